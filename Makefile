@@ -1,0 +1,48 @@
+# The project's commands. Every target installs what a fresh machine lacks first.
+SHELL := /bin/bash
+BUILD_DIR := build/shell
+BENCH_DIR := build/bench
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: setup build build-web build-shell test test-shell test-web run demo bench clean
+
+setup:
+	@scripts/install-deps
+
+build: setup build-web build-shell
+
+build-web:
+	cd web && npm run build
+
+build-shell:
+	cmake -S shell -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	$(MAKE) --no-print-directory test-shell test-web
+
+# Unit tests need no display; the integration tests run the real program in a desktop session.
+test-shell:
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
+	scripts/desktop-session ctest --test-dir $(BUILD_DIR) --output-on-failure -L integration
+
+test-web:
+	cd web && npm test
+	cd web && npm run e2e
+
+run: build
+	$(BUILD_DIR)/orvia
+
+demo: setup build-web
+	@echo "Open http://127.0.0.1:4173/?demo"
+	cd web && npx vite preview --host 127.0.0.1 --strictPort --port 4173
+
+bench: setup build-web
+	cmake -S shell -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCH=ON >/dev/null
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench
+	$(BENCH_DIR)/orvia_bench
+	cd web && node scripts/bundle-size.mjs
+
+clean:
+	rm -rf build web/dist
