@@ -1,0 +1,184 @@
+// Request conventions shared by every operation: the address, the body forms and
+// the rules that turn a failure status into an error.
+
+export type FailureRule = 'status' | 'message' | 'message-nonempty';
+/** Constructor of an area error: new (message: string, status: number) => Error & { status: number } */
+export type AreaErrorClass = new (message: string, status: number) => Error & { status: number };
+export type QueryValue = string | number | boolean | null | undefined;
+
+export interface RequestContext {
+  readonly base: string;
+  readonly fetch: typeof fetch;
+  readonly WebSocket: typeof WebSocket;
+  readonly EventSource: typeof EventSource;
+  /** Sends with the learned-profile token rules (Content-Type for bodies, Authorization when a token). */
+  authedFetch(path: string, init?: RequestInit): Promise<Response>;
+}
+
+export interface RequestSpec {
+  method?: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
+  /** Begins with "/api/"; identifier segments already encoded with seg(). */
+  path: string;
+  /** null and undefined values are left out. */
+  query?: Record<string, QueryValue>;
+  /** Form encoding (space -> "+") instead of URL-component encoding. */
+  formQuery?: boolean;
+  /** JSON body; undefined fields are left out of the text. */
+  json?: unknown;
+  /** Multipart form with the one part "file"; the browser sets the content type. */
+  upload?: Blob;
+  uploadName?: string;
+  signal?: AbortSignal;
+  /** Failure label, e.g. "state". */
+  label: string;
+  rule: FailureRule;
+  /** Area error kind; plain Error when absent. */
+  errorKind?: AreaErrorClass;
+  /** A JSON-list failure body takes the label form. */
+  listBodyLabel?: boolean;
+  /** Send through ctx.authedFetch. */
+  authed?: boolean;
+}
+
+/** Encodes one identifier path segment. */
+export function seg(value: string | number): string {
+  return encodeURIComponent(String(value));
+}
+
+export function encodeQuery(query: Record<string, QueryValue> | undefined, form = false): string {
+  if (!query) return '';
+  const entries = Object.entries(query).filter(
+    (entry): entry is [string, string | number | boolean] => entry[1] !== null && entry[1] !== undefined,
+  );
+  if (entries.length === 0) return '';
+  if (form) {
+    const params = new URLSearchParams();
+    for (const [key, value] of entries) params.append(key, String(value));
+    return `?${params.toString()}`;
+  }
+  return `?${entries.map(([key, value]) => `${encodeURIComponent(key)}=${encodeURIComponent(String(value))}`).join('&')}`;
+}
+
+/** The path with its query, without the base. */
+export function pathWithQuery(spec: Pick<RequestSpec, 'path' | 'query' | 'formQuery'>): string {
+  return spec.path + encodeQuery(spec.query, spec.formQuery === true);
+}
+
+export function buildUrl(ctx: RequestContext, spec: Pick<RequestSpec, 'path' | 'query' | 'formQuery'>): string {
+  return ctx.base + pathWithQuery(spec);
+}
+
+function requestInit(spec: RequestSpec): RequestInit {
+  const init: RequestInit = { method: spec.method ?? 'GET' };
+  if (spec.upload !== undefined) {
+    const form = new FormData();
+    const name = spec.uploadName ?? (spec.upload instanceof File ? spec.upload.name : undefined);
+    if (name === undefined) form.append('file', spec.upload);
+    else form.append('file', spec.upload, name);
+    init.body = form;
+  } else if (spec.json !== undefined) {
+    init.headers = { 'Content-Type': 'application/json' };
+    init.body = JSON.stringify(spec.json);
+  }
+  if (spec.signal) init.signal = spec.signal;
+  return init;
+}
+
+/** Reads a failure body as JSON (non-JSON counts as {}); exported for operations with their own status handling. */
+export async function readErrorBody(res: Response): Promise<unknown> {
+  try {
+    return JSON.parse(await res.text()) as unknown;
+  } catch {
+    return {};
+  }
+}
+
+export function labelMessage(label: string, status: number): string {
+  return `${label}: ${status}`;
+}
+
+function makeError(spec: RequestSpec, message: string, status: number): Error {
+  return spec.errorKind ? new spec.errorKind(message, status) : new Error(message);
+}
+
+/** The message of rules "message" and "message-nonempty" for an already read failure body. */
+export function engineMessage(
+  body: unknown,
+  label: string,
+  status: number,
+  options: { nonEmpty?: boolean; listBodyLabel?: boolean } = {},
+): string {
+  if (options.listBodyLabel && Array.isArray(body)) return labelMessage(label, status);
+  const error = body !== null && typeof body === 'object' ? (body as { error?: unknown }).error : undefined;
+  if (typeof error === 'string' && (error !== '' || !options.nonEmpty)) return error;
+  return labelMessage(label, status);
+}
+
+/** The error of a failed answer under the spec's rule. Reads the body only for the message rules. */
+export async function failureError(res: Response, spec: RequestSpec): Promise<Error> {
+  if (spec.rule === 'status') return makeError(spec, labelMessage(spec.label, res.status), res.status);
+  const body = await readErrorBody(res);
+  const message = engineMessage(body, spec.label, res.status, {
+    nonEmpty: spec.rule === 'message-nonempty',
+    listBodyLabel: spec.listBodyLabel,
+  });
+  return makeError(spec, message, res.status);
+}
+
+/** Sends the request without looking at the status; network failures pass through unchanged. */
+export function sendRaw(ctx: RequestContext, spec: RequestSpec): Promise<Response> {
+  const init = requestInit(spec);
+  return spec.authed ? ctx.authedFetch(pathWithQuery(spec), init) : ctx.fetch(buildUrl(ctx, spec), init);
+}
+
+/** Sends the request and turns a non-success status into the error of its rule; resolves with the Response. */
+export async function send(ctx: RequestContext, spec: RequestSpec): Promise<Response> {
+  const res = await sendRaw(ctx, spec);
+  if (!res.ok) throw await failureError(res, spec);
+  return res;
+}
+
+/** send + parse the body as JSON (a non-JSON body rejects with the platform's parse error). */
+export async function requestJSON<T>(ctx: RequestContext, spec: RequestSpec): Promise<T> {
+  const res = await send(ctx, spec);
+  return (await res.json()) as T;
+}
+
+/** Parses text as JSON; empty or non-JSON text gives undefined. */
+export function parseJSONOrUndefined(text: string): unknown {
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return undefined;
+  }
+}
+
+/** send + parse tolerantly: a non-JSON or empty body gives `fallback`. */
+export async function requestTolerant<T>(ctx: RequestContext, spec: RequestSpec, fallback: T): Promise<T> {
+  const res = await send(ctx, spec);
+  const parsed = parseJSONOrUndefined(await res.text());
+  return parsed === undefined || parsed === null ? fallback : (parsed as T);
+}
+
+/** send and do not read the body (an empty 200 or a 204 is a success). */
+export async function requestVoid(ctx: RequestContext, spec: RequestSpec): Promise<void> {
+  await send(ctx, spec);
+}
+
+/** send and read the body as text. */
+export async function requestText(ctx: RequestContext, spec: RequestSpec): Promise<string> {
+  const res = await send(ctx, spec);
+  return res.text();
+}
+
+/** The platform's failure of a request that could not be sent at all (fetch rejects with a TypeError). */
+export function isNetworkFailure(err: unknown): boolean {
+  return err instanceof TypeError;
+}
+
+/** The platform's abort error (a DOMException or Error named "AbortError"). */
+export function isAbortError(err: unknown): boolean {
+  return (
+    (err instanceof DOMException || err instanceof Error) && err.name === 'AbortError'
+  );
+}
