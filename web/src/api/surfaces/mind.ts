@@ -1,0 +1,95 @@
+// The Mind: the semantic memory graph built from chats the user chose to save.
+import { MindError } from '../core/errors';
+import { requestJSON, requestTolerant, requestVoid, seg, type RequestContext, type RequestSpec } from '../core/request';
+import type {
+  MindGraph,
+  MindGraphRequest,
+  MindHealth,
+  MindSaveTurn,
+  MindSession,
+  MindSessionDetail,
+  MindSummaryResult,
+} from '../types/mind';
+
+export interface MindClient {
+  mindGraph(req: MindGraphRequest): Promise<MindGraph>;
+  /** "Save to My Mind": stores the turns as events of the session and summarises them. */
+  summarizeMind(sessionId: string, turns?: MindSaveTurn[]): Promise<MindSummaryResult>;
+  mindSessions(limit?: number): Promise<MindSession[]>;
+  mindSessionDetail(id: string): Promise<MindSessionDetail>;
+  mindEntities(limit?: number): Promise<MindGraph>;
+  renameMindSession(id: string, title: string): Promise<void>;
+  deleteMindSession(id: string): Promise<void>;
+  mindHealth(): Promise<MindHealth>;
+  pinMindSession(id: string): Promise<void>;
+  unpinMindSession(id: string): Promise<void>;
+  clearMind(): Promise<void>;
+}
+
+function normalizeGraph(raw: Partial<MindGraph>): MindGraph {
+  return { ...raw, nodes: raw.nodes ?? [], links: raw.links ?? [] };
+}
+
+function mindSpec(label: string, spec: Omit<RequestSpec, 'label' | 'rule' | 'errorKind'>): RequestSpec {
+  return { ...spec, label, rule: 'message', errorKind: MindError };
+}
+
+function sessionPath(id: string): string {
+  return `/api/mind/sessions/${seg(id)}`;
+}
+
+export function createMindClient(ctx: RequestContext): MindClient {
+  return {
+    mindGraph: async ({ focus, hops, minWeight, limit }) => {
+      const spec = mindSpec('mind graph', {
+        path: '/api/mind/graph',
+        query: { focus: focus || undefined, hops, min_weight: minWeight, limit },
+        formQuery: true,
+      });
+      return normalizeGraph(await requestJSON<Partial<MindGraph>>(ctx, spec));
+    },
+    summarizeMind: async (sessionId, turns) => {
+      const spec = mindSpec('summarize', {
+        method: 'POST',
+        path: '/api/mind/summarize',
+        query: { session: sessionId },
+        json: { session: sessionId, turns: turns ?? [] },
+      });
+      const body = await requestJSON<{ ok?: unknown; error?: string }>(ctx, spec);
+      return body.error === undefined ? { ok: body.ok === true } : { ok: body.ok === true, error: body.error };
+    },
+    mindSessions: async (limit) => {
+      const spec = mindSpec('mind sessions', {
+        path: '/api/mind/sessions',
+        query: { limit },
+        formQuery: true,
+        listBodyLabel: true,
+      });
+      const body = await requestTolerant<unknown>(ctx, spec, []);
+      return Array.isArray(body) ? (body as MindSession[]) : [];
+    },
+    mindSessionDetail: async (id) => {
+      const raw = await requestJSON<Partial<MindSessionDetail>>(ctx, mindSpec('mind session', { path: sessionPath(id) }));
+      return { ...raw, events: raw.events ?? [] } as MindSessionDetail;
+    },
+    mindEntities: async (limit) => {
+      const spec = mindSpec('mind entities', { path: '/api/mind/entities', query: { limit }, formQuery: true });
+      return normalizeGraph(await requestJSON<Partial<MindGraph>>(ctx, spec));
+    },
+    renameMindSession: (id, title) =>
+      requestVoid(ctx, mindSpec('rename', { method: 'PATCH', path: sessionPath(id), json: { title } })),
+    deleteMindSession: async (id) => {
+      try {
+        await requestVoid(ctx, mindSpec('delete', { method: 'DELETE', path: sessionPath(id) }));
+      } catch (err) {
+        // Already forgotten (a repeated click after a race): nothing left to do.
+        if (err instanceof MindError && err.status === 404) return;
+        throw err;
+      }
+    },
+    mindHealth: () => requestJSON(ctx, mindSpec('health', { path: '/api/mind/health' })),
+    pinMindSession: (id) => requestVoid(ctx, mindSpec('pin', { method: 'POST', path: `${sessionPath(id)}/pin` })),
+    unpinMindSession: (id) => requestVoid(ctx, mindSpec('unpin', { method: 'DELETE', path: `${sessionPath(id)}/pin` })),
+    clearMind: () => requestVoid(ctx, mindSpec('clear', { method: 'DELETE', path: '/api/mind' })),
+  };
+}
