@@ -1,0 +1,76 @@
+// The chat turn stream. ProductClient's `chat` is `chatStream(ctx, req, onEvent, signal)`.
+
+import { readErrorBody, sendRaw, type RequestContext } from '../core/request';
+import { CHAT_TERMINAL_KINDS, type ChatEvent } from './events';
+import { frameFields, readFrames } from './sse';
+
+export const CHAT_UNFINISHED_MESSAGE = 'chat: stream ended before the reply finished';
+
+/** One chat frame to its event: the data record with `kind` set to the event name, unless the data has its own. */
+export function parseSSEFrame(text: string): ChatEvent | undefined {
+  const { event, dataLines } = frameFields(text);
+  if (dataLines.length === 0) return undefined;
+  let data: unknown;
+  try {
+    data = JSON.parse(dataLines.join('\n'));
+  } catch {
+    return undefined;
+  }
+  // Only a record can carry the event's fields.
+  if (data === null || typeof data !== 'object' || Array.isArray(data)) return undefined;
+  return { kind: event, ...data } as ChatEvent;
+}
+
+/**
+ * Reads a chat event stream, delivering each event at once. Completes with the text
+ * of the last "done" event, or the empty text when the reply ended another way.
+ * A stream that stops before any terminal event rejects, so the turn cannot stay
+ * pending for ever.
+ */
+export async function consumeSSE(
+  body: ReadableStream<Uint8Array>,
+  onEvent: (event: ChatEvent) => void,
+  signal?: AbortSignal,
+): Promise<string> {
+  let text = '';
+  let finished = false;
+  await readFrames(
+    body,
+    (frame) => {
+      const event = parseSSEFrame(frame);
+      if (!event) return;
+      onEvent(event);
+      if (!CHAT_TERMINAL_KINDS.has(event.kind)) return;
+      finished = true;
+      text = event.kind === 'done' && typeof event.text === 'string' ? event.text : '';
+    },
+    signal,
+  );
+  if (!finished) throw new Error(CHAT_UNFINISHED_MESSAGE);
+  return text;
+}
+
+function nonEmptyString(value: unknown): string | undefined {
+  return typeof value === 'string' && value !== '' ? value : undefined;
+}
+
+export async function chatStream(
+  ctx: RequestContext,
+  req: unknown,
+  onEvent: (event: ChatEvent) => void,
+  signal?: AbortSignal,
+): Promise<string> {
+  const res = await sendRaw(ctx, { method: 'POST', path: '/api/chat', json: req, signal, label: 'chat', rule: 'status' });
+  const contentType = res.headers.get('Content-Type') ?? '';
+  if (!contentType.includes('text/event-stream')) {
+    // Not a stream, whatever the status: the engine's answer when no model provider is configured.
+    const answer = (await readErrorBody(res)) as { ok?: unknown; error?: unknown } | null;
+    if (answer !== null && typeof answer === 'object' && answer.ok === false) {
+      onEvent({ kind: 'error', err: nonEmptyString(answer.error) ?? 'chat unavailable' });
+      return '';
+    }
+    throw new Error(`chat: unexpected content-type ${contentType}`);
+  }
+  if (!res.body) throw new Error('chat: no response stream');
+  return consumeSSE(res.body, onEvent, signal);
+}
