@@ -1,0 +1,62 @@
+// The engine's feature flags are a deny list: a key is on unless the map holds exactly false.
+import type { FeatureFlagsResponse } from './api/types/state';
+
+export type FeatureFlags = FeatureFlagsResponse['flags'];
+
+/** The fallback view; no flag can hide it. */
+const CHAT_VIEW_FLAG = 'ui.view.chat';
+
+const VIEW_IDS = [
+  'chat',
+  'skills',
+  'agents',
+  'mind',
+  'projects',
+  'dashboards',
+  'invoice-desk',
+  'flow',
+  'connectors',
+  'settings',
+  'dev',
+  'coding-run',
+  'build',
+  'debug',
+  'profile',
+  'legal',
+] as const;
+
+const SETTINGS_SECTION_IDS = [
+  'providers',
+  'sap',
+  'connectors',
+  'odata',
+  'models',
+  'chat',
+  'appearance',
+  'websearch',
+  'coding',
+  'updates',
+  'developer',
+] as const;
+
+export function viewFlag(view: string): string {
+  return `ui.view.${view}`;
+}
+
+export function settingsFlag(section: string): string {
+  return `ui.settings.${section}`;
+}
+
+/** Every key this interface reads; the engine may send others, which are carried and ignored. */
+export const KNOWN_FLAG_KEYS: readonly string[] = [
+  ...VIEW_IDS.map(viewFlag),
+  ...SETTINGS_SECTION_IDS.map(settingsFlag),
+  'ui.chat.planMode',
+  'ui.feedback.reportProblem',
+  'ui.feedback.sendFeedback',
+];
+
+export function flagEnabled(flags: FeatureFlags | null | undefined, key: string): boolean {
+  if (key === CHAT_VIEW_FLAG) return true;
+  return flags?.[key] !== false;
+}
