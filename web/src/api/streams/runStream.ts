@@ -8,6 +8,8 @@
 
 import { sendRaw, type RequestContext } from '../core/request';
 import type { RunStreamSnapshot } from './events';
+
+export type { RunStreamSnapshot };
 import { consumeCodingRunSSE } from './sse';
 
 export const RUN_STREAM_FIRST_BACKOFF_MS = 500;
