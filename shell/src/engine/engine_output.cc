@@ -1,0 +1,61 @@
+#include "engine/engine_output.h"
+
+#include "engine/utf8.h"
+#include "log/log.h"
+
+namespace orvia {
+namespace {
+
+std::string optional_number(const std::optional<int>& value) {
+  return value ? "Some(" + std::to_string(*value) + ")" : "None";
+}
+
+void log_output_line(log::Level level, std::string_view bytes) {
+  if (!log::enabled(level)) return;
+  std::string line = utf8_lossy(bytes);
+  log::write(level, "[sidecar] " + std::string(trim_end(line)));
+}
+
+}  // namespace
+
+std::string EngineOutput::copy_tail() {
+  std::lock_guard lock(tail_mutex);
+  return tail;
+}
+
+void append_engine_tail(EngineOutput& output, std::string_view bytes) {
+  const std::string text = utf8_lossy(bytes);
+  std::lock_guard lock(output.tail_mutex);
+  std::string& tail = output.tail;
+  tail += text;
+  if (tail.size() <= EngineOutput::kTailBytes) return;
+  std::size_t cut = tail.size() - EngineOutput::kTailBytes;
+  while (!is_char_boundary(tail, cut)) ++cut;
+  tail.erase(0, cut);
+}
+
+void record_engine_exit(EngineOutput& output) { output.exited.store(true); }
+
+void handle_engine_event(EngineOutput& output, const ProcessEvent& event) {
+  if (const auto* out = std::get_if<StdoutBytes>(&event)) {
+    log_output_line(log::Level::Info, out->bytes);
+    append_engine_tail(output, out->bytes);
+  } else if (const auto* err = std::get_if<StderrBytes>(&event)) {
+    log_output_line(log::Level::Warn, err->bytes);
+    append_engine_tail(output, err->bytes);
+  } else if (const auto* failure = std::get_if<RunnerError>(&event)) {
+    log::warn("[sidecar] error: " + failure->message);
+    append_engine_tail(output, failure->message);
+  } else if (const auto* end = std::get_if<Terminated>(&event)) {
+    log::warn("[sidecar] exited code=" + optional_number(end->code) +
+              " signal=" + optional_number(end->signal));
+    record_engine_exit(output);
+  }
+}
+
+void pump_sidecar_output(std::shared_ptr<ProcessEventChannel> events,
+                         std::shared_ptr<EngineOutput> output) {
+  while (auto event = events->receive()) handle_engine_event(*output, *event);
+}
+
+}  // namespace orvia

@@ -1,0 +1,67 @@
+#include "engine/engine_output.h"
+
+#include <gtest/gtest.h>
+
+#include "log/log.h"
+
+namespace orvia {
+namespace {
+
+TEST(EngineTail, AsciiOverflowKeepsTheLast4096Bytes) {
+  EngineOutput output;
+  std::string chunk;
+  for (int i = 0; i < 5000; ++i) chunk += static_cast<char>('a' + i % 26);
+  append_engine_tail(output, chunk);
+  EXPECT_EQ(output.copy_tail(), chunk.substr(5000 - 4096));
+}
+
+TEST(EngineTail, CutInsideAMultiByteCharacterMovesToTheNextCharacter) {
+  EngineOutput output;
+  // "€" is three bytes; 2000 of them are 6000 bytes, so the cut at 1904 falls on a
+  // character start only every third byte.
+  for (int shift = 0; shift < 3; ++shift) {
+    EngineOutput o;
+    std::string chunk(static_cast<std::size_t>(shift), 'x');
+    for (int i = 0; i < 2000; ++i) chunk += "\xE2\x82\xAC";
+    append_engine_tail(o, chunk);
+    const std::string tail = o.copy_tail();
+    EXPECT_LE(tail.size(), 4096u);
+    EXPECT_GE(tail.size(), 4093u);
+    EXPECT_EQ(tail.size() % 3, 0u) << "shift " << shift;
+    EXPECT_EQ(tail.substr(0, 3), "\xE2\x82\xAC");
+  }
+}
+
+TEST(EngineTail, LineEndsAreKeptAcrossChunks) {
+  EngineOutput output;
+  append_engine_tail(output, "one\r\n");
+  append_engine_tail(output, "two\n");
+  EXPECT_EQ(output.copy_tail(), "one\r\ntwo\n");
+}
+
+TEST(SidecarPump, RecordsEveryEventKindAndFeedsTheTail) {
+  log::ScopedLogCapture capture;
+  auto channel = std::make_shared<ProcessEventChannel>();
+  auto output = std::make_shared<EngineOutput>();
+  channel->push(StdoutBytes{"listening on 127.0.0.1:7878  \n"});
+  channel->push(StderrBytes{"bad \xFF byte\r\n"});
+  channel->push(RunnerError{"read failed"});
+  channel->push(Terminated{1, std::nullopt});
+  channel->push(Terminated{std::nullopt, 9});
+  channel->close();
+  pump_sidecar_output(channel, output);
+
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+                                 "[INFO] [sidecar] listening on 127.0.0.1:7878",
+                                 "[WARN] [sidecar] bad \xEF\xBF\xBD byte",
+                                 "[WARN] [sidecar] error: read failed",
+                                 "[WARN] [sidecar] exited code=Some(1) signal=None",
+                                 "[WARN] [sidecar] exited code=None signal=Some(9)",
+                             }));
+  EXPECT_EQ(output->copy_tail(),
+            "listening on 127.0.0.1:7878  \nbad \xEF\xBF\xBD byte\r\nread failed");
+  EXPECT_TRUE(output->exited.load());
+}
+
+}  // namespace
+}  // namespace orvia

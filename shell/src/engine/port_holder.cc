@@ -1,0 +1,94 @@
+#include "engine/port_holder.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace orvia {
+namespace {
+
+constexpr std::string_view kListenState = "0A";
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+template <class T>
+std::optional<T> parse_number(std::string_view text, int base) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::uint16_t port) {
+  std::vector<std::uint64_t> inodes;
+  std::istringstream lines{std::string(table)};
+  std::string line;
+  std::getline(lines, line);  // column titles
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string word; fields >> word;) f.push_back(word);
+    // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode ...
+    if (f.size() < 10 || f[3] != kListenState) continue;
+    const auto colon = f[1].rfind(':');
+    if (colon == std::string::npos) continue;
+    const auto local_port = parse_number<std::uint16_t>(std::string_view(f[1]).substr(colon + 1), 16);
+    const auto inode = parse_number<std::uint64_t>(f[9], 10);
+    if (local_port == port && inode && *inode != 0) inodes.push_back(*inode);
+  }
+  return inodes;
+}
+
+std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_root,
+                                              std::uint16_t port) {
+  std::vector<std::string> links;
+  for (const char* table : {"net/tcp", "net/tcp6"}) {
+    const auto text = read_file(proc_root / table);
+    if (!text) continue;
+    for (auto inode : listening_socket_inodes(*text, port))
+      links.push_back("socket:[" + std::to_string(inode) + "]");
+  }
+  if (links.empty()) return std::nullopt;
+
+  std::vector<std::uint32_t> pids;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(proc_root, ec)) {
+    if (auto pid = parse_number<std::uint32_t>(entry.path().filename().string(), 10))
+      pids.push_back(*pid);
+  }
+  std::sort(pids.begin(), pids.end());
+  for (auto pid : pids) {
+    std::error_code fd_ec;
+    // Processes of other users and processes that end meanwhile simply yield no links.
+    for (const auto& fd : std::filesystem::directory_iterator(proc_root / std::to_string(pid) / "fd", fd_ec)) {
+      std::error_code link_ec;
+      const auto target = std::filesystem::read_symlink(fd.path(), link_ec);
+      if (!link_ec && std::find(links.begin(), links.end(), target.string()) != links.end()) return pid;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> process_image_name(const std::filesystem::path& proc_root,
+                                              std::uint32_t pid) {
+  auto text = read_file(proc_root / std::to_string(pid) / "comm");
+  if (!text) return std::nullopt;
+  while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
+  return text;
+}
+
+void ProcPortHolders::force_kill(std::uint32_t pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }
+
+}  // namespace orvia

@@ -1,0 +1,49 @@
+// Who holds a TCP port: the listening socket from /proc/net/tcp and tcp6, its owner through
+// the /proc/<pid>/fd socket links, the owner's image name from /proc/<pid>/comm.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvia {
+
+// Socket inodes of the listeners on `port` in one /proc/net/tcp or tcp6 table (any address).
+std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::uint16_t port);
+
+// The process that holds a listening socket on `port` (the lowest pid when several do).
+std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_root,
+                                              std::uint16_t port);
+
+// The process's image name as the kernel keeps it (at most 15 bytes), without the line end.
+std::optional<std::string> process_image_name(const std::filesystem::path& proc_root,
+                                              std::uint32_t pid);
+
+// The search and the forced end behind an interface, so the supervisor can use a fake.
+class PortHolders {
+ public:
+  virtual ~PortHolders() = default;
+  virtual std::optional<std::uint32_t> find_listener(std::uint16_t port) = 0;
+  virtual std::optional<std::string> image_name(std::uint32_t pid) = 0;
+  virtual void force_kill(std::uint32_t pid) = 0;  // SIGKILL; the result is not examined
+};
+
+class ProcPortHolders final : public PortHolders {
+ public:
+  explicit ProcPortHolders(std::filesystem::path root = "/proc") : root_(std::move(root)) {}
+  std::optional<std::uint32_t> find_listener(std::uint16_t port) override {
+    return find_port_holder(root_, port);
+  }
+  std::optional<std::string> image_name(std::uint32_t pid) override {
+    return process_image_name(root_, pid);
+  }
+  void force_kill(std::uint32_t pid) override;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace orvia

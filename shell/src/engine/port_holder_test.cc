@@ -1,0 +1,75 @@
+#include "engine/port_holder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace orvia {
+namespace {
+
+// Rows as the kernel writes them; port 7878 is 1EC6.
+constexpr std::string_view kTcp =
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+    "   0: 0100007F:0CEA 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 11111 1 0000000000000000 100 0 0 10 0\n"
+    "   1: 0100007F:1EC6 0100007F:D2A4 01 00000000:00000000 00:00000000 00000000  1000        0 22222 1 0000000000000000 20 4 30 10 -1\n"
+    "   2: 0100007F:1EC6 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 33333 1 0000000000000000 100 0 0 10 0\n";
+constexpr std::string_view kTcp6 =
+    "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+    "   0: 00000000000000000000000000000000:1EC6 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 44444 1 0000000000000000 100 0 0 10 0\n";
+
+TEST(ListeningSocketInodes, TakesOnlyListenersOnThePort) {
+  EXPECT_EQ(listening_socket_inodes(kTcp, 7878), std::vector<std::uint64_t>{33333});
+  EXPECT_EQ(listening_socket_inodes(kTcp6, 7878), std::vector<std::uint64_t>{44444});
+  EXPECT_EQ(listening_socket_inodes(kTcp, 3306), std::vector<std::uint64_t>{11111});
+  EXPECT_TRUE(listening_socket_inodes(kTcp, 80).empty());
+  EXPECT_TRUE(listening_socket_inodes("header only\n", 7878).empty());
+}
+
+class FakeProc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("orvia-proc-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "net");
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  void write(const std::filesystem::path& rel, std::string_view text) {
+    std::filesystem::create_directories((root_ / rel).parent_path());
+    std::ofstream(root_ / rel) << text;
+  }
+  void process(int pid, std::string_view comm, std::vector<std::string> fd_targets) {
+    write(std::to_string(pid) + "/comm", std::string(comm) + "\n");
+    std::filesystem::create_directories(root_ / std::to_string(pid) / "fd");
+    int fd = 0;
+    for (const auto& t : fd_targets)
+      std::filesystem::create_symlink(t, root_ / std::to_string(pid) / "fd" / std::to_string(fd++));
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(FakeProc, FindsTheOwnerOfAnIpv4Listener) {
+  write("net/tcp", kTcp);
+  write("net/tcp6", std::string(kTcp6.substr(0, kTcp6.find('\n') + 1)));
+  process(10, "bash", {"/dev/null", "socket:[22222]"});
+  process(42, "orvia-x86_64-un", {"pipe:[1]", "socket:[33333]"});
+  EXPECT_EQ(find_port_holder(root_, 7878), 42u);
+  EXPECT_EQ(process_image_name(root_, 42), "orvia-x86_64-un");
+}
+
+TEST_F(FakeProc, FindsTheOwnerOfAnIpv6AnyAddressListener) {
+  write("net/tcp", std::string(kTcp.substr(0, kTcp.find('\n') + 1)));
+  write("net/tcp6", kTcp6);
+  process(7, "python3", {"socket:[44444]"});
+  EXPECT_EQ(find_port_holder(root_, 7878), 7u);
+  EXPECT_EQ(process_image_name(root_, 7), "python3");
+}
+
+TEST_F(FakeProc, NoListenerOrNoOwnerGivesNothing) {
+  write("net/tcp", kTcp);
+  EXPECT_EQ(find_port_holder(root_, 9999), std::nullopt);
+  EXPECT_EQ(find_port_holder(root_, 7878), std::nullopt);  // no process holds inode 33333
+  EXPECT_EQ(process_image_name(root_, 12345), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvia
