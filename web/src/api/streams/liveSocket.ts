@@ -1,5 +1,5 @@
-// The one live socket of a client. BridgeClient's `subscribe` is
-// `subscribeLive(ctx, onEvent)`: the socket is shared per request context, that is per client.
+// The one live socket of a client. BridgeClient creates it once per client
+// (`const live = createLiveSocket(ctx)`) and its `subscribe` is `live.subscribe`.
 
 import { bridgeWebSocketUrl } from '../core/address';
 import type { RequestContext } from '../core/request';
@@ -54,16 +54,4 @@ export function createLiveSocket(ctx: RequestContext): LiveSocket {
       };
     },
   };
-}
-
-const socketsByContext = new WeakMap<RequestContext, LiveSocket>();
-
-/** Subscribes to the live socket of the client that owns `ctx`. */
-export function subscribeLive(ctx: RequestContext, onEvent: StreamEventHandler): () => void {
-  let live = socketsByContext.get(ctx);
-  if (!live) {
-    live = createLiveSocket(ctx);
-    socketsByContext.set(ctx, live);
-  }
-  return live.subscribe(onEvent);
 }
