@@ -1,0 +1,211 @@
+// Chat history (stored by the engine, owned and written back whole by this interface),
+// the chat request, attachments and compaction.
+
+import type { GraphPhase, GraphPlan, InviteProposal, ToolAttemptPhase } from '../streams/events';
+
+export type ChatRole = 'system' | 'user' | 'assistant' | 'tool';
+
+export interface ToolAttempt {
+  phase: ToolAttemptPhase;
+  attempt: number;
+  cleanError?: string;
+  rewritten?: Record<string, unknown>;
+  ok?: boolean;
+  result?: string;
+}
+
+export interface ChatToolInteraction {
+  toolCallId: string;
+  toolName: string;
+  args?: Record<string, unknown>;
+  result?: string;
+  isError?: boolean;
+  denied?: boolean;
+  /** The system the call ran on (multi-system turns). */
+  systemId?: string;
+  /** Self-repair steps of the call. */
+  attempts?: ToolAttempt[];
+}
+
+export type GraphNodeStatus = 'pending' | 'running' | 'succeeded' | 'failed' | 'skipped' | 'rejected';
+
+export interface GraphTurnState {
+  runId: string;
+  /** Set once. */
+  plan: GraphPlan;
+  /** Derived once from the workers' dependsOn. */
+  edges: { source: string; target: string }[];
+  /** Computed once from level and lane. */
+  positions: Record<string, { x: number; y: number }>;
+  nodeStatus: Record<string, GraphNodeStatus>;
+  phase: GraphPhase;
+  /** Set by "graph_result". */
+  status?: 'completed' | 'blocked' | 'failed' | 'cancelled';
+}
+
+export interface ChatTurnPlan {
+  text: string;
+  status: 'pending' | 'approved';
+}
+
+export interface ChatTurnInvite {
+  /** One to three, highest confidence first. */
+  proposals: InviteProposal[];
+  status: 'pending';
+}
+
+export interface ChatTurnBudgetPause {
+  pauseId: string;
+  /** Chat pauses. */
+  stepsUsed?: number;
+  /** Graph pauses. */
+  dim?: string;
+  status: 'pending' | 'continued' | 'stopped';
+}
+
+export interface ChatTurnUsage {
+  promptTokens: number;
+  completionTokens: number;
+  totalTokens: number;
+}
+
+export interface ChatTurnPromptEstimate {
+  tokens: number;
+  contextWindow: number;
+}
+
+export interface ChatTurn {
+  id: string;
+  role: 'user' | 'assistant';
+  content: string;
+  tools?: ChatToolInteraction[];
+  /** Still streaming. */
+  pending?: boolean;
+  error?: string;
+  /** Stopped by the user. */
+  stopped?: boolean;
+  createdAt?: string;
+  plan?: ChatTurnPlan;
+  invite?: ChatTurnInvite;
+  budgetPause?: ChatTurnBudgetPause;
+  /** Sum of the turn's "usage" events; absent when the provider reported none. */
+  usage?: ChatTurnUsage;
+  promptEstimate?: ChatTurnPromptEstimate;
+  /** Only on an agent-graph turn. */
+  graph?: GraphTurnState;
+}
+
+export interface Chat {
+  id: string;
+  title: string;
+  turns: ChatTurn[];
+  /** SAP systems for multi-system routing; empty or absent: the engine's active system. */
+  systemIds?: string[];
+  agentIds?: string[];
+  /** Older single-agent form, still read; new writes use agentIds. */
+  agentId?: string;
+  skillIds?: string[];
+  /** When non-empty the turn may use only these; empty or absent: all configured connectors. */
+  connectorIds?: string[];
+  createdAt?: string;
+  updatedAt?: string;
+}
+
+/** A named group of chats (not the engine's file-system workspace). */
+export interface ChatWorkspace {
+  id: string;
+  name: string;
+  chats: Chat[];
+  createdAt?: string;
+  updatedAt?: string;
+}
+
+export interface ChatTree {
+  workspaces: ChatWorkspace[];
+  activeWorkspaceId: string;
+  activeChatId: string;
+}
+
+export interface ChatMessage {
+  role: ChatRole;
+  content: string;
+}
+
+export interface ChatAttachment {
+  id?: string;
+  name: string;
+  /** Extracted text. */
+  text?: string;
+}
+
+export interface ChatRequest {
+  messages: ChatMessage[];
+  skillIds?: string[];
+  agentIds?: string[];
+  /** Older single-agent form, still accepted by the engine. */
+  agentId?: string;
+  scope?: string;
+  model?: string;
+  attachments?: ChatAttachment[];
+  /** One id: the target system; two or more: per-call routing; empty or absent: the active system. */
+  systemIds?: string[];
+  connectorIds?: string[];
+  /** The skill chosen automatically on an earlier turn, sent back so the choice is reused. */
+  autoSkill?: string;
+  /** Resending after a dismissed invitation: answer with the base persona, propose nothing again. */
+  skipAutoAttach?: boolean;
+  /** Groups the turn's events into one Mind session. */
+  chatId?: string;
+  buildMode?: boolean;
+  projectId?: string;
+  planMode?: boolean;
+  webSearch?: boolean;
+}
+
+export interface Attachment {
+  /** The upload's id. */
+  id?: string;
+  name: string;
+  /** Bytes. */
+  size?: number;
+  mime?: string;
+  /** Extracted text. */
+  text?: string;
+  /** True while local OCR runs; poll ocrAttachmentText until it ends. */
+  ocrPending?: boolean;
+}
+
+export interface OCRTextResult {
+  state: 'pending' | 'done' | 'failed';
+  text?: string;
+  source?: string;
+}
+
+export interface CompactMsg {
+  role: ChatRole;
+  content: string;
+}
+
+export interface ChatCompactRequest {
+  messages: CompactMsg[];
+  /** Resolves the context window when contextWindow is unset. */
+  model?: string;
+  /** Wins over the engine's table by model prefix when greater than 0. */
+  contextWindow?: number;
+  /** Tokens kept free for the answer; 0: the engine's default. */
+  reserve?: number;
+}
+
+export interface ChatCompactView {
+  /** May equal the input. */
+  messages: CompactMsg[];
+  beforeTokens: number;
+  afterTokens: number;
+  budget: number;
+  /** Number of messages removed. */
+  dropped: number;
+}
+
+export interface BudgetPauseResolution {
+  resolved: boolean;
+}
