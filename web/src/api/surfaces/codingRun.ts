@@ -95,14 +95,25 @@ function createBody(
   return body;
 }
 
+/**
+ * A control step: a POST of the JSON body to the run address and the step. The
+ * answer is read tolerantly; a 409 gives the run's current view.
+ */
+export function codingRunControl(
+  ctx: RequestContext,
+  runId: string,
+  step: string,
+  body: unknown,
+): Promise<CodingRunView> {
+  return requestRunView(
+    ctx,
+    { method: 'POST', path: `${runPath(runId)}/${step}`, json: body, label: 'coding run control', rule: 'message' },
+    { tolerant: true },
+  );
+}
+
 export function createCodingRunClient(ctx: RequestContext): CodingRunClient {
-  // codingRunControl: a POST of the JSON body to the run address and the step.
-  const control = (runId: string, step: string, body: unknown): Promise<CodingRunView> =>
-    requestRunView(
-      ctx,
-      { method: 'POST', path: `${runPath(runId)}/${step}`, json: body, label: 'coding run control', rule: 'message' },
-      { tolerant: true },
-    );
+  const control = (runId: string, step: string, body: unknown) => codingRunControl(ctx, runId, step, body);
 
   const artifact = (runId: string, rest: string): RequestSpec => ({
     path: `${runPath(runId)}/artifacts/${rest}`,
