@@ -1,5 +1,6 @@
 // A recording fake fetch for client tests: keeps every request and answers from a
-// script, in order. When the script runs out it answers 200 with "{}".
+// script, in order. When the script runs out it gives the standing answer, by
+// default 200 with "{}".
 
 import { createRequestContext, type ClientContext, type HttpBridgeClientOptions } from '../core/context';
 
@@ -35,6 +36,8 @@ export interface RecordingFetch {
   last(): RecordedRequest;
   /** Appends answers to the script. */
   answer(...answers: ScriptedAnswer[]): void;
+  /** Sets the standing answer given once the script is used up. */
+  otherwise(answer: ScriptedAnswer): void;
 }
 
 export const networkFailure: ScriptedAnswer = { networkFailure: true };
@@ -113,12 +116,13 @@ function record(input: RequestInfo | URL, init: RequestInit | undefined, base: s
 export function createRecordingFetch(script: ScriptedAnswer[] = [], base = TEST_BASE): RecordingFetch {
   const queue = [...script];
   const requests: RecordedRequest[] = [];
+  let standing: ScriptedAnswer = () => jsonResponse({});
 
   const fake = async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
     const req = record(input, init, base);
     requests.push(req);
     if (req.signal?.aborted) throw abortError();
-    const next = queue.shift() ?? jsonResponse({});
+    const next = queue.shift() ?? standing;
     if ('networkFailure' in next) throw new TypeError('Failed to fetch');
     const res = typeof next === 'function' ? await next(req) : next;
     if (req.signal?.aborted) throw abortError();
@@ -135,6 +139,9 @@ export function createRecordingFetch(script: ScriptedAnswer[] = [], base = TEST_
     },
     answer(...answers) {
       queue.push(...answers);
+    },
+    otherwise(answer) {
+      standing = answer;
     },
   };
 }

@@ -1,0 +1,98 @@
+import { describe, expect, it } from 'vitest';
+import { isAbortError, isNetworkFailure } from '../core/request';
+import {
+  createTestContext,
+  jsonResponse,
+  networkFailure,
+  sseResponse,
+  textResponse,
+} from '../testing/recordingFetch';
+import { CHAT_UNFINISHED_MESSAGE, chatStream } from './chat';
+import type { ChatEvent } from './events';
+
+async function chat(answer: Response | typeof networkFailure, signal?: AbortSignal) {
+  const { ctx, rec } = createTestContext([answer]);
+  const events: ChatEvent[] = [];
+  const result = await chatStream(ctx, { messages: [{ role: 'user', content: 'hi' }] }, (e) => events.push(e), signal).then(
+    (text) => ({ text }),
+    (error: unknown) => ({ error }),
+  );
+  return { events, result, rec };
+}
+
+describe('chat stream', () => {
+  it('posts the request and delivers events in order, completing with the done text', async () => {
+    const { events, result, rec } = await chat(
+      sseResponse([
+        'event: meta\ndata: {"personaId":"p","scope":"s","model":"m"}\n\n',
+        'event: assistant\ndata: {"text":"Hel","step":1}\n\n',
+        'event: done\ndata: {"text":"Hello","steps":1}\n\n',
+      ]),
+    );
+    expect(rec.last()).toMatchObject({ method: 'POST', path: '/api/chat', bodyForm: 'json' });
+    expect(events.map((e) => e.kind)).toEqual(['meta', 'assistant', 'done']);
+    expect(result).toEqual({ text: 'Hello' });
+  });
+
+  it('lets a kind inside the data replace the event name', async () => {
+    const { events } = await chat(sseResponse(['event: x\ndata: {"kind":"usage","totalTokens":3}\n\n', 'event: done\ndata: {"text":""}\n\n']));
+    expect(events[0]).toEqual({ kind: 'usage', totalTokens: 3 });
+  });
+
+  it.each([
+    ['an error event', 'event: error\ndata: {"err":"boom"}\n\n'],
+    ['a proposed plan', 'event: plan_proposed\ndata: {"text":"plan","step":1}\n\n'],
+    ['a graph result', 'event: graph_result\ndata: {"runId":"r","status":"completed","phase":"done"}\n\n'],
+  ])('completes with the empty text after %s', async (_name, frame) => {
+    const { result } = await chat(sseResponse(['event: done\ndata: {"text":"earlier"}\n\n', frame]));
+    expect(result).toEqual({ text: '' });
+  });
+
+  it('fails when the stream stops before the reply finished, keeping what was delivered', async () => {
+    const { events, result } = await chat(sseResponse(['event: assistant\ndata: {"text":"part","step":1}\n\n']));
+    expect(events).toHaveLength(1);
+    expect((result as { error: Error }).error.message).toBe(CHAT_UNFINISHED_MESSAGE);
+  });
+
+  it.each<[string, Response, ChatEvent[], string | undefined]>([
+    ['ok false with a message', jsonResponse({ ok: false, error: 'no provider' }), [{ kind: 'error', err: 'no provider' }], undefined],
+    ['ok false on a 500', jsonResponse({ ok: false, error: '' }, 500), [{ kind: 'error', err: 'chat unavailable' }], undefined],
+    ['any other JSON', jsonResponse({ ok: true }), [], 'chat: unexpected content-type application/json'],
+    ['a text answer', new Response('nope', { status: 502 }), [], 'chat: unexpected content-type text/plain;charset=UTF-8'],
+    ['no content type', new Response(null, { status: 502 }), [], 'chat: unexpected content-type '],
+  ])('a non-stream answer: %s', async (_name, answer, expectedEvents, failure) => {
+    const { events, result } = await chat(answer);
+    expect(events).toEqual(expectedEvents);
+    if (failure === undefined) expect(result).toEqual({ text: '' });
+    else expect((result as { error: Error }).error.message).toBe(failure);
+  });
+
+  it('fails without a body', async () => {
+    const answer = textResponse('', 204, { 'Content-Type': 'text/event-stream' });
+    const { result } = await chat(answer);
+    expect((result as { error: Error }).error.message).toBe('chat: no response stream');
+  });
+
+  it('passes the network failure through', async () => {
+    const { result } = await chat(networkFailure);
+    expect(isNetworkFailure((result as { error: unknown }).error)).toBe(true);
+  });
+
+  it('fails with the abort error when stopped while reading', async () => {
+    const controller = new AbortController();
+    const body = new ReadableStream<Uint8Array>({
+      start(c) {
+        c.enqueue(new TextEncoder().encode('event: assistant\ndata: {"text":"a","step":1}\n\n'));
+      },
+    });
+    const { ctx } = createTestContext([new Response(body, { headers: { 'Content-Type': 'text/event-stream' } })]);
+    const events: ChatEvent[] = [];
+    const pending = chatStream(ctx, {}, (e) => {
+      events.push(e);
+      controller.abort();
+    }, controller.signal);
+    const err = await pending.catch((e: unknown) => e);
+    expect(isAbortError(err)).toBe(true);
+    expect(events).toHaveLength(1);
+  });
+});

@@ -1,0 +1,48 @@
+import { describe, expect, it } from 'vitest';
+import { chunkedStream } from '../testing/recordingFetch';
+import { consumeCodingRunSSE, parseOCRFrame, parseStrictFrame, type ParsedFrame } from './sse';
+
+async function framesOf(chunks: Array<string | Uint8Array>): Promise<ParsedFrame[]> {
+  const frames: ParsedFrame[] = [];
+  await consumeCodingRunSSE(chunkedStream(chunks), (event, data) => frames.push({ event, data }));
+  return frames;
+}
+
+const euro = new TextEncoder().encode('data: {"t":"€"}\n\n');
+const insideEuro = euro.indexOf(0xe2) + 1;
+
+describe('frame reading', () => {
+  it.each<[string, Array<string | Uint8Array>, ParsedFrame[]]>([
+    ['a frame split over two chunks', ['event: a\nda', 'ta: {"n":1}\n', '\n'], [{ event: 'a', data: { n: 1 } }]],
+    ['a character split between chunks', [euro.slice(0, insideEuro), euro.slice(insideEuro)], [{ event: 'message', data: { t: '€' } }]],
+    ['keep-alive comments pass silently', [': ping\n\n', 'id: 4\nretry: 10\n\n', 'data: 2\n\n'], [{ event: 'message', data: 2 }]],
+    ['data lines are joined with a line feed', ['data: [1,\ndata: 2]\n\n'], [{ event: 'message', data: [1, 2] }]],
+    ['names and data are trimmed, the last name counts', ['event:  x \nevent:y\ndata:   "v"  \n\n'], [{ event: 'y', data: 'v' }]],
+    ['data that is not JSON is skipped', ['data: nope\n\ndata: true\n\n'], [{ event: 'message', data: true }]],
+    ['an unterminated tail is dropped', ['data: 1\n\ndata: 2\n'], [{ event: 'message', data: 1 }]],
+    ['carriage-return framing gives no events', ['event: a\r\ndata: 1\r\n\r\n'], []],
+  ])('%s', async (_name, chunks, expected) => {
+    expect(await framesOf(chunks)).toEqual(expected);
+  });
+
+  it('hands several frames of one chunk over in order', async () => {
+    expect(await framesOf(['data: 1\n\ndata: 2\n\ndata: 3\n\n'])).toEqual([1, 2, 3].map((data) => ({ event: 'message', data })));
+  });
+});
+
+describe('the strict install frame parser', () => {
+  it.each([
+    ['event: progress\ndata: {"stage":"download"}', { event: 'progress', data: { stage: 'download' } }],
+    ['event:progress\ndata: {}', undefined],
+    ['event: progress\ndata:{}', undefined],
+    ['event: progress\ndata: 1\ndata: 2', { event: 'progress', data: 1 }],
+    ['event: progress', undefined],
+    ['event: progress\ndata: [', undefined],
+  ])('%j', (text, expected) => {
+    expect(parseStrictFrame(text)).toEqual(expected);
+  });
+
+  it('differs from the general parser on a name without a blank', () => {
+    expect(parseOCRFrame('event:progress\ndata: {}')).toEqual({ event: 'progress', data: {} });
+  });
+});
