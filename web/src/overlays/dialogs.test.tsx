@@ -51,7 +51,7 @@ describe('ConfirmDialog', () => {
 });
 
 describe('PromptDialog', () => {
-  function renderPrompt(initialValue: string, onConfirm = vi.fn(), onClose = vi.fn()) {
+  function renderPrompt(initialValue: string, onConfirm: (value: string) => void = vi.fn(), onClose: () => void = vi.fn()) {
     const props = { title: 'Rename chat', label: 'Chat name', onConfirm, onClose };
     const view = render(<PromptDialog open initialValue={initialValue} {...props} />);
     return {
