@@ -1,6 +1,7 @@
 // How the page's query parameters choose what the demo engine shows.
 import { parseEmptySurfaces } from './demoEmpty';
 import { buildDemoOverrides } from './demoShowcase';
+import { FakeBridgeClient } from './fakeBridge';
 import type { FakeBridgeOptions } from './fakeBridge/options';
 import type { ReadinessResponse } from './api/types/sap';
 import type { EngineState } from './api/types/state';
@@ -54,4 +55,12 @@ export function demoSetupFromQuery(params: URLSearchParams): DemoSetup {
   }
 
   return { options, clearSAPSystems: sapEmpty };
+}
+
+/** The demo engine of a page address that carries `demo`. */
+export function createDemoClient(params: URLSearchParams): FakeBridgeClient {
+  const { options, clearSAPSystems } = demoSetupFromQuery(params);
+  const client = new FakeBridgeClient(options);
+  if (clearSAPSystems) client.replaceSavedSettings((saved) => ({ ...saved, sap: { systems: [], activeId: '' } }));
+  return client;
 }

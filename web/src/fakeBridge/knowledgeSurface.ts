@@ -1,0 +1,168 @@
+// Knowledge base, document library, session notes, Mind and the learned profile of
+// the demo engine. Minimal: they answer the options or valid empty records.
+import type { DocLibClient } from '../api/surfaces/docLib';
+import type { KBClient } from '../api/surfaces/kb';
+import type { MindClient } from '../api/surfaces/mind';
+import type { NotesClient } from '../api/surfaces/notes';
+import type { UserMindClient } from '../api/surfaces/userMind';
+import { MindError } from '../api/core/errors';
+import type { KBState } from '../api/types/knowledge';
+import type { UserMindProfileResponse } from '../api/types/mind';
+import { copy } from './copy';
+import type { FakeState } from './state';
+
+type Knowledge = KBClient & DocLibClient & NotesClient & MindClient & UserMindClient;
+
+const EMPTY_GRAPH = { nodes: [], links: [] };
+
+function emptyProfile(): UserMindProfileResponse {
+  const field = { value: '', confidence: 0, source: 'inferred' as const };
+  return {
+    uid: 'demo-user',
+    role: { ...field },
+    domain: [],
+    preferences: [],
+    habits: [],
+    currentFocus: { ...field },
+    uncertain: [],
+    changelog: [],
+    paused: false,
+  };
+}
+
+export function createFakeKnowledge(state: FakeState): Knowledge {
+  const { options, record } = state;
+  const kb = options.kb ?? {};
+  const mind = options.mind ?? {};
+  const docs = () => copy(kb.docs ?? []);
+
+  const kbStateOf = (scope: string): KBState => {
+    if (kb.state) return copy(kb.state);
+    const entities = kb.entities ?? [];
+    const objects = entities.filter((e) => e.type === 'AbapObject').length;
+    return {
+      ready: true,
+      scope,
+      systemId: 'DEV',
+      client: '100',
+      counts: {
+        objects,
+        edges: Math.max(0, objects - 1),
+        config: entities.filter((e) => e.type === 'ConfigNode').length,
+      },
+      docs: docs(),
+    };
+  };
+
+  const mindCall = async <T>(answer: () => T): Promise<T> => {
+    if (mind.error) throw mind.error;
+    return answer();
+  };
+
+  return {
+    async kbState(scope) {
+      return kbStateOf(scope);
+    },
+    async kbSync(req) {
+      if (kb.syncError) throw kb.syncError;
+      record.lastKBSyncScope = req.scope;
+      return kbStateOf(req.scope);
+    },
+    async kbQuery(req) {
+      return { kind: req.kind, entities: [] };
+    },
+    async kbDocs() {
+      return docs();
+    },
+    async kbDoc(scope, name) {
+      const kind = (kb.docs ?? []).find((d) => d.name === name)?.kind ?? 'doc';
+      return { kind, name, content: kb.docContent ?? `# ${name}\n\nDemo documentation rendered from the ${scope} Mind.` };
+    },
+    async kbAgents(scope) {
+      return { scope, ready: false, agents: [] };
+    },
+
+    async doclibList() {
+      return [];
+    },
+    async doclibUpload(file) {
+      return {
+        id: 'doc_new',
+        name: file instanceof File ? file.name : 'upload',
+        kind: 'text',
+        bytes: file.size,
+        sha256: 'new',
+        chunks: 1,
+        status: 'ready',
+        ingestedAt: Date.now(),
+      };
+    },
+    async doclibGet(id) {
+      return { id, name: id, kind: 'text', bytes: 0, sha256: '', chunks: 0, status: 'ready', ingestedAt: 0 };
+    },
+    async doclibDelete() {},
+    async doclibSearch() {
+      return [];
+    },
+    async doclibStatus() {
+      return { available: true, backend: 'sqlite-vec', documents: 0, chunks: 0, staleChunks: 0 };
+    },
+
+    async sessionNotes() {
+      return copy(options.notes?.summaries ?? []);
+    },
+    async sessionNote(_chatId, name) {
+      return { name, content: options.notes?.content ?? `# ${name}\n\nDemo session note.` };
+    },
+    async deleteSessionNote() {},
+
+    mindGraph: () => mindCall(() => copy(mind.graph ?? EMPTY_GRAPH)),
+    mindEntities: () => mindCall(() => copy(mind.entities ?? EMPTY_GRAPH)),
+    summarizeMind: (sessionId) =>
+      mindCall(() => {
+        record.lastMindSummarizeSession = sessionId;
+        return copy(mind.summarizeResult ?? { ok: true });
+      }),
+    mindSessions: () => mindCall(() => copy(mind.sessions ?? [])),
+    mindSessionDetail: (id) =>
+      mindCall(() => {
+        if (mind.sessionDetail?.id === id) return copy(mind.sessionDetail);
+        throw new MindError('session not found', 404);
+      }),
+    renameMindSession: (id, title) =>
+      mindCall(() => {
+        record.lastMindRename = { id, title };
+      }),
+    deleteMindSession: (id) =>
+      mindCall(() => {
+        record.lastMindDelete = id;
+      }),
+    pinMindSession: (id) =>
+      mindCall(() => {
+        record.lastMindPin = id;
+      }),
+    unpinMindSession: (id) =>
+      mindCall(() => {
+        record.lastMindUnpin = id;
+      }),
+    clearMind: () =>
+      mindCall(() => {
+        record.mindCleared = true;
+      }),
+    mindHealth: () => mindCall(() => ({ brainWired: true, captureFailures: 0 })),
+
+    async usermindProfile() {
+      return emptyProfile();
+    },
+    async usermindExport() {
+      return emptyProfile();
+    },
+    async usermindFieldPut() {},
+    async usermindFieldDelete() {},
+    async usermindFieldDisagree() {},
+    async usermindConfirm() {},
+    async usermindPause() {},
+    async usermindClearAll() {},
+    async usermindSync() {},
+  };
+}

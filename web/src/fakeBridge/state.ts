@@ -1,0 +1,70 @@
+// Everything the demo engine holds, created with the client from its options.
+import type { ChatRequest, ChatTree } from '../api/types/chat';
+import type { ODataExposureUpdate } from '../api/types/connectors';
+import type { ConnectOptions, ResolveSystemURLRequest } from '../api/types/sap';
+import type { FileSettings } from '../api/types/settings';
+import type { CallRequest, EngineState, EngineStateView } from '../api/types/state';
+import type { StreamEvent } from '../api/streams/events';
+import { BASELINE_SETTINGS, DEMO_PERSONA_ID, DEMO_WORKSPACE_ID } from './builtinData';
+import { copy } from './copy';
+import { LogRing } from './logRing';
+import type { FakeBridgeOptions } from './options';
+import { seedDemoChatTree } from './seedChatTree';
+
+/** Values the demo engine records for the owner of the client to read. */
+export interface FakeRecord {
+  calls: CallRequest[];
+  shutdownCalled: boolean;
+  switchedPersona?: string;
+  lastChatRequest?: ChatRequest;
+  resolvedBudgetPauses: { pauseId: string; resume: boolean }[];
+  lastConnectOptions?: ConnectOptions;
+  lastResolveURLRequest?: ResolveSystemURLRequest;
+  lastConnectProgressRun?: { runId: string; kind: 'connect' | 'resolve' };
+  lastZadtInstallRequest?: { systemId: string; skipGitService: boolean };
+  lastKBSyncScope?: string;
+  lastMindSummarizeSession?: string;
+  lastMindRename?: { id: string; title: string };
+  lastMindDelete?: string;
+  lastMindPin?: string;
+  lastMindUnpin?: string;
+  mindCleared: boolean;
+  lastODataExpose?: ODataExposureUpdate;
+  activeLocalLlmRef: string;
+}
+
+export interface FakeState {
+  readonly options: FakeBridgeOptions;
+  engineState: EngineState;
+  settings: FileSettings;
+  chats: ChatTree;
+  installedModels: Set<string>;
+  /** Unset until installed or uninstalled; the option holds until then. */
+  runtimeInstalled?: boolean;
+  readonly subscribers: Set<(event: StreamEvent) => void>;
+  readonly logs: LogRing;
+  readonly record: FakeRecord;
+}
+
+export function createFakeState(options: FakeBridgeOptions): FakeState {
+  return {
+    options,
+    engineState: options.engineState ?? 'ready',
+    settings: copy(options.settings ?? BASELINE_SETTINGS),
+    chats: copy(options.chats ?? seedDemoChatTree()),
+    installedModels: new Set(options.modelsInstalled ?? []),
+    subscribers: new Set(),
+    logs: new LogRing(),
+    record: { calls: [], shutdownCalled: false, resolvedBudgetPauses: [], mindCleared: false, activeLocalLlmRef: '' },
+  };
+}
+
+/** The engine as every answer reports it. */
+export function engineView(state: FakeState): EngineStateView {
+  return { state: state.engineState, personaId: DEMO_PERSONA_ID, workspaceId: DEMO_WORKSPACE_ID };
+}
+
+/** Delivers a live event to every subscriber, each with its own copy. */
+export function emit(state: FakeState, event: StreamEvent): void {
+  for (const subscriber of [...state.subscribers]) subscriber(copy(event));
+}

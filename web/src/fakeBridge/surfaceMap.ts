@@ -1,0 +1,24 @@
+import type { Client } from '../api/client';
+import { createFakeBridgeSurface } from './bridgeSurface';
+import { createFakeChat } from './chatSurface';
+import { createFakeConnectors } from './connectorsSurface';
+import { createFakeKnowledge } from './knowledgeSurface';
+import { createFakeModels } from './modelsSurface';
+import { createFakeProductCore } from './productSurface';
+import type { FakeState } from './state';
+import { createFakeSupport } from './supportSurface';
+import { createFakeWorkflows } from './workflowSurface';
+
+/** All operations of the engine client over one demo state; the type checks that none is missing. */
+export function createFakeSurfaces(state: FakeState): Client {
+  return {
+    ...createFakeBridgeSurface(state),
+    ...createFakeProductCore(state),
+    ...createFakeModels(state),
+    ...createFakeChat(state),
+    ...createFakeSupport(state),
+    ...createFakeKnowledge(state),
+    ...createFakeConnectors(state),
+    ...createFakeWorkflows(state),
+  };
+}

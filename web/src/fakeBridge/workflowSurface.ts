@@ -1,0 +1,228 @@
+// Projects, briefs, dashboards, flows, coding and build runs, process triage and the
+// invoice desk of the demo engine. Minimal: valid empty or canned records that never
+// move; the workflow simulations replace them.
+import type { BriefClient } from '../api/surfaces/brief';
+import type { BuildRunClient } from '../api/surfaces/buildRun';
+import type { CodingRunClient } from '../api/surfaces/codingRun';
+import type { DashboardClient } from '../api/surfaces/dashboard';
+import type { InvoiceDeskClient } from '../api/surfaces/invoiceDesk';
+import type { ProcessTriageClient } from '../api/surfaces/processTriage';
+import type { ProjectClient } from '../api/surfaces/project';
+import { BriefError, FlowError } from '../api/core/errors';
+import type { BriefSession } from '../api/types/brief';
+import type { BuildRunView } from '../api/types/buildRun';
+import type { CodingRunView } from '../api/types/codingRun';
+import { copy } from './copy';
+import type { FakeState } from './state';
+
+type Workflows = ProjectClient &
+  BriefClient &
+  DashboardClient &
+  CodingRunClient &
+  ProcessTriageClient &
+  BuildRunClient &
+  InvoiceDeskClient;
+
+const SPEC_PATH = 'spec/spec.md';
+const noop = () => {};
+
+function codingRunView(projectId: string): CodingRunView {
+  return {
+    runId: 'run-demo',
+    projectId,
+    phase: 'awaiting-plan-approval',
+    status: 'blocked',
+    package: { schemaVersion: '1', id: 'pkg-demo', projectId },
+    readiness: { ready: true },
+    pendingApproval: { requestId: 'run-demo/plan', kind: 'plan', digest: 'sha256:demo' },
+  };
+}
+
+const BUILD_RUN: BuildRunView = {
+  runId: 'build-demo-1',
+  projectId: 'demo-project',
+  phase: 'awaiting-spec-approval',
+  status: 'blocked',
+  package: { id: 'build-demo-1', projectId: 'demo-project', digest: 'sha256:demo' },
+  pendingApproval: { requestId: 'build-demo-1-spec', kind: 'spec', digest: 'sha256:demo' },
+};
+
+function noBriefSession(): never {
+  throw new BriefError('no brief session', 404);
+}
+
+export function createFakeWorkflows(_state: FakeState): Workflows {
+  const briefs = new Map<string, BriefSession>();
+  const brief = async (projectId: string) => copy(briefs.get(projectId) ?? noBriefSession());
+  const invoiceCaseNotFound = (id: string): never => {
+    throw new Error(`invoice desk: case ${id} not found`);
+  };
+
+  return {
+    async listProjects() {
+      return { projects: [] };
+    },
+    async createProject(req) {
+      const name = req.name.trim() || 'Untitled';
+      return { id: 'proj-demo', name, path: `/tmp/orvia-projects/${name.replace(/\s+/g, '_')}` };
+    },
+    async getProjectSpec(projectId) {
+      return { projectId, path: SPEC_PATH, content: '' };
+    },
+    async saveProjectSpec(req) {
+      return { projectId: req.projectId, path: SPEC_PATH, content: req.content };
+    },
+    async listProjectFiles(projectId) {
+      return { projectId, files: [] };
+    },
+    async readProjectFile(projectId, path) {
+      return { projectId, path, content: '' };
+    },
+    async saveProjectFile(req) {
+      return { ...req };
+    },
+    async revealProject() {},
+    async getActiveProject(chatId) {
+      return { chatId };
+    },
+    async setActiveProject(req) {
+      return req.projectId ? { chatId: req.chatId, projectId: req.projectId } : { chatId: req.chatId };
+    },
+
+    async startBrief(req) {
+      const existing = briefs.get(req.projectId);
+      if (existing?.status === 'active') return copy(existing);
+      const now = new Date().toISOString();
+      const session: BriefSession = {
+        id: 'brief-demo',
+        projectId: req.projectId,
+        projectName: 'Demo Build',
+        phase: 'discovery',
+        status: 'active',
+        questions: [],
+        requirements: [],
+        evidence: [],
+        createdAt: now,
+        updatedAt: now,
+        version: 1,
+        ...(req.processDescription !== undefined && { processDescription: req.processDescription }),
+        ...(req.targetSystems !== undefined && { targetSystems: [...req.targetSystems] }),
+        ...(req.module !== undefined && { module: req.module }),
+      };
+      briefs.set(req.projectId, session);
+      return copy(session);
+    },
+    getBriefState: (projectId) => brief(projectId),
+    askBriefQuestions: (req) => brief(req.projectId),
+    answerBriefQuestion: (req) => brief(req.projectId),
+    updateBriefRequirements: (req) => brief(req.projectId),
+    recordBriefEvidence: (req) => brief(req.projectId),
+    generateBriefDesign: (req) => brief(req.projectId),
+    planBriefObjects: (req) => brief(req.projectId),
+    recordBriefGeneratedFiles: (req) => brief(req.projectId),
+    recordBriefValidation: (req) => brief(req.projectId),
+    recordBriefRepair: (req) => brief(req.projectId),
+    stageBriefMemory: (req) => brief(req.projectId),
+    generateBriefManifest: (projectId) => brief(projectId),
+    advanceBriefPhase: (projectId) => brief(projectId),
+    async renderBriefSpec(projectId) {
+      const session = await brief(projectId);
+      return { projectId, path: SPEC_PATH, content: `# ${session.projectName || 'Build Brief'}\n` };
+    },
+
+    async listDashboards() {
+      return { dashboards: [] };
+    },
+    async getDashboardHTML(id) {
+      return { id, name: 'Dashboard', html: '' };
+    },
+    async saveDashboard(req) {
+      const { html: _html, ...fields } = copy(req);
+      const now = new Date().toISOString();
+      return { ...fields, id: req.id || 'dash-demo', createdAt: now, updatedAt: now };
+    },
+    async deleteDashboard() {},
+    async listFlows() {
+      return [];
+    },
+    async registerFlow(def) {
+      return { ok: true, id: def.id };
+    },
+    async runFlow(id, _workspace, draft) {
+      if (!draft) throw new FlowError('unknown flow', 404);
+      return {
+        runId: 'run-demo0000',
+        flowId: id,
+        status: 'delivered',
+        delivered: true,
+        output: 'Demo run complete. The flow executed successfully (demo mode).',
+        chatId: 'demo-flow-chat',
+      };
+    },
+    async flowHistory() {
+      return [];
+    },
+
+    createCodingRun: async (projectId) => codingRunView(projectId),
+    getCodingRun: async () => codingRunView('proj-demo'),
+    approveCodingRun: async () => codingRunView('proj-demo'),
+    respondCodingRun: async () => codingRunView('proj-demo'),
+    resolveCodingRunBudget: async () => codingRunView('proj-demo'),
+    pauseCodingRun: async () => codingRunView('proj-demo'),
+    resumeCodingRun: async () => codingRunView('proj-demo'),
+    cancelCodingRun: async () => codingRunView('proj-demo'),
+    restartCodingRun: async () => codingRunView('proj-demo'),
+    forceStopCodingRun: async () => codingRunView('proj-demo'),
+    promoteCodingRun: async () => codingRunView('proj-demo'),
+    async deleteCodingRun(runId) {
+      return { deleted: runId };
+    },
+    async bulkDeleteCodingRuns(runIds) {
+      return { deleted: [], ...(runIds.length > 0 && { failed: runIds.map((runId) => ({ runId, error: 'run not found' })) }) };
+    },
+    async getCodingRunDiff() {
+      return '';
+    },
+    async getCodingRunTestResults() {
+      return null;
+    },
+    async listCodingRuns() {
+      return [];
+    },
+    streamCodingRunEvents: () => noop,
+    streamCodingRun: () => noop,
+
+    async processtriage(req) {
+      const subject = req.problemText || 'Business process triage';
+      return { html: '', report: { subject } };
+    },
+
+    createBuildRun: async () => copy(BUILD_RUN),
+    getBuildRun: async () => copy(BUILD_RUN),
+    listBuildRuns: async () => [copy(BUILD_RUN)],
+    approveBuildRun: async () => copy(BUILD_RUN),
+    cancelBuildRun: async () => copy(BUILD_RUN),
+    async getBuildRunArtifact(_runId, stage) {
+      return `# ${stage}\n\n(no artifact)\n`;
+    },
+    streamBuildRunEvents: () => noop,
+
+    async registerInvoiceDeskCase(intakeCaseId, systemId) {
+      return {
+        caseId: intakeCaseId,
+        intakeCaseId,
+        systemId: systemId || 'devsys',
+        state: 'captured',
+        updatedAt: new Date().toISOString(),
+      };
+    },
+    async listInvoiceDeskCases() {
+      return { cases: [] };
+    },
+    getInvoiceDeskCase: async (caseId) => invoiceCaseNotFound(caseId),
+    runInvoiceDeskAction: async (req) => invoiceCaseNotFound(req.case_id),
+    async invoiceDeskKPIs() {
+      return { total: 0, byState: {} };
+    },
+  };
+}
