@@ -87,7 +87,7 @@ describe('chat stream', () => {
     });
     const { ctx } = createTestContext([new Response(body, { headers: { 'Content-Type': 'text/event-stream' } })]);
     const events: ChatEvent[] = [];
-    const pending = chatStream(ctx, {}, (e) => {
+    const pending = chatStream(ctx, { messages: [] }, (e) => {
       events.push(e);
       controller.abort();
     }, controller.signal);

@@ -1,6 +1,7 @@
 // The chat turn stream. ProductClient's `chat` is `chatStream(ctx, req, onEvent, signal)`.
 
 import { readErrorBody, sendRaw, type RequestContext } from '../core/request';
+import type { ChatRequest } from '../types/chat';
 import { CHAT_TERMINAL_KINDS, type ChatEvent } from './events';
 import { frameFields, readFrames } from './sse';
 
@@ -56,7 +57,7 @@ function nonEmptyString(value: unknown): string | undefined {
 
 export async function chatStream(
   ctx: RequestContext,
-  req: unknown,
+  req: ChatRequest,
   onEvent: (event: ChatEvent) => void,
   signal?: AbortSignal,
 ): Promise<string> {

@@ -1,0 +1,135 @@
+// Completeness and conformance of HttpBridgeClient against the operation tables:
+// every operation once, each sending the request its table row names.
+
+import { describe, expect, it } from 'vitest';
+import { HttpBridgeClient } from './client';
+import { createRecordingFetch, TEST_BASE } from './testing/recordingFetch';
+
+interface OperationRow {
+  name: string;
+  method: string;
+  path: string;
+  body: 'none' | 'json' | 'multipart';
+  call: (c: unknown) => unknown;
+}
+
+const TABLE_FILES = ['bridgeProduct', 'buildRuns', 'knowledgeConnectors'];
+const OPERATION_COUNT = 158;
+const STREAM_OPERATIONS = ['subscribe', 'streamCodingRunEvents', 'streamCodingRun', 'streamBuildRunEvents', 'streamLogs'];
+
+function isRow(value: unknown): value is OperationRow {
+  return value !== null && typeof value === 'object' && typeof (value as OperationRow).name === 'string' && typeof (value as OperationRow).call === 'function';
+}
+
+// A table module may export its rows in several arrays (per surface and combined); a row counts once.
+function rowsOf(module: Record<string, unknown>): OperationRow[] {
+  const rows = new Set<OperationRow>();
+  for (const value of Object.values(module)) {
+    if (Array.isArray(value)) for (const row of value) if (isRow(row)) rows.add(row);
+  }
+  return [...rows];
+}
+
+const modules = import.meta.glob<Record<string, unknown>>('./operationTable/*.ts', { eager: true });
+const tables = Object.entries(modules).map(([file, module]) => ({
+  file: file.replace(/^.*\/|\.ts$/g, ''),
+  rows: rowsOf(module),
+}));
+const allRows = tables.flatMap((t) => t.rows);
+const allTablesPresent = TABLE_FILES.every((name) => tables.some((t) => t.file === name));
+
+interface Sent {
+  method: string;
+  path: string;
+  body: string;
+}
+
+/** A client whose fetch, socket and event source all record what they are asked for. */
+function recordingClient() {
+  const rec = createRecordingFetch();
+  const opened: Sent[] = [];
+  const pathOf = (url: string) => new URL(url).pathname;
+  class RecordingSocket {
+    onmessage = null;
+    constructor(url: string) {
+      opened.push({ method: 'GET', path: pathOf(url), body: 'none' });
+    }
+    close() {}
+  }
+  class RecordingEventSource extends EventTarget {
+    onerror = null;
+    constructor(url: string) {
+      super();
+      opened.push({ method: 'GET', path: pathOf(url), body: 'none' });
+    }
+    close() {}
+  }
+  const client = new HttpBridgeClient({
+    base: TEST_BASE,
+    fetch: rec.fetch,
+    WebSocket: RecordingSocket as unknown as typeof WebSocket,
+    EventSource: RecordingEventSource as unknown as typeof EventSource,
+  });
+  const sent = (): Sent[] => [
+    ...rec.requests.map((r) => ({ method: r.method, path: r.path, body: r.bodyForm })),
+    ...opened,
+  ];
+  return { client, sent };
+}
+
+async function drive(row: OperationRow): Promise<Sent[]> {
+  const { client, sent } = recordingClient();
+  const result = (() => {
+    try {
+      return row.call(client);
+    } catch (err) {
+      return err;
+    }
+  })();
+  if (result instanceof Promise) await result.catch(() => {});
+  // Let a stream's first request go out before it is ended.
+  await new Promise((resolve) => setTimeout(resolve, 0));
+  if (typeof result === 'function') result();
+  return sent();
+}
+
+describe.each(tables)('operation table $file', ({ rows }) => {
+  it('names each operation once', () => {
+    const names = rows.map((r) => r.name);
+    expect(names.filter((n, i) => names.indexOf(n) !== i)).toEqual([]);
+  });
+
+  it.each(rows.map((row) => [row.name, row] as const))('%s sends its request', async (_name, row) => {
+    const [first] = await drive(row);
+    expect(first).toEqual({ method: row.method, path: row.path, body: row.body });
+  });
+});
+
+describe('the whole client', () => {
+  it.runIf(allTablesPresent)(`has ${OPERATION_COUNT} operations, each in exactly one table`, () => {
+    const names = allRows.map((r) => r.name);
+    expect(names.filter((n, i) => names.indexOf(n) !== i)).toEqual([]);
+    expect(new Set(names).size).toBe(OPERATION_COUNT);
+    // And no operation of the client is missing from the tables.
+    const { client } = recordingClient();
+    const operations = Object.keys(client).filter((key) => typeof (client as unknown as Record<string, unknown>)[key] === 'function');
+    expect(operations.sort()).toEqual([...names].sort());
+  });
+
+  it('offers every operation of the tables as a function', () => {
+    const { client } = recordingClient();
+    const record = client as unknown as Record<string, unknown>;
+    expect(allRows.filter((r) => typeof record[r.name] !== 'function').map((r) => r.name)).toEqual([]);
+    expect(typeof client.setTokenProvider).toBe('function');
+  });
+
+  it.each(STREAM_OPERATIONS.filter((name) => allRows.some((r) => r.name === name)))(
+    '%s returns its end-function at once',
+    (name) => {
+      const { client } = recordingClient();
+      const end = allRows.find((r) => r.name === name)!.call(client);
+      expect(typeof end).toBe('function');
+      (end as () => void)();
+    },
+  );
+});
