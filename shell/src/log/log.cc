@@ -22,9 +22,10 @@ struct Sink {
   std::vector<std::string>* capture = nullptr;
 };
 
+// Never destroyed: threads that outlive main (engine output, supervisor) may still log.
 Sink& sink() {
-  static Sink instance;
-  return instance;
+  static Sink* instance = new Sink;
+  return *instance;
 }
 
 std::string timestamp() {
@@ -90,19 +91,14 @@ void write(Level level, std::string_view message) {
   append_to_file(s, record);
 }
 
-std::string configure_file(const std::filesystem::path& folder, std::string_view file_name) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+void configure_file(const std::filesystem::path& folder, std::string_view file_name) {
   const std::filesystem::path path = folder / std::string(file_name);
-  std::ofstream probe(path, std::ios::binary | std::ios::app);
-  if (!probe) return "cannot open log file " + path.string();
-  probe.close();
+  std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   Sink& s = sink();
   std::lock_guard lock(s.mutex);
   s.path = path;
   s.size = ec ? 0 : size;
-  return {};
 }
 
 std::filesystem::path file_path() {
@@ -113,8 +109,8 @@ std::filesystem::path file_path() {
 
 namespace {
 std::vector<std::string>& capture_buffer() {
-  static std::vector<std::string> lines;
-  return lines;
+  static auto* lines = new std::vector<std::string>;
+  return *lines;
 }
 }  // namespace
 

@@ -27,9 +27,9 @@ bool enabled(Level level);
 // "ERROR", "WARN", "INFO", "DEBUG", "TRACE".
 std::string_view level_name(Level level);
 
-// Points the file target at `folder`/`file_name`, creating the folder. Returns an error
-// text on failure (the target stays unset then), empty on success.
-std::string configure_file(const std::filesystem::path& folder, std::string_view file_name);
+// Points the file target at `folder`/`file_name`. A folder or file that cannot be written
+// is not an error: records then simply do not reach the file.
+void configure_file(const std::filesystem::path& folder, std::string_view file_name);
 
 // The file records go to, empty before `configure_file` succeeded.
 std::filesystem::path file_path();

@@ -22,7 +22,8 @@ class LogFileTest : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() /
               ("orvia-log-test-" + std::to_string(::getpid())) / "logs";
     std::filesystem::remove_all(folder_.parent_path());
-    ASSERT_EQ(configure_file(folder_, "orvia.log"), "");
+    std::filesystem::create_directories(folder_);
+    configure_file(folder_, "orvia.log");
   }
   void TearDown() override { std::filesystem::remove_all(folder_.parent_path()); }
   std::filesystem::path folder_;

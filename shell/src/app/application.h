@@ -1,0 +1,49 @@
+// The application object every handler receives: the packaged context, the managed state,
+// the folders the platform reports and the outside facilities, each behind an interface so
+// that the handlers and the supervisor can run against fakes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/clock.h"
+#include "app/managed_state.h"
+#include "app/window_host.h"
+#include "config/app_config.h"
+#include "engine/engine_link.h"
+#include "engine/engine_output.h"
+#include "engine/port_holder.h"
+#include "engine/process_events.h"
+
+namespace orvia {
+
+struct AppPaths {
+  std::optional<std::filesystem::path> app_data_dir;    // $XDG_DATA_HOME/dev.orvia
+  std::optional<std::filesystem::path> resource_dir;    // the build's resource folder
+  std::optional<std::filesystem::path> executable_dir;  // folder of the running program
+};
+
+struct Application {
+  const config::AppContext& context;
+  AppPaths paths;
+  ManagedState state;
+
+  WindowHost& windows;
+  TrayHost& tray;
+  ProcessRunner& processes;
+  EngineLink& engine;
+  PortHolders& port_holders;
+  Clock& clock;
+
+  // Ends the event loop; the program then exits with `code`. Main thread only.
+  std::function<void(int code)> exit;
+  // Runs a blocking job on a thread of its own and returns at once.
+  std::function<void(std::function<void()>)> spawn_blocking;
+  // Starts the output task of one engine start (pump_sidecar_output) and returns at once.
+  std::function<void(std::shared_ptr<ProcessEventChannel>, std::shared_ptr<EngineOutput>)>
+      start_output_task;
+};
+
+}  // namespace orvia

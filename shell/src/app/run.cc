@@ -1,0 +1,112 @@
+#include "app/run.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "app/application.h"
+#include "app/fatal.h"
+#include "app/setup.h"
+#include "app/sidecar_lookup.h"
+#include "app/tray_events.h"
+#include "platform/child_process.h"
+#include "platform/event_loop.h"
+#include "platform/gtk_windows.h"
+#include "platform/tray.h"
+
+namespace orvia {
+namespace {
+
+constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+
+struct ContextJob {
+  std::optional<config::AppContext> context;
+  std::string failure;
+};
+
+// Builds the context on a thread with an 8 MiB stack and joins it.
+config::AppContext build_context_on_thread() {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextStackBytes);
+  ContextJob job;
+  pthread_t thread;
+  const int failed = pthread_create(
+      &thread, &attributes,
+      [](void* data) -> void* {
+        auto* j = static_cast<ContextJob*>(data);
+        auto built = config::app_context();
+        if (built) j->context = std::move(built.value());
+        else j->failure = built.error();
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attributes);
+  if (failed != 0) fatal("unable to create thread with 8MiB stack");
+  pthread_join(thread, nullptr);
+  if (!job.context) {
+    std::fprintf(stderr, "the generated application context failed during creation: %s\n", job.failure.c_str());
+    std::fflush(stderr);
+    std::_Exit(101);
+  }
+  return std::move(*job.context);
+}
+
+std::optional<std::filesystem::path> executable_dir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.has_parent_path()) return std::nullopt;
+  return exe.parent_path();
+}
+
+}  // namespace
+
+int run() {
+  platform::EventLoop loop;
+  const config::AppContext context = build_context_on_thread();
+
+  AppPaths paths{platform::app_data_dir(context.identity.identifier), std::filesystem::path(ORVIA_RESOURCE_DIR),
+                 executable_dir()};
+  platform::LinuxProcessRunner processes(
+      [paths](std::string_view name) { return find_sidecar_exe(paths, name); });
+  SocketEngineLink engine;
+  ProcPortHolders port_holders;
+  SystemClock clock;
+  platform::IndicatorTrayHost tray;
+
+  // The application outlives the loop on purpose: the supervisor and the output tasks keep
+  // their handle of it until the process ends.
+  Application* app = nullptr;
+  auto* windows = new platform::GtkWindowHost(
+      [&app](std::string_view label, WindowEvent event) { return on_window_event(*app, label, event); },
+      [&loop] { loop.quit(0); });
+  app = new Application{
+      .context = context,
+      .paths = paths,
+      .state = {},
+      .windows = *windows,
+      .tray = tray,
+      .processes = processes,
+      .engine = engine,
+      .port_holders = port_holders,
+      .clock = clock,
+      .exit = [&loop](int code) { loop.quit(code); },
+      .spawn_blocking = [](std::function<void()> job) { std::thread(std::move(job)).detach(); },
+      .start_output_task =
+          [](std::shared_ptr<ProcessEventChannel> events, std::shared_ptr<EngineOutput> output) {
+            std::thread(pump_sidecar_output, std::move(events), std::move(output)).detach();
+          },
+  };
+
+  return loop.run([&] {
+    if (auto done = setup_app(*app); !done) fatal("error while running orvia application: " + done.error());
+    windows->create_window(context.main_window, *context.default_window_icon);
+  });
+}
+
+int app_main() { return run(); }
+
+}  // namespace orvia

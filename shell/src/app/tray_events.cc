@@ -1,0 +1,61 @@
+#include "app/tray_events.h"
+
+#include <chrono>
+
+#include "app/application.h"
+#include "app/overlay_flag.h"
+#include "app/setup.h"
+#include "engine/engine_boot.h"
+
+namespace orvia {
+namespace {
+
+constexpr auto kPortWait = std::chrono::seconds(2);
+
+void stop_engine(Application& app) {
+  app.engine.request_shutdown();
+  app.engine.wait_port_free(kPortWait);
+}
+
+}  // namespace
+
+void on_tray_menu_event(Application& app, std::string_view item_id) {
+  if (item_id == "show") {
+    if (!app.windows.window_exists("main")) return;
+    app.windows.show("main");
+    app.windows.focus("main");
+  } else if (item_id == "quit") {
+    stop_engine(app);
+    app.exit(0);
+  }
+}
+
+bool on_window_event(Application& app, std::string_view label, WindowEvent event) {
+  switch (event) {
+    case WindowEvent::CloseRequested: {
+      const auto overlay = app.state.get<OverlayFlag>();
+      if (label == "main" && overlay && overlay->enabled.load()) {
+        app.windows.hide("main");
+        return true;
+      }
+      stop_engine(app);
+      return false;
+    }
+    case WindowEvent::Destroyed: {
+      const auto record = app.state.get<EngineProcess>();
+      if (!record) return false;
+      std::unique_ptr<ChildProcess> process;
+      {
+        std::lock_guard lock(record->mutex);
+        process = std::move(record->handle);
+      }
+      if (process) process->kill();  // an engine that has already ended is no error
+      return false;
+    }
+    case WindowEvent::Other:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace orvia

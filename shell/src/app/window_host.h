@@ -1,0 +1,47 @@
+// Window operations by label. The real host (platform/) carries every call out on the main
+// thread: called from another thread it posts the work to the event loop and waits for the
+// answer, so every method is safe from any thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/default_icon.h"
+
+namespace orvia {
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  virtual bool window_exists(std::string_view label) = 0;
+  // Loads `url` into the window's web view; an error text on failure, empty on success.
+  virtual std::string navigate(std::string_view label, std::string_view url) = 0;
+  // Failures of these three are of no interest to any caller and so are not reported.
+  virtual void show(std::string_view label) = 0;
+  virtual void focus(std::string_view label) = 0;
+  virtual void hide(std::string_view label) = 0;
+};
+
+struct TrayMenuItem {
+  std::string id;  // empty for a separator
+  std::string text;
+};
+
+struct TrayDefinition {
+  std::string id;
+  std::string tooltip;
+  const config::Icon* icon = nullptr;
+  std::vector<TrayMenuItem> menu;
+  std::function<void(std::string_view item_id)> on_menu_event;
+};
+
+class TrayHost {
+ public:
+  virtual ~TrayHost() = default;
+  // Builds the tray icon with its menu; an error text on failure, empty on success.
+  virtual std::string create_tray(TrayDefinition definition) = 0;
+};
+
+}  // namespace orvia

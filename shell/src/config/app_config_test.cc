@@ -1,0 +1,50 @@
+#include "config/app_config.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/utf8.h"
+
+namespace orvia::config {
+namespace {
+
+TEST(SemVer, ParsesReleaseAndRejectsMalformedTexts) {
+  const auto v = parse_semver("0.3.4");
+  ASSERT_TRUE(v.ok());
+  EXPECT_EQ(v.value(), (SemVer{0, 3, 4, "", ""}));
+  const auto pre = parse_semver("1.20.3-rc.1+build.7");
+  ASSERT_TRUE(pre.ok());
+  EXPECT_EQ(pre.value(), (SemVer{1, 20, 3, "rc.1", "build.7"}));
+  for (const char* bad : {"", "0.3", "0.3.4.5", "01.2.3", "a.b.c", "1.2.3-", "1.2.3-a..b", "1.2.-3"})
+    EXPECT_FALSE(parse_semver(bad).ok()) << bad;
+}
+
+TEST(AppContext, HoldsTheConfiguredWindowPackageAndUpdater) {
+  const auto built = app_context();
+  ASSERT_TRUE(built.ok()) << built.error();
+  const AppContext& c = built.value();
+  EXPECT_EQ(c.identity.identifier, "dev.orvia");
+  EXPECT_EQ(c.main_window.label, "main");
+  EXPECT_EQ(c.main_window.title, "orvia");
+  EXPECT_EQ(c.main_window.url, "index.html");
+  EXPECT_EQ(std::pair(c.main_window.width, c.main_window.height), std::pair(1280, 800));
+  EXPECT_EQ(std::pair(c.main_window.min_width, c.main_window.min_height), std::pair(960, 600));
+  EXPECT_FALSE(c.main_window.drag_drop_enabled);
+  EXPECT_EQ(c.package.version, (SemVer{0, 3, 4, "", ""}));
+  EXPECT_EQ(c.package.description, "ORVIA is your smart SAP Companion");
+
+  const auto& endpoints = c.updater.at("endpoints");
+  ASSERT_EQ(endpoints.size(), 1u);
+  const std::string endpoint = endpoints[0];
+  EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
+  EXPECT_TRUE(endpoint.ends_with("/main/latest.json"));
+  EXPECT_EQ(c.updater.at("pubkey").get<std::string>().size(), 152u);
+  EXPECT_EQ(c.updater.at("windows").at("installMode"), "passive");
+
+  ASSERT_NE(c.default_window_icon, nullptr);
+  EXPECT_EQ(c.default_window_icon->rgba.size(), 4096u);
+  EXPECT_EQ(c.default_window_icon->rgba[3], 0);  // rounded corner is transparent
+  EXPECT_EQ(c.default_window_icon->rgba[(16 * 32 + 16) * 4 + 3], 255);
+}
+
+}  // namespace
+}  // namespace orvia::config

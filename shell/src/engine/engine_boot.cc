@@ -1,0 +1,181 @@
+#include "engine/engine_boot.h"
+
+#include <chrono>
+#include <optional>
+
+#include "app/application.h"
+#include "engine/boot_error_page.h"
+#include "log/log.h"
+
+namespace orvia {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr int kAttempts = 2;
+constexpr auto kBootDeadline = seconds(30);
+constexpr auto kPollPeriod = milliseconds(100);
+constexpr auto kNavigationGap = seconds(2);
+constexpr auto kWaitAfterShutdown = seconds(3);
+constexpr auto kWaitAfterKill = seconds(2);
+constexpr std::string_view kBindFailureMarker = "address already in use";
+constexpr std::string_view kProductWord = "orvia";
+
+struct AttemptFailure {
+  std::string message;
+  bool bind = false;
+};
+
+// What one attempt came to: success, or a failure with its text; a spawn failure ends the
+// supervisor at once.
+struct AttemptOutcome {
+  enum Kind { Booted, Failed, SpawnFailed } kind;
+  AttemptFailure failure;
+};
+
+// Only the http form with a host, as the shell page address is always written.
+std::string check_url(std::string_view url) {
+  constexpr std::string_view scheme = "http://";
+  if (url.substr(0, scheme.size()) != scheme || url.size() == scheme.size()) return "relative URL without a base";
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= ' ') return "invalid character in URL";
+  return {};
+}
+
+void store_engine_process(Application& app, std::unique_ptr<ChildProcess> handle) {
+  auto record = std::make_shared<EngineProcess>();
+  record->handle = std::move(handle);
+  if (app.state.manage(record)) return;
+  auto present = app.state.get<EngineProcess>();
+  std::lock_guard lock(present->mutex);
+  // The previous attempt's handle is only released: that engine keeps running if it does.
+  present->handle = std::move(record->handle);
+}
+
+AttemptOutcome run_attempt(Application& app, const std::vector<std::string>& command_line) {
+  auto program = app.processes.prepare_sidecar(kEngineExecutable);
+  if (!program) {
+    log::error("failed to spawn orvia sidecar: " + program.error());
+    return {AttemptOutcome::SpawnFailed, {boot_failure_message(program.error()), false}};
+  }
+  auto spawned = app.processes.spawn(program.value(), command_line);
+  if (!spawned) {
+    log::error("failed to spawn orvia sidecar: " + spawned.error());
+    return {AttemptOutcome::SpawnFailed, {boot_failure_message(spawned.error()), false}};
+  }
+  store_engine_process(app, std::move(spawned.value().handle));
+  auto output = std::make_shared<EngineOutput>();
+  app.start_output_task(spawned.value().events, output);
+
+  const std::string address = shell_page_address(app.context.identity.version);
+  if (const std::string invalid = check_url(address); !invalid.empty()) {
+    log::error("invalid sidecar URL " + address + ": " + invalid);
+    return {AttemptOutcome::Failed, {boot_failure_message(""), false}};
+  }
+
+  const auto deadline = app.clock.now() + kBootDeadline;
+  std::optional<Clock::TimePoint> last_navigation;
+  for (;;) {
+    const std::string tail = output->copy_tail();
+    if (output->exited.load()) {
+      AttemptFailure failure{boot_failure_message(tail), tail.find(kBindFailureMarker) != std::string::npos};
+      log::error(std::string("orvia sidecar exited before landing; boot failure (bind=") +
+                 (failure.bind ? "true" : "false") + "): " + failure.message);
+      return {AttemptOutcome::Failed, failure};
+    }
+    if (tail_shows_shell_request(tail)) {
+      log::info("orvia shell loaded from sidecar at " + std::string(kEngineBaseAddress));
+      return {AttemptOutcome::Booted, {}};
+    }
+    const auto now = app.clock.now();
+    if (now >= deadline) {
+      log::error("orvia shell did not load from " + std::string(kEngineBaseAddress) + " within 30s");
+      return {AttemptOutcome::Failed, {boot_timeout_message(log::file_path()), false}};
+    }
+    // Whole seconds only: 1.9 s after a navigation counts as 1 and is too soon.
+    const bool due = !last_navigation ||
+                     std::chrono::duration_cast<seconds>(now - *last_navigation) >= kNavigationGap;
+    if (due && app.windows.window_exists("main") && app.engine.port_open()) {
+      if (const std::string failure = app.windows.navigate("main", address); failure.empty()) {
+        log::info("navigating webview to sidecar at " + address);
+        last_navigation = app.clock.now();
+      } else {
+        log::error("failed to navigate to sidecar: " + failure);
+        return {AttemptOutcome::Failed, {boot_failure_message(failure), false}};
+      }
+    }
+    app.clock.sleep_for(kPollPeriod);
+  }
+}
+
+// Frees the engine port for a second attempt: asks the holder to stop and, failing that,
+// ends it by force when it is an orvia process.
+void reap_stale_holder(Application& app) {
+  const std::string address(kEngineSocketAddress);
+  app.engine.request_shutdown();
+  app.engine.wait_port_free(kWaitAfterShutdown);
+  if (!app.engine.port_open()) {
+    log::info("sidecar port " + address + " freed after /api/shutdown");
+    return;
+  }
+  const auto pid = app.port_holders.find_listener(kEnginePort);
+  if (!pid) return;
+  const auto name = app.port_holders.image_name(*pid);
+  if (!name) return;
+  if (name->find(kProductWord) != std::string::npos) {
+    log::warn("orvia holder of " + address + " did not exit on /api/shutdown; force-killing pid=" +
+              std::to_string(*pid) + " cmd=" + *name);
+    app.port_holders.force_kill(*pid);
+    app.engine.wait_port_free(kWaitAfterKill);
+  } else {
+    log::warn("port " + address + " held by non-orvia process pid=" + std::to_string(*pid) + " (" + *name +
+              "); not reaping — retry will fail and surface");
+  }
+}
+
+}  // namespace
+
+std::string shell_page_address(std::string_view version) {
+  return std::string(kEngineBaseAddress) + "/?desktop=1&v=" + std::string(version);
+}
+
+bool tail_shows_shell_request(std::string_view tail) {
+  while (!tail.empty()) {
+    const auto nl = tail.find('\n');
+    std::string_view line = tail.substr(0, nl);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find("component=request") != std::string_view::npos &&
+        line.find("method=GET") != std::string_view::npos && line.find("desktop=1") != std::string_view::npos)
+      return true;
+    if (nl == std::string_view::npos) break;
+    tail.remove_prefix(nl + 1);
+  }
+  return false;
+}
+
+void engine_boot(Application& app, std::vector<std::string> command_line) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0 && !app.windows.window_exists("main")) {
+      log::info("orvia window closed during boot; aborting before retry");
+      return;
+    }
+    const AttemptOutcome outcome = run_attempt(app, command_line);
+    if (outcome.kind == AttemptOutcome::Booted) return;
+    if (outcome.kind == AttemptOutcome::SpawnFailed) {
+      show_boot_error(app, outcome.failure.message);
+      return;
+    }
+    if (outcome.failure.bind && attempt == 0) {
+      log::warn("orvia sidecar bind-failure on attempt " + std::to_string(attempt) + "; reaping stale holder of " +
+                std::string(kEngineSocketAddress) + " and retrying once");
+      reap_stale_holder(app);
+      continue;
+    }
+    log::error("orvia never reached the sidecar; surfacing boot error to the webview: " + outcome.failure.message);
+    show_boot_error(app, outcome.failure.message);
+    return;
+  }
+}
+
+}  // namespace orvia

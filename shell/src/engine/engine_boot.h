@@ -1,0 +1,35 @@
+// The engine boot supervisor: starts the engine, points window `main` at it once its port
+// answers, decides from the engine's own output when the boot has succeeded, recovers once
+// from a port held by an older instance, and otherwise shows the boot-error page.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/process_events.h"
+
+namespace orvia {
+
+struct Application;
+
+// The process handle of the engine last started; `on_window_event` takes it out to kill it.
+struct EngineProcess {
+  std::mutex mutex;
+  std::unique_ptr<ChildProcess> handle;
+};
+
+inline constexpr std::string_view kEngineExecutable = "orvia";
+
+// "http://127.0.0.1:7878/?desktop=1&v={version}"
+std::string shell_page_address(std::string_view version);
+
+// True when one line of `tail` holds "component=request", "method=GET" and "desktop=1".
+bool tail_shows_shell_request(std::string_view tail);
+
+// Runs to its end on the calling (blocking) thread: success, failure page, or abort. Window
+// look-ups and navigations go through app.windows, which hands them to the main thread.
+void engine_boot(Application& app, std::vector<std::string> command_line);
+
+}  // namespace orvia

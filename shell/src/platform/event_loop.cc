@@ -1,0 +1,43 @@
+#include "platform/event_loop.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "app/fatal.h"
+#include "platform/app_scheme.h"
+#include "platform/main_thread.h"
+
+namespace orvia::platform {
+
+EventLoop::EventLoop() {
+  if (!gtk_init_check(nullptr, nullptr)) fatal("error while running orvia application: cannot open display");
+  register_app_scheme(webkit_web_context_get_default());
+}
+
+int EventLoop::run(std::function<void()> on_start) {
+  on_start_ = std::move(on_start);
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer data) -> gboolean {
+        static_cast<EventLoop*>(data)->on_start_();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+  set_main_loop_running(true);
+  gtk_main();
+  set_main_loop_running(false);
+  return exit_code_;
+}
+
+void EventLoop::quit(int code) {
+  exit_code_ = code;
+  if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+std::optional<std::filesystem::path> app_data_dir(std::string_view identifier) {
+  const char* data = g_get_user_data_dir();
+  if (!data || !*data) return std::nullopt;
+  return std::filesystem::path(data) / std::string(identifier);
+}
+
+}  // namespace orvia::platform

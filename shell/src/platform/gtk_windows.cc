@@ -1,0 +1,132 @@
+#include "platform/gtk_windows.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/app_scheme.h"
+#include "platform/main_thread.h"
+
+namespace orvia::platform {
+
+// What the window's signal handlers need; owned by the host, freed when the window is gone.
+struct GtkWindowHost::SignalContext {
+  GtkWindowHost* host;
+  std::string label;
+};
+
+namespace {
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* context = static_cast<GtkWindowHost::SignalContext*>(data);
+  return context->host->handle_close(context->label) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+std::string app_page_url(std::string_view page) {
+  return std::string(kAppScheme) + "://" + kAppHost + "/" + std::string(page);
+}
+
+GtkWindowHost::GtkWindowHost(EventHandler on_event, std::function<void()> on_last_window_gone)
+    : on_event_(std::move(on_event)), on_last_window_gone_(std::move(on_last_window_gone)) {}
+
+GtkWindowHost::~GtkWindowHost() {
+  for (auto& [label, window] : windows_) {
+    g_signal_handlers_disconnect_by_data(window.window, contexts_[label]);
+    gtk_widget_destroy(window.window);
+  }
+  for (auto& [label, context] : contexts_) delete context;
+}
+
+void GtkWindowHost::create_window(const config::WindowConfig& config, const config::Icon& icon) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
+  gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
+  gtk_window_set_deletable(GTK_WINDOW(window), config.closable);
+  gtk_window_set_keep_above(GTK_WINDOW(window), config.always_on_top);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), config.skip_taskbar);
+  gtk_widget_set_name(window, config.label.c_str());
+
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::Icon::kWidth,
+                                               config::Icon::kHeight, config::Icon::kWidth * 4, nullptr, nullptr);
+  gtk_window_set_icon(GTK_WINDOW(window), pixbuf);
+  g_object_unref(pixbuf);
+
+  // The web view handles drops itself: files dropped on the window reach the page.
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  auto* context = new SignalContext{this, config.label};
+  contexts_[config.label] = context;
+  windows_[config.label] = {window, view};
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), context);
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     auto* c = static_cast<SignalContext*>(data);
+                     c->host->handle_destroyed(c->label);
+                   }),
+                   context);
+
+  webkit_web_view_load_uri(view, app_page_url(config.url).c_str());
+  if (config.visible) gtk_widget_show_all(window);
+  if (config.maximized) gtk_window_maximize(GTK_WINDOW(window));
+}
+
+bool GtkWindowHost::handle_close(const std::string& label) { return on_event_(label, WindowEvent::CloseRequested); }
+
+void GtkWindowHost::handle_destroyed(const std::string& label) {
+  on_event_(label, WindowEvent::Destroyed);
+  windows_.erase(label);
+  // The context stays until the host goes: GTK may still hold the handler's data.
+  if (windows_.empty() && on_last_window_gone_) on_last_window_gone_();
+}
+
+GtkWindowHost::Window* GtkWindowHost::find(std::string_view label) {
+  const auto found = windows_.find(label);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+bool GtkWindowHost::window_exists(std::string_view label) {
+  bool exists = false;
+  run_on_main_thread([&] { exists = find(label) != nullptr; });
+  return exists;
+}
+
+std::string GtkWindowHost::navigate(std::string_view label, std::string_view url) {
+  std::string failure = "the event loop has ended";
+  run_on_main_thread([&] {
+    Window* window = find(label);
+    if (!window) {
+      failure = "window " + std::string(label) + " not found";
+      return;
+    }
+    webkit_web_view_load_uri(window->view, std::string(url).c_str());
+    failure.clear();
+  });
+  return failure;
+}
+
+void GtkWindowHost::show(std::string_view label) {
+  run_on_main_thread([&] {
+    if (Window* window = find(label)) gtk_widget_show(window->window);
+  });
+}
+
+void GtkWindowHost::focus(std::string_view label) {
+  run_on_main_thread([&] {
+    if (Window* window = find(label)) gtk_window_present(GTK_WINDOW(window->window));
+  });
+}
+
+void GtkWindowHost::hide(std::string_view label) {
+  run_on_main_thread([&] {
+    if (Window* window = find(label)) gtk_widget_hide(window->window);
+  });
+}
+
+}  // namespace orvia::platform

@@ -1,0 +1,61 @@
+// The program's windows: a GTK window holding one WebKit web view each, kept by label.
+// Every WindowHost call is safe from any thread (see main_thread.h); the rest is main
+// thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/tray_events.h"
+#include "app/window_host.h"
+#include "config/app_config.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace orvia::platform {
+
+class GtkWindowHost final : public WindowHost {
+ public:
+  // Returns true when a close request must be prevented.
+  using EventHandler = std::function<bool(std::string_view label, WindowEvent event)>;
+
+  GtkWindowHost(EventHandler on_event, std::function<void()> on_last_window_gone);
+  ~GtkWindowHost() override;
+  GtkWindowHost(const GtkWindowHost&) = delete;
+  GtkWindowHost& operator=(const GtkWindowHost&) = delete;
+
+  // Creates and shows the window and loads its page (a page of the program's own scheme).
+  void create_window(const config::WindowConfig& config, const config::Icon& icon);
+
+  bool window_exists(std::string_view label) override;
+  std::string navigate(std::string_view label, std::string_view url) override;
+  void show(std::string_view label) override;
+  void focus(std::string_view label) override;
+  void hide(std::string_view label) override;
+
+  // Entry points of the windows' GTK signals.
+  bool handle_close(const std::string& label);
+  void handle_destroyed(const std::string& label);
+  struct SignalContext;
+
+ private:
+  struct Window {
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+  };
+
+  Window* find(std::string_view label);
+
+  EventHandler on_event_;
+  std::function<void()> on_last_window_gone_;
+  std::map<std::string, Window, std::less<>> windows_;
+  std::map<std::string, SignalContext*, std::less<>> contexts_;
+};
+
+// The page of the program's own pages that a window definition names, e.g.
+// "orvia://app/index.html".
+std::string app_page_url(std::string_view page);
+
+}  // namespace orvia::platform
