@@ -6,7 +6,7 @@ export * from './core/errors';
 export { newRequestID } from './core/ids';
 export { isAbortError, isNetworkFailure } from './core/request';
 export * from './streams/events';
-export { consumeSSE, parseSSEFrame } from './streams/chat';
+export { consumeSSE } from './streams/chat';
 export { consumeCodingRunSSE, parseOCRFrame } from './streams/sse';
 export * from './settingsHelpers';
 export * from './types/brief';

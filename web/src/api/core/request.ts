@@ -45,7 +45,7 @@ export function seg(value: string | number): string {
   return encodeURIComponent(String(value));
 }
 
-export function encodeQuery(query: Record<string, QueryValue> | undefined, form = false): string {
+function encodeQuery(query: Record<string, QueryValue> | undefined, form = false): string {
   if (!query) return '';
   const entries = Object.entries(query).filter(
     (entry): entry is [string, string | number | boolean] => entry[1] !== null && entry[1] !== undefined,
@@ -60,7 +60,7 @@ export function encodeQuery(query: Record<string, QueryValue> | undefined, form 
 }
 
 /** The path with its query, without the base. */
-export function pathWithQuery(spec: Pick<RequestSpec, 'path' | 'query' | 'formQuery'>): string {
+function pathWithQuery(spec: Pick<RequestSpec, 'path' | 'query' | 'formQuery'>): string {
   return spec.path + encodeQuery(spec.query, spec.formQuery === true);
 }
 

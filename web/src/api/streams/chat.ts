@@ -8,7 +8,7 @@ import { frameFields, readFrames } from './sse';
 export const CHAT_UNFINISHED_MESSAGE = 'chat: stream ended before the reply finished';
 
 /** One chat frame to its event: the data record with `kind` set to the event name, unless the data has its own. */
-export function parseSSEFrame(text: string): ChatEvent | undefined {
+function parseSSEFrame(text: string): ChatEvent | undefined {
   const { event, dataLines } = frameFields(text);
   if (dataLines.length === 0) return undefined;
   let data: unknown;
