@@ -36,7 +36,7 @@ export interface RecordingFetch {
   last(): RecordedRequest;
   /** Appends answers to the script. */
   answer(...answers: ScriptedAnswer[]): void;
-  /** Sets the standing answer given once the script is used up. */
+  /** Sets the standing answer given once the script is used up (a function: a Response is read only once). */
   otherwise(answer: ScriptedAnswer): void;
 }
 
