@@ -9,6 +9,10 @@ export default defineConfig({
     outDir: 'dist',
     emptyOutDir: true,
     sourcemap: false,
+    rolldownOptions: {
+      // kit-test.html is a bare page for the overlay kit's browser tests.
+      input: { main: 'index.html', 'kit-test': 'kit-test.html' },
+    },
   },
   test: {
     environment: 'jsdom',
