@@ -47,7 +47,8 @@ std::vector<SourceFile> list_files(const fs::path& root) {
   if (!fs::is_directory(root, ec)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
-    files.push_back({"/" + entry.path().lexically_relative(root).generic_string(), entry.path(), {}});
+    files.push_back(
+        {"/" + entry.path().lexically_relative(root).generic_string(), entry.path(), {}});
   }
   std::sort(files.begin(), files.end(),
             [](const SourceFile& a, const SourceFile& b) { return a.key < b.key; });

@@ -16,13 +16,15 @@ namespace {
 // Larger than the 4,096-byte windows many times over and not trivially compressible.
 std::string large_text() {
   std::string text;
-  for (int i = 0; text.size() < 200'000; ++i) text += "line " + std::to_string(i * 7919 % 100'003) + "\n";
+  for (int i = 0; text.size() < 200'000; ++i)
+    text += "line " + std::to_string(i * 7919 % 100'003) + "\n";
   return text;
 }
 
 TEST(AssetStore, GetDecodesEachEntryInFull) {
   const std::string big = large_text();
-  AssetTableFixture fixture({{"/index.html", "<!doctype html>"}, {"/assets/big.js", big}, {"/empty.txt", ""}});
+  AssetTableFixture fixture(
+      {{"/index.html", "<!doctype html>"}, {"/assets/big.js", big}, {"/empty.txt", ""}});
   AssetStore store(fixture.table());
   EXPECT_EQ(store.get("/index.html"), "<!doctype html>");
   EXPECT_EQ(store.get("/assets/big.js"), big);
@@ -38,8 +40,8 @@ TEST(AssetStore, UnknownKeysAndUndecodableStreamsGiveNothing) {
                              {"/trailing.js", brotli_compress("x") + "junk"},
                              {"/zero.js", ""}});
   AssetStore store(fixture.table());
-  for (const char* key : {"/missing.js", "index.html", "/INDEX.HTML", "", "/garbage.js", "/truncated.js",
-                          "/trailing.js", "/zero.js"}) {
+  for (const char* key : {"/missing.js", "index.html", "/INDEX.HTML", "", "/garbage.js",
+                          "/truncated.js", "/trailing.js", "/zero.js"}) {
     EXPECT_EQ(store.get(key), std::nullopt) << key;
   }
 }

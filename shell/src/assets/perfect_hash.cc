@@ -39,8 +39,9 @@ bool try_seed(std::span<const std::string_view> keys, std::uint64_t seed, Perfec
   std::vector<std::size_t> order(buckets);
   std::iota(order.begin(), order.end(), 0);
   // Largest buckets first, while most slots are still free.
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return members[a].size() > members[b].size(); });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return members[a].size() > members[b].size();
+  });
 
   constexpr std::size_t kFree = static_cast<std::size_t>(-1);
   std::vector<std::size_t> slot_to_key(n, kFree);

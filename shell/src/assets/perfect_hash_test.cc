@@ -10,7 +10,8 @@ namespace {
 
 std::vector<std::string> asset_like_keys(std::size_t count) {
   std::vector<std::string> keys;
-  for (std::size_t i = 0; i < count; ++i) keys.push_back("/assets/file-" + std::to_string(i) + ".woff2");
+  for (std::size_t i = 0; i < count; ++i)
+    keys.push_back("/assets/file-" + std::to_string(i) + ".woff2");
   return keys;
 }
 
