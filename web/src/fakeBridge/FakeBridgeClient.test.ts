@@ -1,0 +1,312 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { StreamEvent } from '../api/streams/events';
+import { FakeBridgeClient } from './FakeBridgeClient';
+import { NO_SYSTEMS_NOTICE } from './builtinData';
+import { candidateAddress } from './connectScripts';
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('copies', () => {
+  it('answers can be changed without changing the demo', async () => {
+    const client = new FakeBridgeClient({ readiness: { overall: 'ready', message: 'm', checks: [] } });
+    (await client.getSettings()).providers.length = 0;
+    (await client.getChats()).workspaces.length = 0;
+    (await client.probeReadiness()).checks.push({ id: 'x', label: 'x', status: 'error', message: 'x' });
+    (await client.listPKCS11Tokens('/lib/p11.so')).tokens?.pop();
+    expect((await client.getSettings()).providers).toHaveLength(1);
+    expect((await client.getChats()).workspaces).toHaveLength(1);
+    expect((await client.probeReadiness()).checks).toEqual([]);
+    expect((await client.listPKCS11Tokens('/lib/p11.so')).tokens).toHaveLength(1);
+  });
+
+  it('what a caller hands in is copied too', async () => {
+    const client = new FakeBridgeClient();
+    const tree = await client.getChats();
+    await client.saveChats(tree);
+    tree.workspaces[0].name = 'changed';
+    expect((await client.getChats()).workspaces[0].name).toBe('Workspace');
+  });
+});
+
+describe('engine state', () => {
+  it.each([
+    ['ready', 'ready', 'Engine ready'],
+    ['cold', 'ready', 'Engine ready'],
+    ['stopped', 'error', 'Quarn is stopped.'],
+    ['unavailable', 'error', 'Quarn is unavailable.'],
+  ] as const)('readiness of an engine %s is %s', async (engineState, overall, message) => {
+    const readiness = await new FakeBridgeClient({ engineState }).probeReadiness();
+    expect(readiness).toMatchObject({ overall, message });
+    expect(readiness.checks.map((c) => c.id)).toEqual(['tov', 'sap', 'llm']);
+  });
+
+  it('setState changes the state everywhere and tells the subscribers', async () => {
+    const client = new FakeBridgeClient();
+    const events: StreamEvent[] = [];
+    const end = client.subscribe((e) => events.push(e));
+    client.setState('restarting');
+    expect(events).toEqual([{ kind: 'state', state: { state: 'restarting', personaId: 'read-write', workspaceId: 'ws-test' } }]);
+    expect((await client.getState()).engine.state).toBe('restarting');
+    expect((await client.probeReadiness()).checks[1].message).toBe('SAP check skipped because Quarn is unavailable.');
+    end();
+    client.emit({ kind: 'shutdown', shutdown: true });
+    expect(events).toHaveLength(1);
+  });
+
+  it('records persona switches, calls and shutdown', async () => {
+    const callError = new Error('engine down');
+    const client = new FakeBridgeClient();
+    await client.setPersona('read');
+    await client.shutdown();
+    const answer = await client.call({ requestId: 'req-0123456789ab', scope: 'code', tool: 'GetClass' });
+    expect(answer.result).toMatchObject({ RequestID: 'req-0123456789ab', Tool: 'GetClass', Content: 'ZCL_DEMO_CLASS definition' });
+    expect(client).toMatchObject({ switchedPersona: 'read', shutdownCalled: true });
+    expect(client.calls).toHaveLength(1);
+    await expect(new FakeBridgeClient({ callError }).call(client.calls[0])).rejects.toBe(callError);
+  });
+});
+
+describe('SAP systems', () => {
+  it.each([
+    ['absent', undefined, 2, undefined],
+    ['explicitly empty', [], 0, NO_SYSTEMS_NOTICE],
+    ['given', [{ sid: 'SBX' }], 1, undefined],
+  ])('a landscape option %s', async (_label, systems, count, notice) => {
+    const answer = await new FakeBridgeClient({ systems }).getSystems();
+    expect(answer.systems).toHaveLength(count);
+    expect(answer.notice).toBe(notice);
+  });
+
+  it('narrates a connect with a run id and answers with the engine', async () => {
+    const client = new FakeBridgeClient();
+    const phases: string[] = [];
+    client.subscribe((e) => phases.push(e.connectProgress?.phase ?? ''));
+    const result = await client.connectSystem({ runId: 'run-1', clientCertPIN: '1234' });
+    expect(result).toEqual({ ok: true, engine: { state: 'ready', personaId: 'read-write', workspaceId: 'ws-test' } });
+    expect(phases).toHaveLength(8);
+    expect(phases.at(-1)).toBe('connect.done');
+    expect(client.lastConnectProgressRun).toEqual({ runId: 'run-1', kind: 'connect' });
+
+    await client.connectDiscoveredSystem({ sid: 'DEV', runId: 'run-2' });
+    expect(phases).toHaveLength(16);
+    expect(client.lastConnectOptions).toEqual({});
+    await client.connectSystem();
+    expect(phases).toHaveLength(16);
+  });
+
+  it('fails a connect softly with the connect error', async () => {
+    expect(await new FakeBridgeClient({ connectError: 'wrong PIN' }).connectSystem()).toEqual({ ok: false, error: 'wrong PIN' });
+  });
+
+  it('resolves an endpoint with its narration', async () => {
+    const client = new FakeBridgeClient();
+    const events: StreamEvent[] = [];
+    client.subscribe((e) => events.push(e));
+    const result = await client.resolveSystemURL({ host: 'sap-dev.example.com', sysnr: '1', runId: 'run-3' });
+    expect(result).toMatchObject({ ok: true, resolvedUrl: 'https://sap-dev.example.com:44301', validated: true, resolution: 'well-known', version: '7.58', routerUsed: '' });
+    expect(events.map((e) => e.connectProgress?.status)).toEqual(['start', 'start', 'done', 'done']);
+    expect(events.every((e) => e.connectProgress?.runId === 'run-3' && typeof e.connectProgress.atMs === 'number')).toBe(true);
+  });
+
+  it.each([
+    [{ url: ' https://typed.example.com:8443 ' }, 'https://typed.example.com:8443'],
+    [{ host: 'HTTPS://sap.example.com' }, 'https://sap.example.com'],
+    [{ host: 'sap.example.com:8000' }, 'https://sap.example.com:8000'],
+    [{ host: 'sap.example.com' }, 'https://sap.example.com:44300'],
+    [{ host: 'sap.example.com', sysnr: '7' }, 'https://sap.example.com:44307'],
+    [{}, ''],
+  ])('the candidate address of %j is %s', (req, expected) => {
+    expect(candidateAddress(req)).toBe(expected);
+  });
+
+  it('reports connectivity per saved system', async () => {
+    const client = new FakeBridgeClient({ systemStatuses: { 'sys-qa': false } });
+    expect(await client.getSystemsStatus()).toEqual([
+      { systemId: 'sys-dev', connected: true },
+      { systemId: 'sys-qa', connected: false },
+    ]);
+  });
+
+  it('installs the helper package, skipping the git service on request', async () => {
+    const client = new FakeBridgeClient();
+    const result = await client.installZadtTov({ systemId: 'sys-dev', skipGitService: true });
+    expect(result).toMatchObject({ ok: true, package: '$ZADT_TOV', skipped: ['ZCL_TOV_GIT_SERVICE'], failed: [] });
+    expect(result.postDeploySteps?.split('\n')).toHaveLength(6);
+    expect(client.lastZadtInstallRequest).toEqual({ systemId: 'sys-dev', skipGitService: true });
+    await expect(new FakeBridgeClient({ zadtTov: { installError: 'no authority' } }).installZadtTov({ systemId: 's' })).rejects.toThrow(
+      'no authority',
+    );
+  });
+});
+
+describe('smart cards', () => {
+  it.each([
+    ['  ', {}, { ok: false, error: 'PKCS#11 module path is required' }],
+    ['/lib/p11.so', { pkcs11Error: 'no reader' }, { ok: false, error: 'no reader' }],
+    ['/lib/p11.so', {}, { ok: true, tokens: [{ slot: 1, label: 'ZDEMO Token', serial: 'SERIAL-EXAMPLE' }] }],
+  ])('listing tokens of %j', async (module, options, expected) => {
+    expect(await new FakeBridgeClient(options).listPKCS11Tokens(module)).toMatchObject(expected);
+  });
+
+  it('detects the configured driver only', async () => {
+    expect(await new FakeBridgeClient().detectPKCS11Module()).toEqual({ found: false, module: '', source: '' });
+    expect(await new FakeBridgeClient({ pkcs11Module: '/opt/p11.so' }).detectPKCS11Module()).toEqual({
+      found: true,
+      module: '/opt/p11.so',
+      source: 'opensc',
+    });
+  });
+});
+
+describe('local models', () => {
+  it.each([
+    ['', undefined],
+    ['https://api.openai.com/v1', 'gpt-4o-mini'],
+    ['http://LOCALHOST:11434/v1', 'mistral:7b'],
+    ['http://127.0.0.1:1234', 'mistral:7b'],
+    ['https://notopenai.com.example.com', 'demo-model-a'],
+  ])('listing the models of %j', async (baseUrl, first) => {
+    const result = await new FakeBridgeClient().listModels({ baseUrl, model: '' });
+    expect(result.ok).toBe(baseUrl !== '');
+    expect(result.models?.[0]).toBe(first);
+  });
+
+  it('downloads with progress, then lists the model; delete removes it', async () => {
+    const client = new FakeBridgeClient();
+    const percents: (number | undefined)[] = [];
+    await client.modelDownload('llama3.2:1b', (p) => percents.push(p.percent));
+    expect(percents).toEqual([25, 75, 100]);
+    expect((await client.modelsInstalled()).models).toEqual([{ name: 'llama3.2:1b' }]);
+    await client.modelDelete('llama3.2:1b');
+    expect((await client.modelsInstalled()).models).toEqual([]);
+  });
+
+  it('an abort during a download stops it before the next frame', async () => {
+    const client = new FakeBridgeClient();
+    const controller = new AbortController();
+    const download = client.modelDownload('m', () => controller.abort(), controller.signal);
+    await expect(download).rejects.toMatchObject({ name: 'AbortError', message: 'aborted' });
+    expect((await client.modelsInstalled()).models).toEqual([]);
+  });
+
+  it('installs the runtime and reports its version', async () => {
+    const client = new FakeBridgeClient();
+    expect(await client.ollamaRuntimeState()).toEqual({ ok: true, available: true, installed: false });
+    const stages: (string | undefined)[] = [];
+    await client.installOllamaRuntime((p) => stages.push(p.stage));
+    expect(stages).toEqual(['download', 'verify', 'extract', 'done']);
+    expect(await client.ollamaRuntimeState()).toMatchObject({ installed: true, version: 'v0.31.1' });
+    await client.uninstallOllamaRuntime();
+    expect((await client.ollamaRuntimeState()).installed).toBe(false);
+  });
+
+  it.each([
+    ['modelDownload', { modelDownloadError: 'disk full' }, (c: FakeBridgeClient) => c.modelDownload('m', () => {})],
+    ['modelDelete', { modelDeleteError: 'busy' }, (c: FakeBridgeClient) => c.modelDelete('m')],
+    ['installOllamaRuntime', { runtimeInstallError: 'offline' }, (c: FakeBridgeClient) => c.installOllamaRuntime(() => {})],
+    ['setActiveLocalLlm', { setActiveLocalLlmError: 'not an llm' }, (c: FakeBridgeClient) => c.setActiveLocalLlm('m')],
+  ])('%s fails with the injected message', async (_name, options, call) => {
+    const message = Object.values(options)[0];
+    await expect(call(new FakeBridgeClient(options))).rejects.toThrow(message);
+  });
+
+  it('remembers the local model selection', async () => {
+    const client = new FakeBridgeClient();
+    await client.setActiveLocalLlm('llama3.2:1b');
+    expect(client.getActiveLocalLlmRef()).toBe('llama3.2:1b');
+  });
+});
+
+describe('catalogs', () => {
+  it('groups skills by domain and agents by category in order of first appearance', async () => {
+    const client = new FakeBridgeClient();
+    const skills = await client.getSkills();
+    expect(skills.domains).toEqual(['Architecture', 'Development', 'Runtime Intelligence', 'Data Intelligence']);
+    expect(skills.byDomain.Development.map((s) => s.id)).toEqual(['abap-code-review']);
+    const agents = await client.getAgents();
+    expect(agents.agents).toHaveLength(6);
+    expect(agents.categories[0]).toBe('Runtime Intelligence');
+    expect(await client.getRecommendStatus()).toMatchObject({ ready: true, indexed: 10, skills: 4, agents: 6 });
+  });
+
+  it('empty catalogs stay empty', async () => {
+    const client = new FakeBridgeClient({ skills: [], agents: [] });
+    expect(await client.getSkills()).toEqual({ skills: [], domains: [], byDomain: {} });
+    expect((await client.getAgents()).agents).toEqual([]);
+  });
+});
+
+describe('log ring', () => {
+  it('keeps the newest 1,000 entries and filters before the limit', async () => {
+    const client = new FakeBridgeClient();
+    for (let i = 0; i < 1005; i++) client.pushLog({ msg: `m${i}`, ts: i, level: i % 2 ? 'warn' : 'nonsense' });
+    const all = await client.getLogs();
+    expect(all).toMatchObject({ count: 1000, capacity: 1000, dropped: 0 });
+    expect(all.entries[0]).toMatchObject({ id: 'be-fake-6', msg: 'm5', src: 'backend', level: 'warn' });
+    const warnings = await client.getLogs({ level: 'warn', limit: 5 });
+    expect(warnings.entries.map((e) => e.msg)).toEqual(['m995', 'm997', 'm999', 'm1001', 'm1003']);
+    expect(warnings.level).toBe('warn');
+    expect((await client.getLogs({ level: 'info', since: 1000 })).entries.map((e) => e.msg)).toEqual(['m1002', 'm1004']);
+  });
+
+  it('streams the history once, then every new entry, until ended', async () => {
+    const client = new FakeBridgeClient();
+    client.pushLog({ msg: 'before' });
+    const history: string[][] = [];
+    const live: string[] = [];
+    const end = client.streamLogs(
+      (e) => live.push(e.msg),
+      (entries) => history.push(entries.map((e) => e.msg)),
+    );
+    client.pushLog({ msg: 'engine' });
+    await client.postLogs([{ id: 'fe-1', ts: 1, level: 'error', src: 'backend', msg: 'page' }]);
+    end();
+    client.pushLog({ msg: 'after' });
+    expect(history).toEqual([['before']]);
+    expect(live).toEqual(['engine', 'page']);
+    expect((await client.getLogs({ src: 'frontend' })).entries).toEqual([{ id: 'fe-1', ts: 1, level: 'error', src: 'frontend', msg: 'page' }]);
+  });
+
+  it('puts the ring into the bug report with its counts', async () => {
+    const client = new FakeBridgeClient({ workspace: { id: 'ws-x', systems: [{ sid: 'DEV', client: '100', folder: 'f', credential: 'c' }] } });
+    client.pushLog({ msg: 'a', level: 'error', count: 3 });
+    client.pushLog({ msg: 'b', level: 'warn' });
+    client.pushLog({ msg: 'c', level: 'info' });
+    const report = await client.createBugReport({ summary: 'broken', limit: 2 });
+    expect(report.logs.map((e) => e.msg)).toEqual(['b', 'c']);
+    expect(report.stats).toEqual({ totalLogs: 3, includedLogs: 2, droppedLogs: 0, errorCount: 0, warnCount: 1, redactionCount: 0 });
+    expect(report.engine).toMatchObject({ workspaceId: 'ws-x', connectedSystemCount: 1, sidecarBinary: 'tov' });
+    expect(report.summary).toEqual({ summary: 'broken' });
+    expect((await client.createBugReport({})).stats).toMatchObject({ errorCount: 3, warnCount: 1 });
+  });
+
+  it('gives the fixed login-log tail', async () => {
+    const log = await new FakeBridgeClient().getLoginLog();
+    expect(log.tail.split('\n')).toHaveLength(8);
+    expect(log.sizeBytes).toBe(log.tail.length);
+    expect(log.tail).toContain('diagnosis class=wrong-pin hint="PIN rejected by card (retry counter visible)"');
+  });
+});
+
+describe('hosted sign-in and feedback', () => {
+  it('has sign-in off and saves feedback locally', async () => {
+    const client = new FakeBridgeClient();
+    expect(await client.profileCapabilities()).toEqual({ firebase: { enabled: false }, feedback: { cloud: false } });
+    expect((await client.profileSync('token')).identity).toMatchObject({ uid: 'demo-uid', displayName: 'Demo User', photoURL: '' });
+    expect(await client.submitFeedback({ kind: 'feedback', category: 'ui', message: 'm' })).toMatchObject({
+      delivered: false,
+      localPath: '/demo/.local/feedback/fb-demo-1.json',
+    });
+    const error = new Error('sign-in failed');
+    await expect(new FakeBridgeClient({ profile: { error } }).profileSync('t')).rejects.toBe(error);
+  });
+
+  it('reports both coding agents available', async () => {
+    expect(await new FakeBridgeClient().getImplementerStatus()).toEqual([
+      { name: 'opencode', available: true },
+      { name: 'pi', available: true },
+    ]);
+  });
+});
