@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { demoSetupFromQuery, NO_SAP_SYSTEM_READINESS } from './demoShowcaseParams';
+import { createDemoClient, demoSetupFromQuery, NO_SAP_SYSTEM_READINESS } from './demoShowcaseParams';
 
 const setup = (query: string) => demoSetupFromQuery(new URLSearchParams(query));
 
@@ -46,5 +46,30 @@ describe('demo options from the query', () => {
     expect(options.agents).toEqual([]);
     expect(options.connectors?.list).toEqual([]);
     expect(setup('demo&empty=dashboards').options.skills).toBeUndefined();
+  });
+});
+
+describe('the demo engine of the query', () => {
+  it('sap=empty lists no SAP systems in Settings while discovery still finds five', async () => {
+    const client = createDemoClient(new URLSearchParams('demo&sap=empty'));
+    const settings = await client.getSettings();
+    expect(settings.sap).toEqual({ systems: [], activeId: '' });
+    expect(settings.providers).toHaveLength(2);
+    expect((await client.getSystems()).systems).toHaveLength(5);
+    expect((await client.probeReadiness()).checks.map((c) => c.action)).toEqual(['select-system', 'select-system', undefined]);
+  });
+
+  it('engine=stopped starts stopped and readiness reports it', async () => {
+    const client = createDemoClient(new URLSearchParams('demo&engine=stopped'));
+    expect((await client.getState()).engine.state).toBe('stopped');
+    expect(await client.probeReadiness()).toMatchObject({ overall: 'error', message: 'Quarn is stopped.' });
+  });
+
+  it('opens in the empty chat with the showcase settings masked', async () => {
+    const client = createDemoClient(new URLSearchParams('demo'));
+    expect((await client.getChats()).activeChatId).toBe('chat-fresh');
+    const openai = (await client.getSettings()).providers.find((p) => p.id === 'prov-openai');
+    expect(openai?.apiKey).toBe('••••');
+    expect((await client.detectPKCS11Module()).found).toBe(true);
   });
 });
