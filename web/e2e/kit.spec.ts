@@ -120,3 +120,11 @@ test('a popover at the bottom of the page flips up, stays in the viewport and re
   await expect(menu).toHaveCount(0);
   await expect(page.getByRole('button', { name: 'Model: large' })).toBeFocused();
 });
+
+test('the loading shimmer stops when the user prefers reduced motion', async ({ page }) => {
+  const line = page.getByRole('status').filter({ hasText: 'Loading runs…' }).locator('.skeleton-line').first();
+  const animation = () => line.evaluate((el) => getComputedStyle(el).animationName);
+  expect(await animation()).toBe('orvia-shimmer');
+  await page.emulateMedia({ reducedMotion: 'reduce' });
+  expect(await animation()).toBe('none');
+});

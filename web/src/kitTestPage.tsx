@@ -1,10 +1,11 @@
-// A bare page with one dialog, one drawer (with a confirmation above it) and one anchored
-// popover, for the browser tests of the overlay kit.
+// A bare page with one dialog, one drawer (with a confirmation above it), one anchored popover
+// and a loading skeleton, for the browser tests of the overlay kit.
 import './styles';
 import { useRef, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { applyTheme } from './themes';
 import { ToastProvider, useToast } from './Toast';
+import { LoadingState } from './ViewState';
 import { ConfirmDialog, Dialog, Drawer, ModalActions, OverlayProvider, usePopoverPanel } from './overlays';
 
 function DialogDemo() {
@@ -123,6 +124,7 @@ function KitTestPage() {
           <DrawerDemo />
           <PopoverDemo />
         </main>
+        <LoadingState skeleton lines={2} label="Loading runs…" />
       </ToastProvider>
     </OverlayProvider>
   );
