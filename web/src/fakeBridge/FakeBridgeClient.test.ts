@@ -3,6 +3,7 @@ import type { StreamEvent } from '../api/streams/events';
 import { FakeBridgeClient } from './FakeBridgeClient';
 import { NO_SYSTEMS_NOTICE } from './builtinData';
 import { candidateAddress } from './connectScripts';
+import { buildDemoOverrides } from '../demoShowcase';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -335,4 +336,18 @@ it('answers a fit-gap analysis for the first requirement line', async () => {
   expect(result.report.requirements[0]).toMatchObject({ id: 'REQ-001', text: 'Approve POs over 10k' });
   expect(result.report).toMatchObject({ runId: 'RUN-EXAMPLE', scope: 'default' });
   expect(result.report.fitGapMatrix[0]).toMatchObject({ id: 'FG-001', classification: 'Unclear' });
+});
+
+it('derives the knowledge-base state from the twin it holds', async () => {
+  const baseline = await new FakeBridgeClient().kbState('$ZDEMO');
+  expect(baseline).toMatchObject({ ready: true, scope: '$ZDEMO', counts: { objects: 3, edges: 2, config: 1 } });
+  expect(baseline.lastRun).toMatchObject({ runId: 'run-seed', added: 3, startedAt: '2026-07-04T09:00:00Z' });
+  const showcase = new FakeBridgeClient(buildDemoOverrides());
+  expect((await showcase.kbState('$ZDEMO')).counts).toEqual({ objects: 7, edges: 6, config: 4 });
+  expect(await showcase.kbDocs('$ZDEMO')).toHaveLength(6);
+  expect(await showcase.kbDoc('$ZDEMO', 'module-handbook-sd.md')).toEqual({
+    kind: 'moduleHandbook',
+    name: 'module-handbook-sd.md',
+    content: '# module-handbook-sd.md\n\nDemo documentation rendered from the $ZDEMO Mind.',
+  });
 });

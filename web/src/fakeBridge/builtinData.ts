@@ -1,4 +1,5 @@
 // What the demo engine shows wherever its options set nothing.
+import type { KBDocSummary, KBEntity } from '../api/types/knowledge';
 import type { Identity } from '../api/types/profile';
 import type { PKCS11Token, SystemSummary } from '../api/types/sap';
 import type { FileSettings } from '../api/types/settings';
@@ -106,3 +107,39 @@ export const LOGIN_LOG_TAIL = [
   'redacted: login=*** attemptId=demo-attempt-1',
   '=== attempt demo END ===',
 ].join('\n');
+
+const TWIN_SEEDED_AT = '2026-07-04T09:00:00Z';
+
+function seededObject(name: string, objectType: string, pkg: string): KBEntity {
+  return {
+    id: `okf:obj/${name}`,
+    type: 'AbapObject',
+    objectType,
+    package: pkg,
+    provenance: { source: 'TADIR', observedAt: TWIN_SEEDED_AT, trace: 'run-seed', table: 'TADIR' },
+  };
+}
+
+/** The knowledge-base twin wherever the options give none. */
+export const BASELINE_TWIN_ENTITIES: KBEntity[] = [
+  seededObject('ZCL_DEMO_X', 'CLAS', '$ZDEMO'),
+  seededObject('ZCL_DEMO_PRICING', 'CLAS', '$ZDEMO'),
+  seededObject('ZDEMO_REPORT', 'PROG', '$ZDEMO'),
+  {
+    id: 'okf:cfg/TVARVC/BUKRS_ACTIVE',
+    type: 'ConfigNode',
+    table: 'TVARVC',
+    key: { NAME: 'BUKRS_ACTIVE' },
+    value: '1000',
+    provenance: { source: 'TVARVC', observedAt: TWIN_SEEDED_AT, trace: 'run-seed', table: 'TVARVC' },
+  },
+];
+
+export const BASELINE_TWIN_DOCS: KBDocSummary[] = [
+  { kind: 'configCatalog', name: 'config-catalog.md' },
+  { kind: 'dataFlowMap', name: 'data-flow-map.md' },
+  { kind: 'moduleHandbook', name: 'module-handbook-_ZDEMO.md' },
+];
+
+/** When the twin was last synced. */
+export const TWIN_LAST_RUN = { runId: 'run-seed', startedAt: TWIN_SEEDED_AT };

@@ -8,6 +8,7 @@ import type { UserMindClient } from '../api/surfaces/userMind';
 import { MindError } from '../api/core/errors';
 import type { KBState } from '../api/types/knowledge';
 import type { UserMindProfileResponse } from '../api/types/mind';
+import { BASELINE_TWIN_DOCS, BASELINE_TWIN_ENTITIES, TWIN_LAST_RUN } from './builtinData';
 import { copy } from './copy';
 import type { FakeState } from './state';
 
@@ -34,17 +35,29 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
   const { options, record } = state;
   const kb = options.kb ?? {};
   const mind = options.mind ?? {};
-  const docs = () => copy(kb.docs ?? []);
+  const docList = kb.docs ?? BASELINE_TWIN_DOCS;
+  const docs = () => copy(docList);
 
   const kbStateOf = (scope: string): KBState => {
     if (kb.state) return copy(kb.state);
-    const entities = kb.entities ?? [];
+    const entities = kb.entities ?? BASELINE_TWIN_ENTITIES;
     const objects = entities.filter((e) => e.type === 'AbapObject').length;
     return {
       ready: true,
       scope,
       systemId: 'DEV',
       client: '100',
+      lastRun: {
+        ...TWIN_LAST_RUN,
+        scope,
+        systemId: 'DEV',
+        client: '100',
+        added: objects,
+        updated: 0,
+        deleted: 0,
+        unchanged: 0,
+        skipped: 0,
+      },
       counts: {
         objects,
         edges: Math.max(0, objects - 1),
@@ -75,7 +88,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
       return docs();
     },
     async kbDoc(scope, name) {
-      const kind = (kb.docs ?? []).find((d) => d.name === name)?.kind ?? 'doc';
+      const kind = docList.find((d) => d.name === name)?.kind ?? 'doc';
       return { kind, name, content: kb.docContent ?? `# ${name}\n\nDemo documentation rendered from the ${scope} Mind.` };
     },
     async kbAgents(scope) {
