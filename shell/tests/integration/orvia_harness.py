@@ -1,0 +1,284 @@
+"""Runs the real orvia program for integration tests inside the desktop test session.
+
+Each ShellRun copies the program into a fresh folder so that the folder of the running
+executable (and its binaries/) holds only what the test puts there, gives it a fresh data
+folder, and offers the ways a user meets the program: its log file, its X11 window, the
+tray menu through the indicator's D-Bus menu, the window's close button (WM_DELETE_WINDOW).
+"""
+
+import base64
+import ctypes
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+ORVIA_BIN = os.environ.get("ORVIA_BIN", "")
+REPO_ROOT = os.environ.get("ORVIA_REPO_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "../../..")))
+STUB_ENGINE = os.path.join(REPO_ROOT, "testing", "stub-engine", "stub_engine.py")
+TRIPLE = "x86_64-unknown-linux-gnu"
+ENGINE_NAME = f"orvia-{TRIPLE}"
+SHUTDOWN_REQUEST = (b"POST /api/shutdown HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                    b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+RECORD = re.compile(r"^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[(ERROR|WARN|INFO)\] (.*)$")
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+def port_open(port=7878):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=0.3):
+            return True
+    except OSError:
+        return False
+
+
+def require_free_engine_port(test):
+    if port_open():
+        test.fail("port 7878 is already in use; the tests need it free")
+
+
+def require_no_bundled_executables(test):
+    """The build's resource folder is searched first; tests must control what it holds."""
+    for tool in ("orvia", "tov", "ollama"):
+        for folder in (REPO_ROOT, os.path.join(REPO_ROOT, "binaries")):
+            if os.path.isfile(os.path.join(folder, f"{tool}-{TRIPLE}")):
+                raise unittest.SkipTest(f"{folder} holds {tool}-{TRIPLE}; these tests need it empty")
+
+
+def install_stub(folder, name=ENGINE_NAME):
+    """Puts the stub engine into `folder` as an executable named `name` (its /proc comm is
+    the first 15 bytes of that name)."""
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name)
+    shutil.copyfile(STUB_ENGINE, path)
+    os.chmod(path, 0o755)
+    return path
+
+
+def install_dummy_tool(folder, tool):
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, f"{tool}-{TRIPLE}")
+    with open(path, "w") as f:
+        f.write("#!/bin/sh\nexit 0\n")
+    os.chmod(path, 0o755)
+    return path
+
+
+def read_jsonl(path):
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def raw_requests(record_dir):
+    return [base64.b64decode(r["raw_b64"]) for r in read_jsonl(os.path.join(record_dir, "requests.jsonl"))]
+
+
+class StubProcess:
+    """A stub engine started by the test itself (e.g. a stale holder of the port)."""
+
+    def __init__(self, executable, record_dir, env=None, via_python=False):
+        environment = dict(os.environ, STUB_RECORD_DIR=record_dir, **(env or {}))
+        command = ["python3", executable] if via_python else [executable]
+        self.record_dir = record_dir
+        self.process = subprocess.Popen(command + ["serve", "--addr", "127.0.0.1:7878"], env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(port_open, 10, "the stub to listen on 7878")
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        if self.alive():
+            self.process.kill()
+        self.process.wait(timeout=10)
+
+
+class ShellRun:
+    def __init__(self, env=None):
+        if not ORVIA_BIN:
+            raise unittest.SkipTest("ORVIA_BIN is not set")
+        self.root = tempfile.mkdtemp(prefix="orvia-it-")
+        self.program = os.path.join(self.root, "orvia")
+        shutil.copy2(ORVIA_BIN, self.program)
+        self.binaries = os.path.join(self.root, "binaries")
+        os.makedirs(self.binaries)
+        self.data_home = os.path.join(self.root, "data")
+        self.record_dir = os.path.join(self.root, "engine-records")
+        self.log_path = os.path.join(self.data_home, "dev.orvia", "logs", "orvia.log")
+        self.env = dict(os.environ, XDG_DATA_HOME=self.data_home, STUB_RECORD_DIR=self.record_dir, **(env or {}))
+        self.process = None
+        self.output = None
+
+    # --- life cycle -------------------------------------------------------------------
+    def start(self):
+        self.output = open(os.path.join(self.root, "output.txt"), "wb")
+        self.process = subprocess.Popen([self.program], env=self.env, stdout=self.output, stderr=subprocess.STDOUT)
+        return self
+
+    def wait_exit(self, timeout):
+        return self.process.wait(timeout=timeout)
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        for pid in self.engine_pids():
+            try:
+                os.kill(pid, 9)
+            except ProcessLookupError:
+                pass
+        if self.output:
+            self.output.close()
+        wait_until(lambda: not port_open(), 10, "port 7878 to be free after the test")
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def program_output(self):
+        with open(os.path.join(self.root, "output.txt"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    # --- engine records ---------------------------------------------------------------
+    def engine_starts(self):
+        return read_jsonl(os.path.join(self.record_dir, "argv.jsonl"))
+
+    def engine_pids(self):
+        return [start["pid"] for start in self.engine_starts()]
+
+    def engine_requests(self):
+        return raw_requests(self.record_dir)
+
+    # --- log file ---------------------------------------------------------------------
+    def log_lines(self):
+        if not os.path.exists(self.log_path):
+            return []
+        with open(self.log_path, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+    def records(self):
+        """(level, message) of every record; fails on a line that is not a record."""
+        out = []
+        for line in self.log_lines():
+            match = RECORD.match(line)
+            if not match:
+                raise AssertionError(f"not a log record: {line!r}")
+            out.append((match.group(1), match.group(2)))
+        return out
+
+    def wait_record(self, level, message, timeout=20, prefix=False):
+        def found():
+            for lv, msg in self.records():
+                if lv == level and (msg.startswith(message) if prefix else msg == message):
+                    return msg
+            return None
+        return wait_until(found, timeout, f"record [{level}] {message!r}")
+
+    # --- window -----------------------------------------------------------------------
+    def main_window(self, timeout=20):
+        def search():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^orvia$"],
+                                   capture_output=True, text=True).stdout.split()
+            return found[0] if found else None
+        return wait_until(search, timeout, "the window titled orvia")
+
+    def window_geometry(self, window):
+        info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
+        width = int(re.search(r"Width: (\d+)", info).group(1))
+        height = int(re.search(r"Height: (\d+)", info).group(1))
+        return width, height
+
+    def window_size_hints(self, window):
+        return subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], capture_output=True, text=True).stdout
+
+    def pixel(self, window, x, y):
+        """The colour of one window pixel as (r, g, b)."""
+        text = subprocess.run(["import", "-window", window, "-depth", "8", "-crop", f"1x1+{x}+{y}", "txt:-"],
+                              capture_output=True, text=True, check=True).stdout
+        match = re.search(r"\((\d+),(\d+),(\d+)", text.splitlines()[-1])
+        return tuple(int(v) for v in match.groups())
+
+    def request_window_close(self, window):
+        """What the close button does: a WM_DELETE_WINDOW message to the window."""
+        send_delete_window(int(window))
+
+    # --- tray -------------------------------------------------------------------------
+    def activate_tray_item(self, label):
+        """Clicks a tray menu item the way a desktop panel does, through the indicator's menu
+        on the session bus (com.canonical.dbusmenu)."""
+        name = wait_until(self._bus_name, 10, "the program on the session bus")
+        path = "/org/ayatana/NotificationItem/orvia_tray/Menu"
+        layout = wait_until(lambda: gdbus(name, path, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"), 10,
+                            "the tray menu layout")
+        match = re.search(r"\((\d+), \{[^}]*'label': <'" + re.escape(label) + r"'>", layout)
+        if not match:
+            raise AssertionError(f"no tray item {label!r} in {layout}")
+        gdbus(name, path, "com.canonical.dbusmenu.Event", match.group(1), "clicked", "<int32 0>", "0")
+
+    def _bus_name(self):
+        names = gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames") or ""
+        for name in re.findall(r"':\d+\.\d+'", names):
+            name = name.strip("'")
+            pid = gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                        "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
+            if pid and re.search(rf"\b{self.process.pid}\b", pid):
+                introspected = subprocess.run(["gdbus", "introspect", "--session", "--dest", name, "--object-path",
+                                               "/org/ayatana/NotificationItem/orvia_tray/Menu"],
+                                              capture_output=True, text=True).stdout
+                if "com.canonical.dbusmenu" in introspected:
+                    return name
+        return None
+
+
+def gdbus(dest, path, method, *args):
+    result = subprocess.run(["gdbus", "call", "--session", "--dest", dest, "--object-path", path, "--method", method, "--",
+                             *args], capture_output=True, text=True)
+    return result.stdout if result.returncode == 0 else None
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(window):
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    event = _XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)

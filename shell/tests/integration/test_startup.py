@@ -1,0 +1,86 @@
+"""Start-up of the real program: log file, window, command line of the engine."""
+
+import os
+import unittest
+
+from orvia_harness import (ENGINE_NAME, ShellRun, install_dummy_tool, install_stub, require_free_engine_port,
+                           require_no_bundled_executables, wait_until)
+
+BOOT_PAGE_BACKGROUND = (11, 13, 16)
+
+
+class StartWithoutEngine(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        require_no_bundled_executables(cls)
+        cls.run_ = ShellRun().start()
+        cls.window = cls.run_.main_window()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.run_.close()
+
+    def test_log_file_holds_app_lib_records_of_the_start(self):
+        run = self.run_
+        run.wait_record("ERROR", "failed to spawn orvia sidecar: ", prefix=True)
+        self.assertEqual(run.log_path, os.path.join(run.data_home, "dev.orvia", "logs", "orvia.log"))
+        records = run.records()  # every line must be a well-formed record
+        self.assertEqual(records[0],
+                         ("WARN", "bundled tov sidecar not found; orvia will fall back to workspace/PATH resolution"))
+        self.assertNotIn("DEBUG", open(run.log_path).read())
+
+    def test_window_opens_at_1280_by_800_with_its_minimum(self):
+        self.assertEqual(self.run_.window_geometry(self.window), (1280, 800))
+        self.assertIn("program specified minimum size: 960 by 600", self.run_.window_size_hints(self.window))
+
+    def test_missing_engine_shows_the_boot_error_page(self):
+        self.run_.wait_record("ERROR", "failed to spawn orvia sidecar: ", prefix=True)
+        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, 20,
+                   "the boot-error page's background")
+        self.assertFalse(any(msg.startswith("orvia never reached") for _, msg in self.run_.records()))
+
+
+class EngineCommandLine(unittest.TestCase):
+    """The engine is the stub; it records the command line it was started with."""
+
+    def setUp(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        self.run_ = ShellRun(env={"STUB_IGNORE_SHUTDOWN": "0"})
+        install_stub(self.run_.binaries)
+
+    def tearDown(self):
+        self.run_.close()
+
+    def started_with(self):
+        starts = wait_until(self.run_.engine_starts, 20, "the engine to start")
+        return starts[0]["argv"]
+
+    def fixed_part(self):
+        return ["serve", "--embed", "--addr", "127.0.0.1:7878", "--workspace",
+                os.path.join(self.run_.data_home, "dev.orvia")]
+
+    def test_without_tov_and_ollama(self):
+        self.run_.start()
+        self.assertEqual(self.started_with(), self.fixed_part())
+        self.run_.wait_record("WARN", "bundled tov sidecar not found; orvia will fall back to workspace/PATH resolution")
+
+    def test_with_only_ollama(self):
+        ollama = install_dummy_tool(self.run_.binaries, "ollama")
+        self.run_.start()
+        self.assertEqual(self.started_with(), self.fixed_part() + ["--ollama", ollama])
+
+    def test_with_tov_and_ollama(self):
+        # The program's own folder comes before its binaries/ subfolder.
+        tov = install_dummy_tool(self.run_.root, "tov")
+        install_dummy_tool(self.run_.binaries, "tov")
+        ollama = install_dummy_tool(self.run_.binaries, "ollama")
+        self.run_.start()
+        self.assertEqual(self.started_with(), self.fixed_part() + ["--sidecar", tov, "--ollama", ollama])
+        self.run_.wait_record("INFO", f"resolved bundled tov sidecar -> {tov}")
+        self.assertFalse(any("bundled tov sidecar not found" in msg for _, msg in self.run_.records()))
+        self.assertTrue(os.path.isfile(os.path.join(self.run_.binaries, ENGINE_NAME)))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""A loopback stand-in for the orvia engine, for tests only (Python 3 standard library).
+
+It imitates only what the shell and the web interface rely on:
+  * the engine command line ("serve --embed --addr HOST:PORT --workspace DIR ..."), which it
+    records, and a log line "component=request method=GET path=... query=..." per request
+    (the shell page request carries "desktop=1");
+  * "address already in use" on standard error and exit code 1 when the port is taken;
+  * POST /api/shutdown stops it;
+  * CORS with pre-flight answers, scripted answers per path, server-sent events and a
+    WebSocket at /ws, so that browser tests can use it as their engine.
+
+Steering (environment variables; the address can also come from --addr or --port):
+  STUB_RECORD_DIR      folder for argv.jsonl (one command line per start) and requests.jsonl
+                       (every raw request, base64, in arrival order)
+  STUB_ROUTES          JSON file: {"/api/x": {"status": 200, "body": {...} | "text",
+                       "headers": {...}, "delay_ms": 0, "sse": [events], "method": "GET"},
+                       "/ws": {"messages": [...]}}; a key "METHOD /path" wins over "/path"
+  STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
+  STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
+  STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
+  STUB_START_DELAY_MS  wait this long before binding the port
+  STUB_EXIT_CODE       with STUB_EXIT_AFTER_MS: exit with this code after that long
+"""
+
+import base64
+import hashlib
+import json
+import os
+import socket
+import struct
+import sys
+import threading
+import time
+from urllib.parse import urlsplit
+
+WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC11B65"
+DEFAULT_PAGE = (
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>orvia stub engine</title></head>"
+    "<body><h1 id=\"stub-engine\">orvia stub engine</h1></body></html>"
+)
+REASONS = {200: "OK", 201: "Created", 204: "No Content", 400: "Bad Request", 401: "Unauthorized",
+           403: "Forbidden", 404: "Not Found", 409: "Conflict", 500: "Internal Server Error",
+           502: "Bad Gateway", 503: "Service Unavailable"}
+
+record_lock = threading.Lock()
+log_lock = threading.Lock()
+
+
+def log(message):
+    stream = sys.stderr if os.environ.get("STUB_LOG_STREAM") == "stderr" else sys.stdout
+    with log_lock:
+        stream.write(f"time={time.strftime('%Y-%m-%dT%H:%M:%S')} level=INFO {message}\n")
+        stream.flush()
+
+
+def record(name, entry):
+    folder = os.environ.get("STUB_RECORD_DIR")
+    if not folder:
+        return
+    with record_lock:
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "a", encoding="utf-8") as out:
+            out.write(json.dumps(entry) + "\n")
+
+
+def parse_address(argv):
+    host, port = "127.0.0.1", 7878
+    for flag, value in zip(argv, argv[1:]):
+        if flag == "--addr":
+            host, _, port_text = value.rpartition(":")
+            port = int(port_text)
+        elif flag == "--port":
+            port = int(value)
+    return host, port
+
+
+def load_routes():
+    path = os.environ.get("STUB_ROUTES")
+    if not path:
+        return {}
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+class Request:
+    def __init__(self, raw_head, body, method, target, headers):
+        self.raw = raw_head + body
+        self.body = body
+        self.method = method
+        self.target = target
+        self.headers = headers
+        parts = urlsplit(target)
+        self.path = parts.path or "/"
+        self.query = parts.query
+
+
+def read_request(conn):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = conn.recv(65536)
+        if not chunk:
+            return None if not data else Request(data, b"", "", "", {})
+        data += chunk
+    head, _, rest = data.partition(b"\r\n\r\n")
+    lines = head.decode("latin-1").split("\r\n")
+    method, target = (lines[0].split(" ") + ["", ""])[:2]
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        headers[name.strip().lower()] = value.strip()
+    length = int(headers.get("content-length", "0") or "0")
+    while len(rest) < length:
+        chunk = conn.recv(65536)
+        if not chunk:
+            break
+        rest += chunk
+    return Request(head + b"\r\n\r\n", rest[:length], method, target, headers)
+
+
+def cors_headers(request):
+    origin = request.headers.get("origin", "*")
+    return {
+        "Access-Control-Allow-Origin": origin,
+        "Access-Control-Allow-Credentials": "true",
+        "Access-Control-Allow-Methods": "GET, POST, PUT, PATCH, DELETE, OPTIONS",
+        "Access-Control-Allow-Headers": request.headers.get("access-control-request-headers", "*"),
+        "Access-Control-Max-Age": "600",
+        "Vary": "Origin",
+    }
+
+
+def send_response(conn, request, status, body=b"", content_type="text/plain; charset=utf-8", extra=None):
+    headers = {"Content-Type": content_type, "Content-Length": str(len(body)), "Connection": "close"}
+    headers.update(cors_headers(request))
+    headers.update(extra or {})
+    head = f"HTTP/1.1 {status} {REASONS.get(status, 'Status')}\r\n"
+    head += "".join(f"{k}: {v}\r\n" for k, v in headers.items()) + "\r\n"
+    conn.sendall(head.encode("latin-1") + body)
+
+
+def route_for(routes, request):
+    return routes.get(f"{request.method} {request.path}") or routes.get(request.path)
+
+
+def serve_sse(conn, request, events):
+    head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\nConnection: close\r\n"
+    head += "".join(f"{k}: {v}\r\n" for k, v in cors_headers(request).items()) + "\r\n"
+    conn.sendall(head.encode("latin-1"))
+    for event in events:
+        if isinstance(event, dict) and "delay_ms" in event:
+            time.sleep(event["delay_ms"] / 1000)
+        if isinstance(event, dict) and "raw" in event:
+            frame = event["raw"]
+        else:
+            data = event.get("data", event) if isinstance(event, dict) and "data" in event else event
+            text = data if isinstance(data, str) else json.dumps(data)
+            name = event.get("event") if isinstance(event, dict) else None
+            frame = (f"event: {name}\n" if name else "") + "".join(f"data: {l}\n" for l in text.split("\n")) + "\n"
+        conn.sendall(frame.encode("utf-8"))
+
+
+def ws_send(conn, opcode, payload):
+    header = bytes([0x80 | opcode])
+    n = len(payload)
+    if n < 126:
+        header += bytes([n])
+    elif n < 65536:
+        header += bytes([126]) + struct.pack(">H", n)
+    else:
+        header += bytes([127]) + struct.pack(">Q", n)
+    conn.sendall(header + payload)
+
+
+def ws_read(conn):
+    def exact(n):
+        buf = b""
+        while len(buf) < n:
+            chunk = conn.recv(n - len(buf))
+            if not chunk:
+                raise ConnectionError
+            buf += chunk
+        return buf
+    b0, b1 = exact(2)
+    n = b1 & 0x7F
+    if n == 126:
+        n = struct.unpack(">H", exact(2))[0]
+    elif n == 127:
+        n = struct.unpack(">Q", exact(8))[0]
+    mask = exact(4) if b1 & 0x80 else b"\0\0\0\0"
+    payload = bytes(c ^ mask[i % 4] for i, c in enumerate(exact(n)))
+    return b0 & 0x0F, payload
+
+
+def serve_websocket(conn, request, route):
+    key = request.headers.get("sec-websocket-key", "")
+    accept = base64.b64encode(hashlib.sha1((key + WS_GUID).encode()).digest()).decode()
+    conn.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  f"Sec-WebSocket-Accept: {accept}\r\n\r\n").encode())
+    for message in (route or {}).get("messages", []):
+        ws_send(conn, 0x1, (message if isinstance(message, str) else json.dumps(message)).encode("utf-8"))
+    try:
+        while True:
+            opcode, payload = ws_read(conn)
+            if opcode == 0x8:
+                ws_send(conn, 0x8, payload[:2])
+                return
+            if opcode == 0x9:
+                ws_send(conn, 0xA, payload)
+            elif opcode == 0x1:
+                record("ws.jsonl", {"text": payload.decode("utf-8", "replace")})
+    except (ConnectionError, OSError):
+        return
+
+
+def handle(conn, routes):
+    with conn:
+        request = read_request(conn)
+        if request is None:
+            return
+        record("requests.jsonl", {"method": request.method, "target": request.target,
+                                  "raw_b64": base64.b64encode(request.raw).decode()})
+        if os.environ.get("STUB_LOG_REQUESTS") != "0":
+            log(f"component=request method={request.method} path={request.path} query={request.query}")
+        if request.method == "OPTIONS":
+            send_response(conn, request, 204)
+            return
+        if request.method == "POST" and request.path == "/api/shutdown":
+            send_response(conn, request, 200, b'{"ok":true}', "application/json")
+            if os.environ.get("STUB_IGNORE_SHUTDOWN") == "1":
+                log("component=shutdown ignored=true")
+                return
+            log("component=shutdown")
+            sys.stdout.flush()
+            os._exit(0)
+        route = route_for(routes, request)
+        if request.path == "/ws" and request.headers.get("upgrade", "").lower() == "websocket":
+            serve_websocket(conn, request, route)
+            return
+        if route is None:
+            if request.path == "/" or request.path == "/index.html":
+                send_response(conn, request, 200, DEFAULT_PAGE.encode(), "text/html; charset=utf-8")
+            else:
+                send_response(conn, request, 404, b'{"error":"not found"}', "application/json")
+            return
+        time.sleep(route.get("delay_ms", 0) / 1000)
+        if "sse" in route:
+            serve_sse(conn, request, route["sse"])
+            return
+        body = route.get("body", "")
+        if isinstance(body, str):
+            payload, content_type = body.encode("utf-8"), "text/plain; charset=utf-8"
+        else:
+            payload, content_type = json.dumps(body).encode("utf-8"), "application/json"
+        content_type = route.get("content_type", content_type)
+        send_response(conn, request, route.get("status", 200), payload, content_type, route.get("headers"))
+
+
+def exit_later(code, delay_ms):
+    time.sleep(delay_ms / 1000)
+    log(f"component=exit code={code}")
+    os._exit(code)
+
+
+def main():
+    argv = sys.argv[1:]
+    record("argv.jsonl", {"argv": argv, "pid": os.getpid()})
+    host, port = parse_address(argv)
+    time.sleep(int(os.environ.get("STUB_START_DELAY_MS", "0")) / 1000)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    try:
+        listener.bind((host, port))
+    except OSError as error:
+        reason = "address already in use" if error.errno == 98 else str(error)
+        sys.stderr.write(f"Error: listen tcp {host}:{port}: bind: {reason}\n")
+        sys.stderr.flush()
+        sys.exit(1)
+    listener.listen(64)
+    log(f"component=server msg=listening addr={host}:{port}")
+    if "STUB_EXIT_AFTER_MS" in os.environ:
+        threading.Thread(target=exit_later, daemon=True,
+                         args=(int(os.environ.get("STUB_EXIT_CODE", "1")), int(os.environ["STUB_EXIT_AFTER_MS"]))).start()
+    routes = load_routes()
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=handle, args=(conn, routes), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()
