@@ -4,14 +4,8 @@
 import { describe, expect, it } from 'vitest';
 import { HttpBridgeClient } from './client';
 import { createRecordingFetch, TEST_BASE } from './testing/recordingFetch';
+import type { OperationRow } from './operationTable/row';
 
-interface OperationRow {
-  name: string;
-  method: string;
-  path: string;
-  body: 'none' | 'json' | 'multipart';
-  call: (c: unknown) => unknown;
-}
 
 const TABLE_FILES = ['bridgeProduct', 'buildRuns', 'knowledgeConnectors'];
 const OPERATION_COUNT = 158;

@@ -2,13 +2,7 @@
 // the call with sample arguments and the method, path (without base and query) and body form
 // it must produce.
 
-export interface OperationRow {
-  name: string;
-  method: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
-  path: string;
-  body: 'none' | 'json' | 'multipart';
-  call: (c: any) => unknown;
-}
+import type { OperationRow } from './row';
 
 const noop = (): void => {};
 const settings = { providers: [{ id: 'prov-1', baseUrl: 'http://127.0.0.1:11434/v1', model: 'qwen3' }] };

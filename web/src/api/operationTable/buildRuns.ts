@@ -1,13 +1,7 @@
 // The operations of the project, brief, dashboard/flow, coding-run, process
 // triage and build-run surfaces, each with the request a sample call produces.
 
-export interface OperationRow {
-  name: string;
-  method: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
-  path: string;
-  body: 'none' | 'json' | 'multipart';
-  call: (c: any) => unknown;
-}
+import type { OperationRow } from './row';
 
 const flowDef = { id: 'flow-1', name: 'Daily', version: 1, nodes: [], edges: [] };
 const approval = { requestId: 'req-1', digest: 'd1', approved: true };

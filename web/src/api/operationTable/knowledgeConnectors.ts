@@ -2,13 +2,7 @@
 // debug surfaces, as the completeness test drives them: the call with sample arguments and the
 // method, path (without base and query) and body form it must produce.
 
-export interface OperationRow {
-  name: string;
-  method: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
-  path: string;
-  body: 'none' | 'json' | 'multipart';
-  call: (c: any) => unknown;
-}
+import type { OperationRow } from './row';
 
 const logEntry = { id: 'fe-1', ts: 1, level: 'info', src: 'frontend', msg: 'hello' };
 const field = { field: 'role', value: 'FI consultant' };
