@@ -1,6 +1,6 @@
 #include "capture/capture_session.h"
 
-namespace orvia::capture {
+namespace orvia {
 
 bool CaptureSession::store(CapturedFrame frame) {
   std::lock_guard lock(mutex_);
@@ -18,4 +18,4 @@ Result<CapturedFrame> CaptureSession::take() {
   return frame;
 }
 
-}  // namespace orvia::capture
+}  // namespace orvia

@@ -1,4 +1,5 @@
-// Holds the captured frame between `open_region_select` and `crop_captured_region`.
+// Holds the captured frame between `open_region_select` and `crop_captured_region`; a
+// managed record of the application, hence in namespace orvia.
 //
 // A capture replaces the stored frame, a read leaves it, a crop takes it out. Code that
 // throws while holding the session's lock (only `with_frame` runs caller code under it)
@@ -14,7 +15,7 @@
 #include "app/result.h"
 #include "capture/captured_frame.h"
 
-namespace orvia::capture {
+namespace orvia {
 
 class CaptureSession {
  public:
@@ -46,4 +47,4 @@ class CaptureSession {
   std::optional<CapturedFrame> frame_;
 };
 
-}  // namespace orvia::capture
+}  // namespace orvia

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orvia::capture {
+namespace orvia {
 
 struct CapturedFrame {
   std::uint32_t width = 0;
@@ -12,4 +12,4 @@ struct CapturedFrame {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 };
 
-}  // namespace orvia::capture
+}  // namespace orvia

@@ -20,6 +20,9 @@ Result<std::vector<std::uint8_t>> encode_png_rgba(const std::uint8_t* pixels, st
   image.width = width;
   image.height = height;
   image.format = PNG_FORMAT_RGBA;
+  // The commands encode on the main thread and the page reads the image once: speed over
+  // size (about five times faster for a whole monitor).
+  image.flags = PNG_IMAGE_FLAG_FAST;
 
   // One pass into a buffer of the largest possible size, then cut to what was written.
   std::vector<std::uint8_t> png(PNG_IMAGE_PNG_SIZE_MAX(image));
