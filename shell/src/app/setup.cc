@@ -7,18 +7,11 @@
 #include "app/fatal.h"
 #include "app/sidecar_lookup.h"
 #include "app/tray_events.h"
+#include "capture/capture_session.h"
 #include "engine/engine_boot.h"
 #include "engine/utf8.h"
 #include "log/log.h"
 
-#if __has_include("capture/capture_session.h")
-#include "capture/capture_session.h"
-#else
-namespace orvia {
-// Stands in for the capture module's session until that module exists.
-struct CaptureSession {};
-}  // namespace orvia
-#endif
 
 namespace orvia {
 namespace {

@@ -1,0 +1,193 @@
+// Fakes of the outside facilities for unit tests of the supervisor and the handlers.
+// A FakeClock only moves when the code under test sleeps; scripted engine output is fed
+// into the attempt's EngineOutput at the fake times the script gives.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "app/application.h"
+#include "config/app_config.h"
+
+namespace orvia::testing {
+
+using namespace std::chrono_literals;
+
+class FakeClock final : public Clock {
+ public:
+  TimePoint now() override { return now_; }
+  void sleep_for(std::chrono::milliseconds d) override {
+    now_ += d;
+    if (on_sleep) on_sleep();
+  }
+  std::chrono::milliseconds since_start() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - TimePoint{});
+  }
+  std::function<void()> on_sleep;
+
+ private:
+  TimePoint now_{};
+};
+
+class FakeWindows final : public WindowHost {
+ public:
+  explicit FakeWindows(FakeClock& clock) : clock_(clock) {}
+  struct Navigation {
+    std::string label, url;
+    std::chrono::milliseconds at;
+  };
+  bool window_exists(std::string_view label) override { return open.count(std::string(label)) > 0; }
+  std::string navigate(std::string_view label, std::string_view url) override {
+    if (!navigation_failure.empty()) return navigation_failure;
+    navigations.push_back({std::string(label), std::string(url), clock_.since_start()});
+    return {};
+  }
+  void show(std::string_view label) override { calls.push_back("show " + std::string(label)); }
+  void focus(std::string_view label) override { calls.push_back("focus " + std::string(label)); }
+  void hide(std::string_view label) override { calls.push_back("hide " + std::string(label)); }
+
+  std::set<std::string> open = {"main"};
+  std::string navigation_failure;
+  std::vector<Navigation> navigations;
+  std::vector<std::string> calls;
+
+ private:
+  FakeClock& clock_;
+};
+
+class FakeChild final : public ChildProcess {
+ public:
+  explicit FakeChild(int pid, std::vector<int>* killed) : pid_(pid), killed_(killed) {}
+  int pid() const override { return pid_; }
+  std::string kill() override {
+    killed_->push_back(pid_);
+    return {};
+  }
+
+ private:
+  int pid_;
+  std::vector<int>* killed_;
+};
+
+// Engine output of one attempt: events at times measured from the attempt's spawn.
+using EngineScript = std::vector<std::pair<std::chrono::milliseconds, ProcessEvent>>;
+
+class FakeRunner final : public ProcessRunner {
+ public:
+  Result<std::filesystem::path> prepare_sidecar(std::string_view name) override {
+    prepared.push_back(std::string(name));
+    if (!prepare_failure.empty()) return Error{prepare_failure};
+    return std::filesystem::path("/opt/orvia/binaries/orvia-x86_64-unknown-linux-gnu");
+  }
+  Result<SpawnedProcess> spawn(const std::filesystem::path& program, const std::vector<std::string>& args) override {
+    if (!spawn_failure.empty()) return Error{spawn_failure};
+    spawns.push_back({program, args});
+    return SpawnedProcess{std::make_unique<FakeChild>(100 + static_cast<int>(spawns.size()), &killed),
+                          std::make_shared<ProcessEventChannel>()};
+  }
+  std::string prepare_failure, spawn_failure;
+  std::vector<std::string> prepared;
+  std::vector<std::pair<std::filesystem::path, std::vector<std::string>>> spawns;
+  std::vector<int> killed;
+};
+
+class FakeEngineLink final : public EngineLink {
+ public:
+  bool port_open() override { return port_answers ? port_answers() : false; }
+  void wait_port_free(std::chrono::seconds limit) override {
+    calls.push_back("wait " + std::to_string(limit.count()));
+    if (on_wait) on_wait();
+  }
+  void request_shutdown() override { calls.push_back("shutdown"); }
+  std::function<bool()> port_answers;
+  std::function<void()> on_wait;
+  std::vector<std::string> calls;
+};
+
+class FakePortHolders final : public PortHolders {
+ public:
+  std::optional<std::uint32_t> find_listener(std::uint16_t port) override {
+    searched_ports.push_back(port);
+    return pid;
+  }
+  std::optional<std::string> image_name(std::uint32_t) override { return name; }
+  void force_kill(std::uint32_t p) override { killed.push_back(p); }
+  std::optional<std::uint32_t> pid;
+  std::optional<std::string> name;
+  std::vector<std::uint16_t> searched_ports;
+  std::vector<std::uint32_t> killed;
+};
+
+class FakeTray final : public TrayHost {
+ public:
+  std::string create_tray(TrayDefinition d) override {
+    definitions.push_back(std::move(d));
+    return failure;
+  }
+  std::vector<TrayDefinition> definitions;
+  std::string failure;
+};
+
+// An application over fakes. Each spawn's output follows the next script of `scripts`.
+struct FakeApp {
+  FakeApp() : windows(clock) {
+    clock.on_sleep = [this] { feed_output(); };
+  }
+
+  Application& app() {
+    if (!app_) {
+      app_.reset(new Application{
+          .context = context,
+          .paths = paths,
+          .state = {},
+          .windows = windows,
+          .tray = tray,
+          .processes = runner,
+          .engine = engine,
+          .port_holders = holders,
+          .clock = clock,
+          .exit = [this](int code) { exit_codes.push_back(code); },
+          .spawn_blocking = [this](std::function<void()> job) { blocking_jobs.push_back(std::move(job)); },
+          .start_output_task =
+              [this](std::shared_ptr<ProcessEventChannel>, std::shared_ptr<EngineOutput> output) {
+                outputs.push_back({output, clock.now(), 0});
+              },
+      });
+    }
+    return *app_;
+  }
+
+  // Applies the due events of the current attempt's script.
+  void feed_output() {
+    if (outputs.empty() || outputs.size() > scripts.size()) return;
+    auto& attempt = outputs.back();
+    const auto& script = scripts[outputs.size() - 1];
+    while (attempt.next < script.size() && clock.now() - attempt.started >= script[attempt.next].first)
+      handle_engine_event(*attempt.output, script[attempt.next++].second);
+  }
+
+  struct Attempt {
+    std::shared_ptr<EngineOutput> output;
+    Clock::TimePoint started;
+    std::size_t next;
+  };
+
+  config::AppContext context = config::app_context().value();
+  AppPaths paths;
+  FakeClock clock;
+  FakeWindows windows;
+  FakeTray tray;
+  FakeRunner runner;
+  FakeEngineLink engine;
+  FakePortHolders holders;
+  std::vector<EngineScript> scripts;
+  std::vector<Attempt> outputs;
+  std::vector<int> exit_codes;
+  std::vector<std::function<void()>> blocking_jobs;
+
+ private:
+  std::unique_ptr<Application> app_;
+};
+
+}  // namespace orvia::testing

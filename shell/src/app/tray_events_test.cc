@@ -1,0 +1,65 @@
+#include "app/tray_events.h"
+
+#include <gtest/gtest.h>
+
+#include "app/overlay_flag.h"
+#include "app/test_fakes.h"
+#include "engine/engine_boot.h"
+
+namespace orvia {
+namespace {
+
+class TrayAndWindowEvents : public ::testing::Test {
+ protected:
+  void SetUp() override { fake.app().state.manage(overlay); }
+  std::shared_ptr<OverlayFlag> overlay = std::make_shared<OverlayFlag>();
+  testing::FakeApp fake;
+};
+
+TEST_F(TrayAndWindowEvents, QuitStopsTheEngineThenExitsWithZero) {
+  on_tray_menu_event(fake.app(), "quit");
+  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+  EXPECT_EQ(fake.exit_codes, std::vector<int>{0});
+}
+
+TEST_F(TrayAndWindowEvents, ShowShowsAndFocusesMainWhenItExists) {
+  on_tray_menu_event(fake.app(), "show");
+  on_tray_menu_event(fake.app(), "other");
+  EXPECT_EQ(fake.windows.calls, (std::vector<std::string>{"show main", "focus main"}));
+  fake.windows.open.clear();
+  on_tray_menu_event(fake.app(), "show");
+  EXPECT_EQ(fake.windows.calls.size(), 2u);
+  EXPECT_TRUE(fake.exit_codes.empty());
+  EXPECT_TRUE(fake.engine.calls.empty());
+}
+
+TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOnOnlyHidesIt) {
+  overlay->enabled = true;
+  EXPECT_TRUE(on_window_event(fake.app(), "main", WindowEvent::CloseRequested));
+  EXPECT_EQ(fake.windows.calls, std::vector<std::string>{"hide main"});
+  EXPECT_TRUE(fake.engine.calls.empty());
+  // Any other window stops the engine and closes.
+  EXPECT_FALSE(on_window_event(fake.app(), "region", WindowEvent::CloseRequested));
+  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+}
+
+TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOffStopsTheEngine) {
+  EXPECT_FALSE(on_window_event(fake.app(), "main", WindowEvent::CloseRequested));
+  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+  EXPECT_TRUE(fake.windows.calls.empty());
+}
+
+TEST_F(TrayAndWindowEvents, DestroyingAWindowKillsTheHeldEngineOnce) {
+  on_window_event(fake.app(), "main", WindowEvent::Destroyed);  // no record yet: nothing
+  auto record = std::make_shared<EngineProcess>();
+  record->handle = std::make_unique<testing::FakeChild>(7, &fake.runner.killed);
+  fake.app().state.manage(record);
+  on_window_event(fake.app(), "wbutton", WindowEvent::Destroyed);
+  on_window_event(fake.app(), "main", WindowEvent::Destroyed);
+  EXPECT_EQ(fake.runner.killed, std::vector<int>{7});
+  EXPECT_FALSE(record->handle);
+  EXPECT_TRUE(fake.engine.calls.empty());
+}
+
+}  // namespace
+}  // namespace orvia

@@ -1,0 +1,64 @@
+#include "platform/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace orvia::platform {
+namespace {
+
+std::vector<ProcessEvent> drain(ProcessEventChannel& channel) {
+  std::vector<ProcessEvent> events;
+  while (auto e = channel.receive()) events.push_back(std::move(*e));
+  return events;
+}
+
+LinuxProcessRunner runner() {
+  return LinuxProcessRunner([](std::string_view) { return std::nullopt; });
+}
+
+TEST(ChildProcess, DeliversLinesWithTheirEndsThenTheExitCode) {
+  auto r = runner();
+  auto spawned = r.spawn("/bin/sh", {"-c", "printf 'one\\r\\ntwo\\n'; printf 'oops\\n' >&2; printf 'tail'; exit 3"});
+  ASSERT_TRUE(spawned.ok()) << spawned.error();
+  std::vector<std::string> out, err;
+  std::optional<Terminated> end;
+  for (auto& e : drain(*spawned.value().events)) {
+    if (auto* o = std::get_if<StdoutBytes>(&e)) out.push_back(o->bytes);
+    if (auto* x = std::get_if<StderrBytes>(&e)) err.push_back(x->bytes);
+    if (auto* t = std::get_if<Terminated>(&e)) {
+      EXPECT_FALSE(end) << "one end only";
+      end = *t;
+    }
+  }
+  EXPECT_EQ(out, (std::vector<std::string>{"one\r\n", "two\n", "tail"}));
+  EXPECT_EQ(err, std::vector<std::string>{"oops\n"});
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 3);
+  EXPECT_EQ(end->signal, std::nullopt);
+}
+
+TEST(ChildProcess, KillEndsTheChildWithItsSignal) {
+  auto r = runner();
+  auto spawned = r.spawn("/bin/sleep", {"30"});
+  ASSERT_TRUE(spawned.ok());
+  EXPECT_EQ(spawned.value().handle->kill(), "");
+  const auto events = drain(*spawned.value().events);
+  ASSERT_FALSE(events.empty());
+  const auto* end = std::get_if<Terminated>(&events.back());
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->code, std::nullopt);
+  EXPECT_EQ(end->signal, SIGKILL);
+  EXPECT_NE(spawned.value().handle->kill(), "");  // reaped: never signals a recycled pid
+}
+
+TEST(ChildProcess, AMissingProgramIsASpawnError) {
+  auto r = runner();
+  const auto spawned = r.spawn("/nonexistent/orvia-x86_64-unknown-linux-gnu", {});
+  ASSERT_FALSE(spawned.ok());
+  EXPECT_NE(spawned.error().find("os error 2"), std::string::npos) << spawned.error();
+  EXPECT_FALSE(r.prepare_sidecar("orvia").ok());
+}
+
+}  // namespace
+}  // namespace orvia::platform
