@@ -22,9 +22,6 @@ add_custom_command(
   DEPENDS orvia_asset_table_gen "${orvia_web_dist_list}" ${ORVIA_WEB_DIST_FILES}
   COMMENT "Embedding the web build from ${ORVIA_WEB_DIST}"
   VERBATIM)
-# The data are long string literals on purpose: they compile fast.
-set_source_files_properties("${ORVIA_EMBEDDED_ASSETS_SOURCE}" PROPERTIES
-  COMPILE_OPTIONS "-Wno-overlength-strings")
 target_sources(orvia_lib PRIVATE "${ORVIA_EMBEDDED_ASSETS_SOURCE}")
 
 if(TARGET orvia_unit_tests)

@@ -9,6 +9,7 @@
 
 #include "assets/asset_resolver.h"
 #include "assets/asset_table_fixture.h"
+#include "script_hashes.h"
 
 namespace orvia::assets {
 namespace {
@@ -77,13 +78,21 @@ TEST(EmbeddedAssets, ServeEveryFileOfTheWebBuild) {
   if (!std::filesystem::is_directory(dist)) GTEST_SKIP() << "no web build at " << dist;
   AssetStore store(embedded_asset_table());
   std::size_t files = 0;
+  std::set<std::string> expected_hashes;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dist)) {
     if (!entry.is_regular_file()) continue;
     ++files;
     const std::string key = "/" + entry.path().lexically_relative(dist).generic_string();
-    EXPECT_EQ(store.get(key), read_file(entry.path())) << key;
+    const std::string content = read_file(entry.path());
+    EXPECT_EQ(store.get(key), content) << key;
+    if (key.ends_with(".html")) {
+      for (std::string_view script : tools::inline_scripts(content))
+        expected_hashes.insert(tools::csp_source_hash(script));
+    }
   }
   EXPECT_EQ(store.entries().size(), files);
+  const std::vector<std::string> hashes = embedded_script_hashes();
+  EXPECT_EQ(std::set<std::string>(hashes.begin(), hashes.end()), expected_hashes);
 
   const auto root = serve_embedded("/");
   const auto index = serve_embedded("/index.html");
@@ -93,10 +102,6 @@ TEST(EmbeddedAssets, ServeEveryFileOfTheWebBuild) {
   EXPECT_EQ(index->body, root->body);
   EXPECT_EQ(unknown->body, root->body);
   EXPECT_EQ(index->mime_type, "text/html");
-  for (const std::string& hash : embedded_script_hashes()) {
-    EXPECT_EQ(hash.size(), 53u) << hash;
-    EXPECT_TRUE(hash.starts_with("'sha256-")) << hash;
-  }
 }
 
 }  // namespace
