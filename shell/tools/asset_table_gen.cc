@@ -152,16 +152,7 @@ void write_source(std::ostream& out, const std::vector<SourceFile>& files,
       << "};\n  return kTable;\n}\n\n}  // namespace orvia::assets\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: " << argv[0] << " WEB_DIST OUTPUT.cc\n";
-    return 2;
-  }
-  const fs::path dist = argv[1];
-  const fs::path output = argv[2];
-
+int generate(const fs::path& dist, const fs::path& output) {
   std::vector<SourceFile> files = list_files(dist);
   std::vector<std::string> script_hashes;
   if (!compress_all(files, script_hashes)) return 1;
@@ -188,4 +179,19 @@ int main(int argc, char** argv) {
   std::cout << "embedded " << files.size() << " web assets, " << script_hashes.size()
             << " script hashes\n";
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: " << argv[0] << " WEB_DIST OUTPUT.cc\n";
+    return 2;
+  }
+  try {
+    return generate(argv[1], argv[2]);
+  } catch (const std::exception& e) {  // file-system failures while walking or renaming
+    std::cerr << "asset table generation failed: " << e.what() << "\n";
+    return 1;
+  }
 }
