@@ -1,0 +1,12 @@
+import type { Client } from './api';
+import { AppShell } from './shell/AppShell';
+import { ConnectionProgressProvider } from './views/placeholders';
+
+/** The root of the interface: the frame inside the connect-progress overlay's provider. */
+export function App({ client }: { client: Client }) {
+  return (
+    <ConnectionProgressProvider client={client}>
+      <AppShell client={client} />
+    </ConnectionProgressProvider>
+  );
+}

@@ -1,0 +1,32 @@
+// The page's side of the desktop shell's command bridge. Nothing else reads the global.
+
+interface ShellBridge {
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+}
+
+const SHELL_GLOBAL = '__ORVIA_SHELL__';
+
+function shellBridge(): ShellBridge | undefined {
+  const value = (window as unknown as Record<string, unknown>)[SHELL_GLOBAL];
+  if (value && typeof (value as ShellBridge).invoke === 'function') return value as ShellBridge;
+  return undefined;
+}
+
+/** True when the page runs inside the desktop shell. */
+export function isDesktopShell(): boolean {
+  return shellBridge() !== undefined;
+}
+
+const DEV_VERSION = 'dev';
+
+/** The packaged version inside the shell; "dev" outside it, for an empty answer or a failure. */
+export async function getAppVersion(): Promise<string> {
+  const bridge = shellBridge();
+  if (!bridge) return DEV_VERSION;
+  try {
+    const version = await bridge.invoke('plugin:app|version');
+    return typeof version === 'string' && version !== '' ? version : DEV_VERSION;
+  } catch {
+    return DEV_VERSION;
+  }
+}

@@ -1,0 +1,30 @@
+import { useEffect, useRef } from 'react';
+import type { Client } from '../api';
+import { useToast } from '../Toast';
+
+export interface BackendErrorToastsProps {
+  client: Client;
+  /** The engine state is exactly "ready"; read when each entry arrives. */
+  engineReady: boolean;
+}
+
+/** Mirrors the engine's live error entries as sticky toasts, without repeating the last one. */
+export function BackendErrorToasts({ client, engineReady }: BackendErrorToastsProps) {
+  const toast = useToast();
+  const readyRef = useRef(engineReady);
+  useEffect(() => {
+    readyRef.current = engineReady;
+  });
+
+  useEffect(() => {
+    let lastToasted: string | null = null;
+    // Only live entries arrive here; the history the stream sends first goes unheard.
+    return client.streamLogs((entry) => {
+      if (entry.level !== 'error' || !readyRef.current || entry.msg === lastToasted) return;
+      lastToasted = entry.msg;
+      toast.push({ variant: 'error', text: entry.msg, durationMs: 0 });
+    });
+  }, [client, toast]);
+
+  return null;
+}

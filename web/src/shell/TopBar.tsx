@@ -1,0 +1,102 @@
+import { useRef, type ReactNode, type RefObject } from 'react';
+import type { PersonaSummary } from '../api';
+import { Icon } from '../Icon';
+import { Overlay } from '../overlays';
+import { SafetyBadge } from '../views/placeholders';
+import { NavItems, type NavItemsProps } from './NavItems';
+import type { View } from './views';
+
+export interface TopBarProps {
+  view: View;
+  setView: (view: View) => void;
+  persona: PersonaSummary | undefined;
+  navMenuOpen: boolean;
+  setNavMenuOpen: (open: boolean) => void;
+  /** The rail's items, for the compact menu. */
+  nav: Omit<NavItemsProps, 'view' | 'onSelect'>;
+  onConnectSAP: () => void;
+  onToggleStatus: () => void;
+  /** The readiness control; it needs the status cluster as its press boundary. */
+  renderReadiness: (boundaryRef: RefObject<HTMLDivElement | null>) => ReactNode;
+  terminalButton: ReactNode;
+  debugTools: { consoleOpen: boolean; onToggleConsole: () => void; errorCount: number } | null;
+}
+
+export function TopBar({
+  view,
+  setView,
+  persona,
+  navMenuOpen,
+  setNavMenuOpen,
+  nav,
+  onConnectSAP,
+  onToggleStatus,
+  renderReadiness,
+  terminalButton,
+  debugTools,
+}: TopBarProps) {
+  const clusterRef = useRef<HTMLDivElement>(null);
+  const closeMenu = () => setNavMenuOpen(false);
+  const consoleLabel = debugTools?.consoleOpen ? 'Close debug console' : 'Open debug console';
+  return (
+    <header className="top-bar">
+      <button
+        type="button"
+        className="icon-button nav-menu-button"
+        aria-label="open navigation menu"
+        aria-expanded={navMenuOpen}
+        onClick={() => setNavMenuOpen(!navMenuOpen)}
+      >
+        <Icon name="menu" size={20} />
+      </button>
+      <Overlay open={navMenuOpen} onClose={closeMenu} kind="menu" ariaLabel="primary navigation" className="nav-menu" side="left">
+        {persona ? (
+          <div className="nav-menu-persona">
+            <span>{persona.displayName}</span>
+            <SafetyBadge label={persona.safetyLabel} readOnly={persona.readOnly} />
+          </div>
+        ) : null}
+        <NavItems
+          {...nav}
+          view={view}
+          onSelect={(next) => {
+            setView(next);
+            closeMenu();
+          }}
+        />
+      </Overlay>
+      <button type="button" className="brand" aria-pressed={view === 'chat'} onClick={() => setView('chat')}>
+        <img className="brand-logo" src="/logo.png" alt="" width={24} height={24} />
+        <span className="brand-word">orvia</span>
+        <span className="brand-subtitle">Autonomous SAP agents, controlled by design.</span>
+      </button>
+      <div className="status-cluster" ref={clusterRef}>
+        <button type="button" className="btn connect-sap" title="Connect an SAP system" onClick={onConnectSAP}>
+          <Icon name="plug" size={16} />
+          <span>Connect SAP</span>
+        </button>
+        {renderReadiness(clusterRef)}
+        {persona ? (
+          <span className="top-persona">
+            <SafetyBadge label={persona.safetyLabel} readOnly={persona.readOnly} onClick={onToggleStatus} />
+            <span className="top-persona-name">{persona.displayName}</span>
+          </span>
+        ) : null}
+        {terminalButton}
+        {debugTools ? (
+          <button
+            type="button"
+            className="icon-button debug-toggle"
+            aria-label={consoleLabel}
+            title={consoleLabel}
+            aria-pressed={debugTools.consoleOpen}
+            onClick={debugTools.onToggleConsole}
+          >
+            <Icon name="debug" size={18} />
+            {debugTools.errorCount > 0 ? <span className="debug-count">{debugTools.errorCount}</span> : null}
+          </button>
+        ) : null}
+      </div>
+    </header>
+  );
+}
