@@ -1,4 +1,6 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
+# (The interpreter is named directly, not through env: run under its own file name, the
+# process then keeps that name in /proc/<pid>/comm, as an engine binary would.)
 """A loopback stand-in for the orvia engine, for tests only (Python 3 standard library).
 
 It imitates only what the shell and the web interface rely on:

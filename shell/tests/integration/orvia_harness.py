@@ -171,13 +171,17 @@ class ShellRun:
             return f.read().splitlines()
 
     def records(self):
-        """(level, message) of every record; fails on a line that is not a record."""
+        """(level, message) of every record; a message may span lines, so a line that does not
+        begin a record continues the one before (the file must begin with a record)."""
         out = []
         for line in self.log_lines():
             match = RECORD.match(line)
-            if not match:
+            if match:
+                out.append((match.group(1), match.group(2)))
+            elif out:
+                out[-1] = (out[-1][0], out[-1][1] + "\n" + line)
+            else:
                 raise AssertionError(f"not a log record: {line!r}")
-            out.append((match.group(1), match.group(2)))
         return out
 
     def wait_record(self, level, message, timeout=20, prefix=False):

@@ -1,0 +1,111 @@
+"""Engine supervision with the stub engine: boot, bind-failure recovery, time-out."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+from orvia_harness import (ShellRun, StubProcess, install_stub, raw_requests, require_free_engine_port,
+                           require_no_bundled_executables, wait_until)
+
+BASE = "http://127.0.0.1:7878"
+SHELL_PAGE = BASE + "/?desktop=1&v=0.3.4"
+HINT = "Another orvia may already be running and holding port 7878. Quit all orvia instances, then press Restart."
+BIND_LINE = "Error: listen tcp 127.0.0.1:7878: bind: address already in use"
+BOOT_PAGE_BACKGROUND = (11, 13, 16)
+
+
+class SupervisorTest(unittest.TestCase):
+    def setUp(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        self.holder = None
+        self.run_ = None
+
+    def tearDown(self):
+        if self.holder:
+            self.holder.stop()
+        if self.run_:
+            self.run_.close()
+
+    def start_shell(self, env=None):
+        self.run_ = ShellRun(env=env)
+        install_stub(self.run_.binaries)
+        self.run_.start()
+        self.window = self.run_.main_window()
+        return self.run_
+
+    def start_holder(self, orvia_named):
+        """A stale engine that holds port 7878 and ignores the shutdown request; named like the
+        engine (its /proc comm starts with "orvia") or run by python3."""
+        folder = tempfile.mkdtemp(prefix="orvia-holder-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        executable = install_stub(folder, "orvia-x86_64-unknown-linux-gnu" if orvia_named else "stub_engine.py")
+        self.holder = StubProcess(executable, os.path.join(folder, "records"), env={"STUB_IGNORE_SHUTDOWN": "1"},
+                                  via_python=not orvia_named)
+
+    def assert_boot_error_page(self):
+        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, 20, "the boot-error page")
+
+
+class BootSucceeds(SupervisorTest):
+    def test_navigates_main_to_the_engine_and_lands(self):
+        run = self.start_shell()
+        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}", timeout=40)
+        records = run.records()
+        self.assertIn(("INFO", f"navigating webview to sidecar at {SHELL_PAGE}"), records)
+        self.assertLess(records.index(("INFO", f"navigating webview to sidecar at {SHELL_PAGE}")),
+                        records.index(("INFO", f"orvia shell loaded from sidecar at {BASE}")))
+        self.assertTrue(any(raw.startswith(b"GET /?desktop=1&v=0.3.4 HTTP/1.1\r\n") for raw in run.engine_requests()))
+        self.assertTrue(any(level == "INFO" and msg.startswith("[sidecar] ") and "component=request" in msg
+                            for level, msg in records))
+        self.assertEqual(len(run.engine_starts()), 1)
+
+
+class BindFailureRecovery(SupervisorTest):
+    def test_an_orvia_holder_that_ignores_shutdown_is_killed_and_the_retry_lands(self):
+        self.start_holder(orvia_named=True)
+        run = self.start_shell()
+        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}", timeout=60)
+        records = run.records()
+        self.assertIn(("WARN", f"[sidecar] {BIND_LINE}"), records)
+        self.assertIn(("ERROR", "orvia sidecar exited before landing; boot failure (bind=true): "
+                                f"orvia sidecar failed to start:\n{BIND_LINE}\n{HINT}"), records)
+        self.assertIn(("WARN", "orvia sidecar bind-failure on attempt 0; reaping stale holder of 127.0.0.1:7878 "
+                               "and retrying once"), records)
+        self.assertIn(("WARN", "orvia holder of 127.0.0.1:7878 did not exit on /api/shutdown; force-killing "
+                               f"pid={self.holder.process.pid} cmd=orvia-x86_64-un"), records)
+        shutdowns = [r for r in raw_requests(self.holder.record_dir) if r.startswith(b"POST /api/shutdown")]
+        self.assertEqual(len(shutdowns), 1)
+        wait_until(lambda: not self.holder.alive(), 5, "the holder to be gone")
+        self.assertEqual(len(run.engine_starts()), 2)
+
+    def test_a_holder_of_another_name_is_left_alone_and_the_page_shows(self):
+        self.start_holder(orvia_named=False)
+        run = self.start_shell()
+        message = f"orvia sidecar failed to start:\n{BIND_LINE}\n{HINT}"
+        run.wait_record("ERROR", f"orvia never reached the sidecar; surfacing boot error to the webview: {message}",
+                        timeout=60)
+        self.assertIn(("WARN", f"port 127.0.0.1:7878 held by non-orvia process pid={self.holder.process.pid} "
+                               "(python3); not reaping — retry will fail and surface"), run.records())
+        self.assertTrue(self.holder.alive())
+        self.assertEqual(len(run.engine_starts()), 2)
+        self.assert_boot_error_page()
+
+
+class BootTimesOut(SupervisorTest):
+    def test_an_engine_that_never_logs_the_request_line_fails_after_30_seconds(self):
+        run = self.start_shell(env={"STUB_LOG_REQUESTS": "0"})
+        run.wait_record("ERROR", f"orvia shell did not load from {BASE} within 30s", timeout=60)
+        message = (f"The orvia window did not connect to the local bridge ({BASE}).\n"
+                   "Quit all orvia instances (tray menu: Quit orvia), then relaunch.\n"
+                   f"If this persists, check {run.log_path}.")
+        run.wait_record("ERROR", f"orvia never reached the sidecar; surfacing boot error to the webview: {message}")
+        navigations = [m for _, m in run.records() if m == f"navigating webview to sidecar at {SHELL_PAGE}"]
+        self.assertGreater(len(navigations), 1)  # re-navigated while the port answered
+        self.assertEqual(len(run.engine_starts()), 1)
+        self.assert_boot_error_page()
+
+
+if __name__ == "__main__":
+    unittest.main()
