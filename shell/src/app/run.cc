@@ -62,48 +62,54 @@ std::optional<std::filesystem::path> executable_dir() {
   return exe.parent_path();
 }
 
-}  // namespace
+// Everything the application refers to. Never freed: the supervisor and the engine-output
+// tasks run on detached threads and keep using it until the process ends.
+struct Runtime {
+  explicit Runtime(config::AppContext built)
+      : context(std::move(built)),
+        paths{platform::app_data_dir(context.identity.identifier), std::filesystem::path(ORVIA_RESOURCE_DIR),
+              executable_dir()},
+        processes([this](std::string_view name) { return find_sidecar_exe(paths, name); }),
+        windows([this](std::string_view label, WindowEvent event) { return on_window_event(app, label, event); },
+                [this] { loop.quit(0); }),
+        app{
+            .context = context,
+            .paths = paths,
+            .state = {},
+            .windows = windows,
+            .tray = tray,
+            .processes = processes,
+            .engine = engine,
+            .port_holders = port_holders,
+            .clock = clock,
+            .exit = [this](int code) { loop.quit(code); },
+            .spawn_blocking = [](std::function<void()> job) { std::thread(std::move(job)).detach(); },
+            .start_output_task =
+                [](std::shared_ptr<ProcessEventChannel> events, std::shared_ptr<EngineOutput> output) {
+                  std::thread(pump_sidecar_output, std::move(events), std::move(output)).detach();
+                },
+        } {}
 
-int run() {
-  platform::EventLoop loop;
-  const config::AppContext context = build_context_on_thread();
-
-  AppPaths paths{platform::app_data_dir(context.identity.identifier), std::filesystem::path(ORVIA_RESOURCE_DIR),
-                 executable_dir()};
-  platform::LinuxProcessRunner processes(
-      [paths](std::string_view name) { return find_sidecar_exe(paths, name); });
+  platform::EventLoop loop;  // initialises GTK, so it comes first
+  const config::AppContext context;
+  const AppPaths paths;
+  platform::LinuxProcessRunner processes;
   SocketEngineLink engine;
   ProcPortHolders port_holders;
   SystemClock clock;
   platform::IndicatorTrayHost tray;
+  platform::GtkWindowHost windows;
+  Application app;
+};
 
-  // The application outlives the loop on purpose: the supervisor and the output tasks keep
-  // their handle of it until the process ends.
-  Application* app = nullptr;
-  auto* windows = new platform::GtkWindowHost(
-      [&app](std::string_view label, WindowEvent event) { return on_window_event(*app, label, event); },
-      [&loop] { loop.quit(0); });
-  app = new Application{
-      .context = context,
-      .paths = paths,
-      .state = {},
-      .windows = *windows,
-      .tray = tray,
-      .processes = processes,
-      .engine = engine,
-      .port_holders = port_holders,
-      .clock = clock,
-      .exit = [&loop](int code) { loop.quit(code); },
-      .spawn_blocking = [](std::function<void()> job) { std::thread(std::move(job)).detach(); },
-      .start_output_task =
-          [](std::shared_ptr<ProcessEventChannel> events, std::shared_ptr<EngineOutput> output) {
-            std::thread(pump_sidecar_output, std::move(events), std::move(output)).detach();
-          },
-  };
+}  // namespace
 
-  return loop.run([&] {
-    if (auto done = setup_app(*app); !done) fatal("error while running orvia application: " + done.error());
-    windows->create_window(context.main_window, *context.default_window_icon);
+int run() {
+  auto* runtime = new Runtime(build_context_on_thread());
+  return runtime->loop.run([runtime] {
+    if (auto done = setup_app(runtime->app); !done)
+      fatal("error while running orvia application: " + done.error());
+    runtime->windows.create_window(runtime->context.main_window, *runtime->context.default_window_icon);
   });
 }
 
