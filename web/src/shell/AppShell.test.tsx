@@ -1,0 +1,133 @@
+import { act, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { App } from '../App';
+import { FakeBridgeClient } from '../fakeBridge';
+import type { FakeBridgeOptions } from '../fakeBridge';
+
+function bootFrame(options: FakeBridgeOptions = {}, prepare?: (client: FakeBridgeClient) => void) {
+  const client = new FakeBridgeClient(options);
+  prepare?.(client);
+  render(<App client={client} />);
+  return client;
+}
+
+const bootBanner = () => screen.queryByText(/^failed to load state: /);
+const engineBanner = () => screen.queryByText('SAP tools unavailable.');
+
+afterEach(() => vi.useRealTimers());
+
+describe('boot', () => {
+  it('rides out a cold start of 59 transport failures without a banner', async () => {
+    vi.useFakeTimers();
+    const client = bootFrame({}, (c) => {
+      const real = c.getState.bind(c);
+      let calls = 0;
+      vi.spyOn(c, 'getState').mockImplementation(() => {
+        calls += 1;
+        return calls <= 59 ? Promise.reject(new TypeError('Failed to fetch')) : real();
+      });
+    });
+    await act(() => vi.advanceTimersByTimeAsync(59 * 300 + 50));
+    expect(client.getState).toHaveBeenCalledTimes(60);
+    expect(bootBanner()).toBeNull();
+    expect(screen.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeInTheDocument();
+  });
+
+  it('reports an HTTP failure of the state at once, without retrying', async () => {
+    const client = bootFrame({}, (c) => {
+      vi.spyOn(c, 'getState').mockRejectedValue(Object.assign(new Error('state: 500'), { status: 500 }));
+    });
+    expect(await screen.findByRole('alert')).toHaveTextContent('failed to load state: state: 500');
+    expect(client.getState).toHaveBeenCalledTimes(1);
+  });
+
+  it('shows the three failed checks when the readiness probe fails', async () => {
+    bootFrame({}, (c) => vi.spyOn(c, 'probeReadiness').mockRejectedValue(new Error('boom')));
+    const badge = await screen.findByRole('button', { name: 'Engine issue, 3 problems. Open diagnostics.' });
+    await userEvent.click(badge);
+    const popover = screen.getByRole('dialog', { name: 'system status' });
+    expect(within(popover).getAllByText('Readiness check failed: boom')).toHaveLength(2);
+    expect(within(popover).getByText('SAP check skipped because readiness failed.')).toBeInTheDocument();
+    expect(within(popover).getAllByRole('button', { name: 'Retry' })).toHaveLength(3);
+  });
+});
+
+describe('live frames', () => {
+  it('moves the engine state and keeps or clears the tool-server path', async () => {
+    const client = bootFrame({ engineState: 'unavailable', startupError: 'tov not found', sidecarBinary: '/opt/tov' });
+    expect(await screen.findByText(/looked for \/opt\/tov/)).toBeInTheDocument();
+
+    act(() => client.emit({ kind: 'state', state: { state: 'unavailable', personaId: 'p', workspaceId: 'w', startupError: 'tov not found' } }));
+    expect(screen.getByText(/looked for \/opt\/tov/)).toBeInTheDocument();
+
+    act(() =>
+      client.emit({ kind: 'state', state: { state: 'unavailable', personaId: 'p', workspaceId: 'w', startupError: 'tov not found', sidecarBinary: '' } }),
+    );
+    expect(screen.queryByText(/looked for/)).toBeNull();
+
+    act(() => client.emit({ kind: 'state', state: { state: 'cold', personaId: 'p', workspaceId: 'w' } }));
+    expect(engineBanner()).toBeNull();
+
+    act(() => client.emit({ kind: 'shutdown', shutdown: true }));
+    expect(screen.getByText('The engine has been shut down.')).toBeInTheDocument();
+  });
+});
+
+describe('views', () => {
+  it('leaves a view whose flag goes off, and hides it from the rail', async () => {
+    let flags: Record<string, boolean> = {};
+    const client = bootFrame({}, (c) => vi.spyOn(c, 'getFeatureFlags').mockImplementation(async () => ({ flags })));
+    await userEvent.click(await screen.findByRole('button', { name: 'Flow' }));
+    expect(screen.getByRole('button', { name: 'Flow (active)' })).toHaveAttribute('aria-pressed', 'true');
+
+    flags = { 'ui.view.flow': false, 'ui.view.chat': false };
+    await userEvent.click(screen.getByRole('button', { name: 'Engine ready. Open diagnostics.' }));
+    await userEvent.click(within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }));
+    await vi.waitFor(() => expect(client.getFeatureFlags).toHaveBeenCalledTimes(2));
+    expect(await screen.findByRole('heading', { name: 'Chat' })).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: /^Flow/ })).toBeNull();
+  });
+
+  it('creates the view afresh on every switch', async () => {
+    bootFrame();
+    await userEvent.click(await screen.findByRole('button', { name: 'Skills' }));
+    const first = screen.getByRole('heading', { name: 'Skills' });
+    await userEvent.click(screen.getByRole('button', { name: 'Agents' }));
+    await userEvent.click(screen.getByRole('button', { name: 'Skills' }));
+    expect(screen.getByRole('heading', { name: 'Skills' })).not.toBe(first);
+  });
+});
+
+describe('access mode', () => {
+  it('keeps the previous pill pressed and shows the engine text when a switch is refused', async () => {
+    bootFrame({}, (c) => vi.spyOn(c, 'setPersona').mockRejectedValue(new Error('persona locked')));
+    const pills = await screen.findAllByRole('button', { pressed: false, name: /read-only/ });
+    const before = screen.getAllByRole('button', { pressed: true }).map((b) => b.textContent);
+    await userEvent.click(pills[0]);
+    expect(await screen.findByText('persona locked')).toBeInTheDocument();
+    expect(screen.getAllByRole('button', { pressed: true }).map((b) => b.textContent)).toEqual(before);
+  });
+});
+
+describe('backend error toasts', () => {
+  const error = (msg: string) => ({ level: 'error' as const, src: 'backend' as const, msg });
+
+  it('toasts each new error once while the engine is ready', async () => {
+    const client = bootFrame();
+    await screen.findByRole('button', { name: 'Engine ready. Open diagnostics.' });
+    act(() => {
+      for (const msg of ['A', 'A', 'B', 'A']) client.pushLog(error(msg));
+    });
+    const region = screen.getByRole('region', { name: 'Notifications' });
+    expect(within(region).getAllByText(/^[AB]$/).map((n) => n.textContent)).toEqual(['A', 'B', 'A']);
+  });
+
+  it('stays silent while the engine is cold', async () => {
+    const client = bootFrame({ engineState: 'cold' });
+    await vi.waitFor(() => expect(document.querySelector('.app-shell')).toHaveAttribute('data-engine', 'cold'));
+    act(() => client.pushLog(error('quiet')));
+    expect(screen.queryByText('quiet')).toBeNull();
+    expect(engineBanner()).toBeNull();
+  });
+});
