@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+// The release channel is a build setting (ORVIA_UPDATE_ENDPOINT, ORVIA_UPDATE_PUBKEY in
+// shell/CMakeLists.txt). These placeholders keep a development build self-contained and can
+// never validate a real update: the endpoint is on a reserved, unresolvable domain and the
+// key is an all-zero minisign key (key id 0000000000000000).
+#ifndef ORVIA_UPDATE_ENDPOINT
+#define ORVIA_UPDATE_ENDPOINT "https://releases.orvia.invalid/orvia/main/latest.json"
+#endif
+#ifndef ORVIA_UPDATE_PUBKEY
+#define ORVIA_UPDATE_PUBKEY                                                                   \
+  "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMDAwMDAwMDAwMDAwMDAwMApSV1FBQUFBQUFB" \
+  "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQQo="
+#endif
+
 namespace orvia::config {
 namespace {
 

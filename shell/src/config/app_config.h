@@ -12,18 +12,6 @@
 #include "config/default_icon.h"
 #include "config/semver.h"
 
-// The release channel is a build setting (see shell/CMakeLists.txt); these placeholders keep
-// a development build self-contained and can never validate a real update: the endpoint
-// is on a reserved, unresolvable domain and the key is an all-zero minisign key.
-#ifndef ORVIA_UPDATE_ENDPOINT
-#define ORVIA_UPDATE_ENDPOINT "https://releases.orvia.invalid/orvia/main/latest.json"
-#endif
-#ifndef ORVIA_UPDATE_PUBKEY
-#define ORVIA_UPDATE_PUBKEY                                                                   \
-  "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMDAwMDAwMDAwMDAwMDAwMApSV1FBQUFBQUFB" \
-  "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQQo="
-#endif
-
 namespace orvia::config {
 
 struct Identity {
