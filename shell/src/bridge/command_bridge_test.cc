@@ -1,0 +1,216 @@
+#include "bridge/command_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include "app/overlay_flag.h"
+#include "app/test_fakes.h"
+#include "bridge/bridge_script.h"
+#include "commands/fake_credential_store.h"
+#include "log/log.h"
+
+namespace orvia::bridge {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kEnginePage = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
+
+class NoShortcuts final : public GlobalShortcuts {
+ public:
+  std::string register_shortcut(std::string_view) override { return {}; }
+  std::string unregister_shortcut(std::string_view) override { return {}; }
+};
+
+class RecordingSink final : public EventSink {
+ public:
+  void deliver(ViewId view, std::int64_t handler, const json& event) override {
+    deliveries.push_back({{"view", view}, {"handler", handler}, {"event", event}});
+  }
+  std::vector<json> deliveries;
+};
+
+struct Bridge {
+  explicit Bridge(const permissions::ResolvedGrants& grants = permissions::packaged_permission_tables().grants)
+      : bridge(grants, {commands, events, {"orvia", "0.3.4", "dev.orvia", "2.50.6"},
+                        [this](int code) { exit_codes.push_back(code); }}) {
+    state.manage(std::make_shared<OverlayFlag>());
+  }
+
+  Answer invoke(std::string_view command, const json& args = json::object(), Caller caller = main_engine_page()) {
+    int answers = 0;
+    Answer last = Error{"no answer"};
+    bridge.invoke(caller, command, args, [&](Answer a) {
+      ++answers;
+      last = std::move(a);
+    });
+    EXPECT_EQ(answers, 1) << command;
+    return last;
+  }
+
+  static Caller main_engine_page() { return {1, "main", kEnginePage, false}; }
+
+  testing::FakeClock clock;
+  testing::FakeWindows windows{clock};
+  testing::FakeCredentialStore store;
+  NoShortcuts shortcuts;
+  ManagedState state;
+  RecordingSink sink;
+  EventHub events{sink};
+  int restarts = 0;
+  std::vector<int> exit_codes;
+  CommandServices commands{store, windows, state, shortcuts, [this] { ++restarts; }, nullptr};
+  CommandBridge bridge;
+};
+
+TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
+  struct Case {
+    std::string_view command;
+    Caller caller;
+  };
+  const Case cases[] = {
+      {"update_pref_set", {1, "main", "http://127.0.0.1:7879/?desktop=1", false}},
+      {"update_pref_set", {1, "main", "data:text/html,<p>", false}},
+      {"update_pref_set", {2, "wbutton", kEnginePage, false}},
+      {"restart_app", {1, "other", "orvia://app/index.html", true}},
+      {"plugin:window|close", {1, "main", kEnginePage, false}},
+      {"plugin:global-shortcut|register", {1, "main", "orvia://app/index.html", true}},
+      {"no_such_command", {1, "main", kEnginePage, false}},
+  };
+  for (const Case& k : cases) {
+    Bridge b;
+    const auto answer = b.invoke(k.command, {{"key", "update-enabled"}, {"value", "true"}}, k.caller);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), "Command " + std::string(k.command) + " not allowed by ACL");
+    EXPECT_EQ(b.store.touches, 0);
+    EXPECT_EQ(b.restarts, 0);
+  }
+}
+
+TEST(CommandBridge, LetsTheProgramsOwnAndTheEnginesPagesThrough) {
+  for (const Caller caller : {Caller{1, "main", "orvia://app/index.html", true},
+                              Caller{1, "main", "http://localhost:7878/settings", false},
+                              Caller{1, "main", "data:text/html,boot-error", true}}) {
+    Bridge b;
+    EXPECT_TRUE(b.invoke("restart_app", json::object(), caller).ok()) << caller.page_address;
+    EXPECT_EQ(b.restarts, 1);
+  }
+}
+
+TEST(CommandBridge, AnswersTheAppQueries) {
+  Bridge b;
+  EXPECT_EQ(b.invoke("plugin:app|version").value(), "0.3.4");
+  EXPECT_EQ(b.invoke("plugin:app|name").value(), "orvia");
+  EXPECT_EQ(b.invoke("plugin:app|identifier").value(), "dev.orvia");
+  EXPECT_EQ(b.invoke("plugin:app|toolkit_version").value(), "2.50.6");
+  EXPECT_EQ(b.invoke("plugin:app|supports_multiple_windows").value(), true);
+  EXPECT_EQ(b.invoke("plugin:app|bundle_type").error(), "command plugin:app|bundle_type is not available in this build");
+  EXPECT_EQ(b.invoke("plugin:path|join").error(), "command plugin:path|join is not available in this build");
+}
+
+TEST(CommandBridge, AnswersAGrantedCommandWithoutHandlerAsUnknown) {
+  permissions::ResolvedGrants grants;
+  grants.allowed["made_up"] = {permissions::GrantEntry{std::nullopt, {"main"}}};
+  Bridge b(grants);
+  EXPECT_EQ(b.invoke("made_up", json::object(), {1, "main", "orvia://app/", true}).error(), "unknown command made_up");
+}
+
+TEST(CommandBridge, ArgumentErrorsNameTheCommandAndTheKey) {
+  Bridge b;
+  EXPECT_EQ(b.invoke("update_pref_get", {{"kye", "x"}}).error(),
+            "invalid args `key` for command `update_pref_get`: command update_pref_get missing required key key");
+  EXPECT_EQ(b.invoke("plugin:log|log", {{"level", 3}}).error(),
+            "invalid args `message` for command `plugin:log|log`: command plugin:log|log missing required key message");
+  EXPECT_EQ(b.invoke("plugin:log|log", {{"level", 9}, {"message", "x"}}).error(),
+            "invalid args `level` for command `plugin:log|log`: expected a log level (1 to 5, or trace, debug, info, "
+            "warn, error)");
+  EXPECT_EQ(b.invoke("plugin:event|listen", {{"event", "bad name"}, {"handler", 1}}).error(),
+            "invalid args `event` for command `plugin:event|listen`: Event name must include only alphanumeric "
+            "characters, `-`, `/`, `:` and `_`.");
+  EXPECT_EQ(b.invoke("plugin:event|listen", {{"event", "x"}}).error(),
+            "invalid args `handler` for command `plugin:event|listen`: command plugin:event|listen missing required "
+            "key handler");
+  EXPECT_EQ(b.store.touches, 0);
+}
+
+TEST(CommandBridge, LogsAtTheGivenLevel) {
+  Bridge b;
+  log::ScopedLogCapture records;
+  EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 5}, {"message", "updater failed"}}).ok());
+  EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", "warn"}, {"message", "slow"}}).ok());
+  EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 3}, {"message", "checked"}}).ok());
+  EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 2}, {"message", "below the filter"}}).ok());
+  EXPECT_EQ(records.lines(), (std::vector<std::string>{"[ERROR] updater failed", "[WARN] slow", "[INFO] checked"}));
+}
+
+TEST(CommandBridge, ProcessRestartAndExit) {
+  Bridge b;
+  EXPECT_TRUE(b.invoke("plugin:process|restart").value().is_null());
+  EXPECT_EQ(b.restarts, 1);
+  EXPECT_TRUE(b.invoke("plugin:process|exit", {{"code", 3}}).ok());
+  EXPECT_TRUE(b.invoke("plugin:process|exit").ok());
+  EXPECT_EQ(b.exit_codes, (std::vector<int>{3, 0}));
+}
+
+TEST(CommandBridge, EventsReachTheListenersOfTheirEventAndWindow) {
+  Bridge b;
+  const Caller main_view{1, "main", kEnginePage, false};
+  const Caller region_view{2, "region", kEnginePage, false};
+  const auto shot = b.invoke("plugin:event|listen", {{"event", "screenshot-captured"}, {"handler", 7}}, main_view);
+  b.invoke("plugin:event|listen", {{"event", "screenshot-captured"}, {"handler", 1}}, region_view);
+  b.invoke("plugin:event|listen", {{"event", "other"}, {"handler", 2}}, main_view);
+
+  b.invoke("plugin:event|emit", {{"event", "screenshot-captured"}, {"payload", {{"name", "screenshot.png"}}}});
+  b.invoke("plugin:event|emit_to", {{"target", "region"}, {"event", "screenshot-captured"}}, main_view);
+  ASSERT_EQ(b.sink.deliveries.size(), 3u);
+  EXPECT_EQ(b.sink.deliveries[0],
+            (json{{"view", 1},
+                  {"handler", 7},
+                  {"event", {{"event", "screenshot-captured"}, {"id", shot.value()}, {"payload", {{"name", "screenshot.png"}}}}}}));
+  EXPECT_EQ(b.sink.deliveries[1]["view"], 2);
+  EXPECT_EQ(b.sink.deliveries[2]["view"], 2);
+  EXPECT_TRUE(b.sink.deliveries[2]["event"]["payload"].is_null());
+
+  b.invoke("plugin:event|unlisten", {{"event", "screenshot-captured"}, {"eventId", shot.value()}}, main_view);
+  b.events.forget_view(2);
+  b.sink.deliveries.clear();
+  b.invoke("plugin:event|emit", {{"event", "screenshot-captured"}});
+  EXPECT_TRUE(b.sink.deliveries.empty());
+  EXPECT_EQ(b.events.listener_count(), 1u);
+}
+
+TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
+  const std::string secret = make_bridge_secret();
+  ASSERT_EQ(secret.size(), 64u);
+  EXPECT_NE(secret, make_bridge_secret());
+  const std::string good = json{{"secret", secret}, {"command", "plugin:app|version"}, {"href", "orvia://app/"},
+                                {"args", {{"a", 1}}}}
+                               .dump();
+  const auto read = read_bridge_message(good, secret);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value().command, "plugin:app|version");
+  EXPECT_EQ(read.value().document_address, "orvia://app/");
+  EXPECT_EQ(read.value().args, (json{{"a", 1}}));
+
+  for (const std::string bad : {json{{"secret", "guess"}, {"command", "restart_app"}}.dump(),
+                                json{{"command", "restart_app"}}.dump(), std::string("not json"),
+                                json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
+    EXPECT_EQ(read_bridge_message(bad, secret).error(), "the shell bridge is not available in this frame") << bad;
+  EXPECT_FALSE(read_bridge_message(json{{"secret", ""}, {"command", "x"}}.dump(), "").ok());
+}
+
+TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
+  EXPECT_NE(bridge_script("abc123").find("var secret = \"abc123\";"), std::string::npos);
+  EXPECT_EQ(reply_envelope(json("0.3.4")), R"({"ok":true,"value":"0.3.4"})");
+  EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}), R"({"error":"Command x not allowed by ACL","ok":false})");
+}
+
+TEST(BridgeMessage, SameOrigin) {
+  EXPECT_TRUE(same_origin("http://127.0.0.1:7878/?desktop=1", "http://127.0.0.1:7878/other#x"));
+  EXPECT_TRUE(same_origin("orvia://app/index.html", "orvia://app/"));
+  EXPECT_FALSE(same_origin("http://127.0.0.1:7878/", "http://127.0.0.1:7879/"));
+  EXPECT_FALSE(same_origin("http://127.0.0.1:7878/", "data:text/html,x"));
+  EXPECT_TRUE(same_origin("data:text/html,x", "data:text/html,x"));
+}
+
+}  // namespace
+}  // namespace orvia::bridge

@@ -1,0 +1,274 @@
+#include "commands/app_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "app/overlay_flag.h"
+#include "app/test_fakes.h"
+#include "commands/fake_credential_store.h"
+#include "log/log.h"
+
+namespace orvia {
+namespace {
+
+using nlohmann::json;
+using testing::FakeCredentialStore;
+
+class FakeShortcuts final : public GlobalShortcuts {
+ public:
+  std::string register_shortcut(std::string_view accelerator) override {
+    calls.push_back("register " + std::string(accelerator));
+    return registered ? "already registered" : (registered = true, "");
+  }
+  std::string unregister_shortcut(std::string_view accelerator) override {
+    calls.push_back("unregister " + std::string(accelerator));
+    return registered ? (registered = false, "") : "not registered";
+  }
+  bool registered = false;
+  std::vector<std::string> calls;
+};
+
+struct Commands {
+  Commands() { state.manage(std::make_shared<OverlayFlag>()); }
+
+  // Dispatches one invocation and gives its answer.
+  bridge::Answer invoke(std::string_view command, const json& args = json::object()) {
+    std::optional<bridge::Answer> answer;
+    const bool handled = dispatch_app_command(services, {command, args, [&](bridge::Answer a) { answer = a; }});
+    EXPECT_TRUE(handled) << command;
+    EXPECT_TRUE(answer.has_value()) << command << " was not answered";
+    return answer.value_or(Error{"no answer"});
+  }
+  bool overlay() const { return state.get<OverlayFlag>()->enabled.load(); }
+
+  testing::FakeClock clock;
+  testing::FakeWindows windows{clock};
+  FakeCredentialStore store;
+  FakeShortcuts shortcuts;
+  ManagedState state;
+  std::map<std::string, std::string> environment;
+  int restarts = 0;
+  CommandServices services{store,
+                           windows,
+                           state,
+                           shortcuts,
+                           [this] { ++restarts; },
+                           [this](std::string_view name) -> std::optional<std::string> {
+                             const auto found = environment.find(std::string(name));
+                             if (found == environment.end()) return std::nullopt;
+                             return found->second;
+                           }};
+};
+
+std::string entry(std::string_view key) { return "orvia/" + std::string(key); }
+
+TEST(DispatchAppCommand, LeavesOtherNamesToTheBridge) {
+  Commands c;
+  bool answered = false;
+  const json args = json::object();
+  EXPECT_FALSE(dispatch_app_command(c.services, {"plugin:app|version", args, [&](bridge::Answer) { answered = true; }}));
+  EXPECT_FALSE(answered);
+}
+
+TEST(DispatchAppCommand, ArgumentErrorsNameCommandAndKeyAndNeverTouchTheStore) {
+  struct Case {
+    std::string_view command;
+    json args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"update_pref_set", {{"key", "update-enabled"}},
+       "invalid args `value` for command `update_pref_set`: command update_pref_set missing required key value"},
+      {"update_pref_set", {{"key", 7}, {"value", "x"}},
+       "invalid args `key` for command `update_pref_set`: invalid type: integer, expected a string"},
+      {"update_pref_get", json::object(),
+       "invalid args `key` for command `update_pref_get`: command update_pref_get missing required key key"},
+      {"update_pref_delete", json(nullptr),
+       "invalid args `key` for command `update_pref_delete`: command update_pref_delete missing required key key"},
+      {"set_overlay_enabled", {{"enabled", "true"}},
+       "invalid args `enabled` for command `set_overlay_enabled`: invalid type: string, expected a boolean"},
+      {"crop_captured_region", {{"rect", {{"x", 0}, {"y", 0}, {"w", 10}}}},
+       "invalid args `rect` for command `crop_captured_region`: missing field `h`"},
+      {"crop_captured_region", json::object(),
+       "invalid args `rect` for command `crop_captured_region`: command crop_captured_region missing required key "
+       "rect"},
+  };
+  for (const Case& k : cases) {
+    Commands c;
+    const auto answer = c.invoke(k.command, k.args);
+    ASSERT_FALSE(answer.ok()) << k.command;
+    EXPECT_EQ(answer.error(), k.error);
+    EXPECT_EQ(c.store.touches, 0) << k.command;
+    EXPECT_FALSE(c.overlay());
+  }
+}
+
+TEST(DispatchAppCommand, CaptureCommandsAnswerThatCaptureIsUnavailable) {
+  Commands c;
+  for (std::string_view command : {"open_region_select", "get_capture_frame"})
+    EXPECT_EQ(c.invoke(command).error(), "capture is not available in this build");
+  EXPECT_EQ(c.invoke("crop_captured_region", {{"rect", {0, 0, 10, 10}}}).error(),
+            "capture is not available in this build");
+}
+
+TEST(RestartApp, AsksTheApplicationToRestartAndAnswersNull) {
+  Commands c;
+  const auto answer = c.invoke("restart_app");
+  ASSERT_TRUE(answer.ok());
+  EXPECT_TRUE(answer.value().is_null());
+  EXPECT_EQ(c.restarts, 1);
+}
+
+TEST(UpdatePrefs, WriteReadDeleteWithTheirRecords) {
+  Commands c;
+  log::ScopedLogCapture records;
+  EXPECT_TRUE(c.invoke("update_pref_set", {{"key", "update-token"}, {"value", "s3cret-token"}}).value().is_null());
+  EXPECT_EQ(c.store.entries.at(entry("update-token")), "s3cret-token");
+  EXPECT_EQ(c.invoke("update_pref_get", {{"key", "update-token"}}).value(), "s3cret-token");
+  EXPECT_TRUE(c.invoke("update_pref_delete", {{"key", "update-token"}}).value().is_null());
+  EXPECT_TRUE(c.invoke("update_pref_get", {{"key", "update-token"}}).value().is_null());
+  EXPECT_TRUE(c.invoke("update_pref_delete", {{"key", "update-token"}}).value().is_null());
+
+  EXPECT_EQ(records.lines(), (std::vector<std::string>{
+                                 "[INFO] update pref written component=updater op=pref_set key=update-token len=12 ok=true",
+                                 "[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=12",
+                                 "[INFO] update pref deleted component=updater op=pref_delete key=update-token result=ok",
+                                 "[INFO] update pref read component=updater op=pref_get key=update-token result=miss",
+                                 "[INFO] update pref delete component=updater op=pref_delete key=update-token "
+                                 "result=noentry",
+                             }));
+  for (const auto& line : records.lines()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+TEST(UpdatePrefs, AnEmptyValueIsAHitOfLengthZero) {
+  Commands c;
+  c.store.entries[entry("update-token")] = "";
+  log::ScopedLogCapture records;
+  EXPECT_EQ(c.invoke("update_pref_get", {{"key", "update-token"}}).value(), "");
+  EXPECT_TRUE(records.contains("[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=0"));
+}
+
+TEST(UpdatePrefs, StoreFailures) {
+  {
+    Commands c;
+    c.store.unreachable = true;
+    log::ScopedLogCapture records;
+    EXPECT_TRUE(c.invoke("update_pref_get", {{"key", "update-enabled"}}).value().is_null());
+    EXPECT_EQ(c.invoke("update_pref_set", {{"key", "update-enabled"}, {"value", "true"}}).error(),
+              "credential store unavailable");
+    EXPECT_EQ(c.invoke("update_pref_delete", {{"key", "update-enabled"}}).error(), "credential store unavailable");
+    EXPECT_EQ(records.lines(),
+              (std::vector<std::string>{
+                  "[INFO] update pref read component=updater op=pref_get key=update-enabled result=miss",
+                  "[ERROR] update pref write failed component=updater op=pref_set key=update-enabled err=credential "
+                  "store unavailable",
+                  "[ERROR] update pref delete failed component=updater op=pref_delete key=update-enabled "
+                  "err=credential store unavailable",
+              }));
+  }
+  {
+    Commands c;
+    c.store.entries[entry("update-enabled")] = "true";
+    c.store.read_error = "locked";
+    c.store.write_error = "prompt dismissed";
+    c.store.delete_error = "no permission";
+    log::ScopedLogCapture records;
+    EXPECT_TRUE(c.invoke("update_pref_get", {{"key", "update-enabled"}}).value().is_null());
+    EXPECT_EQ(c.invoke("update_pref_set", {{"key", "update-enabled"}, {"value", "false"}}).error(), "prompt dismissed");
+    EXPECT_EQ(c.invoke("update_pref_delete", {{"key", "update-enabled"}}).error(), "no permission");
+    EXPECT_EQ(records.lines(),
+              (std::vector<std::string>{
+                  "[INFO] update pref read component=updater op=pref_get key=update-enabled result=miss",
+                  "[ERROR] update pref write failed component=updater op=pref_set key=update-enabled err=prompt "
+                  "dismissed",
+                  "[ERROR] update pref delete failed component=updater op=pref_delete key=update-enabled err=no "
+                  "permission",
+              }));
+  }
+}
+
+TEST(GetUpdateToken, SourcesInOrder) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> stored;  // entry update-token
+    bool unreachable;
+    std::string read_error;
+    std::optional<std::string> variable;  // ORVIA_UPDATE_TOKEN
+    json answer;
+    std::vector<std::string> records;
+  };
+  const std::string none = "[INFO] update token resolved component=updater op=get_token source=none result=miss";
+  const Case cases[] = {
+      {"stored token", "tok-123", false, "", "env-token", "tok-123",
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=hit token_len=7"}},
+      {"empty entry falls back to the variable", "", false, "", "env-token", "env-token",
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=empty",
+        "[INFO] update token resolved component=updater op=get_token source=env result=hit token_len=9"}},
+      {"no entry and an empty variable", std::nullopt, false, "", "", nullptr,
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
+      {"no entry and no variable", std::nullopt, false, "", std::nullopt, nullptr,
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
+      {"variable that is not UTF-8", std::nullopt, false, "", std::string("\xff\xfe"), nullptr,
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
+      {"unreachable store", "tok-123", true, "", "env-token", "env-token",
+       {"[WARN] credential store unavailable component=updater op=get_token source=keychain result=unavailable",
+        "[INFO] update token resolved component=updater op=get_token source=env result=hit token_len=9"}},
+      {"read failure", "tok-123", false, "locked", std::nullopt, nullptr,
+       {"[WARN] update token read failed component=updater op=get_token source=keychain result=err err=locked", none}},
+  };
+  for (const Case& k : cases) {
+    Commands c;
+    if (k.stored) c.store.entries[entry("update-token")] = *k.stored;
+    c.store.unreachable = k.unreachable;
+    c.store.read_error = k.read_error;
+    if (k.variable) c.environment["ORVIA_UPDATE_TOKEN"] = *k.variable;
+    log::ScopedLogCapture records;
+    EXPECT_EQ(c.invoke("get_update_token").value(), k.answer) << k.name;
+    EXPECT_EQ(records.lines(), k.records) << k.name;
+  }
+}
+
+TEST(Overlay, OnAndOffWithStoreWindowAndShortcut) {
+  Commands c;
+  c.windows.open.insert("wbutton");
+  EXPECT_EQ(c.invoke("get_overlay_enabled").value(), false);
+  EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", true}}).value().is_null());
+  EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", true}}).value().is_null());  // shortcut refuses: ignored
+  EXPECT_EQ(c.invoke("get_overlay_enabled").value(), true);
+  EXPECT_EQ(c.store.entries.at(entry("overlay-enabled")), "true");
+  EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", false}}).value().is_null());
+  EXPECT_EQ(c.invoke("get_overlay_enabled").value(), false);
+  EXPECT_EQ(c.store.entries.at(entry("overlay-enabled")), "false");
+  EXPECT_EQ(c.windows.calls, (std::vector<std::string>{"show wbutton", "show wbutton", "hide wbutton"}));
+  EXPECT_EQ(c.shortcuts.calls,
+            (std::vector<std::string>{"register alt+shift+w", "register alt+shift+w", "unregister alt+shift+w"}));
+}
+
+TEST(Overlay, AFailedWriteChangesNothing) {
+  Commands c;
+  c.windows.open.insert("wbutton");
+  c.store.write_error = "prompt dismissed";
+  EXPECT_EQ(c.invoke("set_overlay_enabled", {{"enabled", true}}).error(), "prompt dismissed");
+  EXPECT_EQ(c.invoke("get_overlay_enabled").value(), false);
+  EXPECT_TRUE(c.windows.calls.empty());
+  EXPECT_TRUE(c.shortcuts.calls.empty());
+}
+
+TEST(Overlay, AnUnreachableStoreAndMissingWindowAreSkipped) {
+  Commands c;
+  c.store.unreachable = true;
+  EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", true}}).value().is_null());
+  EXPECT_TRUE(c.overlay());
+  EXPECT_TRUE(c.windows.calls.empty());
+}
+
+TEST(Overlay, OffWithoutTheFlagRecord) {
+  Commands c;
+  ManagedState empty;
+  CommandServices services = c.services;
+  CommandServices without_flag{services.credentials, services.windows, empty, services.shortcuts, nullptr, nullptr};
+  EXPECT_FALSE(get_overlay_enabled(without_flag));
+  EXPECT_EQ(set_overlay_enabled(without_flag, true), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvia
