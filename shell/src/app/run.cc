@@ -15,6 +15,8 @@
 #include "platform/child_process.h"
 #include "platform/event_loop.h"
 #include "platform/gtk_windows.h"
+#include "platform/relaunch.h"
+#include "platform/shell_bridge.h"
 #include "platform/tray.h"
 
 namespace orvia {
@@ -106,11 +108,14 @@ struct Runtime {
 
 int run() {
   auto* runtime = new Runtime(build_context_on_thread());
-  return runtime->loop.run([runtime] {
+  const int code = runtime->loop.run([runtime] {
     if (auto done = setup_app(runtime->app); !done)
       fatal("error while running orvia application: " + done.error());
+    platform::install_command_bridge(runtime->app);
     runtime->windows.create_window(runtime->context.main_window, *runtime->context.default_window_icon);
   });
+  platform::relaunch_if_requested();
+  return code;
 }
 
 int app_main() { return run(); }

@@ -5,6 +5,7 @@
 
 #include "platform/app_scheme.h"
 #include "platform/main_thread.h"
+#include "platform/shell_bridge.h"
 
 namespace orvia::platform {
 
@@ -72,6 +73,7 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
                    }),
                    context);
 
+  attach_web_view(view, config.label);
   webkit_web_view_load_uri(view, app_page_url(config.url).c_str());
   if (config.visible) gtk_widget_show_all(window);
   if (config.maximized) gtk_window_maximize(GTK_WINDOW(window));
@@ -105,6 +107,7 @@ std::string GtkWindowHost::navigate(std::string_view label, std::string_view url
       failure = "window " + std::string(label) + " not found";
       return;
     }
+    note_shell_navigation(window->view, url);
     webkit_web_view_load_uri(window->view, std::string(url).c_str());
     failure.clear();
   });

@@ -1,0 +1,228 @@
+#include "platform/shell_bridge.h"
+
+#include <jsc/jsc.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+
+#include "app/application.h"
+#include "bridge/bridge_script.h"
+#include "bridge/command_bridge.h"
+#include "permissions/acl_checker.h"
+#include "platform/credential_store_secret.h"
+#include "platform/relaunch.h"
+#include "platform/web_view_behaviour.h"
+
+namespace orvia::platform {
+namespace {
+
+// No global-shortcut facility is wired into this build yet; the overlay commands ignore
+// the failure.
+class UnavailableShortcuts final : public GlobalShortcuts {
+ public:
+  std::string register_shortcut(std::string_view) override { return "global shortcuts are not available"; }
+  std::string unregister_shortcut(std::string_view) override { return "global shortcuts are not available"; }
+};
+
+struct ViewState {
+  WebKitWebView* view;
+  std::string label;
+  bridge::ViewId id;
+  // The shell's own load: expected (noted), then decided on, then committed.
+  bool shell_load_expected = false;
+  bool shell_load_next = false;
+  bool shell_document = false;
+};
+
+class ViewSink final : public bridge::EventSink {
+ public:
+  void deliver(bridge::ViewId view, std::int64_t handler, const nlohmann::json& event) override;
+};
+
+struct Bridge {
+  explicit Bridge(Application& app)
+      : app(app),
+        secret(bridge::make_bridge_secret()),
+        script(bridge::bridge_script(secret)),
+        events(sink),
+        services{credentials,
+                 app.windows,
+                 app.state,
+                 shortcuts,
+                 [&app] {
+                   request_relaunch();
+                   // Let the answer reach the page before the loop ends.
+                   g_idle_add(
+                       [](gpointer data) -> gboolean {
+                         static_cast<Application*>(data)->exit(0);
+                         return G_SOURCE_REMOVE;
+                       },
+                       &app);
+                 },
+                 [](std::string_view name) -> std::optional<std::string> {
+                   const char* value = g_getenv(std::string(name).c_str());
+                   if (!value) return std::nullopt;
+                   return std::string(value);
+                 }},
+        commands(permissions::packaged_permission_tables().grants,
+                 {services, events, app_info(app), [&app](int code) { app.exit(code); }}) {}
+
+  static bridge::AppInfo app_info(const Application& app) {
+    return {app.context.identity.product_name, app.context.identity.version, app.context.identity.identifier,
+            std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
+                std::to_string(webkit_get_micro_version())};
+  }
+
+  Application& app;
+  std::string secret;
+  std::string script;
+  SecretServiceStore credentials;
+  UnavailableShortcuts shortcuts;
+  ViewSink sink;
+  bridge::EventHub events;
+  CommandServices services;
+  bridge::CommandBridge commands;
+  std::map<WebKitWebView*, std::unique_ptr<ViewState>> views;
+  bridge::ViewId next_view = 1;
+};
+
+Bridge* the_bridge = nullptr;
+
+ViewState* state_of(WebKitWebView* view) {
+  if (!the_bridge) return nullptr;
+  const auto found = the_bridge->views.find(view);
+  return found == the_bridge->views.end() ? nullptr : found->second.get();
+}
+
+void ViewSink::deliver(bridge::ViewId view, std::int64_t handler, const nlohmann::json& event) {
+  if (!the_bridge) return;
+  for (const auto& [web_view, state] : the_bridge->views) {
+    if (state->id != view) continue;
+    const std::string script = bridge::event_delivery_script(the_bridge->secret, handler, event);
+    webkit_web_view_evaluate_javascript(web_view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
+std::string view_address(WebKitWebView* view) {
+  const char* uri = webkit_web_view_get_uri(view);
+  return uri ? uri : "";
+}
+
+bool shell_loaded_page(const ViewState& state, std::string_view address) {
+  return state.shell_document && address.starts_with("data:");
+}
+
+void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const bridge::Answer& answer) {
+  const std::string envelope = bridge::reply_envelope(answer);
+  JSCValue* value = jsc_value_new_string(context, envelope.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+}
+
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                           gpointer data) {
+  auto* view = static_cast<WebKitWebView*>(data);
+  JSCContext* context = jsc_value_get_context(value);
+  ViewState* state = state_of(view);
+  if (!state || !jsc_value_is_string(value)) {
+    reply_with(reply, context, Error{"the shell bridge is not available in this frame"});
+    return TRUE;
+  }
+  gchar* text = jsc_value_to_string(value);
+  auto message = bridge::read_bridge_message(text ? text : "", the_bridge->secret);
+  g_free(text);
+  if (!message) {
+    reply_with(reply, context, Error{message.error()});
+    return TRUE;
+  }
+  const std::string address = view_address(view);
+  const bridge::BridgeMessage& m = message.value();
+  // A document that is already leaving (its successor committed) is not the top frame.
+  if (!bridge::same_origin(m.document_address, address)) {
+    reply_with(reply, context, Error{"Command " + m.command + " not allowed by ACL"});
+    return TRUE;
+  }
+  const bridge::Caller caller{state->id, state->label, address,
+                              permissions::is_own_page_address(address) || shell_loaded_page(*state, address)};
+  WebKitScriptMessageReply* held = webkit_script_message_reply_ref(reply);
+  JSCContext* held_context = JSC_CONTEXT(g_object_ref(context));
+  the_bridge->commands.invoke(caller, m.command, m.args, [&](bridge::Answer answer) {
+    reply_with(held, held_context, answer);
+  });
+  webkit_script_message_reply_unref(held);
+  g_object_unref(held_context);
+  return TRUE;
+}
+
+// The shell's own load is the first main-frame navigation after it was noted.
+gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  ViewState* state = state_of(view);
+  if (!state) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  state->shell_load_next = state->shell_load_expected && uri && std::string_view(uri).starts_with("data:");
+  state->shell_load_expected = false;
+  return FALSE;
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  ViewState* state = state_of(view);
+  if (!state) return;
+  state->shell_document = state->shell_load_next;
+  state->shell_load_next = false;
+  // A new document: the listeners of the old one are gone with it.
+  the_bridge->events.forget_view(state->id);
+}
+
+void on_view_destroyed(gpointer data, GObject* gone) {
+  (void)data;
+  if (!the_bridge) return;
+  auto* view = reinterpret_cast<WebKitWebView*>(gone);
+  if (ViewState* state = state_of(view)) the_bridge->events.forget_view(state->id);
+  the_bridge->views.erase(view);
+}
+
+}  // namespace
+
+void install_command_bridge(Application& app) {
+  if (the_bridge) return;
+  // Lives as long as the process: views and GLib callbacks refer to it until the end.
+  the_bridge = new Bridge(app);
+  install_web_context_behaviour(webkit_web_context_get_default());
+}
+
+void attach_web_view(WebKitWebView* view, std::string_view label) {
+  if (!the_bridge) return;
+  auto state = std::make_unique<ViewState>(ViewState{view, std::string(label), the_bridge->next_view++});
+  the_bridge->views[view] = std::move(state);
+  g_object_weak_ref(G_OBJECT(view), on_view_destroyed, nullptr);
+
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  WebKitUserScript* script = webkit_user_script_new(the_bridge->script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  const std::string signal = "script-message-with-reply-received::" + std::string(bridge::kMessageHandler);
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), view);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content, std::string(bridge::kMessageHandler).c_str(), nullptr);
+
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  attach_web_view_behaviour(view, [](WebKitWebView* v) {
+    const ViewState* state = state_of(v);
+    return state && shell_loaded_page(*state, view_address(v));
+  });
+}
+
+void note_shell_navigation(WebKitWebView* view, std::string_view url) {
+  if (ViewState* state = state_of(view)) state->shell_load_expected = url.starts_with("data:");
+}
+
+}  // namespace orvia::platform
