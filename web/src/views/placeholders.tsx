@@ -242,11 +242,15 @@ export interface DebugConsoleProps {
   onClose: () => void;
   logger?: DebugLoggerHandle;
 }
+/** Docked at the foot of the frame, not modal: the user keeps working above it. */
 export function DebugConsole({ onClose }: DebugConsoleProps) {
   return (
-    <Drawer open onClose={onClose} ariaLabel="Debug console">
+    <section className="debug-console-dock" aria-label="Debug console">
       <ViewPlaceholder title="Debug console" />
-    </Drawer>
+      <button type="button" className="icon-button" aria-label="Close debug console" onClick={onClose}>
+        <Icon name="close" size={16} />
+      </button>
+    </section>
   );
 }
 

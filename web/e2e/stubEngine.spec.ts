@@ -1,0 +1,46 @@
+import { expect, test, type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+
+// The built bundle against the stub engine: the page is pointed at it through __ORVIA_BRIDGE__.
+
+let engine: StubEngine | undefined;
+
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+async function openAgainst(page: Page, stub: StubEngine) {
+  await page.addInitScript((base) => {
+    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
+  }, stub.base);
+  await page.goto('/');
+  // This build has no hosted sign-in: the login screen offers only to continue.
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+}
+
+const stateRequests = (stub: StubEngine) =>
+  stub.requests().filter((r) => r.method === 'GET' && r.target === '/api/state');
+const socketRequests = (stub: StubEngine) => stub.requests().filter((r) => r.target === '/ws');
+
+test('a state answered 500 is reported after one request, over one live socket', async ({ page }) => {
+  engine = await startStubEngine({ ...HEALTHY_ENGINE, '/api/state': { status: 500, body: { error: 'boom' } } });
+  await waitUntilListening(engine);
+  await openAgainst(page, engine);
+  await expect(page.getByRole('alert').filter({ hasText: 'failed to load state: ' })).toHaveText(
+    'failed to load state: state: 500',
+  );
+  // A status failure is never retried, however long the page stays.
+  await page.waitForTimeout(1000);
+  expect(stateRequests(engine)).toHaveLength(1);
+  expect(socketRequests(engine)).toHaveLength(1);
+});
+
+test('an engine that starts listening 2 s late is reached by retries without a banner', async ({ page }) => {
+  engine = await startStubEngine(HEALTHY_ENGINE, { startDelayMs: 2000 });
+  await openAgainst(page, engine);
+  await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible({ timeout: 15_000 });
+  await expect(page.locator('.app-shell')).toHaveAttribute('data-engine', 'ready');
+  await expect(page.getByText(/failed to load state/)).toHaveCount(0);
+  expect(stateRequests(engine)).toHaveLength(1);
+});

@@ -1,0 +1,121 @@
+// Starts testing/stub-engine on a free loopback port for one test and reads what it received.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { connect, createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const STUB = fileURLToPath(new URL('../../../testing/stub-engine/stub_engine.py', import.meta.url));
+
+export type StubRoutes = Record<string, { status?: number; body?: unknown; sse?: unknown[]; delay_ms?: number }>;
+
+export interface StubEngine {
+  base: string;
+  /** Every request received so far, in arrival order. */
+  requests(): { method: string; target: string }[];
+  stop(): void;
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      const port = typeof address === 'object' && address ? address.port : 0;
+      server.close(() => done(port));
+    });
+  });
+}
+
+function canConnect(port: number): Promise<boolean> {
+  return new Promise((done) => {
+    const socket = connect(port, '127.0.0.1');
+    socket.once('connect', () => {
+      socket.destroy();
+      done(true);
+    });
+    socket.once('error', () => done(false));
+  });
+}
+
+/** Resolves once the stub accepts connections (a bare connect is not recorded as a request). */
+export async function waitUntilListening(stub: StubEngine): Promise<void> {
+  const port = Number(new URL(stub.base).port);
+  for (let attempt = 0; attempt < 100; attempt += 1) {
+    if (await canConnect(port)) return;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  throw new Error(`stub engine on ${stub.base} never listened`);
+}
+
+export async function startStubEngine(routes: StubRoutes, options: { startDelayMs?: number } = {}): Promise<StubEngine> {
+  const dir = mkdtempSync(join(tmpdir(), 'orvia-stub-'));
+  const routesFile = join(dir, 'routes.json');
+  writeFileSync(routesFile, JSON.stringify(routes));
+  const port = await freePort();
+  const child: ChildProcess = spawn('python3', [STUB, '--port', String(port)], {
+    env: {
+      ...process.env,
+      STUB_ROUTES: routesFile,
+      STUB_RECORD_DIR: join(dir, 'record'),
+      STUB_START_DELAY_MS: String(options.startDelayMs ?? 0),
+    },
+    stdio: 'ignore',
+  });
+  return {
+    base: `http://127.0.0.1:${port}`,
+    requests() {
+      const file = join(dir, 'record', 'requests.jsonl');
+      if (!existsSync(file)) return [];
+      return readFileSync(file, 'utf8')
+        .split('\n')
+        .filter((line) => line !== '')
+        .map((line) => JSON.parse(line) as { method: string; target: string });
+    },
+    stop() {
+      child.kill('SIGKILL');
+      rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+/** A healthy engine's answers to what the frame asks at boot. */
+export const HEALTHY_ENGINE: StubRoutes = {
+  '/api/state': {
+    body: {
+      engine: { state: 'ready', personaId: 'reader', workspaceId: 'ws-1' },
+      workspace: { id: 'ws-1' },
+      personas: [
+        {
+          id: 'reader',
+          displayName: 'Read',
+          description: 'Inspect only',
+          scopes: [],
+          safetyLabel: 'read-only',
+          readOnly: true,
+          guardedWrite: false,
+        },
+      ],
+    },
+  },
+  'POST /api/readiness/probe': {
+    body: {
+      overall: 'ready',
+      message: 'Engine ready',
+      checks: [{ id: 'tov', label: 'Quarn', status: 'ready', message: 'Quarn is running.' }],
+    },
+  },
+  '/api/settings': { body: { providers: [], ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' } } },
+  '/api/feature-flags': { body: { flags: {} } },
+  '/api/chats': {
+    body: {
+      workspaces: [{ id: 'ws-a', name: 'Workspace', chats: [{ id: 'chat-a', title: 'New chat', turns: [] }] }],
+      activeWorkspaceId: 'ws-a',
+      activeChatId: 'chat-a',
+    },
+  },
+  '/api/coding-runs': { body: [] },
+  '/api/capabilities': { body: { firebase: { enabled: false } } },
+};
