@@ -16,8 +16,10 @@ Steering (environment variables; the address can also come from --addr or --port
   STUB_RECORD_DIR      folder for argv.jsonl (one command line per start) and requests.jsonl
                        (every raw request, base64, in arrival order)
   STUB_ROUTES          JSON file: {"/api/x": {"status": 200, "body": {...} | "text",
-                       "headers": {...}, "delay_ms": 0, "sse": [events], "method": "GET"},
-                       "/ws": {"messages": [...]}}; a key "METHOD /path" wins over "/path"
+                       "headers": {...}, "delay_ms": 0, "sse": [events], "method": "GET",
+                       "then": {route}}, "/ws": {"messages": [...]}}; a key "METHOD /path"
+                       wins over "/path"; "then" answers every later request of the path
+                       (counted in STUB_RECORD_DIR, so also across stub processes)
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -215,11 +217,26 @@ def serve_websocket(conn, request, route):
         return
 
 
+def seen_before(request):
+    """True when requests.jsonl already holds a request of this method and path."""
+    folder = os.environ.get("STUB_RECORD_DIR")
+    path = os.path.join(folder, "requests.jsonl") if folder else None
+    if not path or not os.path.exists(path):
+        return False
+    with record_lock, open(path, encoding="utf-8") as f:
+        for line in f:
+            entry = json.loads(line)
+            if entry["method"] == request.method and (urlsplit(entry["target"]).path or "/") == request.path:
+                return True
+    return False
+
+
 def handle(conn, routes):
     with conn:
         request = read_request(conn)
         if request is None:
             return
+        repeated = seen_before(request)
         record("requests.jsonl", {"method": request.method, "target": request.target,
                                   "raw_b64": base64.b64encode(request.raw).decode()})
         if os.environ.get("STUB_LOG_REQUESTS") != "0":
@@ -236,6 +253,8 @@ def handle(conn, routes):
             sys.stdout.flush()
             os._exit(0)
         route = route_for(routes, request)
+        if route is not None and repeated and "then" in route:
+            route = route["then"]
         if request.path == "/ws" and request.headers.get("upgrade", "").lower() == "websocket":
             serve_websocket(conn, request, route)
             return
