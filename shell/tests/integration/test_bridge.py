@@ -1,0 +1,183 @@
+"""The command bridge of the real program: a page served by the stub engine at the shell
+page address invokes commands and posts the answers back to the stub."""
+
+import os
+import unittest
+import uuid
+
+from bridge_pages import SecondServer, free_port, routes_file, secret_tool, wait_report
+from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
+
+KEY = "it-" + uuid.uuid4().hex[:12]
+
+TOP_PAGE = r"""
+(async () => {
+  const key = %(key)s;
+  const plan = [
+    ['version', 'plugin:app|version'],
+    ['name', 'plugin:app|name'],
+    ['window_close', 'plugin:window|close'],
+    ['shortcut', 'plugin:global-shortcut|register', { shortcut: 'alt+x' }],
+    ['missing_value', 'update_pref_set', { key }],
+    ['get_miss', 'update_pref_get', { key }],
+    ['set', 'update_pref_set', { key, value: 'value-of-17' }],
+    ['get_hit', 'update_pref_get', { key }],
+    ['delete', 'update_pref_delete', { key }],
+    ['delete_again', 'update_pref_delete', { key }],
+    ['token', 'get_update_token'],
+    ['log', 'plugin:log|log', { level: 4, message: 'bridge test page says hello' }],
+    ['overlay', 'get_overlay_enabled'],
+    ['capture', 'open_region_select'],
+    ['core_unserved', 'plugin:path|join', { paths: ['a'] }],
+  ];
+  const results = {};
+  for (const [name, command, args] of plan) results[name] = await call(command, args);
+
+  const got = [];
+  const unlisten = await shell.listen('bridge-test', (event) => got.push(event));
+  await call('plugin:event|emit', { event: 'bridge-test', payload: { n: 1 } });
+  await call('plugin:event|emit_to', { target: 'main', event: 'bridge-test', payload: { n: 2 } });
+  await call('plugin:event|emit_to', { target: 'region', event: 'bridge-test', payload: { n: 3 } });
+  await pause(400);
+  unlisten();
+  await call('plugin:event|emit', { event: 'bridge-test', payload: { n: 4 } });
+  await pause(400);
+  results.events = got.map((event) => [event.event, event.payload]);
+  await report('top', results);
+
+  const frame = document.createElement('iframe');
+  frame.src = 'http://localhost:7878/frame.html';
+  document.body.appendChild(frame);
+  const sandboxed = document.createElement('iframe');
+  sandboxed.setAttribute('sandbox', 'allow-scripts');
+  sandboxed.src = '/sandboxed.html';
+  document.body.appendChild(sandboxed);
+  await pause(2500);
+  location.href = 'http://127.0.0.1:' + %(other_port)s + '/other.html';
+})();
+"""
+
+# An iframe sees the message handler but has neither the bridge nor its secret.
+FRAME_PAGE = r"""
+(async () => {
+  const result = { hasShell: typeof window.__ORVIA_SHELL__ !== 'undefined' };
+  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.orvia;
+  if (channel) {
+    try {
+      result.reply = await channel.postMessage(JSON.stringify({ secret: 'guess', command: 'update_pref_set',
+        href: location.href, args: { key: 'iframe-' + %(key)s, value: 'x' } }));
+    } catch (error) { result.error = String(error); }
+  }
+  try { result.parentShell = typeof window.parent.__ORVIA_SHELL__; } catch (error) { result.parentShell = 'blocked'; }
+  await report(%(name)s, result);
+})();
+"""
+
+OTHER_PORT_PAGE = r"""
+(async () => {
+  await report('other_port', {
+    version: await call('plugin:app|version'),
+    get: await call('update_pref_get', { key: %(key)s }),
+    restart: await call('restart_app'),
+  });
+})();
+"""
+
+
+class BridgeFromTheEnginePage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        require_no_bundled_executables(cls)
+        require_free_engine_port(cls)
+        secret_tool("clear", "service", "orvia", "username", "update-token")
+        cls.run_ = ShellRun(env={"ORVIA_UPDATE_TOKEN": "env-token-1234"})
+        install_stub(cls.run_.binaries)
+        other_port = free_port()
+        key = repr(KEY)
+        routes = routes_file({
+            "/": TOP_PAGE % {"key": key, "other_port": other_port},
+            "/frame.html": FRAME_PAGE % {"key": key, "name": "'iframe'"},
+            "/sandboxed.html": FRAME_PAGE % {"key": key, "name": "'sandboxed'"},
+            "/other.html": OTHER_PORT_PAGE % {"key": key},
+        })
+        cls.run_.env["STUB_ROUTES"] = routes
+        cls.other = SecondServer(routes, os.path.join(cls.run_.root, "other-records"), other_port)
+        cls.run_.start()
+        cls.top = wait_report(cls.run_.record_dir, "top", timeout=60)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.other.stop()
+        cls.run_.close()
+
+    def test_app_queries_answer_from_the_package_information(self):
+        self.assertEqual(self.top["version"], {"ok": True, "value": "0.3.4"})
+        self.assertEqual(self.top["name"], {"ok": True, "value": "orvia"})
+
+    def test_commands_outside_the_grants_are_refused(self):
+        self.assertEqual(self.top["window_close"], {"ok": False, "error": "Command plugin:window|close not allowed by ACL"})
+        self.assertEqual(self.top["shortcut"],
+                         {"ok": False, "error": "Command plugin:global-shortcut|register not allowed by ACL"})
+
+    def test_argument_errors_name_the_command_and_key(self):
+        self.assertEqual(self.top["missing_value"], {"ok": False, "error":
+                         "invalid args `value` for command `update_pref_set`: "
+                         "command update_pref_set missing required key value"})
+
+    def test_update_preferences_through_the_secret_service(self):
+        top = self.top
+        self.assertEqual(top["get_miss"], {"ok": True, "value": None})
+        self.assertEqual(top["set"], {"ok": True, "value": None})
+        self.assertEqual(top["get_hit"], {"ok": True, "value": "value-of-17"})
+        self.assertEqual(top["delete"], {"ok": True, "value": None})
+        self.assertEqual(top["delete_again"], {"ok": True, "value": None})
+        self.assertEqual(secret_tool("lookup", "service", "orvia", "username", KEY).stdout, "")
+        records = [r for r in self.run_.records() if "component=updater" in r[1]]
+        self.assertEqual(records, [
+            ("INFO", f"update pref read component=updater op=pref_get key={KEY} result=miss"),
+            ("INFO", f"update pref written component=updater op=pref_set key={KEY} len=11 ok=true"),
+            ("INFO", f"update pref read component=updater op=pref_get key={KEY} result=hit len=11"),
+            ("INFO", f"update pref deleted component=updater op=pref_delete key={KEY} result=ok"),
+            ("INFO", f"update pref delete component=updater op=pref_delete key={KEY} result=noentry"),
+            ("INFO", "update token resolved component=updater op=get_token source=keychain result=miss"),
+            ("INFO", "update token resolved component=updater op=get_token source=env result=hit token_len=14"),
+        ])
+        with open(self.run_.log_path) as log:
+            self.assertNotIn("value-of-17", log.read())
+
+    def test_update_token_falls_back_to_the_environment(self):
+        self.assertEqual(self.top["token"], {"ok": True, "value": "env-token-1234"})
+
+    def test_page_log_lines_reach_the_log_file(self):
+        self.assertEqual(self.top["log"], {"ok": True, "value": None})
+        self.assertIn(("WARN", "bridge test page says hello"), self.run_.records())
+
+    def test_overlay_is_off_and_capture_is_not_available(self):
+        self.assertEqual(self.top["overlay"], {"ok": True, "value": False})
+        self.assertEqual(self.top["capture"], {"ok": False, "error": "capture is not available in this build"})
+        self.assertEqual(self.top["core_unserved"],
+                         {"ok": False, "error": "command plugin:path|join is not available in this build"})
+
+    def test_events_reach_listeners_until_unlisten(self):
+        self.assertEqual(self.top["events"], [["bridge-test", {"n": 1}], ["bridge-test", {"n": 2}]])
+
+    def test_iframes_cannot_invoke(self):
+        for name in ("iframe", "sandboxed"):
+            frame = wait_report(self.run_.record_dir, name)
+            self.assertFalse(frame["hasShell"], name)
+            self.assertEqual(frame["parentShell"], "blocked", name)
+            self.assertNotIn("error", frame, name)
+            self.assertEqual(frame["reply"], '{"error":"the shell bridge is not available in this frame","ok":false}')
+        self.assertFalse(any("iframe-" in message for _, message in self.run_.records()))
+
+    def test_the_same_page_from_another_port_is_refused(self):
+        other = wait_report(self.run_.record_dir, "other_port", timeout=40)
+        self.assertEqual(other, {
+            "version": {"ok": False, "error": "Command plugin:app|version not allowed by ACL"},
+            "get": {"ok": False, "error": "Command update_pref_get not allowed by ACL"},
+            "restart": {"ok": False, "error": "Command restart_app not allowed by ACL"},
+        })
+
+
+if __name__ == "__main__":
+    unittest.main()
