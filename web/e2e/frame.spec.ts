@@ -66,6 +66,15 @@ test('the status popover lists the checks and closes on Escape', async ({ page }
   await expect(popover).toHaveCount(0);
 });
 
+test('Ctrl+K toggles the command palette from anywhere', async ({ page }) => {
+  await page.goto('/?demo');
+  await expect(readiness(page)).toHaveText('Engine ready');
+  await page.keyboard.press('Control+k');
+  await expect(page.getByRole('dialog', { name: 'Command palette' })).toBeVisible();
+  await page.keyboard.press('Control+k');
+  await expect(page.getByRole('dialog', { name: 'Command palette' })).toHaveCount(0);
+});
+
 test('the rail collapses to icons and expands again', async ({ page }) => {
   await page.goto('/?demo');
   await page.getByRole('button', { name: 'Collapse sidebar' }).click();

@@ -88,6 +88,19 @@ export function AppShell({ client }: { client: Client }) {
     };
   }, [debugToolsAvailable, client]);
 
+  // The debug toggle's badge: error entries in the capture's local buffer.
+  const [errorCount, setErrorCount] = useState(0);
+  useEffect(() => {
+    if (!logger) {
+      setErrorCount(0);
+      return;
+    }
+    setErrorCount(logger.buffer.filter((entry) => entry.level === 'error').length);
+    return logger.subscribe((entry) => {
+      if (entry.level === 'error') setErrorCount((count) => count + 1);
+    });
+  }, [logger]);
+
   // Developer mode switched on while the page is open opens the console; on at boot does not.
   const seenDeveloperMode = useRef<boolean | null>(null);
   useEffect(() => {
@@ -158,7 +171,6 @@ export function AppShell({ client }: { client: Client }) {
   const engineDown = isEngineDown(session.engineState);
   const feedbackCloud = auth.status !== 'loading' && auth.capabilities?.feedback?.cloud === true;
   const showLogin = !entered && auth.status !== 'signed-in';
-  const errorCount = logger ? logger.buffer.filter((entry) => entry.level === 'error').length : 0;
 
   const renderView = () => {
     switch (shownView) {
