@@ -78,6 +78,15 @@ test('a bundle that never starts shows the first error and Reload after 10 secon
   await expect(fallback.getByRole('button', { name: 'Reload' })).toBeVisible();
 });
 
+test('a host that reported its own failure keeps the generic message away', async ({ page }) => {
+  await page.clock.install();
+  await blockBundle(page);
+  await page.goto('/');
+  await page.locator('#orvia-boot-fallback').evaluate((el) => el.setAttribute('data-boot-failed', '1'));
+  await page.clock.runFor(10_000);
+  await expect(page.getByText(/orvia failed to start/)).toHaveCount(0);
+});
+
 test('a frame that mounts in time keeps the self-check silent', async ({ page }) => {
   await page.clock.install();
   await page.goto('/?demo');
