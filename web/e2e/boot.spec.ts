@@ -22,7 +22,7 @@ const html = (page: Page) => page.locator('html');
 test('the pre-paint maps hold every theme with its base colour and mode', async ({ page }) => {
   await blockBundle(page);
   for (const theme of THEMES) {
-    await page.evaluate((id) => window.localStorage.setItem('orvia.theme', id), theme.id).catch(() => {});
+    // Init scripts pile up across navigations; the one added last runs last and wins.
     await cacheTheme(page, theme.id);
     await page.goto('/');
     await expect(html(page)).toHaveAttribute('data-theme', theme.id);
