@@ -30,7 +30,7 @@ struct ViewState {
   std::string label;
   bridge::ViewId id;
   // The shell's own load: expected (noted), then decided on, then committed.
-  bool shell_load_expected = false;
+  std::string shell_load_expected;
   bool shell_load_next = false;
   bool shell_document = false;
 };
@@ -156,7 +156,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
-// The shell's own load is the first main-frame navigation after it was noted.
+// The shell's own load is the navigation to the very address it noted. Other navigations
+// (the window's first page may still be on its way) leave the note alone.
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
@@ -165,8 +166,8 @@ gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, W
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  state->shell_load_next = state->shell_load_expected && uri && std::string_view(uri).starts_with("data:");
-  state->shell_load_expected = false;
+  state->shell_load_next = !state->shell_load_expected.empty() && uri && state->shell_load_expected == uri;
+  if (state->shell_load_next) state->shell_load_expected.clear();
   return FALSE;
 }
 
@@ -222,7 +223,7 @@ void attach_web_view(WebKitWebView* view, std::string_view label) {
 }
 
 void note_shell_navigation(WebKitWebView* view, std::string_view url) {
-  if (ViewState* state = state_of(view)) state->shell_load_expected = url.starts_with("data:");
+  if (ViewState* state = state_of(view)) state->shell_load_expected = url.starts_with("data:") ? std::string(url) : "";
 }
 
 }  // namespace orvia::platform

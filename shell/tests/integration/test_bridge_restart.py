@@ -1,0 +1,81 @@
+"""restart_app of the real program, from the engine page and from the boot-error page."""
+
+import json
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+
+from bridge_pages import page, wait_report
+from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables, wait_until
+
+BUTTON_BACKGROUND = "23,27,34"
+
+
+def restart_routes():
+    """The shell page asks for a restart the first time it is served, and reports after that."""
+    first = page("(async () => { await report('before', {}); await call('restart_app'); })();")
+    later = page("(async () => { await report('after', { version: await call('plugin:app|version') }); })();")
+    html = "text/html; charset=utf-8"
+    routes = {"/": {"body": first, "content_type": html, "then": {"body": later, "content_type": html}},
+              "POST /report": {"body": "ok"}}
+    handle, path = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
+    with os.fdopen(handle, "w") as f:
+        json.dump(routes, f)
+    return path
+
+
+def find_colour(window, rgb):
+    """The centre of the pixels of colour `rgb` ("r,g,b") in the window, or None."""
+    text = subprocess.run(["import", "-window", window, "-depth", "8", "txt:-"], capture_output=True, text=True).stdout
+    points = [(int(m.group(1)), int(m.group(2))) for m in re.finditer(r"^(\d+),(\d+): \(" + rgb + r"[,)]", text, re.M)]
+    if not points:
+        return None
+    xs, ys = sorted(p[0] for p in points), sorted(p[1] for p in points)
+    return xs[len(xs) // 2], ys[len(ys) // 2]
+
+
+class RestartFromTheEnginePage(unittest.TestCase):
+    def setUp(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        self.run_ = ShellRun(env={"STUB_ROUTES": restart_routes()})
+        install_stub(self.run_.binaries)
+
+    def tearDown(self):
+        self.run_.close()
+
+    def test_restart_app_starts_the_program_again(self):
+        self.run_.start()
+        wait_report(self.run_.record_dir, "before")
+        after = wait_report(self.run_.record_dir, "after", timeout=60)
+        self.assertEqual(after, {"version": {"ok": True, "value": "0.3.4"}})
+        self.assertIsNone(self.run_.process.poll())
+        self.assertEqual(self.run_.records().count(("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")), 2)
+
+
+class RestartFromTheBootErrorPage(unittest.TestCase):
+    def setUp(self):
+        require_no_bundled_executables(self)
+        self.run_ = ShellRun()
+
+    def tearDown(self):
+        self.run_.close()
+
+    def spawn_failures(self):
+        return [m for lv, m in self.run_.records() if lv == "ERROR" and m.startswith("failed to spawn orvia sidecar")]
+
+    def test_the_restart_button_restarts_the_program(self):
+        self.run_.start()
+        window = self.run_.main_window()
+        wait_until(lambda: self.spawn_failures(), 20, "the failed engine start")
+        button = wait_until(lambda: find_colour(window, BUTTON_BACKGROUND), 20, "the Restart button")
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(button[0]), str(button[1]), "click", "1"],
+                       check=True)
+        wait_until(lambda: len(self.spawn_failures()) == 2, 30, "a second start of the program")
+        self.assertIsNone(self.run_.process.poll())
+
+
+if __name__ == "__main__":
+    unittest.main()
