@@ -15,7 +15,7 @@ import type {
 } from '../api';
 import type { FeatureFlags } from '../featureFlags';
 import { applyTheme, CACHED_THEME_KEY } from '../themes';
-import { raiseFlowNotification } from '../views/placeholderHooks';
+import { prepareLoadedChatTree, raiseFlowNotification } from '../views/placeholderHooks';
 import { READINESS_CHECKING, readinessChecking, readinessFailure } from './readiness';
 import { retryWhileConnecting } from './retryWhileConnecting';
 
@@ -112,7 +112,7 @@ export function useEngineSession(client: Client): EngineSession {
           () => {},
         );
         client.getChats().then(
-          (tree) => setChatTree(tree),
+          (tree) => setChatTree(prepareLoadedChatTree(tree)),
           () => {},
         );
       },

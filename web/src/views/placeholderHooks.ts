@@ -1,6 +1,6 @@
 // Stand-ins for the hooks and helpers of areas that are not built yet. Each keeps the
 // signature the frame relies on; replace them one by one as their areas land.
-import type { Client, DebugClient, FlowDeliveryEvent, LogEntry } from '../api';
+import type { ChatTree, Client, DebugClient, FlowDeliveryEvent, LogEntry } from '../api';
 
 export type UpdateStatus =
   | 'idle'
@@ -79,3 +79,11 @@ export const SAFETY_EXPLANATIONS: Readonly<Record<string, string>> = {
   'guarded-write': 'Read + write — the assistant may edit, create, and transport objects, guarded by the safety gates.',
   'prd-lockdown': 'Production lockdown — a production system is treated as read-only for safety; no writes are allowed.',
 };
+
+/**
+ * What a loaded chat tree goes through before the frame stores it: repaired, and every pending
+ * turn a crash left behind marked stopped. Until the chat tree helpers land it is kept as loaded.
+ */
+export function prepareLoadedChatTree(tree: ChatTree): ChatTree {
+  return tree;
+}
