@@ -38,7 +38,7 @@ import threading
 import time
 from urllib.parse import urlsplit
 
-WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC11B65"
+WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 DEFAULT_PAGE = (
     "<!doctype html><html><head><meta charset=\"utf-8\"><title>orvia stub engine</title></head>"
     "<body><h1 id=\"stub-engine\">orvia stub engine</h1></body></html>"
