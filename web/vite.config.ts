@@ -10,8 +10,9 @@ export default defineConfig({
     emptyOutDir: true,
     sourcemap: false,
     rolldownOptions: {
-      // kit-test.html is a bare page for the overlay kit's browser tests.
-      input: { main: 'index.html', 'kit-test': 'kit-test.html' },
+      // kit-test.html is a bare page for the overlay kit's browser tests, platform-check.html
+      // one for the shell's check of what its own scheme may reach.
+      input: { main: 'index.html', 'kit-test': 'kit-test.html', 'platform-check': 'platform-check.html' },
     },
   },
   test: {
