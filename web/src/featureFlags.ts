@@ -6,7 +6,8 @@ export type FeatureFlags = FeatureFlagsResponse['flags'];
 /** The fallback view; no flag can hide it. */
 const CHAT_VIEW_FLAG = 'ui.view.chat';
 
-const VIEW_IDS = [
+/** The frame's 16 views. */
+export const VIEWS = [
   'chat',
   'skills',
   'agents',
@@ -24,6 +25,8 @@ const VIEW_IDS = [
   'profile',
   'legal',
 ] as const;
+
+export type View = (typeof VIEWS)[number];
 
 const SETTINGS_SECTION_IDS = [
   'providers',
@@ -49,7 +52,7 @@ export function settingsFlag(section: string): string {
 
 /** Every key this interface reads; the engine may send others, which are carried and ignored. */
 export const KNOWN_FLAG_KEYS: readonly string[] = [
-  ...VIEW_IDS.map(viewFlag),
+  ...VIEWS.map(viewFlag),
   ...SETTINGS_SECTION_IDS.map(settingsFlag),
   'ui.chat.planMode',
   'ui.feedback.reportProblem',

@@ -1,28 +1,9 @@
 // The frame's views: their ids, the side rail's items and groups, and the guard that
 // sends the user back to chat when the active view may not be shown.
-import { flagEnabled, viewFlag, type FeatureFlags } from '../featureFlags';
+import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../featureFlags';
 import type { IconName } from '../Icon';
 
-export const VIEWS = [
-  'chat',
-  'skills',
-  'agents',
-  'mind',
-  'projects',
-  'dashboards',
-  'invoice-desk',
-  'flow',
-  'connectors',
-  'settings',
-  'dev',
-  'coding-run',
-  'build',
-  'debug',
-  'profile',
-  'legal',
-] as const;
-
-export type View = (typeof VIEWS)[number];
+export { VIEWS, type View };
 
 export interface NavItem {
   id: View;
