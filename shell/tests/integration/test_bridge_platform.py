@@ -8,7 +8,7 @@ import os
 import subprocess
 import unittest
 
-from bridge_pages import SecondServer, free_port, page, routes_file, wait_report
+from bridge_pages import routes_file, wait_report
 from orvia_harness import (ShellRun, install_stub, read_jsonl, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
@@ -74,3 +74,118 @@ class RequestsFromTheAppScheme(unittest.TestCase):
         self.assertEqual(self.result["liveSocket"], {"ok": True, "value": '{"type": "state", "state": "ready"}'})
         sent = wait_until(lambda: read_jsonl(os.path.join(self.run_.record_dir, "ws.jsonl")), 10, "the socket message")
         self.assertEqual(sent, [{"text": "hello from the app scheme"}])
+
+
+# Four quarters of the window, each a target for one click.
+HOST_PAGE = r"""
+document.body.style.margin = '0';
+function quarter(tag, left, top, colour) {
+  const element = document.createElement(tag);
+  element.style.cssText = 'position:fixed;display:block;width:50vw;height:50vh;left:' + left + ';top:' + top +
+    ';background:' + colour;
+  document.body.appendChild(element);
+  return element;
+}
+quarter('div', '0', '0', 'rgb(200,0,0)').onclick = () => {
+  window.open('https://example.com/from-window-open');
+  window.open('file:///etc/hostname');
+};
+const blank = quarter('a', '50vw', '0', 'rgb(0,200,0)');
+blank.href = 'https://example.org/from-blank-link';
+blank.target = '_blank';
+quarter('a', '0', '50vh', 'rgb(0,0,200)').href = 'https://example.net/from-plain-link';
+quarter('div', '50vw', '50vh', 'rgb(200,200,0)').onclick = async () => {
+  const clipboard = await navigator.clipboard.writeText('copied by a click').then(() => 'written', (e) => String(e));
+  for (const [name, text] of [['../escape/report.txt', 'first'], ['report.txt', 'second']]) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    await pause(500);  // one download per navigation: a second click at once would replace the first
+  }
+  await report('host', { clipboard, notification: Notification.permission, address: location.href });
+};
+"""
+
+FAKE_BROWSER_ENTRY = """[Desktop Entry]
+Type=Application
+Name=Test Browser
+Exec={program} %u
+MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;text/plain;
+"""
+
+
+class WebViewHostBehaviour(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        require_no_bundled_executables(cls)
+        require_free_engine_port(cls)
+        cls.run_ = run = ShellRun()
+        install_stub(run.binaries)
+        root = run.root
+        config = os.path.join(root, "config")
+        cls.downloads = os.path.join(root, "downloads")
+        cls.opened = os.path.join(root, "opened.txt")
+        applications = os.path.join(run.data_home, "applications")
+        os.makedirs(applications)
+        os.makedirs(config)
+        browser = os.path.join(root, "fake-browser")
+        with open(browser, "w") as f:
+            f.write(f'#!/bin/sh\necho "$1" >> {cls.opened}\n')
+        os.chmod(browser, 0o755)
+        with open(os.path.join(applications, "orvia-test-browser.desktop"), "w") as f:
+            f.write(FAKE_BROWSER_ENTRY.format(program=browser))
+        with open(os.path.join(config, "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\n" + "".join(
+                f"{kind}=orvia-test-browser.desktop\n" for kind in
+                ("x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file", "text/plain")))
+        with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
+            f.write(f'XDG_DOWNLOAD_DIR="{cls.downloads}"\n')
+        run.env.update(XDG_CONFIG_HOME=config, STUB_ROUTES=routes_file({"/": HOST_PAGE}))
+        run.start()
+        window = run.main_window()
+        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), 20, "the test page")
+        for x, y in ((320, 200), (960, 200), (320, 600)):
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
+        wait_until(lambda: cls.opened_addresses() and len(cls.opened_addresses()) >= 3, 20, "the browser to open 3 links")
+        subprocess.run(["xdotool", "mousemove", "--window", window, "960", "600", "click", "1"], check=True)
+        cls.host = wait_report(run.record_dir, "host")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.run_.close()
+
+    @classmethod
+    def opened_addresses(cls):
+        if not os.path.exists(cls.opened):
+            return []
+        with open(cls.opened) as f:
+            return f.read().split()
+
+    def test_web_links_and_new_windows_open_in_the_browser(self):
+        self.assertEqual(sorted(self.opened_addresses()), ["https://example.com/from-window-open",
+                                                           "https://example.net/from-plain-link",
+                                                           "https://example.org/from-blank-link"])
+        # The plain link did not take the window away from the engine's page.
+        self.assertEqual(self.host["address"], "http://127.0.0.1:7878/?desktop=1&v=0.3.4")
+
+    def test_downloads_land_in_the_download_folder(self):
+        def saved():
+            names = sorted(os.listdir(self.downloads)) if os.path.isdir(self.downloads) else []
+            return names if len(names) == 2 and not any(n.endswith(".wkdownload") for n in names) else None
+        names = wait_until(saved, 20, "two finished downloads")
+        contents = set()
+        for name in names:
+            with open(os.path.join(self.downloads, name)) as f:
+                contents.add(f.read())
+        self.assertEqual(contents, {"first", "second"})
+        self.assertIn("report.txt", names)
+        self.assertFalse(os.path.exists(os.path.join(self.run_.root, "escape")))
+
+    def test_notifications_are_granted_to_the_engine_page(self):
+        self.assertEqual(self.host["notification"], "granted")
+
+    def test_clipboard_write_from_a_click(self):
+        self.assertEqual(self.host["clipboard"], "written")
