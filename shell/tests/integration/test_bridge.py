@@ -79,6 +79,8 @@ OTHER_PORT_PAGE = r"""
     version: await call('plugin:app|version'),
     get: await call('update_pref_get', { key: %(key)s }),
     restart: await call('restart_app'),
+    notification: Notification.permission,
+    requested: await Notification.requestPermission(),
   });
 })();
 """
@@ -170,12 +172,14 @@ class BridgeFromTheEnginePage(unittest.TestCase):
             self.assertEqual(frame["reply"], '{"error":"the shell bridge is not available in this frame","ok":false}')
         self.assertFalse(any("iframe-" in message for _, message in self.run_.records()))
 
-    def test_the_same_page_from_another_port_is_refused(self):
+    def test_the_same_page_from_another_port_is_refused_commands_and_notifications(self):
         other = wait_report(self.run_.record_dir, "other_port", timeout=40)
         self.assertEqual(other, {
             "version": {"ok": False, "error": "Command plugin:app|version not allowed by ACL"},
             "get": {"ok": False, "error": "Command update_pref_get not allowed by ACL"},
             "restart": {"ok": False, "error": "Command restart_app not allowed by ACL"},
+            "notification": "default",
+            "requested": "denied",
         })
 
 
