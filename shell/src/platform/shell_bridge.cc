@@ -10,20 +10,13 @@
 #include "bridge/bridge_script.h"
 #include "bridge/command_bridge.h"
 #include "permissions/acl_checker.h"
+#include "platform/capture_facilities.h"
 #include "platform/credential_store_secret.h"
 #include "platform/relaunch.h"
 #include "platform/web_view_behaviour.h"
 
 namespace orvia::platform {
 namespace {
-
-// No global-shortcut facility is wired into this build yet; the overlay commands ignore
-// the failure.
-class UnavailableShortcuts final : public GlobalShortcuts {
- public:
-  std::string register_shortcut(std::string_view) override { return "global shortcuts are not available"; }
-  std::string unregister_shortcut(std::string_view) override { return "global shortcuts are not available"; }
-};
 
 struct ViewState {
   WebKitWebView* view;
@@ -46,10 +39,11 @@ struct Bridge {
         secret(bridge::make_bridge_secret()),
         script(bridge::bridge_script(secret)),
         events(sink),
+        capture(app, events),
         services{credentials,
                  app.windows,
                  app.state,
-                 shortcuts,
+                 capture.shortcuts,
                  [&app] {
                    request_relaunch();
                    // Let the answer reach the page before the loop ends.
@@ -64,7 +58,8 @@ struct Bridge {
                    const char* value = g_getenv(std::string(name).c_str());
                    if (!value) return std::nullopt;
                    return std::string(value);
-                 }},
+                 },
+                 &capture.commands},
         commands(permissions::packaged_permission_tables().grants,
                  {services, events, app_info(app), [&app](int code) { app.exit(code); }}) {}
 
@@ -78,9 +73,9 @@ struct Bridge {
   std::string secret;
   std::string script;
   SecretServiceStore credentials;
-  UnavailableShortcuts shortcuts;
   ViewSink sink;
   bridge::EventHub events;
+  CaptureFacilities capture;
   CommandServices services;
   bridge::CommandBridge commands;
   std::map<WebKitWebView*, std::unique_ptr<ViewState>> views;

@@ -154,9 +154,10 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         self.assertEqual(self.top["log"], {"ok": True, "value": None})
         self.assertIn(("WARN", "bridge test page says hello"), self.run_.records())
 
-    def test_overlay_is_off_and_capture_is_not_available(self):
+    def test_overlay_is_off_and_capture_is_blocked(self):
         self.assertEqual(self.top["overlay"], {"ok": True, "value": False})
-        self.assertEqual(self.top["capture"], {"ok": False, "error": "capture is not available in this build"})
+        self.assertEqual(self.top["capture"], {"ok": True, "value": None})
+        self.assertIn(("INFO", "open_region_select blocked: overlay feature disabled"), self.run_.records())
         self.assertEqual(self.top["core_unserved"],
                          {"ok": False, "error": "command plugin:path|join is not available in this build"})
 

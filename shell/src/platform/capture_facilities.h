@@ -1,0 +1,26 @@
+// Region capture as one program run uses it: the X11 screen, the capture commands for the
+// bridge and the global shortcut whose presses start a capture. Lives as long as the
+// bridge; main thread only, apart from the capture tasks it starts.
+#pragma once
+
+#include "capture/region_select.h"
+#include "platform/hotkey_x11.h"
+#include "platform/screen_x11.h"
+
+namespace orvia {
+struct Application;
+}
+
+namespace orvia::platform {
+
+struct CaptureFacilities {
+  CaptureFacilities(Application& app, bridge::EventHub& events);
+  CaptureFacilities(const CaptureFacilities&) = delete;
+  CaptureFacilities& operator=(const CaptureFacilities&) = delete;
+
+  X11Screen screen;
+  capture::RegionCaptureCommands commands;
+  X11GlobalShortcuts shortcuts;
+};
+
+}  // namespace orvia::platform
