@@ -157,8 +157,9 @@ class NothingIsCapturedWhileTheEngineIsDown(CaptureTest):
         self.press_shortcut()
         self.run_.wait_record("INFO", "open_region_select blocked: sidecar not ready")
         # Two more reads of the session after the blocked capture.
-        seen = self.polls()[-1]["n"]
-        wait_until(lambda: self.polls()[-1]["n"] >= seen + 2, 20, "the page to read the session again")
+        last_read = lambda: max((p["n"] for p in self.polls()), default=0)
+        seen = last_read()
+        wait_until(lambda: last_read() >= seen + 2, 20, "the page to read the session again")
         self.assertEqual([p["size"] for p in self.polls()], [None] * len(self.polls()))
         self.assertNotIn(("WARN", "region overlay window not found"), self.run_.records())
 
