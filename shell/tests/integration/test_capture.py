@@ -126,8 +126,9 @@ class CaptureTest(unittest.TestCase):
 
 class ShortcutCapturesAndCropReachesThePage(CaptureTest):
     def test_the_leftmost_monitor_is_stored_and_the_crop_arrives_as_png(self):
-        # The shortcut works whatever the lock keys say.
+        # The shortcut works whatever the lock keys say; the session's later tests get them off again.
         subprocess.run(["xdotool", "key", "Num_Lock", "Caps_Lock"], check=True)
+        self.addCleanup(subprocess.run, ["xdotool", "key", "Num_Lock", "Caps_Lock"], check=True)
         self.press_shortcut()
         frame = wait_until(lambda: next((p for p in self.polls() if p["size"]), None), 30, "a stored frame")
         self.assertEqual(frame["size"], "%dx%d" % SCREEN)
