@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 
 namespace orvia::platform {
@@ -50,6 +54,20 @@ TEST(ChildProcess, KillEndsTheChildWithItsSignal) {
   EXPECT_EQ(end->code, std::nullopt);
   EXPECT_EQ(end->signal, SIGKILL);
   EXPECT_NE(spawned.value().handle->kill(), "");  // reaped: never signals a recycled pid
+}
+
+TEST(ChildProcess, TheChildGetsOnlyItsStandardStreams) {
+  // A descriptor without close-on-exec, as toolkits sometimes leave them.
+  const int stray = ::dup2(::open("/dev/null", O_RDONLY), 57);
+  auto r = runner();
+  auto spawned = r.spawn("/bin/sh", {"-c", "ls /proc/self/fd"});
+  ::close(stray);
+  ASSERT_TRUE(spawned.ok());
+  std::vector<std::string> fds;
+  for (auto& e : drain(*spawned.value().events))
+    if (auto* o = std::get_if<StdoutBytes>(&e)) fds.push_back(o->bytes);
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), "57\n"), 0);
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), "2\n"), 1);
 }
 
 TEST(ChildProcess, AMissingProgramIsASpawnError) {
