@@ -3,7 +3,6 @@
 #include <string>
 
 #include "assets/asset_resolver.h"
-#include "log/log.h"
 
 namespace orvia::platform {
 namespace {
