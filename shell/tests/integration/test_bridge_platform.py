@@ -52,8 +52,9 @@ class RequestsFromTheAppScheme(unittest.TestCase):
     def tearDownClass(cls):
         cls.run_.close()
 
-    def test_the_page_runs_on_the_programs_own_origin(self):
+    def test_the_page_runs_on_the_programs_own_origin_and_reaches_the_bridge(self):
         self.assertEqual(self.result["origin"], "orvia://app")
+        self.assertEqual(self.result["bridge"], {"ok": True, "value": "0.3.4"})
 
     def test_json_post_after_a_pre_flight(self):
         self.assertEqual(self.result["jsonPost"], {"ok": True, "value": {"status": 200, "body": {"echo": True}}})
@@ -104,6 +105,7 @@ quarter('div', '50vw', '50vh', 'rgb(200,200,0)').onclick = async () => {
     link.click();
     await pause(500);  // one download per navigation: a second click at once would replace the first
   }
+  new Notification('orvia test notification', { body: 'shown on the desktop' });
   await report('host', { clipboard, notification: Notification.permission, address: location.href });
 };
 """
@@ -143,6 +145,12 @@ class WebViewHostBehaviour(unittest.TestCase):
         with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
             f.write(f'XDG_DOWNLOAD_DIR="{cls.downloads}"\n')
         run.env.update(XDG_CONFIG_HOME=config, STUB_ROUTES=routes_file({"/": HOST_PAGE}))
+        # The desktop's notification service, played by a stand-in on the session bus.
+        cls.notifications = os.path.join(root, "notifications.jsonl")
+        cls.notification_service = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"), cls.notifications],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        cls.notification_service.stdout.readline()  # "ready"
         run.start()
         window = run.main_window()
         run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
@@ -155,6 +163,8 @@ class WebViewHostBehaviour(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
+        cls.notification_service.kill()
+        cls.notification_service.wait(timeout=10)
         cls.run_.close()
 
     @classmethod
@@ -184,8 +194,11 @@ class WebViewHostBehaviour(unittest.TestCase):
         self.assertIn("report.txt", names)
         self.assertFalse(os.path.exists(os.path.join(self.run_.root, "escape")))
 
-    def test_notifications_are_granted_to_the_engine_page(self):
+    def test_notifications_are_granted_to_the_engine_page_and_shown_on_the_desktop(self):
         self.assertEqual(self.host["notification"], "granted")
+
+        shown = wait_until(lambda: read_jsonl(self.notifications), 20, "the notification on the desktop")
+        self.assertEqual([(n["summary"], n["body"]) for n in shown], [("orvia test notification", "shown on the desktop")])
 
     def test_clipboard_write_from_a_click(self):
         self.assertEqual(self.host["clipboard"], "written")

@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""A stand-in for the desktop's notification service (org.freedesktop.Notifications) on the
+session bus, for tests: it answers like a notification daemon and appends each notification
+as a JSON line {"app", "summary", "body"} to the file given as its argument.
+
+Runs with the system Python, which has the D-Bus and GLib bindings (python3-dbus, python3-gi).
+"""
+
+import json
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+NAME = "org.freedesktop.Notifications"
+PATH = "/org/freedesktop/Notifications"
+
+
+class Notifications(dbus.service.Object):
+    def __init__(self, bus, record):
+        super().__init__(bus, PATH)
+        self.record = record
+        self.last_id = 0
+
+    @dbus.service.method(NAME, in_signature="", out_signature="as")
+    def GetCapabilities(self):
+        return ["body", "actions"]
+
+    @dbus.service.method(NAME, in_signature="", out_signature="ssss")
+    def GetServerInformation(self):
+        return ("fake-notifications", "orvia tests", "1.0", "1.2")
+
+    @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u")
+    def Notify(self, app, replaces_id, icon, summary, body, actions, hints, timeout):
+        self.last_id += 1
+        with open(self.record, "a", encoding="utf-8") as out:
+            out.write(json.dumps({"app": str(app), "summary": str(summary), "body": str(body)}) + "\n")
+        return self.last_id
+
+    @dbus.service.method(NAME, in_signature="u", out_signature="")
+    def CloseNotification(self, notification_id):
+        pass
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    name = dbus.service.BusName(NAME, bus, do_not_queue=True)
+    service = Notifications(bus, sys.argv[1])
+    print("ready", flush=True)
+    GLib.MainLoop().run()
+    del name, service
+
+
+if __name__ == "__main__":
+    main()
