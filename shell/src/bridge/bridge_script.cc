@@ -118,12 +118,12 @@ Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_vie
   if (!message.is_object() || !message.contains("secret") || !message["secret"].is_string() || secret.empty() ||
       !equal_in_constant_time(message["secret"].get<std::string>(), secret))
     return Error{"the shell bridge is not available in this frame"};
-  if (!message.contains("command") || !message["command"].is_string())
-    return Error{"invalid invocation: no command"};
+  if (!message.contains("command") || !message["command"].is_string()) return Error{"invalid invocation: no command"};
   BridgeMessage read;
   read.command = message["command"].get<std::string>();
   read.args = message.contains("args") ? message["args"] : json::object();
-  if (message.contains("href") && message["href"].is_string()) read.document_address = message["href"].get<std::string>();
+  if (message.contains("href") && message["href"].is_string())
+    read.document_address = message["href"].get<std::string>();
   return read;
 }
 

@@ -31,8 +31,9 @@ class RecordingSink final : public EventSink {
 
 struct Bridge {
   explicit Bridge(const permissions::ResolvedGrants& grants = permissions::packaged_permission_tables().grants)
-      : bridge(grants, {commands, events, {"orvia", "0.3.4", "dev.orvia", "2.50.6"},
-                        [this](int code) { exit_codes.push_back(code); }}) {
+      : bridge(grants, {commands, events, {"orvia", "0.3.4", "dev.orvia", "2.50.6"}, [this](int code) {
+                          exit_codes.push_back(code);
+                        }}) {
     state.manage(std::make_shared<OverlayFlag>());
   }
 
@@ -87,9 +88,9 @@ TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
 }
 
 TEST(CommandBridge, LetsTheProgramsOwnAndTheEnginesPagesThrough) {
-  for (const Caller caller : {Caller{1, "main", "orvia://app/index.html", true},
-                              Caller{1, "main", "http://localhost:7878/settings", false},
-                              Caller{1, "main", "data:text/html,boot-error", true}}) {
+  for (const Caller caller :
+       {Caller{1, "main", "orvia://app/index.html", true}, Caller{1, "main", "http://localhost:7878/settings", false},
+        Caller{1, "main", "data:text/html,boot-error", true}}) {
     Bridge b;
     EXPECT_TRUE(b.invoke("restart_app", json::object(), caller).ok()) << caller.page_address;
     EXPECT_EQ(b.restarts, 1);
@@ -103,7 +104,8 @@ TEST(CommandBridge, AnswersTheAppQueries) {
   EXPECT_EQ(b.invoke("plugin:app|identifier").value(), "dev.orvia");
   EXPECT_EQ(b.invoke("plugin:app|toolkit_version").value(), "2.50.6");
   EXPECT_EQ(b.invoke("plugin:app|supports_multiple_windows").value(), true);
-  EXPECT_EQ(b.invoke("plugin:app|bundle_type").error(), "command plugin:app|bundle_type is not available in this build");
+  EXPECT_EQ(b.invoke("plugin:app|bundle_type").error(),
+            "command plugin:app|bundle_type is not available in this build");
   EXPECT_EQ(b.invoke("plugin:path|join").error(), "command plugin:path|join is not available in this build");
 }
 
@@ -162,10 +164,12 @@ TEST(CommandBridge, EventsReachTheListenersOfTheirEventAndWindow) {
   b.invoke("plugin:event|emit", {{"event", "screenshot-captured"}, {"payload", {{"name", "screenshot.png"}}}});
   b.invoke("plugin:event|emit_to", {{"target", "region"}, {"event", "screenshot-captured"}}, main_view);
   ASSERT_EQ(b.sink.deliveries.size(), 3u);
-  EXPECT_EQ(b.sink.deliveries[0],
-            (json{{"view", 1},
-                  {"handler", 7},
-                  {"event", {{"event", "screenshot-captured"}, {"id", shot.value()}, {"payload", {{"name", "screenshot.png"}}}}}}));
+  EXPECT_EQ(
+      b.sink.deliveries[0],
+      (json{{"view", 1},
+            {"handler", 7},
+            {"event",
+             {{"event", "screenshot-captured"}, {"id", shot.value()}, {"payload", {{"name", "screenshot.png"}}}}}}));
   EXPECT_EQ(b.sink.deliveries[1]["view"], 2);
   EXPECT_EQ(b.sink.deliveries[2]["view"], 2);
   EXPECT_TRUE(b.sink.deliveries[2]["event"]["payload"].is_null());
@@ -182,18 +186,20 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
   const std::string secret = make_bridge_secret();
   ASSERT_EQ(secret.size(), 64u);
   EXPECT_NE(secret, make_bridge_secret());
-  const std::string good = json{{"secret", secret}, {"command", "plugin:app|version"}, {"href", "orvia://app/"},
-                                {"args", {{"a", 1}}}}
-                               .dump();
+  const std::string good = json{
+      {"secret", secret},
+      {"command", "plugin:app|version"},
+      {"href", "orvia://app/"},
+      {"args", {{"a", 1}}}}.dump();
   const auto read = read_bridge_message(good, secret);
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(read.value().command, "plugin:app|version");
   EXPECT_EQ(read.value().document_address, "orvia://app/");
   EXPECT_EQ(read.value().args, (json{{"a", 1}}));
 
-  for (const std::string bad : {json{{"secret", "guess"}, {"command", "restart_app"}}.dump(),
-                                json{{"command", "restart_app"}}.dump(), std::string("not json"),
-                                json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
+  for (const std::string bad :
+       {json{{"secret", "guess"}, {"command", "restart_app"}}.dump(), json{{"command", "restart_app"}}.dump(),
+        std::string("not json"), json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
     EXPECT_EQ(read_bridge_message(bad, secret).error(), "the shell bridge is not available in this frame") << bad;
   EXPECT_FALSE(read_bridge_message(json{{"secret", ""}, {"command", "x"}}.dump(), "").ok());
 }
@@ -201,7 +207,8 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
 TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
   EXPECT_NE(bridge_script("abc123").find("var secret = \"abc123\";"), std::string::npos);
   EXPECT_EQ(reply_envelope(json("0.3.4")), R"({"ok":true,"value":"0.3.4"})");
-  EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}), R"({"error":"Command x not allowed by ACL","ok":false})");
+  EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}),
+            R"({"error":"Command x not allowed by ACL","ok":false})");
 }
 
 TEST(BridgeMessage, SameOrigin) {

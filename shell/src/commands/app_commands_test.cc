@@ -65,7 +65,8 @@ TEST(DispatchAppCommand, LeavesOtherNamesToTheBridge) {
   Commands c;
   bool answered = false;
   const json args = json::object();
-  EXPECT_FALSE(dispatch_app_command(c.services, {"plugin:app|version", args, [&](bridge::Answer) { answered = true; }}));
+  EXPECT_FALSE(
+      dispatch_app_command(c.services, {"plugin:app|version", args, [&](bridge::Answer) { answered = true; }}));
   EXPECT_FALSE(answered);
 }
 
@@ -76,17 +77,21 @@ TEST(DispatchAppCommand, ArgumentErrorsNameCommandAndKeyAndNeverTouchTheStore) {
     std::string error;
   };
   const Case cases[] = {
-      {"update_pref_set", {{"key", "update-enabled"}},
+      {"update_pref_set",
+       {{"key", "update-enabled"}},
        "invalid args `value` for command `update_pref_set`: command update_pref_set missing required key value"},
-      {"update_pref_set", {{"key", 7}, {"value", "x"}},
+      {"update_pref_set",
+       {{"key", 7}, {"value", "x"}},
        "invalid args `key` for command `update_pref_set`: invalid type: integer, expected a string"},
       {"update_pref_get", json::object(),
        "invalid args `key` for command `update_pref_get`: command update_pref_get missing required key key"},
       {"update_pref_delete", json(nullptr),
        "invalid args `key` for command `update_pref_delete`: command update_pref_delete missing required key key"},
-      {"set_overlay_enabled", {{"enabled", "true"}},
+      {"set_overlay_enabled",
+       {{"enabled", "true"}},
        "invalid args `enabled` for command `set_overlay_enabled`: invalid type: string, expected a boolean"},
-      {"crop_captured_region", {{"rect", {{"x", 0}, {"y", 0}, {"w", 10}}}},
+      {"crop_captured_region",
+       {{"rect", {{"x", 0}, {"y", 0}, {"w", 10}}}},
        "invalid args `rect` for command `crop_captured_region`: missing field `h`"},
       {"crop_captured_region", json::object(),
        "invalid args `rect` for command `crop_captured_region`: command crop_captured_region missing required key "
@@ -128,14 +133,15 @@ TEST(UpdatePrefs, WriteReadDeleteWithTheirRecords) {
   EXPECT_TRUE(c.invoke("update_pref_get", {{"key", "update-token"}}).value().is_null());
   EXPECT_TRUE(c.invoke("update_pref_delete", {{"key", "update-token"}}).value().is_null());
 
-  EXPECT_EQ(records.lines(), (std::vector<std::string>{
-                                 "[INFO] update pref written component=updater op=pref_set key=update-token len=12 ok=true",
-                                 "[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=12",
-                                 "[INFO] update pref deleted component=updater op=pref_delete key=update-token result=ok",
-                                 "[INFO] update pref read component=updater op=pref_get key=update-token result=miss",
-                                 "[INFO] update pref delete component=updater op=pref_delete key=update-token "
-                                 "result=noentry",
-                             }));
+  EXPECT_EQ(records.lines(),
+            (std::vector<std::string>{
+                "[INFO] update pref written component=updater op=pref_set key=update-token len=12 ok=true",
+                "[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=12",
+                "[INFO] update pref deleted component=updater op=pref_delete key=update-token result=ok",
+                "[INFO] update pref read component=updater op=pref_get key=update-token result=miss",
+                "[INFO] update pref delete component=updater op=pref_delete key=update-token "
+                "result=noentry",
+            }));
   for (const auto& line : records.lines()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
@@ -144,7 +150,8 @@ TEST(UpdatePrefs, AnEmptyValueIsAHitOfLengthZero) {
   c.store.entries[entry("update-token")] = "";
   log::ScopedLogCapture records;
   EXPECT_EQ(c.invoke("update_pref_get", {{"key", "update-token"}}).value(), "");
-  EXPECT_TRUE(records.contains("[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=0"));
+  EXPECT_TRUE(
+      records.contains("[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=0"));
 }
 
 TEST(UpdatePrefs, StoreFailures) {
@@ -198,21 +205,56 @@ TEST(GetUpdateToken, SourcesInOrder) {
   };
   const std::string none = "[INFO] update token resolved component=updater op=get_token source=none result=miss";
   const Case cases[] = {
-      {"stored token", "tok-123", false, "", "env-token", "tok-123",
+      {"stored token",
+       "tok-123",
+       false,
+       "",
+       "env-token",
+       "tok-123",
        {"[INFO] update token resolved component=updater op=get_token source=keychain result=hit token_len=7"}},
-      {"empty entry falls back to the variable", "", false, "", "env-token", "env-token",
+      {"empty entry falls back to the variable",
+       "",
+       false,
+       "",
+       "env-token",
+       "env-token",
        {"[INFO] update token resolved component=updater op=get_token source=keychain result=empty",
         "[INFO] update token resolved component=updater op=get_token source=env result=hit token_len=9"}},
-      {"no entry and an empty variable", std::nullopt, false, "", "", nullptr,
+      {"no entry and an empty variable",
+       std::nullopt,
+       false,
+       "",
+       "",
+       nullptr,
        {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
-      {"no entry and no variable", std::nullopt, false, "", std::nullopt, nullptr,
+      {"no entry and no variable",
+       std::nullopt,
+       false,
+       "",
+       std::nullopt,
+       nullptr,
        {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
-      {"variable that is not UTF-8", std::nullopt, false, "", std::string("\xff\xfe"), nullptr,
+      {"variable that is not UTF-8",
+       std::nullopt,
+       false,
+       "",
+       std::string("\xff\xfe"),
+       nullptr,
        {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
-      {"unreachable store", "tok-123", true, "", "env-token", "env-token",
+      {"unreachable store",
+       "tok-123",
+       true,
+       "",
+       "env-token",
+       "env-token",
        {"[WARN] credential store unavailable component=updater op=get_token source=keychain result=unavailable",
         "[INFO] update token resolved component=updater op=get_token source=env result=hit token_len=9"}},
-      {"read failure", "tok-123", false, "locked", std::nullopt, nullptr,
+      {"read failure",
+       "tok-123",
+       false,
+       "locked",
+       std::nullopt,
+       nullptr,
        {"[WARN] update token read failed component=updater op=get_token source=keychain result=err err=locked", none}},
   };
   for (const Case& k : cases) {

@@ -8,11 +8,14 @@ namespace orvia::platform {
 namespace {
 
 const SecretSchema* entry_schema() {
-  static const SecretSchema schema = {
-      "org.freedesktop.Secret.Generic",
-      SECRET_SCHEMA_DONT_MATCH_NAME,
-      {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"username", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const SecretSchema schema = [] {
+    SecretSchema built{};
+    built.name = "org.freedesktop.Secret.Generic";
+    built.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+    built.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    built.attributes[1] = {"username", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return built;
+  }();
   return &schema;
 }
 
@@ -25,8 +28,7 @@ std::string take_message(GError* error) {
 // The two attributes that address one entry; the table borrows the entry's strings.
 class Attributes {
  public:
-  Attributes(const std::string& service, const std::string& user)
-      : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
+  Attributes(const std::string& service, const std::string& user) : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
     g_hash_table_insert(table_, const_cast<char*>("service"), const_cast<char*>(service.c_str()));
     g_hash_table_insert(table_, const_cast<char*>("username"), const_cast<char*>(user.c_str()));
   }
@@ -65,8 +67,8 @@ class SecretEntry final : public CredentialEntry {
     SecretValue* value = secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain");
     const std::string label = user_ + " (" + service_name_ + ")";
     GError* error = nullptr;
-    const gboolean stored = secret_service_store_sync(service_, entry_schema(), attributes.get(), SECRET_COLLECTION_DEFAULT,
-                                                      label.c_str(), value, nullptr, &error);
+    const gboolean stored = secret_service_store_sync(service_, entry_schema(), attributes.get(),
+                                                      SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &error);
     secret_value_unref(value);
     if (!stored || error) return CredentialAnswer::failed(take_message(error));
     return CredentialAnswer::done();
