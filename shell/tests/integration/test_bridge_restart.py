@@ -52,7 +52,15 @@ class RestartFromTheEnginePage(unittest.TestCase):
         after = wait_report(self.run_.record_dir, "after", timeout=60)
         self.assertEqual(after, {"version": {"ok": True, "value": "0.3.4"}})
         self.assertIsNone(self.run_.process.poll())
-        self.assertEqual(self.run_.records().count(("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")), 2)
+        # The second start of the program (its first record) sees its own engine load the page.
+        start = ("WARN", "bundled tov sidecar not found; orvia will fall back to workspace/PATH resolution")
+        loaded = ("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+
+        def second_start_loaded():
+            records = self.run_.records()
+            starts = [i for i, record in enumerate(records) if record == start]
+            return len(starts) == 2 and loaded in records[starts[1]:]
+        wait_until(second_start_loaded, 30, "the second start to see its engine")
 
 
 class RestartFromTheBootErrorPage(unittest.TestCase):
