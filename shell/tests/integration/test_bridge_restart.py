@@ -1,13 +1,10 @@
 """restart_app of the real program, from the engine page and from the boot-error page."""
 
-import json
-import os
 import re
 import subprocess
-import tempfile
 import unittest
 
-from bridge_pages import page, wait_report
+from bridge_pages import page, routes_file, wait_report
 from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables, wait_until
 
 BUTTON_BACKGROUND = "23,27,34"
@@ -18,12 +15,7 @@ def restart_routes():
     first = page("(async () => { await report('before', {}); await call('restart_app'); })();")
     later = page("(async () => { await report('after', { version: await call('plugin:app|version') }); })();")
     html = "text/html; charset=utf-8"
-    routes = {"/": {"body": first, "content_type": html, "then": {"body": later, "content_type": html}},
-              "POST /report": {"body": "ok"}}
-    handle, path = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
-    with os.fdopen(handle, "w") as f:
-        json.dump(routes, f)
-    return path
+    return routes_file({}, {"/": {"body": first, "content_type": html, "then": {"body": later, "content_type": html}}})
 
 
 def find_colour(window, rgb):
