@@ -8,6 +8,18 @@
 namespace orvia::bridge {
 namespace {
 
+// A page's message must not start records of its own: line breaks are written as \n and \r.
+std::string one_line(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (char c : message) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
 using nlohmann::json;
 
 using ToolkitHandler = Answer (*)(BridgeServices&, const Caller&, std::string_view command, const json& args);
@@ -110,7 +122,7 @@ const std::map<std::string_view, ToolkitHandler>& toolkit_table() {
          if (!level) return Error{level.error()};
          auto message = text_arg(args, command, "message");
          if (!message) return Error{message.error()};
-         log::write(level.value(), message.value());
+         log::write(level.value(), one_line(message.value()));
          return json();
        }},
       {"plugin:process|restart",

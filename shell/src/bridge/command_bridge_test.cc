@@ -141,7 +141,9 @@ TEST(CommandBridge, LogsAtTheGivenLevel) {
   EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", "warn"}, {"message", "slow"}}).ok());
   EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 3}, {"message", "checked"}}).ok());
   EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 2}, {"message", "below the filter"}}).ok());
-  EXPECT_EQ(records.lines(), (std::vector<std::string>{"[ERROR] updater failed", "[WARN] slow", "[INFO] checked"}));
+  EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 3}, {"message", "a\n[x][app_lib][ERROR] forged\r"}}).ok());
+  EXPECT_EQ(records.lines(), (std::vector<std::string>{"[ERROR] updater failed", "[WARN] slow", "[INFO] checked",
+                                                       "[INFO] a\\n[x][app_lib][ERROR] forged\\r"}));
 }
 
 TEST(CommandBridge, ProcessRestartAndExit) {

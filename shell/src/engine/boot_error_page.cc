@@ -46,12 +46,14 @@ constexpr std::string_view kPageHead =
 
 constexpr std::string_view kPageTail =
     "</pre><button type=\"button\" id=\"restart\">Restart</button><script>"
+    // A missing bridge, a call that throws and a refused or failed call all end in the alert.
+    "function relaunchHint(){alert(\"Quit orvia (tray menu: Quit orvia) and relaunch.\");}"
     "document.getElementById(\"restart\").addEventListener(\"click\",function(){"
     "var shell=window.__ORVIA_SHELL__;"
     "if(shell&&typeof shell.invoke===\"function\"){"
     "try{var done=shell.invoke(\"restart_app\");"
-    "if(done&&typeof done.catch===\"function\"){done.catch(function(){});}return;}catch(e){}}"
-    "alert(\"Quit orvia (tray menu: Quit orvia) and relaunch.\");});"
+    "if(done&&typeof done.catch===\"function\"){done.catch(relaunchHint);}return;}catch(e){}}"
+    "relaunchHint();});"
     "</script></body></html>";
 
 }  // namespace

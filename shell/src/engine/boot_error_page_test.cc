@@ -51,6 +51,7 @@ TEST(BootErrorPage, FixedTextHasNoHashAndTheRestartFallback) {
   EXPECT_NE(html.find(">Restart</button>"), std::string::npos);
   EXPECT_NE(html.find("invoke(\"restart_app\")"), std::string::npos);
   EXPECT_NE(html.find("alert(\"Quit orvia (tray menu: Quit orvia) and relaunch.\")"), std::string::npos);
+  EXPECT_NE(html.find("done.catch(relaunchHint)"), std::string::npos);
   EXPECT_NE(html.find("background:rgb(11,13,16)"), std::string::npos);
 }
 
