@@ -47,9 +47,10 @@ def port_open(port=7878):
         return False
 
 
-def require_free_engine_port(test):
+def require_free_engine_port(test=None):
+    """Fails the test (or, from setUpClass, the class) when port 7878 is taken."""
     if port_open():
-        test.fail("port 7878 is already in use; the tests need it free")
+        raise AssertionError("port 7878 is already in use; the tests need it free")
 
 
 def require_no_bundled_executables(test):
