@@ -41,8 +41,10 @@ config::AppContext build_context_on_thread() {
       [](void* data) -> void* {
         auto* j = static_cast<ContextJob*>(data);
         auto built = config::app_context();
-        if (built) j->context = std::move(built.value());
-        else j->failure = built.error();
+        if (built)
+          j->context = std::move(built.value());
+        else
+          j->failure = built.error();
         return nullptr;
       },
       &job);
@@ -50,7 +52,8 @@ config::AppContext build_context_on_thread() {
   if (failed != 0) fatal("unable to create thread with 8MiB stack");
   pthread_join(thread, nullptr);
   if (!job.context) {
-    std::fprintf(stderr, "the generated application context failed during creation: %s\n", job.failure.c_str());
+    std::fprintf(stderr, "the generated application context failed during creation: %s\n",
+                 job.failure.c_str());
     std::fflush(stderr);
     std::_Exit(101);
   }
@@ -69,10 +72,11 @@ std::optional<std::filesystem::path> executable_dir() {
 struct Runtime {
   explicit Runtime(config::AppContext built)
       : context(std::move(built)),
-        paths{platform::app_data_dir(context.identity.identifier), std::filesystem::path(ORVIA_RESOURCE_DIR),
-              executable_dir()},
+        paths{platform::app_data_dir(context.identity.identifier),
+              std::filesystem::path(ORVIA_RESOURCE_DIR), executable_dir()},
         processes([this](std::string_view name) { return find_sidecar_exe(paths, name); }),
-        windows([this](std::string_view label, WindowEvent event) { return on_window_event(app, label, event); },
+        windows([this](std::string_view label,
+                       WindowEvent event) { return on_window_event(app, label, event); },
                 [this] { loop.quit(0); }),
         app{
             .context = context,
@@ -85,9 +89,11 @@ struct Runtime {
             .port_holders = port_holders,
             .clock = clock,
             .exit = [this](int code) { loop.quit(code); },
-            .spawn_blocking = [](std::function<void()> job) { std::thread(std::move(job)).detach(); },
+            .spawn_blocking =
+                [](std::function<void()> job) { std::thread(std::move(job)).detach(); },
             .start_output_task =
-                [](std::shared_ptr<ProcessEventChannel> events, std::shared_ptr<EngineOutput> output) {
+                [](std::shared_ptr<ProcessEventChannel> events,
+                   std::shared_ptr<EngineOutput> output) {
                   std::thread(pump_sidecar_output, std::move(events), std::move(output)).detach();
                 },
         } {}
@@ -112,7 +118,8 @@ int run() {
     if (auto done = setup_app(runtime->app); !done)
       fatal("error while running orvia application: " + done.error());
     platform::install_command_bridge(runtime->app);
-    runtime->windows.create_window(runtime->context.main_window, *runtime->context.default_window_icon);
+    runtime->windows.create_window(runtime->context.main_window,
+                                   *runtime->context.default_window_icon);
   });
   platform::relaunch_if_requested();
   return code;

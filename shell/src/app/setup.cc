@@ -12,7 +12,6 @@
 #include "engine/utf8.h"
 #include "log/log.h"
 
-
 namespace orvia {
 namespace {
 
@@ -29,8 +28,9 @@ const std::filesystem::path& app_data_dir_or_die(const Application& app, std::st
 std::vector<std::string> engine_command_line(const std::filesystem::path& workspace,
                                              const std::optional<std::filesystem::path>& tov,
                                              const std::optional<std::filesystem::path>& ollama) {
-  std::vector<std::string> args = {"serve", "--embed", "--addr", std::string(kEngineSocketAddress), "--workspace",
-                                   path_text(workspace)};
+  std::vector<std::string> args = {"serve",       "--embed",
+                                   "--addr",      std::string(kEngineSocketAddress),
+                                   "--workspace", path_text(workspace)};
   if (tov) {
     args.push_back("--sidecar");
     args.push_back(path_text(*tov));
@@ -73,7 +73,8 @@ Result<bool> setup_app(Application& app) {
   tray.icon = app.context.default_window_icon;
   if (!tray.icon) fatal("window icon");
   tray.on_menu_event = [&app](std::string_view id) { on_tray_menu_event(app, id); };
-  if (std::string failure = app.tray.create_tray(std::move(tray)); !failure.empty()) return Error{failure};
+  if (std::string failure = app.tray.create_tray(std::move(tray)); !failure.empty())
+    return Error{failure};
   return true;
 }
 

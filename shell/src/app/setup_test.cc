@@ -12,14 +12,18 @@ namespace orvia {
 namespace {
 
 TEST(EngineCommandLine, FixedPartThenSidecarThenOllama) {
-  const std::vector<std::string> fixed = {"serve", "--embed", "--addr", "127.0.0.1:7878", "--workspace", "/data/dev.orvia"};
+  const std::vector<std::string> fixed = {"serve",          "--embed",     "--addr",
+                                          "127.0.0.1:7878", "--workspace", "/data/dev.orvia"};
   EXPECT_EQ(engine_command_line("/data/dev.orvia", std::nullopt, std::nullopt), fixed);
   auto with_ollama = fixed;
   with_ollama.insert(with_ollama.end(), {"--ollama", "/b/ollama"});
-  EXPECT_EQ(engine_command_line("/data/dev.orvia", std::nullopt, std::filesystem::path("/b/ollama")), with_ollama);
+  EXPECT_EQ(
+      engine_command_line("/data/dev.orvia", std::nullopt, std::filesystem::path("/b/ollama")),
+      with_ollama);
   auto both = fixed;
   both.insert(both.end(), {"--sidecar", "/b/tov", "--ollama", "/b/ollama"});
-  EXPECT_EQ(engine_command_line("/data/dev.orvia", std::filesystem::path("/b/tov"), std::filesystem::path("/b/ollama")),
+  EXPECT_EQ(engine_command_line("/data/dev.orvia", std::filesystem::path("/b/tov"),
+                                std::filesystem::path("/b/ollama")),
             both);
   // Paths that are not UTF-8 are passed on lossily.
   EXPECT_EQ(engine_command_line("/d\xFF", std::nullopt, std::nullopt)[5], "/d\xEF\xBF\xBD");

@@ -10,7 +10,8 @@ std::string sidecar_file_name(std::string_view tool) {
   return std::string(tool) + "-" + std::string(kTargetTriple);
 }
 
-std::vector<std::filesystem::path> sidecar_candidates(const AppPaths& paths, std::string_view tool) {
+std::vector<std::filesystem::path> sidecar_candidates(const AppPaths& paths,
+                                                      std::string_view tool) {
   const std::string name = sidecar_file_name(tool);
   std::vector<std::filesystem::path> candidates;
   for (const auto& folder : {paths.resource_dir, paths.executable_dir}) {
@@ -21,7 +22,8 @@ std::vector<std::filesystem::path> sidecar_candidates(const AppPaths& paths, std
   return candidates;
 }
 
-std::optional<std::filesystem::path> find_sidecar_exe(const AppPaths& paths, std::string_view tool) {
+std::optional<std::filesystem::path> find_sidecar_exe(const AppPaths& paths,
+                                                      std::string_view tool) {
   for (const auto& candidate : sidecar_candidates(paths, tool)) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
@@ -29,7 +31,8 @@ std::optional<std::filesystem::path> find_sidecar_exe(const AppPaths& paths, std
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> find_sidecar_exe(const Application& app, std::string_view tool) {
+std::optional<std::filesystem::path> find_sidecar_exe(const Application& app,
+                                                      std::string_view tool) {
   return find_sidecar_exe(app.paths, tool);
 }
 

@@ -21,6 +21,7 @@ std::vector<std::filesystem::path> sidecar_candidates(const AppPaths& paths, std
 
 // The first candidate that exists and is a regular file.
 std::optional<std::filesystem::path> find_sidecar_exe(const AppPaths& paths, std::string_view tool);
-std::optional<std::filesystem::path> find_sidecar_exe(const Application& app, std::string_view tool);
+std::optional<std::filesystem::path> find_sidecar_exe(const Application& app,
+                                                      std::string_view tool);
 
 }  // namespace orvia

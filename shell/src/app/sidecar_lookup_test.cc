@@ -16,7 +16,8 @@ class SidecarLookup : public ::testing::Test {
     std::filesystem::remove_all(root_);
     paths_.resource_dir = root_ / "res";
     paths_.executable_dir = root_ / "bin";
-    for (const auto& d : {root_ / "res" / "binaries", root_ / "bin" / "binaries"}) std::filesystem::create_directories(d);
+    for (const auto& d : {root_ / "res" / "binaries", root_ / "bin" / "binaries"})
+      std::filesystem::create_directories(d);
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
   std::filesystem::path file(const std::filesystem::path& folder, std::string_view tool) {
@@ -30,10 +31,12 @@ class SidecarLookup : public ::testing::Test {
 
 TEST_F(SidecarLookup, CandidatesComeInTheirFixedOrder) {
   EXPECT_EQ(sidecar_file_name("tov"), "tov-x86_64-unknown-linux-gnu");
-  EXPECT_EQ(sidecar_candidates(paths_, "ollama"),
-            (std::vector<std::filesystem::path>{
-                root_ / "res/ollama-x86_64-unknown-linux-gnu", root_ / "res/binaries/ollama-x86_64-unknown-linux-gnu",
-                root_ / "bin/ollama-x86_64-unknown-linux-gnu", root_ / "bin/binaries/ollama-x86_64-unknown-linux-gnu"}));
+  EXPECT_EQ(
+      sidecar_candidates(paths_, "ollama"),
+      (std::vector<std::filesystem::path>{root_ / "res/ollama-x86_64-unknown-linux-gnu",
+                                          root_ / "res/binaries/ollama-x86_64-unknown-linux-gnu",
+                                          root_ / "bin/ollama-x86_64-unknown-linux-gnu",
+                                          root_ / "bin/binaries/ollama-x86_64-unknown-linux-gnu"}));
   paths_.resource_dir.reset();
   EXPECT_EQ(sidecar_candidates(paths_, "tov").size(), 2u);
   paths_.executable_dir.reset();

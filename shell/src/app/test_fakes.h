@@ -80,11 +80,13 @@ class FakeRunner final : public ProcessRunner {
     if (!prepare_failure.empty()) return Error{prepare_failure};
     return std::filesystem::path("/opt/orvia/binaries/orvia-x86_64-unknown-linux-gnu");
   }
-  Result<SpawnedProcess> spawn(const std::filesystem::path& program, const std::vector<std::string>& args) override {
+  Result<SpawnedProcess> spawn(const std::filesystem::path& program,
+                               const std::vector<std::string>& args) override {
     if (!spawn_failure.empty()) return Error{spawn_failure};
     spawns.push_back({program, args});
-    return SpawnedProcess{std::make_unique<FakeChild>(100 + static_cast<int>(spawns.size()), &killed),
-                          std::make_shared<ProcessEventChannel>()};
+    return SpawnedProcess{
+        std::make_unique<FakeChild>(100 + static_cast<int>(spawns.size()), &killed),
+        std::make_shared<ProcessEventChannel>()};
   }
   std::string prepare_failure, spawn_failure;
   std::vector<std::string> prepared;
@@ -148,7 +150,8 @@ struct FakeApp {
           .port_holders = holders,
           .clock = clock,
           .exit = [this](int code) { exit_codes.push_back(code); },
-          .spawn_blocking = [this](std::function<void()> job) { blocking_jobs.push_back(std::move(job)); },
+          .spawn_blocking =
+              [this](std::function<void()> job) { blocking_jobs.push_back(std::move(job)); },
           .start_output_task =
               [this](std::shared_ptr<ProcessEventChannel>, std::shared_ptr<EngineOutput> output) {
                 outputs.push_back({output, clock.now(), 0});
@@ -163,7 +166,8 @@ struct FakeApp {
     if (outputs.empty() || outputs.size() > scripts.size()) return;
     auto& attempt = outputs.back();
     const auto& script = scripts[outputs.size() - 1];
-    while (attempt.next < script.size() && clock.now() - attempt.started >= script[attempt.next].first)
+    while (attempt.next < script.size() &&
+           clock.now() - attempt.started >= script[attempt.next].first)
       handle_engine_event(*attempt.output, script[attempt.next++].second);
   }
 

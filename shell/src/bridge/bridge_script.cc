@@ -115,10 +115,11 @@ std::string bridge_script(std::string_view secret) {
 
 Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_view secret) {
   const json message = json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("secret") || !message["secret"].is_string() || secret.empty() ||
-      !equal_in_constant_time(message["secret"].get<std::string>(), secret))
+  if (!message.is_object() || !message.contains("secret") || !message["secret"].is_string() ||
+      secret.empty() || !equal_in_constant_time(message["secret"].get<std::string>(), secret))
     return Error{"the shell bridge is not available in this frame"};
-  if (!message.contains("command") || !message["command"].is_string()) return Error{"invalid invocation: no command"};
+  if (!message.contains("command") || !message["command"].is_string())
+    return Error{"invalid invocation: no command"};
   BridgeMessage read;
   read.command = message["command"].get<std::string>();
   read.args = message.contains("args") ? message["args"] : json::object();
@@ -132,9 +133,11 @@ std::string reply_envelope(const Answer& answer) {
   return json{{"ok", false}, {"error", answer.error()}}.dump();
 }
 
-std::string event_delivery_script(std::string_view secret, std::int64_t handler, const nlohmann::json& event) {
-  return "window.__ORVIA_SHELL_EVENT__&&window.__ORVIA_SHELL_EVENT__(" + json(std::string(secret)).dump() + "," +
-         std::to_string(handler) + "," + event.dump(-1, ' ', false, json::error_handler_t::replace) + ");";
+std::string event_delivery_script(std::string_view secret, std::int64_t handler,
+                                  const nlohmann::json& event) {
+  return "window.__ORVIA_SHELL_EVENT__&&window.__ORVIA_SHELL_EVENT__(" +
+         json(std::string(secret)).dump() + "," + std::to_string(handler) + "," +
+         event.dump(-1, ' ', false, json::error_handler_t::replace) + ");";
 }
 
 bool same_origin(std::string_view a, std::string_view b) { return origin_of(a) == origin_of(b); }

@@ -43,7 +43,8 @@ Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_vie
 std::string reply_envelope(const Answer& answer);
 
 // A script that hands `event` to the page's listener `handler`.
-std::string event_delivery_script(std::string_view secret, std::int64_t handler, const nlohmann::json& event);
+std::string event_delivery_script(std::string_view secret, std::int64_t handler,
+                                  const nlohmann::json& event);
 
 // True when both addresses have the same origin (scheme, host and port); an address
 // without an authority (such as "data:") only matches itself, its fragment aside.

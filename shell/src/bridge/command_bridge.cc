@@ -13,23 +13,28 @@ std::string one_line(std::string_view message) {
   std::string out;
   out.reserve(message.size());
   for (char c : message) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
   }
   return out;
 }
 
 using nlohmann::json;
 
-using ToolkitHandler = Answer (*)(BridgeServices&, const Caller&, std::string_view command, const json& args);
+using ToolkitHandler = Answer (*)(BridgeServices&, const Caller&, std::string_view command,
+                                  const json& args);
 
 Result<std::string> event_name_arg(const json& args, std::string_view command) {
   auto name = text_arg(args, command, "event");
   if (!name) return name;
   if (!valid_event_name(name.value()))
-    return Error{argument_error(command, "event",
-                                "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.")};
+    return Error{argument_error(
+        command, "event",
+        "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.")};
   return name;
 }
 
@@ -49,30 +54,45 @@ Result<log::Level> level_arg(const json& args, std::string_view command) {
   auto value = value_arg(args, command, "level");
   if (!value) return Error{value.error()};
   static const std::map<std::string, log::Level, std::less<>> names = {
-      {"trace", log::Level::Trace}, {"debug", log::Level::Debug}, {"info", log::Level::Info},
-      {"warn", log::Level::Warn},   {"error", log::Level::Error}};
+      {"trace", log::Level::Trace},
+      {"debug", log::Level::Debug},
+      {"info", log::Level::Info},
+      {"warn", log::Level::Warn},
+      {"error", log::Level::Error}};
   const json& level = value.value();
   if (level.is_number_integer()) {
     switch (level.get<std::int64_t>()) {
-      case 1: return log::Level::Trace;
-      case 2: return log::Level::Debug;
-      case 3: return log::Level::Info;
-      case 4: return log::Level::Warn;
-      case 5: return log::Level::Error;
-      default: break;
+      case 1:
+        return log::Level::Trace;
+      case 2:
+        return log::Level::Debug;
+      case 3:
+        return log::Level::Info;
+      case 4:
+        return log::Level::Warn;
+      case 5:
+        return log::Level::Error;
+      default:
+        break;
     }
   } else if (level.is_string()) {
-    if (const auto found = names.find(level.get<std::string>()); found != names.end()) return found->second;
+    if (const auto found = names.find(level.get<std::string>()); found != names.end())
+      return found->second;
   }
-  return Error{argument_error(command, "level", "expected a log level (1 to 5, or trace, debug, info, warn, error)")};
+  return Error{argument_error(command, "level",
+                              "expected a log level (1 to 5, or trace, debug, info, warn, error)")};
 }
 
 const std::map<std::string_view, ToolkitHandler>& toolkit_table() {
   static const std::map<std::string_view, ToolkitHandler> table = {
       {"plugin:app|version",
-       [](BridgeServices& s, const Caller&, std::string_view, const json&) -> Answer { return json(s.app.version); }},
+       [](BridgeServices& s, const Caller&, std::string_view, const json&) -> Answer {
+         return json(s.app.version);
+       }},
       {"plugin:app|name",
-       [](BridgeServices& s, const Caller&, std::string_view, const json&) -> Answer { return json(s.app.name); }},
+       [](BridgeServices& s, const Caller&, std::string_view, const json&) -> Answer {
+         return json(s.app.name);
+       }},
       {"plugin:app|identifier",
        [](BridgeServices& s, const Caller&, std::string_view, const json&) -> Answer {
          return json(s.app.identifier);
@@ -82,22 +102,28 @@ const std::map<std::string_view, ToolkitHandler>& toolkit_table() {
          return json(s.app.toolkit_version);
        }},
       {"plugin:app|supports_multiple_windows",
-       [](BridgeServices&, const Caller&, std::string_view, const json&) -> Answer { return json(true); }},
+       [](BridgeServices&, const Caller&, std::string_view, const json&) -> Answer {
+         return json(true);
+       }},
       {"plugin:event|listen",
-       [](BridgeServices& s, const Caller& caller, std::string_view command, const json& args) -> Answer {
+       [](BridgeServices& s, const Caller& caller, std::string_view command,
+          const json& args) -> Answer {
          auto event = event_name_arg(args, command);
          if (!event) return Error{event.error()};
          auto handler = integer_arg(args, command, "handler");
          if (!handler) return Error{handler.error()};
-         return json(s.events.listen(caller.view, caller.window_label, event.value(), handler.value()));
+         return json(
+             s.events.listen(caller.view, caller.window_label, event.value(), handler.value()));
        }},
       {"plugin:event|unlisten",
-       [](BridgeServices& s, const Caller& caller, std::string_view command, const json& args) -> Answer {
+       [](BridgeServices& s, const Caller& caller, std::string_view command,
+          const json& args) -> Answer {
          auto event = event_name_arg(args, command);
          if (!event) return Error{event.error()};
          auto id = integer_arg(args, command, "eventId");
          if (!id) return Error{id.error()};
-         if (id.value() > 0) s.events.unlisten(caller.view, event.value(), static_cast<std::uint64_t>(id.value()));
+         if (id.value() > 0)
+           s.events.unlisten(caller.view, event.value(), static_cast<std::uint64_t>(id.value()));
          return json();
        }},
       {"plugin:event|emit",
@@ -146,7 +172,8 @@ const std::map<std::string_view, ToolkitHandler>& toolkit_table() {
 
 void CommandBridge::invoke(const Caller& caller, std::string_view command, const json& args,
                            const std::function<void(Answer)>& answer) {
-  const permissions::Invocation invocation{command, caller.window_label, caller.page_is_local, caller.page_address};
+  const permissions::Invocation invocation{command, caller.window_label, caller.page_is_local,
+                                           caller.page_address};
   if (auto refusal = permissions::check_invocation(grants_, invocation)) {
     answer(Error{*refusal});
     return;
@@ -163,7 +190,8 @@ void CommandBridge::invoke(const Caller& caller, std::string_view command, const
   answer(run_toolkit_command(caller, command, args));
 }
 
-Answer CommandBridge::run_toolkit_command(const Caller& caller, std::string_view command, const json& args) {
+Answer CommandBridge::run_toolkit_command(const Caller& caller, std::string_view command,
+                                          const json& args) {
   const auto& table = toolkit_table();
   if (const auto found = table.find(command); found != table.end())
     return found->second(services_, caller, command, args);

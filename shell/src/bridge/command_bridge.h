@@ -54,7 +54,8 @@ class CommandBridge {
               const std::function<void(Answer)>& answer);
 
  private:
-  Answer run_toolkit_command(const Caller& caller, std::string_view command, const nlohmann::json& args);
+  Answer run_toolkit_command(const Caller& caller, std::string_view command,
+                             const nlohmann::json& args);
 
   const permissions::ResolvedGrants& grants_;
   BridgeServices services_;

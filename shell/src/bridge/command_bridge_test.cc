@@ -30,14 +30,17 @@ class RecordingSink final : public EventSink {
 };
 
 struct Bridge {
-  explicit Bridge(const permissions::ResolvedGrants& grants = permissions::packaged_permission_tables().grants)
-      : bridge(grants, {commands, events, {"orvia", "0.3.4", "dev.orvia", "2.50.6"}, [this](int code) {
-                          exit_codes.push_back(code);
-                        }}) {
+  explicit Bridge(
+      const permissions::ResolvedGrants& grants = permissions::packaged_permission_tables().grants)
+      : bridge(grants,
+               {commands, events, {"orvia", "0.3.4", "dev.orvia", "2.50.6"}, [this](int code) {
+                  exit_codes.push_back(code);
+                }}) {
     state.manage(std::make_shared<OverlayFlag>());
   }
 
-  Answer invoke(std::string_view command, const json& args = json::object(), Caller caller = main_engine_page()) {
+  Answer invoke(std::string_view command, const json& args = json::object(),
+                Caller caller = main_engine_page()) {
     int answers = 0;
     Answer last = Error{"no answer"};
     bridge.invoke(caller, command, args, [&](Answer a) {
@@ -79,7 +82,8 @@ TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
   };
   for (const Case& k : cases) {
     Bridge b;
-    const auto answer = b.invoke(k.command, {{"key", "update-enabled"}, {"value", "true"}}, k.caller);
+    const auto answer =
+        b.invoke(k.command, {{"key", "update-enabled"}, {"value", "true"}}, k.caller);
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error(), "Command " + std::string(k.command) + " not allowed by ACL");
     EXPECT_EQ(b.store.touches, 0);
@@ -88,9 +92,9 @@ TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
 }
 
 TEST(CommandBridge, LetsTheProgramsOwnAndTheEnginesPagesThrough) {
-  for (const Caller caller :
-       {Caller{1, "main", "orvia://app/index.html", true}, Caller{1, "main", "http://localhost:7878/settings", false},
-        Caller{1, "main", "data:text/html,boot-error", true}}) {
+  for (const Caller caller : {Caller{1, "main", "orvia://app/index.html", true},
+                              Caller{1, "main", "http://localhost:7878/settings", false},
+                              Caller{1, "main", "data:text/html,boot-error", true}}) {
     Bridge b;
     EXPECT_TRUE(b.invoke("restart_app", json::object(), caller).ok()) << caller.page_address;
     EXPECT_EQ(b.restarts, 1);
@@ -106,30 +110,37 @@ TEST(CommandBridge, AnswersTheAppQueries) {
   EXPECT_EQ(b.invoke("plugin:app|supports_multiple_windows").value(), true);
   EXPECT_EQ(b.invoke("plugin:app|bundle_type").error(),
             "command plugin:app|bundle_type is not available in this build");
-  EXPECT_EQ(b.invoke("plugin:path|join").error(), "command plugin:path|join is not available in this build");
+  EXPECT_EQ(b.invoke("plugin:path|join").error(),
+            "command plugin:path|join is not available in this build");
 }
 
 TEST(CommandBridge, AnswersAGrantedCommandWithoutHandlerAsUnknown) {
   permissions::ResolvedGrants grants;
   grants.allowed["made_up"] = {permissions::GrantEntry{std::nullopt, {"main"}}};
   Bridge b(grants);
-  EXPECT_EQ(b.invoke("made_up", json::object(), {1, "main", "orvia://app/", true}).error(), "unknown command made_up");
+  EXPECT_EQ(b.invoke("made_up", json::object(), {1, "main", "orvia://app/", true}).error(),
+            "unknown command made_up");
 }
 
 TEST(CommandBridge, ArgumentErrorsNameTheCommandAndTheKey) {
   Bridge b;
   EXPECT_EQ(b.invoke("update_pref_get", {{"kye", "x"}}).error(),
-            "invalid args `key` for command `update_pref_get`: command update_pref_get missing required key key");
+            "invalid args `key` for command `update_pref_get`: command update_pref_get missing "
+            "required key key");
   EXPECT_EQ(b.invoke("plugin:log|log", {{"level", 3}}).error(),
-            "invalid args `message` for command `plugin:log|log`: command plugin:log|log missing required key message");
+            "invalid args `message` for command `plugin:log|log`: command plugin:log|log missing "
+            "required key message");
   EXPECT_EQ(b.invoke("plugin:log|log", {{"level", 9}, {"message", "x"}}).error(),
-            "invalid args `level` for command `plugin:log|log`: expected a log level (1 to 5, or trace, debug, info, "
+            "invalid args `level` for command `plugin:log|log`: expected a log level (1 to 5, or "
+            "trace, debug, info, "
             "warn, error)");
   EXPECT_EQ(b.invoke("plugin:event|listen", {{"event", "bad name"}, {"handler", 1}}).error(),
-            "invalid args `event` for command `plugin:event|listen`: Event name must include only alphanumeric "
+            "invalid args `event` for command `plugin:event|listen`: Event name must include only "
+            "alphanumeric "
             "characters, `-`, `/`, `:` and `_`.");
   EXPECT_EQ(b.invoke("plugin:event|listen", {{"event", "x"}}).error(),
-            "invalid args `handler` for command `plugin:event|listen`: command plugin:event|listen missing required "
+            "invalid args `handler` for command `plugin:event|listen`: command plugin:event|listen "
+            "missing required "
             "key handler");
   EXPECT_EQ(b.store.touches, 0);
 }
@@ -141,9 +152,12 @@ TEST(CommandBridge, LogsAtTheGivenLevel) {
   EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", "warn"}, {"message", "slow"}}).ok());
   EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 3}, {"message", "checked"}}).ok());
   EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 2}, {"message", "below the filter"}}).ok());
-  EXPECT_TRUE(b.invoke("plugin:log|log", {{"level", 3}, {"message", "a\n[x][app_lib][ERROR] forged\r"}}).ok());
-  EXPECT_EQ(records.lines(), (std::vector<std::string>{"[ERROR] updater failed", "[WARN] slow", "[INFO] checked",
-                                                       "[INFO] a\\n[x][app_lib][ERROR] forged\\r"}));
+  EXPECT_TRUE(
+      b.invoke("plugin:log|log", {{"level", 3}, {"message", "a\n[x][app_lib][ERROR] forged\r"}})
+          .ok());
+  EXPECT_EQ(records.lines(),
+            (std::vector<std::string>{"[ERROR] updater failed", "[WARN] slow", "[INFO] checked",
+                                      "[INFO] a\\n[x][app_lib][ERROR] forged\\r"}));
 }
 
 TEST(CommandBridge, ProcessRestartAndExit) {
@@ -159,24 +173,28 @@ TEST(CommandBridge, EventsReachTheListenersOfTheirEventAndWindow) {
   Bridge b;
   const Caller main_view{1, "main", kEnginePage, false};
   const Caller region_view{2, "region", kEnginePage, false};
-  const auto shot = b.invoke("plugin:event|listen", {{"event", "screenshot-captured"}, {"handler", 7}}, main_view);
+  const auto shot = b.invoke("plugin:event|listen",
+                             {{"event", "screenshot-captured"}, {"handler", 7}}, main_view);
   b.invoke("plugin:event|listen", {{"event", "screenshot-captured"}, {"handler", 1}}, region_view);
   b.invoke("plugin:event|listen", {{"event", "other"}, {"handler", 2}}, main_view);
 
-  b.invoke("plugin:event|emit", {{"event", "screenshot-captured"}, {"payload", {{"name", "screenshot.png"}}}});
-  b.invoke("plugin:event|emit_to", {{"target", "region"}, {"event", "screenshot-captured"}}, main_view);
+  b.invoke("plugin:event|emit",
+           {{"event", "screenshot-captured"}, {"payload", {{"name", "screenshot.png"}}}});
+  b.invoke("plugin:event|emit_to", {{"target", "region"}, {"event", "screenshot-captured"}},
+           main_view);
   ASSERT_EQ(b.sink.deliveries.size(), 3u);
-  EXPECT_EQ(
-      b.sink.deliveries[0],
-      (json{{"view", 1},
-            {"handler", 7},
-            {"event",
-             {{"event", "screenshot-captured"}, {"id", shot.value()}, {"payload", {{"name", "screenshot.png"}}}}}}));
+  EXPECT_EQ(b.sink.deliveries[0], (json{{"view", 1},
+                                        {"handler", 7},
+                                        {"event",
+                                         {{"event", "screenshot-captured"},
+                                          {"id", shot.value()},
+                                          {"payload", {{"name", "screenshot.png"}}}}}}));
   EXPECT_EQ(b.sink.deliveries[1]["view"], 2);
   EXPECT_EQ(b.sink.deliveries[2]["view"], 2);
   EXPECT_TRUE(b.sink.deliveries[2]["event"]["payload"].is_null());
 
-  b.invoke("plugin:event|unlisten", {{"event", "screenshot-captured"}, {"eventId", shot.value()}}, main_view);
+  b.invoke("plugin:event|unlisten", {{"event", "screenshot-captured"}, {"eventId", shot.value()}},
+           main_view);
   b.events.forget_view(2);
   b.sink.deliveries.clear();
   b.invoke("plugin:event|emit", {{"event", "screenshot-captured"}});
@@ -200,9 +218,12 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
   EXPECT_EQ(read.value().args, (json{{"a", 1}}));
 
   for (const std::string bad :
-       {json{{"secret", "guess"}, {"command", "restart_app"}}.dump(), json{{"command", "restart_app"}}.dump(),
-        std::string("not json"), json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
-    EXPECT_EQ(read_bridge_message(bad, secret).error(), "the shell bridge is not available in this frame") << bad;
+       {json{{"secret", "guess"}, {"command", "restart_app"}}.dump(),
+        json{{"command", "restart_app"}}.dump(), std::string("not json"),
+        json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
+    EXPECT_EQ(read_bridge_message(bad, secret).error(),
+              "the shell bridge is not available in this frame")
+        << bad;
   EXPECT_FALSE(read_bridge_message(json{{"secret", ""}, {"command", "x"}}.dump(), "").ok());
 }
 

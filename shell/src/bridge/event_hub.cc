@@ -6,8 +6,8 @@ namespace orvia::bridge {
 
 bool valid_event_name(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' ||
-           c == ':' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '/' || c == ':' || c == '_';
   });
 }
 
@@ -19,7 +19,9 @@ std::uint64_t EventHub::listen(ViewId view, std::string_view window_label, std::
 }
 
 void EventHub::unlisten(ViewId view, std::string_view event, std::uint64_t event_id) {
-  std::erase_if(listeners_, [&](const Listener& l) { return l.view == view && l.event == event && l.id == event_id; });
+  std::erase_if(listeners_, [&](const Listener& l) {
+    return l.view == view && l.event == event && l.id == event_id;
+  });
 }
 
 void EventHub::forget_view(ViewId view) {

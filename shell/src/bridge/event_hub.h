@@ -31,7 +31,8 @@ class EventHub {
   explicit EventHub(EventSink& sink) : sink_(sink) {}
 
   // Adds a listener of `event` in the view (of window `window_label`); gives its event id.
-  std::uint64_t listen(ViewId view, std::string_view window_label, std::string_view event, std::int64_t handler);
+  std::uint64_t listen(ViewId view, std::string_view window_label, std::string_view event,
+                       std::int64_t handler);
   // Removes the view's listener `event_id` of `event`; nothing when there is none.
   void unlisten(ViewId view, std::string_view event, std::uint64_t event_id);
   // Drops every listener of the view: its page has gone (navigation or destruction).

@@ -6,39 +6,53 @@ namespace {
 // The kind of a JSON value as an error names it; the value itself stays out of the text.
 std::string kind_of(const nlohmann::json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "boolean";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "integer";
-    case nlohmann::json::value_t::number_float: return "floating point";
-    case nlohmann::json::value_t::string: return "string";
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    default: return "value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "integer";
+    case nlohmann::json::value_t::number_float:
+      return "floating point";
+    case nlohmann::json::value_t::string:
+      return "string";
+    case nlohmann::json::value_t::array:
+      return "sequence";
+    case nlohmann::json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
-Result<const nlohmann::json*> find_arg(const nlohmann::json& args, std::string_view command, std::string_view key) {
+Result<const nlohmann::json*> find_arg(const nlohmann::json& args, std::string_view command,
+                                       std::string_view key) {
   if (args.is_object()) {
     const auto found = args.find(key);
     if (found != args.end()) return &*found;
   }
-  return Error{argument_error(command, key,
-                              "command " + std::string(command) + " missing required key " + std::string(key))};
+  return Error{argument_error(
+      command, key,
+      "command " + std::string(command) + " missing required key " + std::string(key))};
 }
 
 Error wrong_type(std::string_view command, std::string_view key, const nlohmann::json& value,
                  std::string_view expected) {
-  return Error{argument_error(command, key, "invalid type: " + kind_of(value) + ", expected " + std::string(expected))};
+  return Error{argument_error(
+      command, key, "invalid type: " + kind_of(value) + ", expected " + std::string(expected))};
 }
 
 }  // namespace
 
-std::string argument_error(std::string_view command, std::string_view key, std::string_view reason) {
-  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(reason);
+std::string argument_error(std::string_view command, std::string_view key,
+                           std::string_view reason) {
+  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) +
+         "`: " + std::string(reason);
 }
 
-Result<std::string> text_arg(const nlohmann::json& args, std::string_view command, std::string_view key) {
+Result<std::string> text_arg(const nlohmann::json& args, std::string_view command,
+                             std::string_view key) {
   auto found = find_arg(args, command, key);
   if (!found) return Error{found.error()};
   const nlohmann::json& value = *found.value();
@@ -54,16 +68,19 @@ Result<bool> bool_arg(const nlohmann::json& args, std::string_view command, std:
   return value.get<bool>();
 }
 
-Result<std::int64_t> integer_arg(const nlohmann::json& args, std::string_view command, std::string_view key) {
+Result<std::int64_t> integer_arg(const nlohmann::json& args, std::string_view command,
+                                 std::string_view key) {
   auto found = find_arg(args, command, key);
   if (!found) return Error{found.error()};
   const nlohmann::json& value = *found.value();
-  if (value.is_number_integer() && !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX))
+  if (value.is_number_integer() &&
+      !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX))
     return value.get<std::int64_t>();
   return wrong_type(command, key, value, "an integer");
 }
 
-Result<nlohmann::json> value_arg(const nlohmann::json& args, std::string_view command, std::string_view key) {
+Result<nlohmann::json> value_arg(const nlohmann::json& args, std::string_view command,
+                                 std::string_view key) {
   auto found = find_arg(args, command, key);
   if (!found) return Error{found.error()};
   return *found.value();

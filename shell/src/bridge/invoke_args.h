@@ -20,11 +20,14 @@ std::string argument_error(std::string_view command, std::string_view key, std::
 // The argument `key` of `args` (a JSON object; anything else counts as holding no keys).
 // A missing key fails with "command {command} missing required key {key}", a value of
 // another type with "invalid type: {found}, expected {expected}".
-Result<std::string> text_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
+Result<std::string> text_arg(const nlohmann::json& args, std::string_view command,
+                             std::string_view key);
 Result<bool> bool_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
-Result<std::int64_t> integer_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
+Result<std::int64_t> integer_arg(const nlohmann::json& args, std::string_view command,
+                                 std::string_view key);
 // Any JSON value, null included.
-Result<nlohmann::json> value_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
+Result<nlohmann::json> value_arg(const nlohmann::json& args, std::string_view command,
+                                 std::string_view key);
 
 // The value of `key`, or null when `args` does not hold it.
 nlohmann::json optional_arg(const nlohmann::json& args, std::string_view key);

@@ -30,13 +30,15 @@ std::optional<std::string> open_region_select(CaptureServices& services) {
 
   auto monitors = services.screen.list_monitors();
   if (!monitors) return "list monitors: " + monitors.error();
-  const auto leftmost = std::ranges::min_element(monitors.value(), monitor_position_less, &Monitor::position);
+  const auto leftmost =
+      std::ranges::min_element(monitors.value(), monitor_position_less, &Monitor::position);
   if (leftmost == monitors.value().end()) return std::string("no monitors available");
   auto frame = services.screen.capture_monitor(*leftmost);
   if (!frame) return "capture monitor: " + frame.error();
 
   // A poisoned session drops the new frame and keeps the old one.
-  if (const auto session = services.state.get<CaptureSession>()) session->store(std::move(frame.value()));
+  if (const auto session = services.state.get<CaptureSession>())
+    session->store(std::move(frame.value()));
 
   if (!services.windows.window_exists(kRegionWindow)) {
     log::warn("region overlay window not found");

@@ -44,7 +44,8 @@ struct CaptureFixture {
   std::string stored() {
     const auto reply = get_capture_frame(services);
     if (!reply) return "none";
-    return std::to_string((*reply)["width"].get<int>()) + "x" + std::to_string((*reply)["height"].get<int>());
+    return std::to_string((*reply)["width"].get<int>()) + "x" +
+           std::to_string((*reply)["height"].get<int>());
   }
 
   ManagedState state;
@@ -107,7 +108,8 @@ TEST(OpenRegionSelect, CapturesTheLeftmostThenTopmostMonitor) {
     EXPECT_EQ(open_region_select(f.services), std::nullopt) << expected;
     EXPECT_EQ(f.screen.captured, std::vector<std::string>{std::string(expected)});
     const auto& chosen = *std::ranges::find(monitors, expected, &Monitor::name);
-    EXPECT_EQ(f.stored(), std::to_string(chosen.width) + "x" + std::to_string(chosen.height)) << expected;
+    EXPECT_EQ(f.stored(), std::to_string(chosen.width) + "x" + std::to_string(chosen.height))
+        << expected;
   }
 }
 
@@ -119,7 +121,8 @@ TEST(OpenRegionSelect, ScreenFailuresEndItWithoutStoringOrShowing) {
   const Case cases[] = {
       {[](FakeScreen& s) { s.listing_failure = "no display"; }, "list monitors: no display"},
       {[](FakeScreen& s) { s.monitors.clear(); }, "no monitors available"},
-      {[](FakeScreen& s) { s.capture_failure = "XGetImage failed"; }, "capture monitor: XGetImage failed"},
+      {[](FakeScreen& s) { s.capture_failure = "XGetImage failed"; },
+       "capture monitor: XGetImage failed"},
   };
   for (const Case& c : cases) {
     CaptureFixture f;
@@ -209,7 +212,8 @@ TEST(CaptureCommands, DispatchedByName) {
   CommandServices services{credentials, f.windows, f.state, shortcuts, {}, {}, &commands};
   const auto invoke = [&](std::string_view command, const nlohmann::json& args) {
     std::optional<bridge::Answer> answer;
-    EXPECT_TRUE(dispatch_app_command(services, {command, args, [&](bridge::Answer a) { answer = std::move(a); }}));
+    EXPECT_TRUE(dispatch_app_command(
+        services, {command, args, [&](bridge::Answer a) { answer = std::move(a); }}));
     return answer.value();
   };
 
@@ -223,11 +227,13 @@ TEST(CaptureCommands, DispatchedByName) {
 
   const auto missing = invoke("crop_captured_region", {{"rect", {{"x", 0}, {"y", 0}, {"w", 10}}}});
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), "invalid args `rect` for command `crop_captured_region`: missing field `h`");
+  EXPECT_EQ(missing.error(),
+            "invalid args `rect` for command `crop_captured_region`: missing field `h`");
   const auto too_long = invoke("crop_captured_region", {{"rect", {1, 2, 3, 4, 5}}});
   ASSERT_FALSE(too_long);
   EXPECT_EQ(too_long.error(),
-            "invalid args `rect` for command `crop_captured_region`: invalid length 5, expected fewer elements in array");
+            "invalid args `rect` for command `crop_captured_region`: invalid length 5, expected "
+            "fewer elements in array");
   EXPECT_EQ(f.stored(), "64x48") << "argument errors leave the session alone";
 
   EXPECT_EQ(invoke("crop_captured_region", {{"rect", {10, 10, 8, 8}}}).value(), nullptr);
@@ -259,9 +265,10 @@ TEST(RegionHotkey, TheTaskLogsFailuresAndLeavesBlockedCasesToTheirRecords) {
   log::ScopedLogCapture records;
   hotkey_region_select_task(failing.services);
   hotkey_region_select_task(blocked.services);
-  EXPECT_EQ(records.lines(), (std::vector<std::string>{
-                                 "[WARN] open_region_select (hotkey) failed: capture monitor: XGetImage failed",
-                                 "[INFO] open_region_select blocked: sidecar not ready"}));
+  EXPECT_EQ(records.lines(),
+            (std::vector<std::string>{
+                "[WARN] open_region_select (hotkey) failed: capture monitor: XGetImage failed",
+                "[INFO] open_region_select blocked: sidecar not ready"}));
 }
 
 }  // namespace

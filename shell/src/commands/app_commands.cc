@@ -52,7 +52,9 @@ const std::map<std::string_view, Handler>& command_table() {
          return s.capture ? s.capture->crop_captured_region(rect.value()) : capture_unavailable();
        }},
       {"get_overlay_enabled",
-       [](CommandServices& s, std::string_view, const json&) -> Answer { return json(get_overlay_enabled(s)); }},
+       [](CommandServices& s, std::string_view, const json&) -> Answer {
+         return json(get_overlay_enabled(s));
+       }},
       {"set_overlay_enabled",
        [](CommandServices& s, std::string_view command, const json& args) -> Answer {
          auto enabled = bridge::bool_arg(args, command, "enabled");
@@ -80,7 +82,9 @@ const std::map<std::string_view, Handler>& command_table() {
          return null_or_error(update_pref_delete(s, key.value()));
        }},
       {"get_update_token",
-       [](CommandServices& s, std::string_view, const json&) -> Answer { return text_or_null(get_update_token(s)); }},
+       [](CommandServices& s, std::string_view, const json&) -> Answer {
+         return text_or_null(get_update_token(s));
+       }},
   };
   return table;
 }
@@ -113,12 +117,16 @@ std::optional<std::string> set_overlay_enabled(CommandServices& services, bool e
   }
   if (const auto flag = services.state.get<OverlayFlag>()) flag->enabled.store(enabled);
   if (services.windows.window_exists("wbutton")) {
-    if (enabled) services.windows.show("wbutton");
-    else services.windows.hide("wbutton");
+    if (enabled)
+      services.windows.show("wbutton");
+    else
+      services.windows.hide("wbutton");
   }
   // A repeated registration, or removing one that is not there, changes nothing that matters.
-  if (enabled) services.shortcuts.register_shortcut(kOverlayShortcut);
-  else services.shortcuts.unregister_shortcut(kOverlayShortcut);
+  if (enabled)
+    services.shortcuts.register_shortcut(kOverlayShortcut);
+  else
+    services.shortcuts.unregister_shortcut(kOverlayShortcut);
   return std::nullopt;
 }
 
@@ -135,16 +143,18 @@ std::optional<std::string> update_pref_get(CommandServices& services, std::strin
   return std::nullopt;
 }
 
-std::optional<std::string> update_pref_set(CommandServices& services, std::string_view key, std::string_view value) {
+std::optional<std::string> update_pref_set(CommandServices& services, std::string_view key,
+                                           std::string_view value) {
   auto entry = services.credentials.open(kCredentialService, key);
   if (!entry) {
-    log::error("update pref write failed component=updater op=pref_set " + key_field(key) + " err=" +
-               std::string(kCredentialStoreUnavailable));
+    log::error("update pref write failed component=updater op=pref_set " + key_field(key) +
+               " err=" + std::string(kCredentialStoreUnavailable));
     return std::string(kCredentialStoreUnavailable);
   }
   const CredentialAnswer written = entry->write(value);
   if (written.status == CredentialAnswer::Status::Failed) {
-    log::error("update pref write failed component=updater op=pref_set " + key_field(key) + " err=" + written.text);
+    log::error("update pref write failed component=updater op=pref_set " + key_field(key) +
+               " err=" + written.text);
     return written.text;
   }
   log::info("update pref written component=updater op=pref_set " + key_field(key) +
@@ -155,22 +165,26 @@ std::optional<std::string> update_pref_set(CommandServices& services, std::strin
 std::optional<std::string> update_pref_delete(CommandServices& services, std::string_view key) {
   auto entry = services.credentials.open(kCredentialService, key);
   if (!entry) {
-    log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) + " err=" +
-               std::string(kCredentialStoreUnavailable));
+    log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) +
+               " err=" + std::string(kCredentialStoreUnavailable));
     return std::string(kCredentialStoreUnavailable);
   }
   const CredentialAnswer removed = entry->remove();
   switch (removed.status) {
     case CredentialAnswer::Status::Done:
     case CredentialAnswer::Status::Found:
-      log::info("update pref deleted component=updater op=pref_delete " + key_field(key) + " result=ok");
+      log::info("update pref deleted component=updater op=pref_delete " + key_field(key) +
+                " result=ok");
       return std::nullopt;
     case CredentialAnswer::Status::NoEntry:
-      log::info("update pref delete component=updater op=pref_delete " + key_field(key) + " result=noentry");
+      log::info("update pref delete component=updater op=pref_delete " + key_field(key) +
+                " result=noentry");
       return std::nullopt;
-    case CredentialAnswer::Status::Failed: break;
+    case CredentialAnswer::Status::Failed:
+      break;
   }
-  log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) + " err=" + removed.text);
+  log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) +
+             " err=" + removed.text);
   return removed.text;
 }
 
@@ -180,29 +194,39 @@ std::optional<std::string> get_update_token(CommandServices& services) {
     switch (read.status) {
       case CredentialAnswer::Status::Found:
         if (!read.text.empty()) {
-          log::info("update token resolved component=updater op=get_token source=keychain result=hit token_len=" +
-                    std::to_string(read.text.size()));
+          log::info(
+              "update token resolved component=updater op=get_token source=keychain result=hit "
+              "token_len=" +
+              std::to_string(read.text.size()));
           return std::move(read.text);
         }
-        log::info("update token resolved component=updater op=get_token source=keychain result=empty");
+        log::info(
+            "update token resolved component=updater op=get_token source=keychain result=empty");
         break;
       case CredentialAnswer::Status::NoEntry:
       case CredentialAnswer::Status::Done:
-        log::info("update token resolved component=updater op=get_token source=keychain result=miss");
+        log::info(
+            "update token resolved component=updater op=get_token source=keychain result=miss");
         break;
       case CredentialAnswer::Status::Failed:
-        log::warn("update token read failed component=updater op=get_token source=keychain result=err err=" +
-                  read.text);
+        log::warn(
+            "update token read failed component=updater op=get_token source=keychain result=err "
+            "err=" +
+            read.text);
         break;
     }
   } else {
-    log::warn("credential store unavailable component=updater op=get_token source=keychain result=unavailable");
+    log::warn(
+        "credential store unavailable component=updater op=get_token source=keychain "
+        "result=unavailable");
   }
 
-  const auto variable = services.environment ? services.environment(kUpdateTokenVariable) : std::nullopt;
+  const auto variable =
+      services.environment ? services.environment(kUpdateTokenVariable) : std::nullopt;
   if (variable && !variable->empty() && utf8_lossy(*variable) == *variable) {
-    log::info("update token resolved component=updater op=get_token source=env result=hit token_len=" +
-              std::to_string(variable->size()));
+    log::info(
+        "update token resolved component=updater op=get_token source=env result=hit token_len=" +
+        std::to_string(variable->size()));
     return variable;
   }
   log::info("update token resolved component=updater op=get_token source=none result=miss");

@@ -68,7 +68,8 @@ void restart_app(CommandServices& services);
 bool get_overlay_enabled(CommandServices& services);
 std::optional<std::string> set_overlay_enabled(CommandServices& services, bool enabled);
 std::optional<std::string> update_pref_get(CommandServices& services, std::string_view key);
-std::optional<std::string> update_pref_set(CommandServices& services, std::string_view key, std::string_view value);
+std::optional<std::string> update_pref_set(CommandServices& services, std::string_view key,
+                                           std::string_view value);
 std::optional<std::string> update_pref_delete(CommandServices& services, std::string_view key);
 std::optional<std::string> get_update_token(CommandServices& services);
 

@@ -33,7 +33,8 @@ struct Commands {
   // Dispatches one invocation and gives its answer.
   bridge::Answer invoke(std::string_view command, const json& args = json::object()) {
     std::optional<bridge::Answer> answer;
-    const bool handled = dispatch_app_command(services, {command, args, [&](bridge::Answer a) { answer = a; }});
+    const bool handled =
+        dispatch_app_command(services, {command, args, [&](bridge::Answer a) { answer = a; }});
     EXPECT_TRUE(handled) << command;
     EXPECT_TRUE(answer.has_value()) << command << " was not answered";
     return answer.value_or(Error{"no answer"});
@@ -65,8 +66,8 @@ TEST(DispatchAppCommand, LeavesOtherNamesToTheBridge) {
   Commands c;
   bool answered = false;
   const json args = json::object();
-  EXPECT_FALSE(
-      dispatch_app_command(c.services, {"plugin:app|version", args, [&](bridge::Answer) { answered = true; }}));
+  EXPECT_FALSE(dispatch_app_command(
+      c.services, {"plugin:app|version", args, [&](bridge::Answer) { answered = true; }}));
   EXPECT_FALSE(answered);
 }
 
@@ -79,22 +80,28 @@ TEST(DispatchAppCommand, ArgumentErrorsNameCommandAndKeyAndNeverTouchTheStore) {
   const Case cases[] = {
       {"update_pref_set",
        {{"key", "update-enabled"}},
-       "invalid args `value` for command `update_pref_set`: command update_pref_set missing required key value"},
+       "invalid args `value` for command `update_pref_set`: command update_pref_set missing "
+       "required key value"},
       {"update_pref_set",
        {{"key", 7}, {"value", "x"}},
-       "invalid args `key` for command `update_pref_set`: invalid type: integer, expected a string"},
+       "invalid args `key` for command `update_pref_set`: invalid type: integer, expected a "
+       "string"},
       {"update_pref_get", json::object(),
-       "invalid args `key` for command `update_pref_get`: command update_pref_get missing required key key"},
+       "invalid args `key` for command `update_pref_get`: command update_pref_get missing required "
+       "key key"},
       {"update_pref_delete", json(nullptr),
-       "invalid args `key` for command `update_pref_delete`: command update_pref_delete missing required key key"},
+       "invalid args `key` for command `update_pref_delete`: command update_pref_delete missing "
+       "required key key"},
       {"set_overlay_enabled",
        {{"enabled", "true"}},
-       "invalid args `enabled` for command `set_overlay_enabled`: invalid type: string, expected a boolean"},
+       "invalid args `enabled` for command `set_overlay_enabled`: invalid type: string, expected a "
+       "boolean"},
       {"crop_captured_region",
        {{"rect", {{"x", 0}, {"y", 0}, {"w", 10}}}},
        "invalid args `rect` for command `crop_captured_region`: missing field `h`"},
       {"crop_captured_region", json::object(),
-       "invalid args `rect` for command `crop_captured_region`: command crop_captured_region missing required key "
+       "invalid args `rect` for command `crop_captured_region`: command crop_captured_region "
+       "missing required key "
        "rect"},
   };
   for (const Case& k : cases) {
@@ -126,23 +133,29 @@ TEST(RestartApp, AsksTheApplicationToRestartAndAnswersNull) {
 TEST(UpdatePrefs, WriteReadDeleteWithTheirRecords) {
   Commands c;
   log::ScopedLogCapture records;
-  EXPECT_TRUE(c.invoke("update_pref_set", {{"key", "update-token"}, {"value", "s3cret-token"}}).value().is_null());
+  EXPECT_TRUE(c.invoke("update_pref_set", {{"key", "update-token"}, {"value", "s3cret-token"}})
+                  .value()
+                  .is_null());
   EXPECT_EQ(c.store.entries.at(entry("update-token")), "s3cret-token");
   EXPECT_EQ(c.invoke("update_pref_get", {{"key", "update-token"}}).value(), "s3cret-token");
   EXPECT_TRUE(c.invoke("update_pref_delete", {{"key", "update-token"}}).value().is_null());
   EXPECT_TRUE(c.invoke("update_pref_get", {{"key", "update-token"}}).value().is_null());
   EXPECT_TRUE(c.invoke("update_pref_delete", {{"key", "update-token"}}).value().is_null());
 
-  EXPECT_EQ(records.lines(),
-            (std::vector<std::string>{
-                "[INFO] update pref written component=updater op=pref_set key=update-token len=12 ok=true",
-                "[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=12",
-                "[INFO] update pref deleted component=updater op=pref_delete key=update-token result=ok",
-                "[INFO] update pref read component=updater op=pref_get key=update-token result=miss",
-                "[INFO] update pref delete component=updater op=pref_delete key=update-token "
-                "result=noentry",
-            }));
-  for (const auto& line : records.lines()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+  EXPECT_EQ(
+      records.lines(),
+      (std::vector<std::string>{
+          "[INFO] update pref written component=updater op=pref_set key=update-token len=12 "
+          "ok=true",
+          "[INFO] update pref read component=updater op=pref_get key=update-token result=hit "
+          "len=12",
+          "[INFO] update pref deleted component=updater op=pref_delete key=update-token result=ok",
+          "[INFO] update pref read component=updater op=pref_get key=update-token result=miss",
+          "[INFO] update pref delete component=updater op=pref_delete key=update-token "
+          "result=noentry",
+      }));
+  for (const auto& line : records.lines())
+    EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
 TEST(UpdatePrefs, AnEmptyValueIsAHitOfLengthZero) {
@@ -150,8 +163,8 @@ TEST(UpdatePrefs, AnEmptyValueIsAHitOfLengthZero) {
   c.store.entries[entry("update-token")] = "";
   log::ScopedLogCapture records;
   EXPECT_EQ(c.invoke("update_pref_get", {{"key", "update-token"}}).value(), "");
-  EXPECT_TRUE(
-      records.contains("[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=0"));
+  EXPECT_TRUE(records.contains(
+      "[INFO] update pref read component=updater op=pref_get key=update-token result=hit len=0"));
 }
 
 TEST(UpdatePrefs, StoreFailures) {
@@ -162,15 +175,18 @@ TEST(UpdatePrefs, StoreFailures) {
     EXPECT_TRUE(c.invoke("update_pref_get", {{"key", "update-enabled"}}).value().is_null());
     EXPECT_EQ(c.invoke("update_pref_set", {{"key", "update-enabled"}, {"value", "true"}}).error(),
               "credential store unavailable");
-    EXPECT_EQ(c.invoke("update_pref_delete", {{"key", "update-enabled"}}).error(), "credential store unavailable");
-    EXPECT_EQ(records.lines(),
-              (std::vector<std::string>{
-                  "[INFO] update pref read component=updater op=pref_get key=update-enabled result=miss",
-                  "[ERROR] update pref write failed component=updater op=pref_set key=update-enabled err=credential "
-                  "store unavailable",
-                  "[ERROR] update pref delete failed component=updater op=pref_delete key=update-enabled "
-                  "err=credential store unavailable",
-              }));
+    EXPECT_EQ(c.invoke("update_pref_delete", {{"key", "update-enabled"}}).error(),
+              "credential store unavailable");
+    EXPECT_EQ(
+        records.lines(),
+        (std::vector<std::string>{
+            "[INFO] update pref read component=updater op=pref_get key=update-enabled result=miss",
+            "[ERROR] update pref write failed component=updater op=pref_set key=update-enabled "
+            "err=credential "
+            "store unavailable",
+            "[ERROR] update pref delete failed component=updater op=pref_delete key=update-enabled "
+            "err=credential store unavailable",
+        }));
   }
   {
     Commands c;
@@ -180,16 +196,20 @@ TEST(UpdatePrefs, StoreFailures) {
     c.store.delete_error = "no permission";
     log::ScopedLogCapture records;
     EXPECT_TRUE(c.invoke("update_pref_get", {{"key", "update-enabled"}}).value().is_null());
-    EXPECT_EQ(c.invoke("update_pref_set", {{"key", "update-enabled"}, {"value", "false"}}).error(), "prompt dismissed");
+    EXPECT_EQ(c.invoke("update_pref_set", {{"key", "update-enabled"}, {"value", "false"}}).error(),
+              "prompt dismissed");
     EXPECT_EQ(c.invoke("update_pref_delete", {{"key", "update-enabled"}}).error(), "no permission");
-    EXPECT_EQ(records.lines(),
-              (std::vector<std::string>{
-                  "[INFO] update pref read component=updater op=pref_get key=update-enabled result=miss",
-                  "[ERROR] update pref write failed component=updater op=pref_set key=update-enabled err=prompt "
-                  "dismissed",
-                  "[ERROR] update pref delete failed component=updater op=pref_delete key=update-enabled err=no "
-                  "permission",
-              }));
+    EXPECT_EQ(
+        records.lines(),
+        (std::vector<std::string>{
+            "[INFO] update pref read component=updater op=pref_get key=update-enabled result=miss",
+            "[ERROR] update pref write failed component=updater op=pref_set key=update-enabled "
+            "err=prompt "
+            "dismissed",
+            "[ERROR] update pref delete failed component=updater op=pref_delete key=update-enabled "
+            "err=no "
+            "permission",
+        }));
   }
 }
 
@@ -203,7 +223,8 @@ TEST(GetUpdateToken, SourcesInOrder) {
     json answer;
     std::vector<std::string> records;
   };
-  const std::string none = "[INFO] update token resolved component=updater op=get_token source=none result=miss";
+  const std::string none =
+      "[INFO] update token resolved component=updater op=get_token source=none result=miss";
   const Case cases[] = {
       {"stored token",
        "tok-123",
@@ -211,7 +232,8 @@ TEST(GetUpdateToken, SourcesInOrder) {
        "",
        "env-token",
        "tok-123",
-       {"[INFO] update token resolved component=updater op=get_token source=keychain result=hit token_len=7"}},
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=hit "
+        "token_len=7"}},
       {"empty entry falls back to the variable",
        "",
        false,
@@ -219,43 +241,51 @@ TEST(GetUpdateToken, SourcesInOrder) {
        "env-token",
        "env-token",
        {"[INFO] update token resolved component=updater op=get_token source=keychain result=empty",
-        "[INFO] update token resolved component=updater op=get_token source=env result=hit token_len=9"}},
+        "[INFO] update token resolved component=updater op=get_token source=env result=hit "
+        "token_len=9"}},
       {"no entry and an empty variable",
        std::nullopt,
        false,
        "",
        "",
        nullptr,
-       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss",
+        none}},
       {"no entry and no variable",
        std::nullopt,
        false,
        "",
        std::nullopt,
        nullptr,
-       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss",
+        none}},
       {"variable that is not UTF-8",
        std::nullopt,
        false,
        "",
        std::string("\xff\xfe"),
        nullptr,
-       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss", none}},
+       {"[INFO] update token resolved component=updater op=get_token source=keychain result=miss",
+        none}},
       {"unreachable store",
        "tok-123",
        true,
        "",
        "env-token",
        "env-token",
-       {"[WARN] credential store unavailable component=updater op=get_token source=keychain result=unavailable",
-        "[INFO] update token resolved component=updater op=get_token source=env result=hit token_len=9"}},
+       {"[WARN] credential store unavailable component=updater op=get_token source=keychain "
+        "result=unavailable",
+        "[INFO] update token resolved component=updater op=get_token source=env result=hit "
+        "token_len=9"}},
       {"read failure",
        "tok-123",
        false,
        "locked",
        std::nullopt,
        nullptr,
-       {"[WARN] update token read failed component=updater op=get_token source=keychain result=err err=locked", none}},
+       {"[WARN] update token read failed component=updater op=get_token source=keychain result=err "
+        "err=locked",
+        none}},
   };
   for (const Case& k : cases) {
     Commands c;
@@ -274,15 +304,19 @@ TEST(Overlay, OnAndOffWithStoreWindowAndShortcut) {
   c.windows.open.insert("wbutton");
   EXPECT_EQ(c.invoke("get_overlay_enabled").value(), false);
   EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", true}}).value().is_null());
-  EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", true}}).value().is_null());  // shortcut refuses: ignored
+  EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", true}})
+                  .value()
+                  .is_null());  // shortcut refuses: ignored
   EXPECT_EQ(c.invoke("get_overlay_enabled").value(), true);
   EXPECT_EQ(c.store.entries.at(entry("overlay-enabled")), "true");
   EXPECT_TRUE(c.invoke("set_overlay_enabled", {{"enabled", false}}).value().is_null());
   EXPECT_EQ(c.invoke("get_overlay_enabled").value(), false);
   EXPECT_EQ(c.store.entries.at(entry("overlay-enabled")), "false");
-  EXPECT_EQ(c.windows.calls, (std::vector<std::string>{"show wbutton", "show wbutton", "hide wbutton"}));
+  EXPECT_EQ(c.windows.calls,
+            (std::vector<std::string>{"show wbutton", "show wbutton", "hide wbutton"}));
   EXPECT_EQ(c.shortcuts.calls,
-            (std::vector<std::string>{"register alt+shift+w", "register alt+shift+w", "unregister alt+shift+w"}));
+            (std::vector<std::string>{"register alt+shift+w", "register alt+shift+w",
+                                      "unregister alt+shift+w"}));
 }
 
 TEST(Overlay, AFailedWriteChangesNothing) {
@@ -307,7 +341,8 @@ TEST(Overlay, OffWithoutTheFlagRecord) {
   Commands c;
   ManagedState empty;
   CommandServices services = c.services;
-  CommandServices without_flag{services.credentials, services.windows, empty, services.shortcuts, nullptr, nullptr};
+  CommandServices without_flag{services.credentials, services.windows, empty,
+                               services.shortcuts,   nullptr,          nullptr};
   EXPECT_FALSE(get_overlay_enabled(without_flag));
   EXPECT_EQ(set_overlay_enabled(without_flag, true), std::nullopt);
 }

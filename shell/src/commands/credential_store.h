@@ -42,7 +42,8 @@ class CredentialStore {
  public:
   virtual ~CredentialStore() = default;
   // Null when the entry cannot be opened (the store is unreachable).
-  virtual std::unique_ptr<CredentialEntry> open(std::string_view service, std::string_view user) = 0;
+  virtual std::unique_ptr<CredentialEntry> open(std::string_view service,
+                                                std::string_view user) = 0;
 };
 
 }  // namespace orvia

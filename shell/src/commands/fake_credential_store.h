@@ -26,12 +26,14 @@ class FakeCredentialStore final : public CredentialStore {
  private:
   class Entry final : public CredentialEntry {
    public:
-    Entry(FakeCredentialStore& store, std::string address) : store_(store), address_(std::move(address)) {}
+    Entry(FakeCredentialStore& store, std::string address)
+        : store_(store), address_(std::move(address)) {}
     CredentialAnswer read() override {
       ++store_.touches;
       if (!store_.read_error.empty()) return CredentialAnswer::failed(store_.read_error);
       const auto found = store_.entries.find(address_);
-      return found == store_.entries.end() ? CredentialAnswer::no_entry() : CredentialAnswer::found(found->second);
+      return found == store_.entries.end() ? CredentialAnswer::no_entry()
+                                           : CredentialAnswer::found(found->second);
     }
     CredentialAnswer write(std::string_view value) override {
       ++store_.touches;
@@ -42,7 +44,8 @@ class FakeCredentialStore final : public CredentialStore {
     CredentialAnswer remove() override {
       ++store_.touches;
       if (!store_.delete_error.empty()) return CredentialAnswer::failed(store_.delete_error);
-      return store_.entries.erase(address_) ? CredentialAnswer::done() : CredentialAnswer::no_entry();
+      return store_.entries.erase(address_) ? CredentialAnswer::done()
+                                            : CredentialAnswer::no_entry();
     }
 
    private:

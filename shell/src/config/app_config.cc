@@ -10,7 +10,7 @@
 #define ORVIA_UPDATE_ENDPOINT "https://releases.orvia.invalid/orvia/main/latest.json"
 #endif
 #ifndef ORVIA_UPDATE_PUBKEY
-#define ORVIA_UPDATE_PUBKEY                                                                   \
+#define ORVIA_UPDATE_PUBKEY                                                                  \
   "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMDAwMDAwMDAwMDAwMDAwMApSV1FBQUFBQUFB" \
   "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQQo="
 #endif
@@ -57,8 +57,8 @@ Result<AppContext> build_app_context() {
   if (!is_absolute_url(c.build.dev_url)) return Error{"invalid development url " + c.build.dev_url};
   if (c.build.frontend_dist.empty()) return Error{"invalid frontend dist path"};
 
-  c.packaging.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
-                       "icons/icon.ico"};
+  c.packaging.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                       "icons/icon.icns", "icons/icon.ico"};
   c.packaging.external_bin = {"binaries/orvia", "binaries/tov", "binaries/opencode"};
 
   c.updater = {

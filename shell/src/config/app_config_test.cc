@@ -14,7 +14,8 @@ TEST(SemVer, ParsesReleaseAndRejectsMalformedTexts) {
   const auto pre = parse_semver("1.20.3-rc.1+build.7");
   ASSERT_TRUE(pre.ok());
   EXPECT_EQ(pre.value(), (SemVer{1, 20, 3, "rc.1", "build.7"}));
-  for (const char* bad : {"", "0.3", "0.3.4.5", "01.2.3", "a.b.c", "1.2.3-", "1.2.3-a..b", "1.2.-3"})
+  for (const char* bad :
+       {"", "0.3", "0.3.4.5", "01.2.3", "a.b.c", "1.2.3-", "1.2.3-a..b", "1.2.-3"})
     EXPECT_FALSE(parse_semver(bad).ok()) << bad;
 }
 

@@ -24,9 +24,13 @@ constexpr Pixels draw_icon() {
       std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
       if (!in_tile) continue;  // transparent corner
       if (on_ring) {
-        p[0] = 255; p[1] = 157; p[2] = 98;
+        p[0] = 255;
+        p[1] = 157;
+        p[2] = 98;
       } else {
-        p[0] = 23; p[1] = 27; p[2] = 34;
+        p[0] = 23;
+        p[1] = 27;
+        p[2] = 34;
       }
       p[3] = 255;
     }

@@ -69,9 +69,11 @@ std::string boot_failure_message(std::string_view output) {
 }
 
 std::string boot_timeout_message(const std::filesystem::path& log_file) {
-  return "The orvia window did not connect to the local bridge (" + std::string(kEngineBaseAddress) +
+  return "The orvia window did not connect to the local bridge (" +
+         std::string(kEngineBaseAddress) +
          ").\nQuit all orvia instances (tray menu: Quit orvia), then relaunch.\n"
-         "If this persists, check " + log_file.string() + ".";
+         "If this persists, check " +
+         log_file.string() + ".";
 }
 
 std::string escape_html(std::string_view text) {

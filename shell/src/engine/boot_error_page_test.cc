@@ -35,7 +35,8 @@ TEST(BootFailureMessage, TakesTheLastNonBlankLine) {
   };
   for (const auto& c : cases) EXPECT_EQ(boot_failure_message(c.output), c.message) << c.output;
   EXPECT_EQ(hint,
-            "Another orvia may already be running and holding port 7878. Quit all orvia instances, then press Restart.");
+            "Another orvia may already be running and holding port 7878. Quit all orvia instances, "
+            "then press Restart.");
 }
 
 TEST(BootErrorPage, ShowsMarkupAsText) {
@@ -50,7 +51,8 @@ TEST(BootErrorPage, FixedTextHasNoHashAndTheRestartFallback) {
   EXPECT_EQ(html.find('#'), std::string::npos);
   EXPECT_NE(html.find(">Restart</button>"), std::string::npos);
   EXPECT_NE(html.find("invoke(\"restart_app\")"), std::string::npos);
-  EXPECT_NE(html.find("alert(\"Quit orvia (tray menu: Quit orvia) and relaunch.\")"), std::string::npos);
+  EXPECT_NE(html.find("alert(\"Quit orvia (tray menu: Quit orvia) and relaunch.\")"),
+            std::string::npos);
   EXPECT_NE(html.find("done.catch(relaunchHint)"), std::string::npos);
   EXPECT_NE(html.find("background:rgb(11,13,16)"), std::string::npos);
 }
@@ -61,7 +63,8 @@ TEST(BootErrorPage, DataUrlKeepsLineBreaksHashAndPercent) {
   const std::string prefix = "data:text/html;charset=utf-8,";
   ASSERT_EQ(url.rfind(prefix, 0), 0u);
   EXPECT_EQ(url.find_first_of("#\n\r\t ", prefix.size()), std::string::npos);
-  EXPECT_EQ(percent_decode(std::string_view(url).substr(prefix.size())), boot_error_page_html(message));
+  EXPECT_EQ(percent_decode(std::string_view(url).substr(prefix.size())),
+            boot_error_page_html(message));
 }
 
 TEST(ShowBootError, NavigatesMainOrLogsWhyNot) {

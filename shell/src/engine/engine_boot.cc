@@ -37,7 +37,8 @@ struct AttemptOutcome {
 // Only the http form with a host, as the shell page address is always written.
 std::string check_url(std::string_view url) {
   constexpr std::string_view scheme = "http://";
-  if (url.substr(0, scheme.size()) != scheme || url.size() == scheme.size()) return "relative URL without a base";
+  if (url.substr(0, scheme.size()) != scheme || url.size() == scheme.size())
+    return "relative URL without a base";
   for (const char c : url)
     if (static_cast<unsigned char>(c) <= ' ') return "invalid character in URL";
   return {};
@@ -79,7 +80,8 @@ AttemptOutcome run_attempt(Application& app, const std::vector<std::string>& com
   for (;;) {
     const std::string tail = output->copy_tail();
     if (output->exited.load()) {
-      AttemptFailure failure{boot_failure_message(tail), tail.find(kBindFailureMarker) != std::string::npos};
+      AttemptFailure failure{boot_failure_message(tail),
+                             tail.find(kBindFailureMarker) != std::string::npos};
       log::error(std::string("orvia sidecar exited before landing; boot failure (bind=") +
                  (failure.bind ? "true" : "false") + "): " + failure.message);
       return {AttemptOutcome::Failed, failure};
@@ -90,7 +92,8 @@ AttemptOutcome run_attempt(Application& app, const std::vector<std::string>& com
     }
     const auto now = app.clock.now();
     if (now >= deadline) {
-      log::error("orvia shell did not load from " + std::string(kEngineBaseAddress) + " within 30s");
+      log::error("orvia shell did not load from " + std::string(kEngineBaseAddress) +
+                 " within 30s");
       return {AttemptOutcome::Failed, {boot_timeout_message(log::file_path()), false}};
     }
     // Whole seconds only: 1.9 s after a navigation counts as 1 and is too soon.
@@ -129,8 +132,8 @@ void reap_stale_holder(Application& app) {
     app.port_holders.force_kill(*pid);
     app.engine.wait_port_free(kWaitAfterKill);
   } else {
-    log::warn("port " + address + " held by non-orvia process pid=" + std::to_string(*pid) + " (" + *name +
-              "); not reaping — retry will fail and surface");
+    log::warn("port " + address + " held by non-orvia process pid=" + std::to_string(*pid) + " (" +
+              *name + "); not reaping — retry will fail and surface");
   }
 }
 
@@ -146,7 +149,8 @@ bool tail_shows_shell_request(std::string_view tail) {
     std::string_view line = tail.substr(0, nl);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find("component=request") != std::string_view::npos &&
-        line.find("method=GET") != std::string_view::npos && line.find("desktop=1") != std::string_view::npos)
+        line.find("method=GET") != std::string_view::npos &&
+        line.find("desktop=1") != std::string_view::npos)
       return true;
     if (nl == std::string_view::npos) break;
     tail.remove_prefix(nl + 1);
@@ -167,12 +171,14 @@ void engine_boot(Application& app, std::vector<std::string> command_line) {
       return;
     }
     if (outcome.failure.bind && attempt == 0) {
-      log::warn("orvia sidecar bind-failure on attempt " + std::to_string(attempt) + "; reaping stale holder of " +
-                std::string(kEngineSocketAddress) + " and retrying once");
+      log::warn("orvia sidecar bind-failure on attempt " + std::to_string(attempt) +
+                "; reaping stale holder of " + std::string(kEngineSocketAddress) +
+                " and retrying once");
       reap_stale_holder(app);
       continue;
     }
-    log::error("orvia never reached the sidecar; surfacing boot error to the webview: " + outcome.failure.message);
+    log::error("orvia never reached the sidecar; surfacing boot error to the webview: " +
+               outcome.failure.message);
     show_boot_error(app, outcome.failure.message);
     return;
   }

@@ -14,13 +14,15 @@ using testing::EngineScript;
 using testing::FakeApp;
 
 const std::string kShellPage = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
-const std::vector<std::string> kCommandLine = {"serve", "--embed", "--addr", "127.0.0.1:7878", "--workspace", "/w"};
+const std::vector<std::string> kCommandLine = {"serve",          "--embed",     "--addr",
+                                               "127.0.0.1:7878", "--workspace", "/w"};
 
 ProcessEvent out(std::string line) { return StdoutBytes{std::move(line)}; }
 ProcessEvent err(std::string line) { return StderrBytes{std::move(line)}; }
 ProcessEvent exited(int code) { return Terminated{code, std::nullopt}; }
 
-const std::string kRequestLine = "level=INFO component=request method=GET path=/ query=desktop=1&v=0.3.4\n";
+const std::string kRequestLine =
+    "level=INFO component=request method=GET path=/ query=desktop=1&v=0.3.4\n";
 const std::string kBindLine = "Error: listen tcp 127.0.0.1:7878: bind: address already in use\n";
 
 class EngineBoot : public ::testing::Test {
@@ -28,7 +30,9 @@ class EngineBoot : public ::testing::Test {
   void boot() { engine_boot(fake.app(), kCommandLine); }
   bool logged(std::string_view line) const { return capture.contains(line); }
   // The last navigation of main, or empty.
-  std::string page() const { return fake.windows.navigations.empty() ? "" : fake.windows.navigations.back().url; }
+  std::string page() const {
+    return fake.windows.navigations.empty() ? "" : fake.windows.navigations.back().url;
+  }
 
   FakeApp fake;
   log::ScopedLogCapture capture;
@@ -50,9 +54,10 @@ TEST_F(EngineBoot, SucceedsOnTheRequestLineAndNavigatesOnceThePortAnswers) {
 }
 
 TEST_F(EngineBoot, TheRequestLineCountsWithoutAnyNavigationAndSplitsAtLineEnds) {
-  fake.scripts = {{{100ms, out("component=request method=GET\r\n")},  // markers split over two lines
-                   {200ms, out("desktop=1\n")},
-                   {300ms, out("x component=request y desktop=1 method=GET")}}};  // last line without "\n"
+  fake.scripts = {
+      {{100ms, out("component=request method=GET\r\n")},  // markers split over two lines
+       {200ms, out("desktop=1\n")},
+       {300ms, out("x component=request y desktop=1 method=GET")}}};  // last line without "\n"
   boot();
   EXPECT_TRUE(fake.windows.navigations.empty());
   EXPECT_TRUE(logged("[INFO] orvia shell loaded from sidecar at http://127.0.0.1:7878"));
@@ -63,9 +68,11 @@ TEST_F(EngineBoot, AnExitCountsBeforeARequestLineInTheSameTail) {
   fake.scripts = {{{100ms, out(kRequestLine)}, {100ms, exited(1)}}};
   boot();
   const std::string message = boot_failure_message(kRequestLine);
-  EXPECT_TRUE(logged("[ERROR] orvia sidecar exited before landing; boot failure (bind=false): " + message));
+  EXPECT_TRUE(
+      logged("[ERROR] orvia sidecar exited before landing; boot failure (bind=false): " + message));
   EXPECT_FALSE(logged("[INFO] orvia shell loaded from sidecar at http://127.0.0.1:7878"));
-  EXPECT_TRUE(logged("[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + message));
+  EXPECT_TRUE(logged(
+      "[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + message));
   EXPECT_EQ(page(), boot_error_page_url(message));
   EXPECT_EQ(fake.runner.spawns.size(), 1u);
 }
@@ -101,7 +108,8 @@ TEST_F(EngineBoot, GivesUpAfterThirtySecondsWithTheTimeoutText) {
       "Quit all orvia instances (tray menu: Quit orvia), then relaunch.\n"
       "If this persists, check /nonexistent-orvia-test/logs/orvia.log.";
   EXPECT_EQ(boot_timeout_message("/nonexistent-orvia-test/logs/orvia.log"), timeout);
-  EXPECT_TRUE(logged("[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + timeout));
+  EXPECT_TRUE(logged(
+      "[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + timeout));
   EXPECT_EQ(fake.runner.spawns.size(), 1u);
 }
 
@@ -115,12 +123,14 @@ TEST_F(EngineBoot, AFailedNavigationEndsTheBootWithoutRetry) {
 }
 
 TEST_F(EngineBoot, ASpawnFailureShowsThePageAtOnce) {
-  fake.runner.prepare_failure = "executable orvia-x86_64-unknown-linux-gnu not found beside the program";
+  fake.runner.prepare_failure =
+      "executable orvia-x86_64-unknown-linux-gnu not found beside the program";
   fake.windows.navigation_failure.clear();
   boot();
   EXPECT_TRUE(logged("[ERROR] failed to spawn orvia sidecar: " + fake.runner.prepare_failure));
   const auto message = boot_failure_message(fake.runner.prepare_failure);
-  EXPECT_EQ(message, "orvia sidecar failed to start:\n" + fake.runner.prepare_failure + "\n" + std::string(kBootHint));
+  EXPECT_EQ(message, "orvia sidecar failed to start:\n" + fake.runner.prepare_failure + "\n" +
+                         std::string(kBootHint));
   EXPECT_EQ(page(), boot_error_page_url(message));
   EXPECT_FALSE(fake.app().state.get<EngineProcess>());
 }
@@ -132,7 +142,8 @@ class BindFailure : public EngineBoot {
     fake.scripts = {{{100ms, err(kBindLine)}, {100ms, exited(1)}}, {{200ms, out(kRequestLine)}}};
   }
   const std::string recovery_warning =
-      "[WARN] orvia sidecar bind-failure on attempt 0; reaping stale holder of 127.0.0.1:7878 and retrying once";
+      "[WARN] orvia sidecar bind-failure on attempt 0; reaping stale holder of 127.0.0.1:7878 and "
+      "retrying once";
 };
 
 TEST_F(BindFailure, AHolderThatStopsOnTheRequestIsNotSearched) {
@@ -158,8 +169,9 @@ TEST_F(BindFailure, AnOrviaHolderIsKilledAndTheSecondAttemptRuns) {
   fake.holders.name = "orvia-x86_64-un";
   fake.engine.on_wait = [&] { holder_running = fake.holders.killed.empty(); };
   boot();
-  EXPECT_TRUE(logged("[WARN] orvia holder of 127.0.0.1:7878 did not exit on /api/shutdown; force-killing pid=4242 "
-                     "cmd=orvia-x86_64-un"));
+  EXPECT_TRUE(logged(
+      "[WARN] orvia holder of 127.0.0.1:7878 did not exit on /api/shutdown; force-killing pid=4242 "
+      "cmd=orvia-x86_64-un"));
   EXPECT_EQ(fake.holders.searched_ports, std::vector<std::uint16_t>{7878});
   EXPECT_EQ(fake.holders.killed, std::vector<std::uint32_t>{4242});
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 3", "wait 2"}));
@@ -169,20 +181,25 @@ TEST_F(BindFailure, AnOrviaHolderIsKilledAndTheSecondAttemptRuns) {
 
 TEST_F(BindFailure, AHolderOfAnotherNameIsKeptAndTheSecondFailureShowsThePage) {
   // The holder ignores the shutdown request: the port still answers during the recovery.
-  fake.engine.port_answers = [&] { return !fake.engine.calls.empty() && fake.runner.spawns.size() == 1; };
+  fake.engine.port_answers = [&] {
+    return !fake.engine.calls.empty() && fake.runner.spawns.size() == 1;
+  };
   fake.holders.pid = 77;
   fake.holders.name = "postgres";
   fake.scripts[1] = {{100ms, err(kBindLine)}, {100ms, exited(1)}};
   boot();
-  EXPECT_TRUE(logged("[WARN] port 127.0.0.1:7878 held by non-orvia process pid=77 (postgres); not reaping — retry "
-                     "will fail and surface"));
+  EXPECT_TRUE(logged(
+      "[WARN] port 127.0.0.1:7878 held by non-orvia process pid=77 (postgres); not reaping — retry "
+      "will fail and surface"));
   EXPECT_TRUE(fake.holders.killed.empty());
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 3"}));
   // Second attempt failed with a bind failure too: the page, never a third attempt.
   EXPECT_EQ(fake.runner.spawns.size(), 2u);
   const auto message = boot_failure_message(kBindLine);
-  EXPECT_TRUE(logged("[ERROR] orvia sidecar exited before landing; boot failure (bind=true): " + message));
-  EXPECT_TRUE(logged("[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + message));
+  EXPECT_TRUE(
+      logged("[ERROR] orvia sidecar exited before landing; boot failure (bind=true): " + message));
+  EXPECT_TRUE(logged(
+      "[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + message));
   EXPECT_EQ(page(), boot_error_page_url(message));
 }
 

@@ -100,7 +100,9 @@ void send_shutdown_request(std::uint16_t port) {
   [[maybe_unused]] const ssize_t ignored = ::recv(fd, scratch, sizeof scratch, 0);
 }
 
-bool engine_port_open() { return loopback_port_accepts(kEnginePort, std::chrono::milliseconds(300)); }
+bool engine_port_open() {
+  return loopback_port_accepts(kEnginePort, std::chrono::milliseconds(300));
+}
 
 void wait_port_free(std::chrono::seconds limit) { wait_loopback_port_free(kEnginePort, limit); }
 

@@ -10,7 +10,8 @@ namespace {
 void BM_AppendEngineTailOnFullTail(benchmark::State& state) {
   EngineOutput output;
   append_engine_tail(output, std::string(EngineOutput::kTailBytes, 'x'));
-  const std::string line = "time=2026-01-01T00:00:00 level=INFO component=request method=GET path=/api/state\n";
+  const std::string line =
+      "time=2026-01-01T00:00:00 level=INFO component=request method=GET path=/api/state\n";
   for (auto _ : state) {
     append_engine_tail(output, line);
     benchmark::DoNotOptimize(output.tail.data());

@@ -44,7 +44,8 @@ std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::
     if (f.size() < 10 || f[3] != kListenState) continue;
     const auto colon = f[1].rfind(':');
     if (colon == std::string::npos) continue;
-    const auto local_port = parse_number<std::uint16_t>(std::string_view(f[1]).substr(colon + 1), 16);
+    const auto local_port =
+        parse_number<std::uint16_t>(std::string_view(f[1]).substr(colon + 1), 16);
     const auto inode = parse_number<std::uint64_t>(f[9], 10);
     if (local_port == port && inode && *inode != 0) inodes.push_back(*inode);
   }
@@ -72,10 +73,12 @@ std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_
   for (auto pid : pids) {
     std::error_code fd_ec;
     // Processes of other users and processes that end meanwhile simply yield no links.
-    for (const auto& fd : std::filesystem::directory_iterator(proc_root / std::to_string(pid) / "fd", fd_ec)) {
+    for (const auto& fd :
+         std::filesystem::directory_iterator(proc_root / std::to_string(pid) / "fd", fd_ec)) {
       std::error_code link_ec;
       const auto target = std::filesystem::read_symlink(fd.path(), link_ec);
-      if (!link_ec && std::find(links.begin(), links.end(), target.string()) != links.end()) return pid;
+      if (!link_ec && std::find(links.begin(), links.end(), target.string()) != links.end())
+        return pid;
     }
   }
   return std::nullopt;

@@ -9,13 +9,19 @@ namespace {
 
 // Rows as the kernel writes them; port 7878 is 1EC6.
 constexpr std::string_view kTcp =
-    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-    "   0: 0100007F:0CEA 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 11111 1 0000000000000000 100 0 0 10 0\n"
-    "   1: 0100007F:1EC6 0100007F:D2A4 01 00000000:00000000 00:00000000 00000000  1000        0 22222 1 0000000000000000 20 4 30 10 -1\n"
-    "   2: 0100007F:1EC6 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 33333 1 0000000000000000 100 0 0 10 0\n";
+    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
+    "inode\n"
+    "   0: 0100007F:0CEA 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 "
+    "11111 1 0000000000000000 100 0 0 10 0\n"
+    "   1: 0100007F:1EC6 0100007F:D2A4 01 00000000:00000000 00:00000000 00000000  1000        0 "
+    "22222 1 0000000000000000 20 4 30 10 -1\n"
+    "   2: 0100007F:1EC6 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 "
+    "33333 1 0000000000000000 100 0 0 10 0\n";
 constexpr std::string_view kTcp6 =
-    "  sl  local_address                         remote_address                        st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-    "   0: 00000000000000000000000000000000:1EC6 00000000000000000000000000000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 44444 1 0000000000000000 100 0 0 10 0\n";
+    "  sl  local_address                         remote_address                        st tx_queue "
+    "rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+    "   0: 00000000000000000000000000000000:1EC6 00000000000000000000000000000000:0000 0A "
+    "00000000:00000000 00:00000000 00000000  1000        0 44444 1 0000000000000000 100 0 0 10 0\n";
 
 TEST(ListeningSocketInodes, TakesOnlyListenersOnThePort) {
   EXPECT_EQ(listening_socket_inodes(kTcp, 7878), std::vector<std::uint64_t>{33333});

@@ -58,7 +58,8 @@ bool is_space_at_end(std::string_view t, std::size_t& len) {
   if (t.size() >= 3) {
     const auto a = static_cast<unsigned char>(t[t.size() - 3]);
     const auto b = static_cast<unsigned char>(t[t.size() - 2]);
-    if ((a == 0xE2 && b == 0x80 && (last <= 0x8A || last == 0xA8 || last == 0xA9 || last == 0xAF)) ||
+    if ((a == 0xE2 && b == 0x80 &&
+         (last <= 0x8A || last == 0xA8 || last == 0xA9 || last == 0xAF)) ||
         (a == 0xE2 && b == 0x81 && last == 0x9F) || (a == 0xE3 && b == 0x80 && last == 0x80) ||
         (a == 0xE1 && b == 0x9A && last == 0x80)) {
       len = 3;

@@ -36,7 +36,8 @@ TEST_F(LogFileTest, RecordsCarryTimestampTargetAndLevelAndDropDebug) {
   debug("not written");
   write(Level::Trace, "nor this");
   const std::string text = read_file(folder_ / "orvia.log");
-  const std::regex record(R"(\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[(INFO|WARN|ERROR)\] .*)");
+  const std::regex record(
+      R"(\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[(INFO|WARN|ERROR)\] .*)");
   std::istringstream lines(text);
   std::vector<std::string> all;
   for (std::string line; std::getline(lines, line);) {

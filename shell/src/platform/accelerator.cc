@@ -7,7 +7,8 @@ namespace orvia::platform {
 
 Result<Accelerator> parse_accelerator(std::string_view text) {
   std::string lower(text);
-  std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(lower, lower.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   Accelerator accelerator;
   std::string_view rest = lower;
   while (true) {
@@ -18,11 +19,17 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
       accelerator.key = std::string(part);
       return accelerator;
     }
-    if (part == "alt") accelerator.alt = true;
-    else if (part == "shift") accelerator.shift = true;
-    else if (part == "ctrl" || part == "control") accelerator.control = true;
-    else if (part == "super") accelerator.super = true;
-    else return Error{"unknown modifier `" + std::string(part) + "` in shortcut `" + std::string(text) + "`"};
+    if (part == "alt")
+      accelerator.alt = true;
+    else if (part == "shift")
+      accelerator.shift = true;
+    else if (part == "ctrl" || part == "control")
+      accelerator.control = true;
+    else if (part == "super")
+      accelerator.super = true;
+    else
+      return Error{"unknown modifier `" + std::string(part) + "` in shortcut `" +
+                   std::string(text) + "`"};
     rest.remove_prefix(plus + 1);
   }
 }

@@ -16,7 +16,8 @@ void finish_not_found(WebKitURISchemeRequest* request, const std::string& uri) {
 void serve_request(WebKitURISchemeRequest* request, gpointer) {
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_ENCODED_PATH, nullptr);
-  const bool our_host = parsed && g_uri_get_host(parsed) && std::string(g_uri_get_host(parsed)) == kAppHost;
+  const bool our_host =
+      parsed && g_uri_get_host(parsed) && std::string(g_uri_get_host(parsed)) == kAppHost;
   // The resolver decodes the path itself, so it gets the path as it came.
   const std::string path = parsed ? g_uri_get_path(parsed) : "";
   if (parsed) g_uri_unref(parsed);
@@ -31,11 +32,12 @@ void serve_request(WebKitURISchemeRequest* request, gpointer) {
   }
   auto* body = new std::string(std::move(asset->body));
   const auto size = body->size();
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); },
-                                             body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_content_type(response, asset->mime_type.c_str());
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_request_finish_with_response(request, response);

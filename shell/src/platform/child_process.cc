@@ -117,7 +117,8 @@ struct Pipe {
 
 Result<std::filesystem::path> LinuxProcessRunner::prepare_sidecar(std::string_view name) {
   if (auto path = lookup_(name)) return *path;
-  return Error{"executable " + std::string(name) + "-x86_64-unknown-linux-gnu not found beside the program"};
+  return Error{"executable " + std::string(name) +
+               "-x86_64-unknown-linux-gnu not found beside the program"};
 }
 
 Result<SpawnedProcess> LinuxProcessRunner::spawn(const std::filesystem::path& program,
@@ -151,7 +152,8 @@ Result<SpawnedProcess> LinuxProcessRunner::spawn(const std::filesystem::path& pr
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  const int failed = ::posix_spawn(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ);
+  const int failed =
+      ::posix_spawn(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return Error{os_error(failed)};

@@ -23,7 +23,8 @@ LinuxProcessRunner runner() {
 
 TEST(ChildProcess, DeliversLinesWithTheirEndsThenTheExitCode) {
   auto r = runner();
-  auto spawned = r.spawn("/bin/sh", {"-c", "printf 'one\\r\\ntwo\\n'; printf 'oops\\n' >&2; printf 'tail'; exit 3"});
+  auto spawned = r.spawn(
+      "/bin/sh", {"-c", "printf 'one\\r\\ntwo\\n'; printf 'oops\\n' >&2; printf 'tail'; exit 3"});
   ASSERT_TRUE(spawned.ok()) << spawned.error();
   std::vector<std::string> out, err;
   std::optional<Terminated> end;

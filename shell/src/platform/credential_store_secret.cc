@@ -28,7 +28,8 @@ std::string take_message(GError* error) {
 // The two attributes that address one entry; the table borrows the entry's strings.
 class Attributes {
  public:
-  Attributes(const std::string& service, const std::string& user) : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
+  Attributes(const std::string& service, const std::string& user)
+      : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
     g_hash_table_insert(table_, const_cast<char*>("service"), const_cast<char*>(service.c_str()));
     g_hash_table_insert(table_, const_cast<char*>("username"), const_cast<char*>(user.c_str()));
   }
@@ -52,7 +53,8 @@ class SecretEntry final : public CredentialEntry {
   CredentialAnswer read() override {
     Attributes attributes(service_name_, user_);
     GError* error = nullptr;
-    SecretValue* value = secret_service_lookup_sync(service_, entry_schema(), attributes.get(), nullptr, &error);
+    SecretValue* value =
+        secret_service_lookup_sync(service_, entry_schema(), attributes.get(), nullptr, &error);
     if (error) return CredentialAnswer::failed(take_message(error));
     if (!value) return CredentialAnswer::no_entry();
     gsize length = 0;
@@ -64,11 +66,13 @@ class SecretEntry final : public CredentialEntry {
 
   CredentialAnswer write(std::string_view text) override {
     Attributes attributes(service_name_, user_);
-    SecretValue* value = secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain");
+    SecretValue* value =
+        secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain");
     const std::string label = user_ + " (" + service_name_ + ")";
     GError* error = nullptr;
-    const gboolean stored = secret_service_store_sync(service_, entry_schema(), attributes.get(),
-                                                      SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &error);
+    const gboolean stored =
+        secret_service_store_sync(service_, entry_schema(), attributes.get(),
+                                  SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &error);
     secret_value_unref(value);
     if (!stored || error) return CredentialAnswer::failed(take_message(error));
     return CredentialAnswer::done();
@@ -77,7 +81,8 @@ class SecretEntry final : public CredentialEntry {
   CredentialAnswer remove() override {
     Attributes attributes(service_name_, user_);
     GError* error = nullptr;
-    const gboolean cleared = secret_service_clear_sync(service_, entry_schema(), attributes.get(), nullptr, &error);
+    const gboolean cleared =
+        secret_service_clear_sync(service_, entry_schema(), attributes.get(), nullptr, &error);
     if (error) return CredentialAnswer::failed(take_message(error));
     return cleared ? CredentialAnswer::done() : CredentialAnswer::no_entry();
   }
@@ -90,7 +95,8 @@ class SecretEntry final : public CredentialEntry {
 
 }  // namespace
 
-std::unique_ptr<CredentialEntry> SecretServiceStore::open(std::string_view service, std::string_view user) {
+std::unique_ptr<CredentialEntry> SecretServiceStore::open(std::string_view service,
+                                                          std::string_view user) {
   GError* error = nullptr;
   SecretService* connection = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
   if (!connection || error) {

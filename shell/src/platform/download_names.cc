@@ -14,8 +14,9 @@ std::string safe_download_name(std::string_view suggested) {
   return name.empty() ? "download" : name;
 }
 
-std::filesystem::path unique_download_path(const std::filesystem::path& folder, const std::string& name,
-                                           const std::function<bool(const std::filesystem::path&)>& exists) {
+std::filesystem::path unique_download_path(
+    const std::filesystem::path& folder, const std::string& name,
+    const std::function<bool(const std::filesystem::path&)>& exists) {
   std::filesystem::path candidate = folder / name;
   const auto dot = name.find_last_of('.');
   const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);

@@ -14,7 +14,8 @@ namespace orvia::platform {
 std::string safe_download_name(std::string_view suggested);
 
 // `folder`/`name`, or "name (1).ext", "name (2).ext", … when `exists` says it is taken.
-std::filesystem::path unique_download_path(const std::filesystem::path& folder, const std::string& name,
-                                           const std::function<bool(const std::filesystem::path&)>& exists);
+std::filesystem::path unique_download_path(
+    const std::filesystem::path& folder, const std::string& name,
+    const std::function<bool(const std::filesystem::path&)>& exists);
 
 }  // namespace orvia::platform

@@ -18,11 +18,13 @@ TEST(SafeDownloadName, KeepsOnlyAPlainNameInsideTheFolder) {
       {"", "download"},
       {"  chat export.md ", "chat export.md"},
   };
-  for (const auto& [suggested, expected] : cases) EXPECT_EQ(safe_download_name(suggested), expected) << suggested;
+  for (const auto& [suggested, expected] : cases)
+    EXPECT_EQ(safe_download_name(suggested), expected) << suggested;
 }
 
 TEST(UniqueDownloadPath, NumbersTakenNames) {
-  const std::set<std::filesystem::path> taken = {"/d/report.html", "/d/report (1).html", "/d/notes"};
+  const std::set<std::filesystem::path> taken = {"/d/report.html", "/d/report (1).html",
+                                                 "/d/notes"};
   const auto exists = [&](const std::filesystem::path& p) { return taken.contains(p); };
   EXPECT_EQ(unique_download_path("/d", "report.html", exists), "/d/report (2).html");
   EXPECT_EQ(unique_download_path("/d", "notes", exists), "/d/notes (1)");

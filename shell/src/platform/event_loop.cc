@@ -10,7 +10,8 @@
 namespace orvia::platform {
 
 EventLoop::EventLoop() {
-  if (!gtk_init_check(nullptr, nullptr)) fatal("error while running orvia application: cannot open display");
+  if (!gtk_init_check(nullptr, nullptr))
+    fatal("error while running orvia application: cannot open display");
   register_app_scheme(webkit_web_context_get_default());
 }
 

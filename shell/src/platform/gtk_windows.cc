@@ -54,8 +54,9 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), config.skip_taskbar);
   gtk_widget_set_name(window, config.label.c_str());
 
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::Icon::kWidth,
-                                               config::Icon::kHeight, config::Icon::kWidth * 4, nullptr, nullptr);
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::Icon::kWidth,
+                               config::Icon::kHeight, config::Icon::kWidth * 4, nullptr, nullptr);
   gtk_window_set_icon(GTK_WINDOW(window), pixbuf);
   g_object_unref(pixbuf);
 
@@ -79,7 +80,9 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
   if (config.maximized) gtk_window_maximize(GTK_WINDOW(window));
 }
 
-bool GtkWindowHost::handle_close(const std::string& label) { return on_event_(label, WindowEvent::CloseRequested); }
+bool GtkWindowHost::handle_close(const std::string& label) {
+  return on_event_(label, WindowEvent::CloseRequested);
+}
 
 void GtkWindowHost::handle_destroyed(const std::string& label) {
   on_event_(label, WindowEvent::Destroyed);

@@ -62,14 +62,16 @@ GdkFilterReturn filter_root_keys(GdkXEvent* native, GdkEvent*, gpointer data) {
 
 X11GlobalShortcuts::~X11GlobalShortcuts() {
   for (const Grab& grab : grabs_) ungrab(grab);
-  if (filter_installed_) gdk_window_remove_filter(gdk_get_default_root_window(), filter_root_keys, this);
+  if (filter_installed_)
+    gdk_window_remove_filter(gdk_get_default_root_window(), filter_root_keys, this);
 }
 
 std::string X11GlobalShortcuts::register_shortcut(std::string_view accelerator) {
   Display* display = x11_display();
   if (!display) {
     const std::string failure = "global shortcuts need an X11 display, and this session has none";
-    if (!told_unavailable_) log::warn("global shortcut " + std::string(accelerator) + " unavailable: " + failure);
+    if (!told_unavailable_)
+      log::warn("global shortcut " + std::string(accelerator) + " unavailable: " + failure);
     told_unavailable_ = true;
     return failure;
   }
@@ -81,7 +83,8 @@ std::string X11GlobalShortcuts::register_shortcut(std::string_view accelerator) 
   const KeySym keysym = XStringToKeysym(a.key.c_str());
   const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
   if (keycode == 0) return "no key `" + a.key + "` on this keyboard";
-  Grab grab{std::string(accelerator), keycode,
+  Grab grab{std::string(accelerator),
+            keycode,
             (a.alt ? Mod1Mask : 0u) | (a.shift ? ShiftMask : 0u) | (a.control ? ControlMask : 0u) |
                 (a.super ? Mod4Mask : 0u),
             {}};
@@ -121,7 +124,8 @@ bool X11GlobalShortcuts::handle_key(unsigned keycode, unsigned state, bool press
   if (found == grabs_.end()) return false;
   // The handler may unregister shortcuts; keep the name apart from the list.
   const std::string accelerator = found->accelerator;
-  if (on_key_) on_key_(accelerator, pressed ? capture::KeyState::Pressed : capture::KeyState::Released);
+  if (on_key_)
+    on_key_(accelerator, pressed ? capture::KeyState::Pressed : capture::KeyState::Released);
   return true;
 }
 

@@ -33,7 +33,7 @@ class X11GlobalShortcuts final : public GlobalShortcuts {
   struct Grab {
     std::string accelerator;
     unsigned keycode = 0;
-    unsigned modifiers = 0;  // X modifier mask, the lock modifiers aside
+    unsigned modifiers = 0;          // X modifier mask, the lock modifiers aside
     std::vector<unsigned> variants;  // the masks grabbed: `modifiers` with each lock state
   };
   // Called by the root window's filter; true when the event belonged to a shortcut.

@@ -15,7 +15,8 @@ TEST(X11GlobalShortcuts, WithoutAnX11DisplayRegistrationFailsWithOneWarning) {
   EXPECT_EQ(shortcuts.register_shortcut("alt+shift+w"), failure);
   EXPECT_EQ(shortcuts.register_shortcut("alt+shift+w"), failure);
   EXPECT_EQ(shortcuts.unregister_shortcut("alt+shift+w"), "alt+shift+w is not registered");
-  EXPECT_EQ(records.lines(), std::vector<std::string>{"[WARN] global shortcut alt+shift+w unavailable: " + failure});
+  EXPECT_EQ(records.lines(),
+            std::vector<std::string>{"[WARN] global shortcut alt+shift+w unavailable: " + failure});
 }
 
 }  // namespace

@@ -52,10 +52,12 @@ bool run_on_main_thread(const std::function<void()>& job) {
   }
   auto pending = std::make_shared<PendingJob>();
   pending->job = job;
-  g_idle_add_full(G_PRIORITY_DEFAULT, run_pending, new std::shared_ptr<PendingJob>(pending), free_pending);
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_pending, new std::shared_ptr<PendingJob>(pending),
+                  free_pending);
   std::unique_lock lock(pending->mutex);
   // The loop may end with the job still queued; then nobody will ever run it.
-  while (!pending->finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return pending->done; }))
+  while (!pending->finished.wait_for(lock, std::chrono::milliseconds(100),
+                                     [&] { return pending->done; }))
     if (!loop_running.load()) return false;
   return true;
 }

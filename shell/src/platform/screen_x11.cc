@@ -17,7 +17,8 @@ namespace {
 template <class T, class Work>
 Result<T> on_main_thread(Work&& work) {
   std::optional<Result<T>> out;
-  if (!run_on_main_thread([&] { out.emplace(work()); })) return Error{"the event loop is not running"};
+  if (!run_on_main_thread([&] { out.emplace(work()); }))
+    return Error{"the event loop is not running"};
   return std::move(*out);
 }
 
@@ -48,13 +49,14 @@ Result<CapturedFrame> read_root_area(const capture::Monitor& monitor) {
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
   const int left = monitor.position.left.value_or(0);
   const int top = monitor.position.top.value_or(0);
-  const std::string area = std::to_string(monitor.width) + "x" + std::to_string(monitor.height) + " at " +
-                           std::to_string(left) + "," + std::to_string(top);
-  if (monitor.width == 0 || monitor.height == 0) return Error{"monitor " + monitor.name + " has no area"};
+  const std::string area = std::to_string(monitor.width) + "x" + std::to_string(monitor.height) +
+                           " at " + std::to_string(left) + "," + std::to_string(top);
+  if (monitor.width == 0 || monitor.height == 0)
+    return Error{"monitor " + monitor.name + " has no area"};
 
   gdk_x11_display_error_trap_push(display);
-  XImage* image =
-      XGetImage(xdisplay, DefaultRootWindow(xdisplay), left, top, monitor.width, monitor.height, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(xdisplay, DefaultRootWindow(xdisplay), left, top, monitor.width,
+                            monitor.height, AllPlanes, ZPixmap);
   const int x_error = gdk_x11_display_error_trap_pop(display);
   if (!image) {
     return Error{"reading " + area + " from the root window failed" +
@@ -79,7 +81,8 @@ struct Channel {
 
 Channel channel_of(unsigned long mask) {
   if (mask == 0) return {};
-  return {static_cast<unsigned>(std::countr_zero(mask)), static_cast<unsigned>(std::popcount(mask))};
+  return {static_cast<unsigned>(std::countr_zero(mask)),
+          static_cast<unsigned>(std::popcount(mask))};
 }
 
 }  // namespace
@@ -94,7 +97,8 @@ CapturedFrame rgba_from_ximage(const XImage& image) {
   if (image.bits_per_pixel == 32 && image.byte_order == LSBFirst && image.red_mask == 0xff0000 &&
       image.green_mask == 0x00ff00 && image.blue_mask == 0x0000ff) {
     for (std::uint32_t y = 0; y < height; ++y) {
-      const auto* in = reinterpret_cast<const std::uint8_t*>(image.data) + std::size_t{y} * image.bytes_per_line;
+      const auto* in =
+          reinterpret_cast<const std::uint8_t*>(image.data) + std::size_t{y} * image.bytes_per_line;
       for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
         out[0] = in[2];
         out[1] = in[1];

@@ -17,7 +17,8 @@ namespace {
 std::optional<capture::Monitor> first_monitor(benchmark::State& state, X11Screen& screen) {
   static const bool display = gtk_init_check(nullptr, nullptr);
   if (!display) {
-    state.SkipWithError("no X11 display: screen capture is not measured (run inside scripts/desktop-session)");
+    state.SkipWithError(
+        "no X11 display: screen capture is not measured (run inside scripts/desktop-session)");
     return std::nullopt;
   }
   // This thread is the one that owns GDK here.
@@ -59,7 +60,8 @@ void BM_CaptureMonitorCrop800x600PngBase64(benchmark::State& state) {
   if (!monitor) return;
   for (auto _ : state) {
     auto frame = screen.capture_monitor(*monitor);
-    auto url = capture::png_data_url(capture::crop_and_encode_png(frame.value(), {560, 240, 800, 600}).value());
+    auto url = capture::png_data_url(
+        capture::crop_and_encode_png(frame.value(), {560, 240, 800, 600}).value());
     benchmark::DoNotOptimize(url);
   }
 }

@@ -64,8 +64,10 @@ struct Bridge {
                  {services, events, app_info(app), [&app](int code) { app.exit(code); }}) {}
 
   static bridge::AppInfo app_info(const Application& app) {
-    return {app.context.identity.product_name, app.context.identity.version, app.context.identity.identifier,
-            std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
+    return {app.context.identity.product_name, app.context.identity.version,
+            app.context.identity.identifier,
+            std::to_string(webkit_get_major_version()) + "." +
+                std::to_string(webkit_get_minor_version()) + "." +
                 std::to_string(webkit_get_micro_version())};
   }
 
@@ -95,8 +97,9 @@ void ViewSink::deliver(bridge::ViewId view, std::int64_t handler, const nlohmann
   for (const auto& [web_view, state] : the_bridge->views) {
     if (state->id != view) continue;
     const std::string script = bridge::event_delivery_script(the_bridge->secret, handler, event);
-    webkit_web_view_evaluate_javascript(web_view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(web_view, script.c_str(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
   }
 }
 
@@ -109,15 +112,16 @@ bool shell_loaded_page(const ViewState& state, std::string_view address) {
   return state.shell_document && address.starts_with("data:");
 }
 
-void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, const bridge::Answer& answer) {
+void reply_with(WebKitScriptMessageReply* reply, JSCContext* context,
+                const bridge::Answer& answer) {
   const std::string envelope = bridge::reply_envelope(answer);
   JSCValue* value = jsc_value_new_string(context, envelope.c_str());
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
 }
 
-gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                           gpointer data) {
+gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                           WebKitScriptMessageReply* reply, gpointer data) {
   auto* view = static_cast<WebKitWebView*>(data);
   JSCContext* context = jsc_value_get_context(value);
   ViewState* state = state_of(view);
@@ -139,8 +143,9 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     reply_with(reply, context, Error{"Command " + m.command + " not allowed by ACL"});
     return TRUE;
   }
-  const bridge::Caller caller{state->id, state->label, address,
-                              permissions::is_own_page_address(address) || shell_loaded_page(*state, address)};
+  const bridge::Caller caller{
+      state->id, state->label, address,
+      permissions::is_own_page_address(address) || shell_loaded_page(*state, address)};
   WebKitScriptMessageReply* held = webkit_script_message_reply_ref(reply);
   JSCContext* held_context = JSC_CONTEXT(g_object_ref(context));
   the_bridge->commands.invoke(caller, m.command, m.args, [&](bridge::Answer answer) {
@@ -153,15 +158,16 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 
 // The shell's own load is the navigation to the very address it noted. Other navigations
 // (the window's first page may still be on its way) leave the note alone.
-gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   ViewState* state = state_of(view);
   if (!state) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  state->shell_load_next = !state->shell_load_expected.empty() && uri && state->shell_load_expected == uri;
+  state->shell_load_next =
+      !state->shell_load_expected.empty() && uri && state->shell_load_expected == uri;
   if (state->shell_load_next) state->shell_load_expected.clear();
   return FALSE;
 }
@@ -195,16 +201,19 @@ void install_command_bridge(Application& app) {
 
 void attach_web_view(WebKitWebView* view, std::string_view label) {
   if (!the_bridge) return;
-  auto state = std::make_unique<ViewState>(ViewState{view, std::string(label), the_bridge->next_view++});
+  auto state =
+      std::make_unique<ViewState>(ViewState{view, std::string(label), the_bridge->next_view++});
   the_bridge->views[view] = std::move(state);
   g_object_weak_ref(G_OBJECT(view), on_view_destroyed, nullptr);
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  WebKitUserScript* script = webkit_user_script_new(the_bridge->script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(the_bridge->script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  const std::string signal = "script-message-with-reply-received::" + std::string(bridge::kMessageHandler);
+  const std::string signal =
+      "script-message-with-reply-received::" + std::string(bridge::kMessageHandler);
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), view);
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content, std::string(bridge::kMessageHandler).c_str(), nullptr);
@@ -218,7 +227,8 @@ void attach_web_view(WebKitWebView* view, std::string_view label) {
 }
 
 void note_shell_navigation(WebKitWebView* view, std::string_view url) {
-  if (ViewState* state = state_of(view)) state->shell_load_expected = url.starts_with("data:") ? std::string(url) : "";
+  if (ViewState* state = state_of(view))
+    state->shell_load_expected = url.starts_with("data:") ? std::string(url) : "";
 }
 
 }  // namespace orvia::platform

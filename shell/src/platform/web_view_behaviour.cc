@@ -21,13 +21,15 @@ constexpr std::array<const char*, 3> kTrustedOrigins = {"orvia://app", "http://1
 
 ShellLoadedPage shell_loaded = nullptr;
 
-bool is_web_address(std::string_view uri) { return uri.starts_with("http://") || uri.starts_with("https://"); }
+bool is_web_address(std::string_view uri) {
+  return uri.starts_with("http://") || uri.starts_with("https://");
+}
 
 bool trusted_origin(std::string_view uri) {
   for (const char* origin : kTrustedOrigins) {
     const std::string_view o(origin);
-    if (uri.starts_with(o) && (uri.size() == o.size() || uri[o.size()] == '/' || uri[o.size()] == '?' ||
-                               uri[o.size()] == '#'))
+    if (uri.starts_with(o) && (uri.size() == o.size() || uri[o.size()] == '/' ||
+                               uri[o.size()] == '?' || uri[o.size()] == '#'))
       return true;
   }
   return false;
@@ -36,7 +38,8 @@ bool trusted_origin(std::string_view uri) {
 void open_in_browser(const char* uri) {
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
-    log::warn(std::string("cannot open a link in the browser: ") + (error ? error->message : "unknown error"));
+    log::warn(std::string("cannot open a link in the browser: ") +
+              (error ? error->message : "unknown error"));
     if (error) g_error_free(error);
   }
 }
@@ -46,11 +49,11 @@ const char* request_uri(WebKitNavigationAction* action) {
 }
 
 // New windows never open inside the program; web addresses go to the browser.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = request_uri(action);
   if (!uri) return FALSE;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -59,7 +62,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return TRUE;
   }
   // A link that leads away from the program's and the engine's pages opens in the browser.
-  const bool link = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  const bool link =
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
   if (link && is_web_address(uri) && !trusted_origin(uri)) {
     open_in_browser(uri);
     webkit_policy_decision_ignore(decision);
@@ -80,8 +84,10 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
   const char* uri = webkit_web_view_get_uri(view);
   const bool allowed = (uri && (permissions::is_own_page_address(uri) || trusted_origin(uri))) ||
                        (shell_loaded && shell_loaded(view));
-  if (allowed) webkit_permission_request_allow(request);
-  else webkit_permission_request_deny(request);
+  if (allowed)
+    webkit_permission_request_allow(request);
+  else
+    webkit_permission_request_deny(request);
   return TRUE;
 }
 
@@ -95,18 +101,20 @@ void on_initialize_notification_permissions(WebKitWebContext* context, gpointer)
 
 std::filesystem::path download_folder() {
   const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  std::filesystem::path folder = special ? special : std::filesystem::path(g_get_home_dir()) / "Downloads";
+  std::filesystem::path folder =
+      special ? special : std::filesystem::path(g_get_home_dir()) / "Downloads";
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   return folder;
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
-  const std::filesystem::path path = unique_download_path(
-      download_folder(), safe_download_name(suggested ? suggested : ""), [](const std::filesystem::path& p) {
-        std::error_code ignored;
-        return std::filesystem::exists(p, ignored);
-      });
+  const std::filesystem::path path =
+      unique_download_path(download_folder(), safe_download_name(suggested ? suggested : ""),
+                           [](const std::filesystem::path& p) {
+                             std::error_code ignored;
+                             return std::filesystem::exists(p, ignored);
+                           });
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   if (uri) {
     webkit_download_set_allow_overwrite(download, FALSE);
@@ -130,8 +138,8 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 }  // namespace
 
 void install_web_context_behaviour(WebKitWebContext* context) {
-  g_signal_connect(context, "initialize-notification-permissions", G_CALLBACK(on_initialize_notification_permissions),
-                   nullptr);
+  g_signal_connect(context, "initialize-notification-permissions",
+                   G_CALLBACK(on_initialize_notification_permissions), nullptr);
   g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
 }
 
