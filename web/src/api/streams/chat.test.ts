@@ -40,11 +40,19 @@ describe('chat stream', () => {
   });
 
   it.each([
-    ['an error event', 'event: error\ndata: {"err":"boom"}\n\n'],
-    ['a proposed plan', 'event: plan_proposed\ndata: {"text":"plan","step":1}\n\n'],
-    ['a graph result', 'event: graph_result\ndata: {"runId":"r","status":"completed","phase":"done"}\n\n'],
-  ])('completes with the empty text after %s', async (_name, frame) => {
-    const { result } = await chat(sseResponse(['event: done\ndata: {"text":"earlier"}\n\n', frame]));
+    ['an error after done', ['event: done\ndata: {"text":"earlier"}\n\n', 'event: error\ndata: {"err":"boom"}\n\n'], ''],
+    ['a proposed plan alone', ['event: plan_proposed\ndata: {"text":"plan","step":1}\n\n'], ''],
+    ['an invitation alone', ['event: invite_proposed\ndata: {"proposals":[]}\n\n'], ''],
+    ['a graph result after done', ['event: done\ndata: {"text":"earlier"}\n\n', 'event: graph_result\ndata: {"runId":"r","status":"completed","phase":"done"}\n\n'], 'earlier'],
+    ['done after an error', ['event: error\ndata: {"err":"boom"}\n\n', 'event: done\ndata: {"text":"later"}\n\n'], 'later'],
+  ])('completes with the text of the last done: %s', async (_name, frames, text) => {
+    const { result } = await chat(sseResponse(frames));
+    expect(result).toEqual({ text });
+  });
+
+  it('passes on a frame whose JSON data is not a record as the bare event', async () => {
+    const { events, result } = await chat(sseResponse(['event: done\ndata: null\n\n']));
+    expect(events).toEqual([{ kind: 'done' }]);
     expect(result).toEqual({ text: '' });
   });
 

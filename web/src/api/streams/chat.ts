@@ -17,14 +17,14 @@ function parseSSEFrame(text: string): ChatEvent | undefined {
   } catch {
     return undefined;
   }
-  // Only a record can carry the event's fields.
-  if (data === null || typeof data !== 'object' || Array.isArray(data)) return undefined;
-  return { kind: event, ...data } as ChatEvent;
+  // Only a record carries fields; other JSON values give the bare event.
+  const fields = data !== null && typeof data === 'object' && !Array.isArray(data) ? data : {};
+  return { kind: event, ...fields } as ChatEvent;
 }
 
 /**
  * Reads a chat event stream, delivering each event at once. Completes with the text
- * of the last "done" event, or the empty text when the reply ended another way.
+ * of the last "done" event, or the empty text when there was none or an "error" came after it.
  * A stream that stops before any terminal event rejects, so the turn cannot stay
  * pending for ever.
  */
@@ -43,7 +43,9 @@ export async function consumeSSE(
       onEvent(event);
       if (!CHAT_TERMINAL_KINDS.has(event.kind)) return;
       finished = true;
-      text = event.kind === 'done' && typeof event.text === 'string' ? event.text : '';
+      // A pause for a plan, an invitation or a graph result keeps the text of an earlier "done".
+      if (event.kind === 'done') text = typeof event.text === 'string' ? event.text : '';
+      else if (event.kind === 'error') text = '';
     },
     signal,
   );
