@@ -41,11 +41,13 @@ function sessionPath(id: string): string {
 export function createMindClient(ctx: RequestContext): MindClient {
   return {
     mindGraph: async ({ focus, hops, minWeight, limit }) => {
-      const spec = mindSpec('mind graph', {
-        path: '/api/mind/graph',
-        query: { focus: focus || undefined, hops, min_weight: minWeight, limit },
-        formQuery: true,
-      });
+      // The address always carries the "?", also when no key is given.
+      const params = new URLSearchParams();
+      if (focus) params.append('focus', focus);
+      if (hops !== undefined) params.append('hops', String(hops));
+      if (minWeight !== undefined) params.append('min_weight', String(minWeight));
+      if (limit !== undefined) params.append('limit', String(limit));
+      const spec = mindSpec('mind graph', { path: `/api/mind/graph?${params.toString()}` });
       return normalizeGraph(await requestJSON<Partial<MindGraph>>(ctx, spec));
     },
     summarizeMind: async (sessionId, turns) => {
