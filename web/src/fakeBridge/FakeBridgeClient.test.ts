@@ -350,4 +350,7 @@ it('derives the knowledge-base state from the twin it holds', async () => {
     name: 'module-handbook-sd.md',
     content: '# module-handbook-sd.md\n\nDemo documentation rendered from the $ZDEMO Mind.',
   });
+  const fixed = new FakeBridgeClient({ kb: { state: { ...baseline, ready: false } } });
+  expect((await fixed.kbState('$ZDEMO')).ready).toBe(false);
+  expect(await fixed.kbSync({ scope: '$ZDEMO' })).toMatchObject({ ready: true, counts: { objects: 3 } });
 });

@@ -38,8 +38,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
   const docList = kb.docs ?? BASELINE_TWIN_DOCS;
   const docs = () => copy(docList);
 
-  const kbStateOf = (scope: string): KBState => {
-    if (kb.state) return copy(kb.state);
+  const derivedKBState = (scope: string): KBState => {
     const entities = kb.entities ?? BASELINE_TWIN_ENTITIES;
     const objects = entities.filter((e) => e.type === 'AbapObject').length;
     return {
@@ -74,12 +73,13 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
 
   return {
     async kbState(scope) {
-      return kbStateOf(scope);
+      return kb.state ? copy(kb.state) : derivedKBState(scope);
     },
+    // A sync answers what the twin now holds, even where kbState has a fixed answer.
     async kbSync(req) {
       if (kb.syncError) throw kb.syncError;
       record.lastKBSyncScope = req.scope;
-      return kbStateOf(req.scope);
+      return derivedKBState(req.scope);
     },
     async kbQuery(req) {
       return { kind: req.kind, entities: [] };
