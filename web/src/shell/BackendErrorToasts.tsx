@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef } from 'react';
 import type { Client } from '../api';
 import { useToast } from '../Toast';
 
@@ -12,7 +12,9 @@ export interface BackendErrorToastsProps {
 export function BackendErrorToasts({ client, engineReady }: BackendErrorToastsProps) {
   const toast = useToast();
   const readyRef = useRef(engineReady);
-  useEffect(() => {
+  // Updated as soon as the state is committed: an entry that arrives before passive effects
+  // have run must already see the new state.
+  useLayoutEffect(() => {
     readyRef.current = engineReady;
   });
 
