@@ -29,6 +29,19 @@ std::optional<T> parse_number(std::string_view text, int base) {
   return value;
 }
 
+// Calls `found` for each entry of `folder` until it answers true. A folder that cannot be
+// read, or that vanishes while it is read (a process ending), just ends the walk: the
+// throwing increment would end the program from the supervisor's thread.
+template <class Found>
+bool for_each_entry(const std::filesystem::path& folder, Found found) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (found(it->path())) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::uint16_t port) {
@@ -64,22 +77,19 @@ std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_
   if (links.empty()) return std::nullopt;
 
   std::vector<std::uint32_t> pids;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(proc_root, ec)) {
-    if (auto pid = parse_number<std::uint32_t>(entry.path().filename().string(), 10))
-      pids.push_back(*pid);
-  }
+  for_each_entry(proc_root, [&](const std::filesystem::path& entry) {
+    if (auto pid = parse_number<std::uint32_t>(entry.filename().string(), 10)) pids.push_back(*pid);
+    return false;
+  });
   std::sort(pids.begin(), pids.end());
   for (auto pid : pids) {
-    std::error_code fd_ec;
     // Processes of other users and processes that end meanwhile simply yield no links.
-    for (const auto& fd :
-         std::filesystem::directory_iterator(proc_root / std::to_string(pid) / "fd", fd_ec)) {
+    const bool holds = for_each_entry(proc_root / std::to_string(pid) / "fd", [&](const auto& fd) {
       std::error_code link_ec;
-      const auto target = std::filesystem::read_symlink(fd.path(), link_ec);
-      if (!link_ec && std::find(links.begin(), links.end(), target.string()) != links.end())
-        return pid;
-    }
+      const auto target = std::filesystem::read_symlink(fd, link_ec);
+      return !link_ec && std::find(links.begin(), links.end(), target.string()) != links.end();
+    });
+    if (holds) return pid;
   }
   return std::nullopt;
 }
