@@ -80,13 +80,13 @@ std::string invalid_length(std::size_t length, std::string_view expected) {
 Result<ScreenRect> read_screen_rect_object(const json& object) {
   ScreenRect rect;
   std::array<bool, 4> present{};
-  // Values are checked in the object's key order, before any missing key is reported.
-  for (const auto& [key, value] : object.items()) {
-    for (std::size_t field = 0; field < kFields.size(); ++field) {
-      if (key != kFields[field]) continue;
-      if (auto error = read_field(value, field, rect)) return *error;
-      present[field] = true;
-    }
+  // The parsed object keeps its keys sorted, not as written; values are checked in the
+  // order x, y, w, h (the region page's order), before any missing key is reported.
+  for (std::size_t field = 0; field < kFields.size(); ++field) {
+    const auto found = object.find(kFields[field]);
+    if (found == object.end()) continue;
+    if (auto error = read_field(*found, field, rect)) return *error;
+    present[field] = true;
   }
   for (std::size_t field = 0; field < kFields.size(); ++field) {
     if (!present[field]) return Error{"missing field `" + std::string(kFields[field]) + "`"};

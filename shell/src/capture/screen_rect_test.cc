@@ -39,6 +39,8 @@ TEST(DeserializeScreenRect, ArgumentErrors) {
       {"[0, -2147483649, 10, 10]", "invalid value: integer `-2147483649`, expected i32"},
       {"[1.5, 0, 10, 10]", "invalid type: floating point `1.5`, expected i32"},
       {R"({"x": "1", "y": 0, "w": 10, "h": 10})", "invalid type: string \"1\", expected i32"},
+      {R"({"x": "1", "y": 0, "w": 10, "h": -1})", "invalid type: string \"1\", expected i32"},
+      {R"({"y": 0, "w": -1, "h": 10})", "invalid value: integer `-1`, expected u32"},
       {R"({"x": 0, "y": 0, "w": null})", "invalid type: null, expected u32"},
       {"[0, 0, [1], 10]", "invalid type: sequence, expected u32"},
       {"[0, {}, 1, 10, 99]", "invalid type: map, expected i32"},
