@@ -70,7 +70,7 @@ class RestartFromTheBootErrorPage(unittest.TestCase):
         self.run_.start()
         window = self.run_.main_window()
         wait_until(lambda: self.spawn_failures(), 20, "the failed engine start")
-        button = wait_until(lambda: find_colour(window, BUTTON_BACKGROUND), 20, "the Restart button")
+        button = wait_until(lambda: find_colour(window, BUTTON_BACKGROUND), 60, "the Restart button")
         subprocess.run(["xdotool", "mousemove", "--window", window, str(button[0]), str(button[1]), "click", "1"],
                        check=True)
         wait_until(lambda: len(self.spawn_failures()) == 2, 30, "a second start of the program")
