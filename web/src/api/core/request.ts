@@ -114,7 +114,7 @@ export function engineMessage(
   return labelMessage(label, status);
 }
 
-/** The error of a failed answer under the spec's rule. Reads the body only for the message rules. */
+/** The error of a failed answer under its failure rule. Reads the body only for the message rules. */
 export async function failureError(res: Response, spec: RequestSpec): Promise<Error> {
   if (spec.rule === 'status') return makeError(spec, labelMessage(spec.label, res.status), res.status);
   const body = await readErrorBody(res);

@@ -15,7 +15,7 @@ const CONFLICT = 409;
 
 /**
  * Sends `spec` and answers the run view of a success or of a 409 (whose body
- * counts as {} when it is not JSON); other failures follow the spec's rule.
+ * counts as {} when it is not JSON); other failures follow the operation's failure rule.
  * With `tolerant`, a success body that is not JSON also counts as {}.
  */
 export async function requestRunView<T>(
