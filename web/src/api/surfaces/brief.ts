@@ -35,7 +35,7 @@ export interface BriefClient {
   stageBriefMemory(req: BriefMemoryRequest): Promise<BriefSession>;
   generateBriefManifest(projectId: string): Promise<BriefSession>;
   advanceBriefPhase(projectId: string): Promise<BriefSession>;
-  /** Renders the specification into "spec/spec.md" and answers it. */
+  /** Renders the brief into the project file "spec/spec.md" and answers it. */
   renderBriefSpec(projectId: string): Promise<BriefSpecView>;
 }
 

@@ -23,7 +23,7 @@ export interface BuildRunClient {
   listBuildRuns(): Promise<BuildRunView[]>;
   approveBuildRun(runId: string, req: BuildRunApproveRequest): Promise<BuildRunView>;
   cancelBuildRun(runId: string, actor?: string): Promise<BuildRunView>;
-  /** The stage's latest artifact as text (Markdown for the specification stages, JSON later); 404 while it has none. */
+  /** The stage's latest artifact as text (Markdown for the early, document-writing stages, JSON later); 404 while it has none. */
   getBuildRunArtifact(runId: string, stage: string): Promise<string>;
   streamBuildRunEvents(
     runId: string,

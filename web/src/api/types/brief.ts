@@ -139,7 +139,7 @@ export interface BriefSession {
   questions: BriefQuestion[];
   requirements: BriefRequirement[];
   evidence: BriefEvidence[];
-  /** Recorded when the specification reaches "design-ready". */
+  /** Recorded when the brief reaches "design-ready". */
   design?: BriefDesign;
   objectPlan?: BriefObjectPlan;
   generatedFiles?: BriefGeneratedFile[];
