@@ -1,0 +1,169 @@
+import { act, renderHook } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ChatTree } from '../api';
+import { fakeChatClient } from './testing/fakeChatClient';
+import { useChatSection } from './useChatSection';
+
+const T = '2026-01-01T00:00:00.000Z';
+const stored = (): ChatTree => ({
+  workspaces: [
+    {
+      id: 'w1',
+      name: 'W1',
+      createdAt: T,
+      updatedAt: T,
+      chats: [
+        { id: 'c1', title: 'One', turns: [], createdAt: T, updatedAt: T },
+        { id: 'c2', title: 'Two', turns: [], createdAt: T, updatedAt: T },
+      ],
+    },
+  ],
+  activeWorkspaceId: 'w1',
+  activeChatId: 'c1',
+});
+
+function setup(answer: () => ChatTree = stored) {
+  const { chat, replies } = fakeChatClient();
+  const client = {
+    chat,
+    getChats: vi.fn(async () => answer()),
+    saveChats: vi.fn(async (_tree: ChatTree) => {}),
+  };
+  const showChat = vi.fn();
+  const hook = renderHook(() => useChatSection(client, showChat));
+  const section = () => hook.result.current;
+  const load = async () => {
+    await act(async () => {
+      section().loadChatTree();
+      await Promise.resolve();
+    });
+  };
+  const wait = async (ms: number) => {
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(ms);
+    });
+  };
+  return { client, replies, hook, section, load, wait, showChat };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('chat tree write-back', () => {
+  it('writes a loaded tree that needed nothing once, 400 ms later', async () => {
+    const answer = stored();
+    const { client, section, load, wait } = setup(() => answer);
+    await load();
+    expect(section().chatTree).toBe(answer);
+    await wait(399);
+    expect(client.saveChats).not.toHaveBeenCalled();
+    await wait(1);
+    expect(client.saveChats).toHaveBeenCalledTimes(1);
+    expect(client.saveChats).toHaveBeenLastCalledWith(answer);
+  });
+
+  it('starts no timer for operations that change nothing', async () => {
+    const { client, section, load, wait } = setup();
+    await load();
+    await wait(400);
+    act(() => {
+      section().selectChat('c1');
+      section().setActiveSkills([]);
+      section().selectWorkspace('nope');
+    });
+    await wait(1000);
+    expect(client.saveChats).toHaveBeenCalledTimes(1);
+  });
+
+  it('writes once per quiet period while a reply streams', async () => {
+    const { client, section, load, wait } = setup();
+    await load();
+    await wait(400);
+    const setTurns = section().streams.setTurnsFor('c2');
+    for (let i = 0; i < 5; i += 1) {
+      act(() => setTurns((turns) => [...turns, { id: `t-${i}`, role: 'assistant', content: String(i) }]));
+      await wait(100);
+    }
+    expect(client.saveChats).toHaveBeenCalledTimes(1);
+    await wait(300);
+    expect(client.saveChats).toHaveBeenCalledTimes(2);
+    expect(client.saveChats.mock.lastCall?.[0].workspaces[0].chats[1].turns).toHaveLength(5);
+  });
+
+  it('cancels a waiting write when the frame goes away', async () => {
+    const { client, hook, load, wait } = setup();
+    await load();
+    hook.unmount();
+    await wait(1000);
+    expect(client.saveChats).not.toHaveBeenCalled();
+  });
+});
+
+describe('reloading the tree while a reply streams', () => {
+  it('sends the waiting write first and keeps the streaming chat as it is in memory', async () => {
+    let answer = stored();
+    answer.workspaces[0].chats[0].turns = [{ id: 't-old', role: 'assistant', content: 'cut', pending: true }];
+    const { client, replies, section, load, wait } = setup(() => answer);
+    await load();
+    await wait(400);
+    act(() => {
+      section().streams.streamChat('c2', { messages: [] }, () => {}).catch(() => {});
+    });
+    act(() => section().streams.setTurnsFor('c2')([{ id: 't-live', role: 'assistant', content: 'so far', pending: true }]));
+
+    answer = stored();
+    answer.workspaces[0].chats[0].turns = [{ id: 't-new', role: 'assistant', content: 'half', pending: true }];
+    answer.workspaces[0].chats.splice(1, 1);
+    answer.workspaces[0].name = 'Renamed elsewhere';
+    await load();
+    expect(client.saveChats).toHaveBeenCalledTimes(2);
+    expect(client.saveChats.mock.lastCall?.[0].workspaces[0].chats[1].turns[0].id).toBe('t-live');
+
+    const [workspace] = section().chatTree!.workspaces;
+    expect(workspace.name).toBe('Renamed elsewhere');
+    expect(workspace.chats[0].turns[0]).toMatchObject({ id: 't-new', pending: false, stopped: true });
+    expect(workspace.chats[1]).toMatchObject({ id: 'c2', turns: [{ id: 't-live', pending: true }] });
+    expect(replies[0].signal.aborted).toBe(false);
+  });
+});
+
+describe('chat tree operations', () => {
+  it('deleting a streaming chat aborts its reply first', async () => {
+    const { replies, section, load } = setup();
+    await load();
+    act(() => {
+      section().streams.streamChat('c2', { messages: [] }, () => {}).catch(() => {});
+    });
+    act(() => section().deleteChat('c2'));
+    expect(replies[0].signal.aborted).toBe(true);
+    expect(section().chatTree!.workspaces[0].chats.map((c) => c.id)).toEqual(['c1']);
+    expect(section().streams.streams).toEqual({});
+  });
+
+  it('derives the active chat and its lists, and opens the chat view where asked', async () => {
+    const { section, load, showChat } = setup();
+    await load();
+    act(() => section().handleSetSystemIds(['DEV']));
+    expect(section()).toMatchObject({ activeChat: { id: 'c1', systemIds: ['DEV'] }, systemIds: ['DEV'], skillIds: [] });
+    act(() => section().selectChat('c2'));
+    expect(section().activeChat?.id).toBe('c2');
+    expect(showChat).toHaveBeenCalledTimes(1);
+    act(() => section().createWorkspace());
+    expect(section().activeWorkspace?.name).toBe('New workspace');
+    expect(showChat).toHaveBeenCalledTimes(2);
+  });
+
+  it('does nothing before the tree is loaded', () => {
+    const { section, showChat } = setup();
+    act(() => {
+      section().createChat();
+      section().createWorkspace();
+    });
+    expect(section().chatTree).toBeNull();
+    expect(showChat).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,145 @@
+// The frame's chat section: the chat tree with its load and debounced write-back, the per-chat
+// streams, the values derived from the active position and the user's operations on the tree.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { Chat, ChatTree, ChatWorkspace, Client } from '../api';
+import { activeChat, activeWorkspace, chatList, type ChatListField } from './model/chatTree';
+import { newChatId, newWorkspaceId, nowIso } from './model/ids';
+import { mergeReloadedTree } from './model/reload';
+import * as ops from './model/treeOperations';
+import { ChatTreeWriteBack } from './model/writeBack';
+import { useChatStreams, type ChatStreamsApi, type SetChatTree } from './useChatStreams';
+
+export type ChatSectionClient = Pick<Client, 'getChats' | 'saveChats' | 'chat'>;
+
+export interface ChatSection {
+  /** Absent until the engine's answer arrives. */
+  chatTree: ChatTree | null;
+  setChatTree: SetChatTree;
+  activeWorkspace?: ChatWorkspace;
+  activeChat?: Chat;
+  systemIds: readonly string[];
+  connectorIds: readonly string[];
+  agentIds: readonly string[];
+  skillIds: readonly string[];
+  streams: ChatStreamsApi;
+  /** One boot run's load of the tree; failures leave the tree as it was. */
+  loadChatTree(): void;
+  createWorkspace(): void;
+  renameWorkspace(workspaceId: string, name: string): void;
+  deleteWorkspace(workspaceId: string): void;
+  selectWorkspace(workspaceId: string): void;
+  createChat(): void;
+  renameChat(chatId: string, title: string): void;
+  deleteChat(chatId: string): void;
+  selectChat(chatId: string): void;
+  handleSetSystemIds(ids: readonly string[]): void;
+  handleSetConnectorIds(ids: readonly string[]): void;
+  setActiveAgents(ids: readonly string[]): void;
+  setActiveSkills(ids: readonly string[]): void;
+}
+
+function fresh(): ops.Fresh {
+  return { workspaceId: newWorkspaceId(), chatId: newChatId(), now: nowIso() };
+}
+
+/** `showChat` switches the frame to the chat view. */
+export function useChatSection(client: ChatSectionClient, showChat: () => void): ChatSection {
+  const [chatTree, setTree] = useState<ChatTree | null>(null);
+  const setChatTree = useCallback<SetChatTree>((update) => setTree(update), []);
+  const current = chatTree ? activeChat(chatTree) : undefined;
+  const streams = useChatStreams(client, setChatTree, current?.id ?? '');
+
+  // The latest committed tree and running replies, for decisions made outside an update.
+  const treeRef = useRef(chatTree);
+  const runningRef = useRef(streams.streams);
+  useEffect(() => {
+    treeRef.current = chatTree;
+    runningRef.current = streams.streams;
+  }, [chatTree, streams.streams]);
+
+  const writeBack = useMemo(() => new ChatTreeWriteBack((tree) => client.saveChats(tree)), [client]);
+  useEffect(() => {
+    if (chatTree) writeBack.schedule(chatTree);
+  }, [chatTree, writeBack]);
+  useEffect(() => () => writeBack.cancel(), [writeBack]);
+
+  const loadChatTree = useCallback(() => {
+    // What a reply streamed since the last write goes out before the fresh answer replaces it.
+    writeBack.flush();
+    client.getChats().then(
+      (answer) => setTree((tree) => mergeReloadedTree(tree, answer, new Set(Object.keys(runningRef.current)))),
+      () => {},
+    );
+  }, [client, writeBack]);
+
+  const update = useCallback((change: (tree: ChatTree) => ChatTree) => setTree((tree) => (tree ? change(tree) : tree)), []);
+  const { dispose } = streams;
+
+  const operations = useMemo(() => {
+    const setList = (field: ChatListField) => (ids: readonly string[]) => {
+      const now = nowIso();
+      update((tree) => ops.setChatList(tree, field, ids, now));
+    };
+    return {
+      createWorkspace() {
+        if (!treeRef.current) return;
+        const made = fresh();
+        update((tree) => ops.createWorkspace(tree, made));
+        showChat();
+      },
+      renameWorkspace(workspaceId: string, name: string) {
+        const now = nowIso();
+        update((tree) => ops.renameWorkspace(tree, workspaceId, name, now));
+      },
+      deleteWorkspace(workspaceId: string) {
+        const doomed = treeRef.current?.workspaces.find((ws) => ws.id === workspaceId);
+        for (const chat of doomed?.chats ?? []) dispose(chat.id);
+        const made = fresh();
+        update((tree) => ops.deleteWorkspace(tree, workspaceId, made));
+      },
+      selectWorkspace(workspaceId: string) {
+        update((tree) => ops.selectWorkspace(tree, workspaceId));
+      },
+      createChat() {
+        if (!treeRef.current) return;
+        const made = fresh();
+        update((tree) => ops.createChat(tree, made));
+        showChat();
+      },
+      renameChat(chatId: string, title: string) {
+        const now = nowIso();
+        update((tree) => ops.renameChat(tree, chatId, title, now));
+      },
+      deleteChat(chatId: string) {
+        const tree = treeRef.current;
+        if (tree && activeWorkspace(tree)?.chats.some((chat) => chat.id === chatId)) dispose(chatId);
+        const made = fresh();
+        update((latest) => ops.deleteChat(latest, chatId, made));
+      },
+      selectChat(chatId: string) {
+        const tree = treeRef.current;
+        if (!tree || !activeWorkspace(tree)?.chats.some((chat) => chat.id === chatId)) return;
+        update((latest) => ops.selectChat(latest, chatId));
+        showChat();
+      },
+      handleSetSystemIds: setList('systemIds'),
+      handleSetConnectorIds: setList('connectorIds'),
+      setActiveAgents: setList('agentIds'),
+      setActiveSkills: setList('skillIds'),
+    };
+  }, [update, dispose, showChat]);
+
+  return {
+    chatTree,
+    setChatTree,
+    activeWorkspace: chatTree ? activeWorkspace(chatTree) : undefined,
+    activeChat: current,
+    systemIds: chatList(current, 'systemIds'),
+    connectorIds: chatList(current, 'connectorIds'),
+    agentIds: chatList(current, 'agentIds'),
+    skillIds: chatList(current, 'skillIds'),
+    streams,
+    loadChatTree,
+    ...operations,
+  };
+}
