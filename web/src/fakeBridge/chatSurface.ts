@@ -2,6 +2,7 @@
 import type { ProductClient } from '../api/surfaces/product';
 import type { ChatEvent } from '../api/streams/events';
 import type { ChatRequest } from '../api/types/chat';
+import { DEFAULT_CONTEXT_BUDGET } from '../chat';
 import { copy, throwIfAborted } from './copy';
 import type { FakeState } from './state';
 
@@ -9,7 +10,6 @@ type Chat = Pick<ProductClient, 'chat' | 'uploadFile' | 'ocrAttachmentText' | 'c
 
 const UPLOAD_TEXT_LIMIT = 4096;
 const OCR_FILE_NAME = /\.(png|jpe?g|webp|gif|bmp|tiff?|pdf)$/i;
-const DEFAULT_CONTEXT_BUDGET = 100_000;
 
 function defaultScript(req: ChatRequest): ChatEvent[] {
   return [

@@ -9,7 +9,7 @@ import { BASELINE_SETTINGS, DEMO_PERSONA_ID, DEMO_WORKSPACE_ID } from './builtin
 import { copy } from './copy';
 import { LogRing } from './logRing';
 import type { FakeBridgeOptions } from './options';
-import { seedDemoChatTree } from './seedChatTree';
+import { seedChatTree } from '../chat';
 
 /** Values the demo engine records for the owner of the client to read. */
 export interface FakeRecord {
@@ -51,7 +51,7 @@ export function createFakeState(options: FakeBridgeOptions): FakeState {
     options,
     engineState: options.engineState ?? 'ready',
     settings: copy(options.settings ?? BASELINE_SETTINGS),
-    chats: copy(options.chats ?? seedDemoChatTree()),
+    chats: copy(options.chats ?? seedChatTree()),
     installedModels: new Set(options.modelsInstalled ?? []),
     subscribers: new Set(),
     logs: new LogRing(),
