@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { DEFAULT_THEME_ID, THEMES } from '../src/themes';
+import { DEFAULT_THEME_ID, THEMES } from '../src/styles/themes';
 
 // The static page on its own: the pre-paint theme and the boot self-check, with the bundle
 // kept from loading so that only the page's inline scripts run.

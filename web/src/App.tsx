@@ -1,6 +1,6 @@
 import type { Client } from './api';
-import { AppShell } from './shell/AppShell';
-import { ConnectionProgressProvider } from './views/placeholders';
+import { AppShell } from './frame/AppShell';
+import { ConnectionProgressProvider } from './frame/placeholders';
 
 /** The root of the interface: the frame inside the connect-progress overlay's provider. */
 export function App({ client }: { client: Client }) {

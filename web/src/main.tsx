@@ -6,8 +6,8 @@ import { createEngineClient } from './boot/createClient';
 import { ClientTokenBridge } from './boot/ClientTokenBridge';
 import { ErrorBoundary } from './boot/ErrorBoundary';
 import { StartupErrorFallback } from './boot/StartupErrorFallback';
-import { applyTheme, readCachedThemeId } from './themes';
-import { AuthProvider } from './useAuth';
+import { applyTheme, readCachedThemeId } from './styles/themes';
+import { AuthProvider } from './auth/useAuth';
 
 const client = createEngineClient(window.location.search);
 

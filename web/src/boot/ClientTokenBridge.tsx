@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
 import { HttpBridgeClient, type Client } from '../api';
-import { useAuth } from '../useAuth';
+import { useAuth } from '../auth/useAuth';
 
 /** Hands the sign-in's ID token to the HTTP client; the demo engine takes none. */
 export function ClientTokenBridge({ client }: { client: Client }) {

@@ -3,7 +3,7 @@ import type { StreamEvent } from '../api/streams/events';
 import { FakeBridgeClient } from './FakeBridgeClient';
 import { NO_SYSTEMS_NOTICE } from './builtinData';
 import { candidateAddress } from './connectScripts';
-import { buildDemoOverrides } from '../demoShowcase';
+import { buildDemoOverrides } from './showcase/demoShowcase';
 
 afterEach(() => {
   vi.useRealTimers();

@@ -1,5 +1,5 @@
 import { useId, type ReactNode } from 'react';
-import { Icon } from '../Icon';
+import { Icon } from '../ui/Icon';
 import { Dialog } from './Dialog';
 import { ModalActions } from './ModalActions';
 

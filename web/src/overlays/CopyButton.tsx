@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { Icon } from '../Icon';
+import { Icon } from '../ui/Icon';
 
 export interface CopyButtonProps {
   /** Read at click time. */

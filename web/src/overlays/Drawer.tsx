@@ -1,4 +1,4 @@
-import { Icon } from '../Icon';
+import { Icon } from '../ui/Icon';
 import { Overlay, type OverlayProps } from './Overlay';
 
 export interface DrawerProps extends Omit<OverlayProps, 'kind'> {

@@ -1,4 +1,4 @@
-import { Icon, type IconName } from '../Icon';
+import { Icon, type IconName } from '../ui/Icon';
 
 export type ModalActionVariant = 'primary' | 'secondary' | 'ghost' | 'danger';
 

@@ -7,6 +7,6 @@ import '@fontsource/inter/700.css';
 import '@fontsource/jetbrains-mono/400.css';
 import '@fontsource/jetbrains-mono/600.css';
 import './global.css';
-import { installThemeStyles } from '../themes';
+import { installThemeStyles } from './themes';
 
 installThemeStyles();

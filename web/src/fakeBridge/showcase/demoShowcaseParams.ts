@@ -1,10 +1,10 @@
 // How the page's query parameters choose what the demo engine shows.
 import { parseEmptySurfaces } from './demoEmpty';
 import { buildDemoOverrides } from './demoShowcase';
-import { FakeBridgeClient } from './fakeBridge';
-import type { FakeBridgeOptions } from './fakeBridge/options';
-import type { ReadinessResponse } from './api/types/sap';
-import type { EngineState } from './api/types/state';
+import { FakeBridgeClient } from '..';
+import type { FakeBridgeOptions } from '../options';
+import type { ReadinessResponse } from '../../api/types/sap';
+import type { EngineState } from '../../api/types/state';
 
 const CHOOSABLE_ENGINE_STATES: readonly EngineState[] = ['ready', 'unavailable', 'restarting', 'stopped'];
 

@@ -13,9 +13,9 @@ import type {
   ToolEvent,
   UIPrefs,
 } from '../api';
-import type { FeatureFlags } from '../featureFlags';
-import { applyTheme, CACHED_THEME_KEY } from '../themes';
-import { prepareLoadedChatTree, raiseFlowNotification } from '../views/placeholderHooks';
+import type { FeatureFlags } from '../boot/featureFlags';
+import { applyTheme, CACHED_THEME_KEY } from '../styles/themes';
+import { prepareLoadedChatTree, raiseFlowNotification } from './placeholderHooks';
 import { READINESS_CHECKING, readinessChecking, readinessFailure } from './readiness';
 import { retryWhileConnecting } from './retryWhileConnecting';
 

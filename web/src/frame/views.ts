@@ -1,7 +1,7 @@
 // The frame's views: their ids, the side rail's items and groups, and the guard that
 // sends the user back to chat when the active view may not be shown.
-import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../featureFlags';
-import type { IconName } from '../Icon';
+import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
+import type { IconName } from '../ui/Icon';
 
 export { VIEWS, type View };
 

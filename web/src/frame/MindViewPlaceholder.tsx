@@ -1,6 +1,6 @@
 // Stand-in for the Mind view, in its own chunk like the real view: loaded on first use.
 import type { Client, FileSettings } from '../api';
-import type { View } from '../shell/views';
+import type { View } from './views';
 import { ViewPlaceholder } from './placeholders';
 
 export interface MindViewProps {

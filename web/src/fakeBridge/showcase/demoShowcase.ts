@@ -3,10 +3,10 @@
 // address is a placeholder under the reserved example domain.
 import { SHOWCASE_CHAT_TREE } from './demoShowcaseChats';
 import { T0 } from './demoShowcaseTimes';
-import type { FakeBridgeOptions } from './fakeBridge/options';
-import type { KBDocSummary, KBEntity } from './api/types/knowledge';
-import type { SystemSummary } from './api/types/sap';
-import type { FileSettings, SAPSystem } from './api/types/settings';
+import type { FakeBridgeOptions } from '../options';
+import type { KBDocSummary, KBEntity } from '../../api/types/knowledge';
+import type { SystemSummary } from '../../api/types/sap';
+import type { FileSettings, SAPSystem } from '../../api/types/settings';
 
 /** The LightOnOCR 2 1B model in GGUF form, quantisation Q8_0. */
 export const SHOWCASE_OCR_MODEL_REF = 'lightonai/LightOnOCR-2-1B-GGUF:Q8_0';

@@ -5,8 +5,8 @@ import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
 
 // A release build outside demo mode: only developer mode brings the debug tools.
-vi.mock('./pageFlags', async (original) => {
-  const actual = await original<typeof import('./pageFlags')>();
+vi.mock('../boot/pageFlags', async (original) => {
+  const actual = await original<typeof import('../boot/pageFlags')>();
   const flags = actual.readPageFlags('', false);
   return { ...actual, PAGE_FLAGS: flags, DEMO_MODE: false, debugConsoleAutoOpen: () => false };
 });

@@ -1,7 +1,7 @@
 // The showcase's chat tree: an empty chat to start in and four finished
 // conversations whose answers quote what their tool results returned.
 import { T0, T1, T2, T3 } from './demoShowcaseTimes';
-import type { Chat, ChatToolInteraction, ChatTree } from './api/types/chat';
+import type { Chat, ChatToolInteraction, ChatTree } from '../../api/types/chat';
 
 function tool(
   toolCallId: string,

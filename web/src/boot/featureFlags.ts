@@ -1,5 +1,5 @@
 // The engine's feature flags are a deny list: a key is on unless the map holds exactly false.
-import type { FeatureFlagsResponse } from './api';
+import type { FeatureFlagsResponse } from '../api';
 
 export type FeatureFlags = FeatureFlagsResponse['flags'];
 

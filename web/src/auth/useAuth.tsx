@@ -2,8 +2,8 @@
 // none, so no sign-in service is ever started and the user stays signed out. The provider still
 // asks the engine for its capabilities, which decide what the login card offers.
 import { createContext, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
-import type { CapabilitiesResponse, Client, Identity } from './api';
-import { DEMO_MODE } from './shell/pageFlags';
+import type { CapabilitiesResponse, Client, Identity } from '../api';
+import { DEMO_MODE } from '../boot/pageFlags';
 
 export type AuthState =
   | { status: 'loading' }

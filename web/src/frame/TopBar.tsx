@@ -1,8 +1,8 @@
 import { useRef, type ReactNode, type RefObject } from 'react';
 import type { PersonaSummary } from '../api';
-import { Icon } from '../Icon';
+import { Icon } from '../ui/Icon';
 import { Overlay } from '../overlays';
-import { SafetyBadge } from '../views/placeholders';
+import { SafetyBadge } from './placeholders';
 import { NavItems, type NavItemsProps } from './NavItems';
 import type { View } from './views';
 

@@ -4,29 +4,29 @@ import { Suspense, lazy, useCallback, useEffect, useMemo, useRef, useState } fro
 import { activeProvider, providerConfigured, type Client, type CodingRunView, type FileSettings } from '../api';
 import { ErrorBoundary } from '../boot/ErrorBoundary';
 import { getAppVersion } from '../desktop/shellBridge';
-import { flagEnabled, settingsFlag } from '../featureFlags';
+import { flagEnabled, settingsFlag } from '../boot/featureFlags';
 import { OverlayProvider } from '../overlays';
-import { ToastProvider } from '../Toast';
-import { skipLoginScreen, useAuth } from '../useAuth';
-import { ErrorState, LoadingState } from '../ViewState';
-import { initDebugLogger, useUpdater, type DebugLoggerHandle } from '../views/placeholderHooks';
-import * as Views from '../views/placeholders';
-import type { SettingsSection } from '../views/placeholders';
+import { ToastProvider } from '../ui/Toast';
+import { skipLoginScreen, useAuth } from '../auth/useAuth';
+import { ErrorState, LoadingState } from '../ui/ViewState';
+import { initDebugLogger, useUpdater, type DebugLoggerHandle } from './placeholderHooks';
+import * as Views from './placeholders';
+import type { SettingsSection } from './placeholders';
 import { activeChat, activeWorkspace, setActiveChatList, toggleId, type AttachmentField } from './activeChat';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
-import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from './pageFlags';
+import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
 import { useCodingRunOverview } from './useCodingRunOverview';
 import { useEngineSession } from './useEngineSession';
 import { guardView, visibleNavGroups, type View } from './views';
-import './shell.css';
+import './frame.css';
 
 // Loaded on first use only.
-const MindView = lazy(() => import('../views/MindViewPlaceholder'));
+const MindView = lazy(() => import('./MindViewPlaceholder'));
 
 /** The project the demo's coding-run deep link starts a run for. */
 const DEMO_PROJECT_ID = 'proj-demo';

@@ -2,8 +2,8 @@ import { act, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useEffect } from 'react';
 import { ToastProvider, useOptionalToast, useToast, type ToastApi } from './Toast';
-import { Drawer } from './overlays/Drawer';
-import { OverlayProvider } from './overlays/OverlayProvider';
+import { Drawer } from '../overlays/Drawer';
+import { OverlayProvider } from '../overlays/OverlayProvider';
 
 /** Hands the provider's API out of the tree, and counts its own renders. */
 function Holder({ onApi, onRender }: { onApi: (api: ToastApi) => void; onRender?: () => void }) {

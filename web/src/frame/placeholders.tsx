@@ -12,10 +12,10 @@ import type {
   ToolEvent,
   EngineState,
 } from '../api';
-import type { AuthContextValue } from '../useAuth';
+import type { AuthContextValue } from '../auth/useAuth';
 import { Dialog, Drawer } from '../overlays';
-import { EmptyState } from '../ViewState';
-import { Icon } from '../Icon';
+import { EmptyState } from '../ui/ViewState';
+import { Icon } from '../ui/Icon';
 import type { DebugLoggerHandle, UseUpdaterResult } from './placeholderHooks';
 import { SAFETY_EXPLANATIONS } from './placeholderHooks';
 

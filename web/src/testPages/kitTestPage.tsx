@@ -1,12 +1,12 @@
 // A bare page with one dialog, one drawer (with a confirmation above it), one anchored popover
 // and a loading skeleton, for the browser tests of the overlay kit.
-import './styles';
+import '../styles';
 import { useRef, useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import { applyTheme } from './themes';
-import { ToastProvider, useToast } from './Toast';
-import { LoadingState } from './ViewState';
-import { ConfirmDialog, Dialog, Drawer, ModalActions, OverlayProvider, usePopoverPanel } from './overlays';
+import { applyTheme } from '../styles/themes';
+import { ToastProvider, useToast } from '../ui/Toast';
+import { LoadingState } from '../ui/ViewState';
+import { ConfirmDialog, Dialog, Drawer, ModalActions, OverlayProvider, usePopoverPanel } from '../overlays';
 
 function DialogDemo() {
   const [open, setOpen] = useState(false);

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import type { PersonaSummary } from '../api';
-import { Icon } from '../Icon';
-import type { UseUpdaterResult } from '../views/placeholderHooks';
+import { Icon } from '../ui/Icon';
+import type { UseUpdaterResult } from './placeholderHooks';
 import { NavItems, type NavItemsProps } from './NavItems';
 
 export interface SideNavProps extends NavItemsProps {

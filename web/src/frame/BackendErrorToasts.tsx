@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef } from 'react';
 import type { Client } from '../api';
-import { useToast } from '../Toast';
+import { useToast } from '../ui/Toast';
 
 export interface BackendErrorToastsProps {
   client: Client;

@@ -1,8 +1,8 @@
 import { useRef, type RefObject } from 'react';
 import type { Client, PersonaSummary, ReadinessResponse } from '../api';
-import { Icon } from '../Icon';
+import { Icon } from '../ui/Icon';
 import { usePopoverPanel } from '../overlays';
-import { useRecentWarnings, type UseUpdaterResult } from '../views/placeholderHooks';
+import { useRecentWarnings, type UseUpdaterResult } from './placeholderHooks';
 import { summarizeReadiness } from './readiness';
 import { StatusPopover } from './StatusPopover';
 
