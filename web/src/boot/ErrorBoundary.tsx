@@ -1,5 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { ErrorState } from '../ui/ViewState';
+import { ErrorState } from '../ui';
 
 export interface ErrorBoundaryProps {
   children?: ReactNode;

@@ -1,5 +1,6 @@
 // The engine's feature flags are a deny list: a key is on unless the map holds exactly false.
 import type { FeatureFlagsResponse } from '../api';
+import { SETTINGS_SECTIONS } from '../settings';
 
 export type FeatureFlags = FeatureFlagsResponse['flags'];
 
@@ -28,20 +29,6 @@ export const VIEWS = [
 
 export type View = (typeof VIEWS)[number];
 
-const SETTINGS_SECTION_IDS = [
-  'providers',
-  'sap',
-  'connectors',
-  'odata',
-  'models',
-  'chat',
-  'appearance',
-  'websearch',
-  'coding',
-  'updates',
-  'developer',
-] as const;
-
 export function viewFlag(view: string): string {
   return `ui.view.${view}`;
 }
@@ -53,7 +40,7 @@ export function settingsFlag(section: string): string {
 /** Every key this interface reads; the engine may send others, which are carried and ignored. */
 export const KNOWN_FLAG_KEYS: readonly string[] = [
   ...VIEWS.map(viewFlag),
-  ...SETTINGS_SECTION_IDS.map(settingsFlag),
+  ...SETTINGS_SECTIONS.map((section) => settingsFlag(section.id)),
   'ui.chat.planMode',
   'ui.feedback.reportProblem',
   'ui.feedback.sendFeedback',

@@ -1,39 +1,38 @@
 // The frame: owns the active view, the engine session, the chat tree and every application-wide
 // dialog, and draws the top bar, the side rail, the banners and the active view around them.
-import { Suspense, lazy, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { activeProvider, providerConfigured, type Client, type CodingRunView, type FileSettings } from '../api';
-import { ErrorBoundary } from '../boot/ErrorBoundary';
-import { getAppVersion } from '../desktop/shellBridge';
-import { flagEnabled, settingsFlag } from '../boot/featureFlags';
-import { OverlayProvider } from '../overlays';
-import { ToastProvider } from '../ui/Toast';
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { activeProvider, providerConfigured, type Client, type CodingRunView } from '../api';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
-import { ErrorState, LoadingState } from '../ui/ViewState';
-import { initDebugLogger, useUpdater, type DebugLoggerHandle } from './placeholderHooks';
-import * as Views from './placeholders';
-import type { SettingsSection } from './placeholders';
+import { ErrorBoundary } from '../boot/ErrorBoundary';
+import { flagEnabled } from '../boot/featureFlags';
+import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
+import { useCommandShortcuts } from '../commands';
+import { getAppVersion } from '../desktop/shellBridge';
+import { OverlayProvider } from '../overlays';
+import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
+import { ErrorState, LoadingState, ToastProvider } from '../ui';
 import { activeChat, activeWorkspace, setActiveChatList, toggleId, type AttachmentField } from './activeChat';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
-import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
+import { initDebugLogger, useUpdater, type DebugLoggerHandle } from './placeholderHooks';
+import * as Panels from './placeholderPanels';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
 import { useCodingRunOverview } from './useCodingRunOverview';
-import { useEngineSession } from './useEngineSession';
-import { guardView, visibleNavGroups, type View } from './views';
+import { useFrameSession } from './useFrameSession';
+import type { ChatTreeHandle, ViewContext } from './viewContext';
+import { guardView, viewRow, visibleNavGroups, type View } from './viewRegistry';
 import './frame.css';
-
-// Loaded on first use only.
-const MindView = lazy(() => import('./MindViewPlaceholder'));
 
 /** The project the demo's coding-run deep link starts a run for. */
 const DEMO_PROJECT_ID = 'proj-demo';
 
 export function AppShell({ client }: { client: Client }) {
-  const session = useEngineSession(client);
-  const { settings, featureFlags, chatTree, setChatTree } = session;
+  const { engine, readiness, settingsDocument, featureFlags, chatTree, setChatTree, rail, settingsSaved } =
+    useFrameSession(client);
+  const { settings } = settingsDocument;
   const auth = useAuth();
   const updater = useUpdater();
 
@@ -41,7 +40,7 @@ export function AppShell({ client }: { client: Client }) {
   const [view, setView] = useState<View>('chat');
   const [sapLoginOpen, setSapLoginOpen] = useState(false);
   const [settingsRefreshKey, setSettingsRefreshKey] = useState(0);
-  const [settingsSection, setSettingsSection] = useState<SettingsSection>('providers');
+  const [settingsSection, setSettingsSection] = useState<SettingsSection>(DEFAULT_SETTINGS_SECTION);
   const [bugReportOpen, setBugReportOpen] = useState(false);
   const [feedbackOpen, setFeedbackOpen] = useState(false);
   const [commandMenuOpen, setCommandMenuOpen] = useState(false);
@@ -56,7 +55,7 @@ export function AppShell({ client }: { client: Client }) {
   const debugToolsAvailable = PAGE_FLAGS.debugToolsHardEnabled || developerMode;
   const access = useMemo(() => ({ flags: featureFlags, debugToolsAvailable }), [featureFlags, debugToolsAvailable]);
   const flagOn = (key: string) => flagEnabled(featureFlags, key);
-  const persona = session.personas.find((p) => p.id === session.activeId);
+  const persona = engine.personas.find((p) => p.id === engine.activeId);
 
   const showCodingRun = useCallback((run: CodingRunView) => {
     setCodingRun(run);
@@ -125,22 +124,14 @@ export function AppShell({ client }: { client: Client }) {
     );
   }, [client, view, showCodingRun]);
 
-  useEffect(() => {
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key.toLowerCase() !== 'k' || !(event.ctrlKey || event.metaKey)) return;
-      event.preventDefault();
-      setCommandMenuOpen((open) => !open);
-    };
-    window.addEventListener('keydown', onKeyDown);
-    return () => window.removeEventListener('keydown', onKeyDown);
-  }, []);
+  useCommandShortcuts({ toggleCommandPalette: () => setCommandMenuOpen((open) => !open) });
 
   const openSettings = useCallback((section?: SettingsSection) => {
-    setSettingsSection(section ?? 'providers');
+    setSettingsSection(section ?? DEFAULT_SETTINGS_SECTION);
     setView('settings');
   }, []);
 
-  const { boot, setSettings } = session;
+  const { boot } = engine;
   const onSAPConnected = useCallback(() => {
     setSapLoginOpen(false);
     setEntered(true);
@@ -149,150 +140,77 @@ export function AppShell({ client }: { client: Client }) {
   }, [boot]);
 
   const legalGateOpen = !DEMO_MODE && settings !== null && !settings.ui?.legalAcknowledgedAt;
-  const acceptLegalTerms = useCallback(() => {
-    if (!settings) return;
-    const accepted: FileSettings = { ...settings, ui: { ...settings.ui, legalAcknowledgedAt: new Date().toISOString() } };
-    setSettings(accepted);
-    client.saveSettings(accepted).catch(() => {});
-  }, [client, settings, setSettings]);
+  const acceptLegalTerms = () =>
+    settingsDocument.update((loaded) => ({ ...loaded, ui: { ...loaded.ui, legalAcknowledgedAt: new Date().toISOString() } }));
 
   const chat = chatTree ? activeChat(chatTree) : undefined;
   const workspace = chatTree ? activeWorkspace(chatTree) : undefined;
-  const setChatList = (field: AttachmentField, ids: string[]) =>
+  const setActiveList = (field: AttachmentField, ids: string[]) =>
     setChatTree((tree) => (tree ? setActiveChatList(tree, field, ids, new Date().toISOString()) : tree));
-  const toggleChatList = (field: AttachmentField, id: string) => {
-    const added = !(chat?.[field] ?? []).includes(id);
-    setChatList(field, toggleId(chat?.[field] ?? [], id));
-    return added;
+  const chatTreeHandle: ChatTreeHandle = {
+    tree: chatTree,
+    workspace,
+    chat,
+    setTree: setChatTree,
+    setActiveList,
+    toggleActiveList: (field, id) => {
+      const added = !(chat?.[field] ?? []).includes(id);
+      setActiveList(field, toggleId(chat?.[field] ?? [], id));
+      return added;
+    },
+  };
+
+  const viewContext: ViewContext = {
+    client,
+    settingsDocument,
+    flagOn,
+    updater,
+    engine: { state: engine.engineState, activity: engine.activity },
+    chatTree: chatTreeHandle,
+    targets: { settingsSection, settingsRefreshKey, buildRunId, codingRun },
+    openChat: (chatId) => {
+      if (chatId !== undefined) {
+        // Only a chat of the active workspace can be opened.
+        if (!workspace?.chats.some((c) => c.id === chatId)) return;
+        setChatTree((tree) => (tree ? { ...tree, activeChatId: chatId } : tree));
+      }
+      setView('chat');
+    },
+    openSettings,
+    setSettingsSection,
+    settingsSaved,
+    reloadEngine: boot,
+    startSAPWizard: () => setSapLoginOpen(true),
+    showCodingRunLog: (run) => {
+      setCodingRun(run);
+      if (run.runId) runs.openDrawer(run.runId);
+    },
+    openBuildRun: (runId) => {
+      setBuildRunId(runId);
+      setView('build');
+    },
   };
 
   const navGroups = visibleNavGroups(access);
   const settingsNeedsProvider = !providerConfigured(activeProvider(settings));
-  const engineDown = isEngineDown(session.engineState);
+  const engineDown = isEngineDown(engine.engineState);
   const feedbackCloud = auth.status !== 'loading' && auth.capabilities?.feedback?.cloud === true;
   const showLogin = !entered && auth.status !== 'signed-in';
-
-  const renderView = () => {
-    switch (shownView) {
-      case 'chat':
-        if (!chat) return null;
-        return (
-          <div className="chat-layout" key={chat.id}>
-            <Views.ChatView
-              client={client}
-              chat={chat}
-              settings={settings}
-              planModeAvailable={flagOn('ui.chat.planMode')}
-              onOpenSettings={openSettings}
-              onSetAutoSkill={session.setAutoSkill}
-              onOpenCodingRun={(run) => {
-                setCodingRun(run);
-                if (run.runId) runs.openDrawer(run.runId);
-              }}
-              onOpenBuildRun={(runId) => {
-                setBuildRunId(runId);
-                setView('build');
-              }}
-            />
-            <Views.SessionNotesPanel
-              client={client}
-              chatId={chat.id}
-              turnCount={chat.turns.filter((turn) => !turn.pending).length}
-            />
-          </div>
-        );
-      case 'skills':
-        return (
-          <Views.SkillsView
-            client={client}
-            activeSkillIds={chat?.skillIds ?? []}
-            onToggleSkill={(id) => toggleChatList('skillIds', id)}
-            onClearSkills={() => setChatList('skillIds', [])}
-            onBackToChat={() => setView('chat')}
-          />
-        );
-      case 'agents':
-        return (
-          <Views.AgentsView
-            client={client}
-            activeAgentIds={chat?.agentIds ?? []}
-            onToggleAgent={(id) => {
-              if (toggleChatList('agentIds', id)) setView('chat');
-            }}
-            onOpenChat={() => setView('chat')}
-          />
-        );
-      case 'mind':
-        return (
-          <ErrorBoundary fallback={<ErrorState title="Mind is unavailable." />}>
-            <Suspense fallback={<LoadingState label="Loading Mind…" skeleton />}>
-              <MindView client={client} settings={settings} setView={setView} />
-            </Suspense>
-          </ErrorBoundary>
-        );
-      case 'projects':
-        return <Views.ProjectsView client={client} />;
-      case 'build':
-        return <Views.BuildPanel client={client} runId={buildRunId} onClose={() => setView('chat')} />;
-      case 'dashboards':
-        return <Views.DashboardsView client={client} />;
-      case 'invoice-desk':
-        return <Views.InvoiceDeskView client={client} />;
-      case 'flow':
-        return (
-          <Views.FlowPage
-            client={client}
-            onOpenChat={(chatId) => {
-              // Only a chat of the active workspace can be opened.
-              if (!workspace?.chats.some((c) => c.id === chatId)) return;
-              setChatTree((tree) => (tree ? { ...tree, activeChatId: chatId } : tree));
-              setView('chat');
-            }}
-          />
-        );
-      case 'connectors':
-        return <Views.ConnectorsView client={client} onOpenSettings={() => openSettings('connectors')} />;
-      case 'settings':
-        return (
-          <Views.SettingsView
-            client={client}
-            updater={updater}
-            section={settingsSection}
-            onSectionChange={setSettingsSection}
-            isSectionHidden={(section) => !flagOn(settingsFlag(section))}
-            onSaved={session.settingsSaved}
-            onConnected={boot}
-            onStartSAPWizard={() => setSapLoginOpen(true)}
-            refreshKey={settingsRefreshKey}
-          />
-        );
-      case 'dev':
-        return <Views.DeveloperView client={client} activity={session.activity} engineState={session.engineState} />;
-      case 'debug':
-        return <Views.DebugPanel client={client} />;
-      case 'profile':
-        return <Views.ProfileView client={client} />;
-      case 'legal':
-        return <Views.LegalView initialSection="terms" />;
-      case 'coding-run':
-        if (!codingRun) return null;
-        return <Views.CodingRunScreen client={client} run={codingRun} onClose={() => setView('chat')} />;
-    }
-  };
+  const shownRow = viewRow(shownView);
 
   return (
     <OverlayProvider>
-      <ToastProvider persistent={<Views.UpdateBanner updater={updater} />}>
-        <BackendErrorToasts client={client} engineReady={session.engineState === 'ready'} />
-        <Views.FlowBudgetPauseBanner pause={session.flowBudgetPause} onResolve={session.resolveBudgetPause} />
+      <ToastProvider persistent={<Panels.UpdateBanner updater={updater} />}>
+        <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
+        <Panels.FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />
         <div
           className="app-shell"
-          data-engine={session.engineState}
+          data-engine={engine.engineState}
           data-view={shownView}
-          data-sidenav={session.sidebarCollapsed ? 'collapsed' : 'expanded'}
+          data-sidenav={rail.sidebarCollapsed ? 'collapsed' : 'expanded'}
         >
-          {showLogin ? <Views.LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
-          <Views.SAPSystemLogin
+          {showLogin ? <Panels.LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
+          <Panels.SAPSystemLogin
             open={sapLoginOpen}
             onClose={() => setSapLoginOpen(false)}
             client={client}
@@ -306,14 +224,14 @@ export function AppShell({ client }: { client: Client }) {
             setNavMenuOpen={setNavMenuOpen}
             nav={{ groups: navGroups, settingsNeedsProvider }}
             onConnectSAP={() => setSapLoginOpen(true)}
-            onToggleStatus={() => session.setReadinessOpen((open) => !open)}
+            onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}
             renderReadiness={(boundaryRef) => (
               <ReadinessControl
                 client={client}
-                readiness={session.readiness}
-                open={session.readinessOpen}
-                onToggle={() => session.setReadinessOpen((open) => !open)}
-                onClose={() => session.setReadinessOpen(false)}
+                readiness={readiness.readiness}
+                open={readiness.readinessOpen}
+                onToggle={() => readiness.setReadinessOpen((open) => !open)}
+                onClose={() => readiness.setReadinessOpen(false)}
                 boundaryRef={boundaryRef}
                 persona={persona}
                 updater={updater}
@@ -323,7 +241,7 @@ export function AppShell({ client }: { client: Client }) {
                 onSendFeedback={() => setFeedbackOpen(true)}
               />
             )}
-            terminalButton={<Views.TerminalButton runs={runs.runsOverview} onClick={() => runs.openDrawer()} />}
+            terminalButton={<Panels.TerminalButton runs={runs.runsOverview} onClick={() => runs.openDrawer()} />}
             debugTools={
               debugToolsAvailable
                 ? { consoleOpen, onToggleConsole: () => setConsoleOpen((open) => !open), errorCount }
@@ -332,46 +250,50 @@ export function AppShell({ client }: { client: Client }) {
           />
           <div className="app-body">
             <SideNav
-              collapsed={session.sidebarCollapsed}
-              onToggleCollapsed={session.toggleSidebarCollapsed}
+              collapsed={rail.sidebarCollapsed}
+              onToggleCollapsed={rail.toggleSidebarCollapsed}
               workspacePanel={
                 chatTree && workspace && chat ? (
-                  <Views.WorkspacePanel tree={chatTree} activeWorkspaceId={workspace.id} activeChatId={chat.id} />
+                  <Panels.WorkspacePanel tree={chatTree} activeWorkspaceId={workspace.id} activeChatId={chat.id} />
                 ) : null
               }
               groups={navGroups}
               view={shownView}
               onSelect={setView}
               settingsNeedsProvider={settingsNeedsProvider}
-              personas={session.personas}
-              activeId={session.activeId}
-              personaError={session.personaError}
-              personasCollapsed={session.personasCollapsed}
-              onTogglePersonas={session.togglePersonasCollapsed}
-              onSelectPersona={session.switchPersona}
+              personas={engine.personas}
+              activeId={engine.activeId}
+              personaError={engine.personaError}
+              personasCollapsed={rail.personasCollapsed}
+              onTogglePersonas={rail.togglePersonasCollapsed}
+              onSelectPersona={engine.switchPersona}
               version={version}
               updater={updater}
             />
             <main className="app-main">
-              {session.error ? (
+              {engine.error ? (
                 <div className="frame-banner frame-banner-error" role="alert">
-                  {session.error}
+                  {engine.error}
                 </div>
               ) : null}
               {engineDown ? (
                 <EngineErrorBanner
-                  state={session.engineState}
-                  startupError={session.startupError}
-                  sidecarBinary={session.sidecarBinary}
+                  state={engine.engineState}
+                  startupError={engine.startupError}
+                  sidecarBinary={engine.sidecarBinary}
                   openSettings={() => openSettings()}
                 />
               ) : null}
               <div className="view-frame" key={shownView}>
-                {renderView()}
+                <ErrorBoundary fallback={<ErrorState title={`${shownRow.label} is unavailable.`} />}>
+                  <Suspense fallback={<LoadingState label={`Loading ${shownRow.label}…`} skeleton />}>
+                    {shownRow.render(viewContext)}
+                  </Suspense>
+                </ErrorBoundary>
               </div>
             </main>
           </div>
-          <Views.RunLogDrawer
+          <Panels.RunLogDrawer
             client={client}
             open={runs.logDrawerOpen}
             runId={runs.logDrawerRunId}
@@ -379,12 +301,12 @@ export function AppShell({ client }: { client: Client }) {
             onOpenFullView={runs.openFullView}
           />
           {consoleOpen && debugToolsAvailable ? (
-            <Views.DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
+            <Panels.DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
           ) : null}
-          <Views.BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
-          <Views.LegalGateDialog open={legalGateOpen} onAccept={acceptLegalTerms} onOpenLegalView={() => setView('legal')} />
-          <Views.FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
-          <Views.CommandMenu open={commandMenuOpen} onClose={() => setCommandMenuOpen(false)} />
+          <Panels.BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
+          <Panels.LegalGateDialog open={legalGateOpen} onAccept={acceptLegalTerms} onOpenLegalView={() => setView('legal')} />
+          <Panels.FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
+          <Panels.CommandMenu open={commandMenuOpen} onClose={() => setCommandMenuOpen(false)} />
         </div>
       </ToastProvider>
     </OverlayProvider>

@@ -1,6 +1,6 @@
 import { useEffect, useLayoutEffect, useRef } from 'react';
 import type { Client } from '../api';
-import { useToast } from '../ui/Toast';
+import { useToast } from '../ui';
 
 export interface BackendErrorToastsProps {
   client: Client;

@@ -1,5 +1,5 @@
-import { Icon } from '../ui/Icon';
-import type { View, VisibleNavGroup } from './views';
+import { Icon } from '../ui';
+import type { View, VisibleNavGroup } from './viewRegistry';
 
 export interface NavItemsProps {
   groups: VisibleNavGroup[];

@@ -1,6 +1,6 @@
-import { useRef, type RefObject } from 'react';
+import { type RefObject, useRef } from 'react';
 import type { Client, PersonaSummary, ReadinessResponse } from '../api';
-import { Icon } from '../ui/Icon';
+import { Icon } from '../ui';
 import { usePopoverPanel } from '../overlays';
 import { useRecentWarnings, type UseUpdaterResult } from './placeholderHooks';
 import { summarizeReadiness } from './readiness';

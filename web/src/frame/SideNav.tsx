@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import type { PersonaSummary } from '../api';
-import { Icon } from '../ui/Icon';
+import { Icon } from '../ui';
 import type { UseUpdaterResult } from './placeholderHooks';
 import { NavItems, type NavItemsProps } from './NavItems';
 

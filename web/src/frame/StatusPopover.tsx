@@ -1,7 +1,8 @@
 import { forwardRef } from 'react';
 import type { LogEntry, PersonaSummary, ReadinessCheck, ReadinessResponse } from '../api';
 import type { PopoverAlign, PopoverPlacement } from '../overlays';
-import { SAFETY_EXPLANATIONS, type UseUpdaterResult } from './placeholderHooks';
+import { SAFETY_EXPLANATIONS } from '../ui';
+import type { UseUpdaterResult } from './placeholderHooks';
 
 export interface StatusPopoverProps {
   readiness: ReadinessResponse;

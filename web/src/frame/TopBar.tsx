@@ -1,10 +1,9 @@
-import { useRef, type ReactNode, type RefObject } from 'react';
+import { type ReactNode, type RefObject, useRef } from 'react';
 import type { PersonaSummary } from '../api';
-import { Icon } from '../ui/Icon';
+import { Icon, SafetyBadge } from '../ui';
 import { Overlay } from '../overlays';
-import { SafetyBadge } from './placeholders';
 import { NavItems, type NavItemsProps } from './NavItems';
-import type { View } from './views';
+import type { View } from './viewRegistry';
 
 export interface TopBarProps {
   view: View;

@@ -74,12 +74,6 @@ export function useRecentWarnings(_client: Client, _max = 6): LogEntry[] {
 /** The desktop notification of a delivered flow run; until it lands, none. */
 export function raiseFlowNotification(_event: FlowDeliveryEvent): void {}
 
-export const SAFETY_EXPLANATIONS: Readonly<Record<string, string>> = {
-  'read-only': 'Read-only mode — the assistant can inspect the system but cannot change anything.',
-  'guarded-write': 'Read + write — the assistant may edit, create, and transport objects, guarded by the safety gates.',
-  'prd-lockdown': 'Production lockdown — a production system is treated as read-only for safety; no writes are allowed.',
-};
-
 /**
  * What a loaded chat tree goes through before the frame stores it: repaired, and every pending
  * turn a crash left behind marked stopped. Until the chat tree helpers land it is kept as loaded.

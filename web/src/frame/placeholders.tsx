@@ -1,40 +1,14 @@
-// Stand-ins for the views, panels and gates that the frame mounts before their areas are built.
-// Each takes the props the frame gives it; replace them one by one.
-import type { ReactNode } from 'react';
-import type {
-  Chat,
-  ChatTree,
-  Client,
-  CodingRunSummary,
-  CodingRunView,
-  FileSettings,
-  FlowBudgetPauseEvent,
-  ToolEvent,
-  EngineState,
-} from '../api';
-import type { AuthContextValue } from '../auth/useAuth';
-import { Dialog, Drawer } from '../overlays';
-import { EmptyState } from '../ui/ViewState';
-import { Icon } from '../ui/Icon';
-import type { DebugLoggerHandle, UseUpdaterResult } from './placeholderHooks';
-import { SAFETY_EXPLANATIONS } from './placeholderHooks';
+// Stand-ins for the views whose areas are not built yet, one per view id in the registry's order.
+// Each takes the props its registry row gives it. A view's area replaces its stand-in: export the
+// view from the area's index.ts, point the row of viewRegistry.tsx at it and delete it here.
+import type { Chat, Client, CodingRunView, EngineState, FileSettings, ToolEvent } from '../api';
+import type { SettingsSection } from '../settings';
+import { EmptyState } from '../ui';
+import type { UseUpdaterResult } from './placeholderHooks';
 
 export function ViewPlaceholder({ title }: { title: string }) {
   return <EmptyState title={title} />;
 }
-
-export type SettingsSection =
-  | 'providers'
-  | 'sap'
-  | 'connectors'
-  | 'odata'
-  | 'models'
-  | 'chat'
-  | 'appearance'
-  | 'websearch'
-  | 'coding'
-  | 'updates'
-  | 'developer';
 
 export interface ChatViewProps {
   client: Client;
@@ -59,15 +33,6 @@ export function SessionNotesPanel(_props: SessionNotesPanelProps) {
   return null;
 }
 
-export interface WorkspacePanelProps {
-  tree: ChatTree;
-  activeWorkspaceId: string;
-  activeChatId: string;
-}
-export function WorkspacePanel(_props: WorkspacePanelProps) {
-  return null;
-}
-
 export interface SkillsViewProps {
   client: Client;
   activeSkillIds: string[];
@@ -88,7 +53,6 @@ export interface AgentsViewProps {
 export function AgentsView(_props: AgentsViewProps) {
   return <ViewPlaceholder title="Agents" />;
 }
-
 
 export function ProjectsView(_props: { client: Client }) {
   return <ViewPlaceholder title="Projects" />;
@@ -172,165 +136,3 @@ export function CodingRunScreen(_props: CodingRunScreenProps) {
   return <ViewPlaceholder title="Coding Run" />;
 }
 
-export interface LoginScreenProps {
-  auth: AuthContextValue;
-  onEnter: () => void;
-  demoAutoEnter: boolean;
-}
-/** Local Mode only: this build has no hosted sign-in, so the one way on is to continue. */
-export function LoginScreen({ onEnter }: LoginScreenProps) {
-  return (
-    <div className="login-screen-placeholder" role="dialog" aria-modal="true" aria-label="orvia">
-      <EmptyState title="orvia" icon="profile" action={{ label: 'Continue without account', onClick: onEnter }} />
-    </div>
-  );
-}
-
-export interface SAPSystemLoginProps {
-  open: boolean;
-  onClose: () => void;
-  client: Client;
-  onConnected: (systemId?: string) => void;
-}
-export function SAPSystemLogin({ open, onClose }: SAPSystemLoginProps) {
-  return (
-    <Dialog open={open} onClose={onClose} ariaLabel="New SAP Connection">
-      <ViewPlaceholder title="New SAP Connection" />
-    </Dialog>
-  );
-}
-
-export interface LegalGateDialogProps {
-  open: boolean;
-  onAccept: () => void;
-  onOpenLegalView: () => void;
-}
-/** Draws nothing until the legal texts exist: accepting terms nobody was shown records nothing real. */
-export function LegalGateDialog(_props: LegalGateDialogProps) {
-  return null;
-}
-
-export interface RunLogDrawerProps {
-  client: Client;
-  open: boolean;
-  runId: string | null;
-  onClose: () => void;
-  onOpenFullView: (runId: string) => void;
-}
-export function RunLogDrawer({ open, onClose }: RunLogDrawerProps) {
-  return (
-    <Drawer open={open} onClose={onClose} ariaLabel="Run logs">
-      <ViewPlaceholder title="Run logs" />
-    </Drawer>
-  );
-}
-
-export interface TerminalButtonProps {
-  runs: CodingRunSummary[];
-  onClick: () => void;
-}
-export function TerminalButton({ onClick }: TerminalButtonProps) {
-  return (
-    <button type="button" className="icon-button" aria-label="Open run logs" title="Open run logs" onClick={onClick}>
-      <Icon name="terminal" size={18} />
-    </button>
-  );
-}
-
-export interface DebugConsoleProps {
-  client: Client;
-  onClose: () => void;
-  logger?: DebugLoggerHandle;
-}
-/** Docked at the foot of the frame, not modal: the user keeps working above it. */
-export function DebugConsole({ onClose }: DebugConsoleProps) {
-  return (
-    <section className="debug-console-dock" aria-label="Debug console">
-      <ViewPlaceholder title="Debug console" />
-      <button type="button" className="icon-button" aria-label="Close debug console" onClick={onClose}>
-        <Icon name="close" size={16} />
-      </button>
-    </section>
-  );
-}
-
-export interface SupportDialogProps {
-  client: Client;
-  open: boolean;
-  onOpenChange: (open: boolean) => void;
-}
-export function BugReportDialog({ open, onOpenChange }: SupportDialogProps) {
-  return (
-    <Dialog open={open} onClose={() => onOpenChange(false)} ariaLabel="Report a problem">
-      <ViewPlaceholder title="Report a problem" />
-    </Dialog>
-  );
-}
-export function FeedbackDialog({ open, onOpenChange }: SupportDialogProps & { cloud?: boolean }) {
-  return (
-    <Dialog open={open} onClose={() => onOpenChange(false)} ariaLabel="Send feedback">
-      <ViewPlaceholder title="Send feedback" />
-    </Dialog>
-  );
-}
-
-export interface CommandMenuProps {
-  open: boolean;
-  onClose: () => void;
-}
-export function CommandMenu({ open, onClose }: CommandMenuProps) {
-  return (
-    <Dialog open={open} onClose={onClose} ariaLabel="Command palette">
-      <ViewPlaceholder title="Command palette" />
-    </Dialog>
-  );
-}
-
-export interface FlowBudgetPauseBannerProps {
-  pause: FlowBudgetPauseEvent | null;
-  onResolve: (resume: boolean) => void;
-}
-export function FlowBudgetPauseBanner({ pause, onResolve }: FlowBudgetPauseBannerProps) {
-  if (!pause) return null;
-  return (
-    <div className="frame-banner" role="alert">
-      <span>{pause.flowName ?? pause.flowId ?? pause.runId}</span>
-      <button type="button" className="btn" onClick={() => onResolve(true)}>
-        Continue
-      </button>
-      <button type="button" className="btn btn-ghost" onClick={() => onResolve(false)}>
-        Stop here
-      </button>
-    </div>
-  );
-}
-
-export function UpdateBanner(_props: { updater: UseUpdaterResult }) {
-  return null;
-}
-
-export interface SafetyBadgeProps {
-  label: string;
-  readOnly: boolean;
-  onClick?: () => void;
-}
-export function SafetyBadge({ label, readOnly, onClick }: SafetyBadgeProps) {
-  const mode = readOnly && label !== 'read-only' ? 'prd-lockdown' : label;
-  const name = `${mode} — ${SAFETY_EXPLANATIONS[mode] ?? SAFETY_EXPLANATIONS['prd-lockdown']}`;
-  if (!onClick) {
-    return (
-      <span className="safety-badge" role="img" aria-label={name} title={name}>
-        {mode}
-      </span>
-    );
-  }
-  return (
-    <button type="button" className="safety-badge" aria-label={name} title={name} onClick={onClick}>
-      {mode}
-    </button>
-  );
-}
-
-export function ConnectionProgressProvider({ children }: { client: Client; children?: ReactNode }) {
-  return <>{children}</>;
-}

@@ -1,5 +1,5 @@
 import type { ReadinessResponse } from '../api';
-import type { IconName } from '../ui/Icon';
+import type { IconName } from '../ui';
 
 export const READINESS_CHECKING: ReadinessResponse = {
   overall: 'checking',

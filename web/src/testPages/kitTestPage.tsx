@@ -4,8 +4,7 @@ import '../styles';
 import { useRef, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 import { applyTheme } from '../styles/themes';
-import { ToastProvider, useToast } from '../ui/Toast';
-import { LoadingState } from '../ui/ViewState';
+import { LoadingState, ToastProvider, useToast } from '../ui';
 import { ConfirmDialog, Dialog, Drawer, ModalActions, OverlayProvider, usePopoverPanel } from '../overlays';
 
 function DialogDemo() {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { guardView, NAV_ITEMS, visibleNavGroups, VIEWS, type View, type ViewAccess } from './views';
+import { guardView, VIEW_REGISTRY, visibleNavGroups, VIEWS, type View, type ViewAccess } from './viewRegistry';
 
 const open: ViewAccess = { flags: {}, debugToolsAvailable: true };
 
@@ -17,15 +17,20 @@ describe('the view guard', () => {
   });
 });
 
+describe('the registry', () => {
+  it('has exactly one row for each of the 16 views', () => {
+    expect(VIEWS).toHaveLength(16);
+    expect([...VIEW_REGISTRY.map((row) => row.id)].sort()).toEqual([...VIEWS].sort());
+  });
+});
+
 describe('the rail', () => {
   it('lists the 14 rail items in two groups, without chat and coding-run', () => {
-    expect(VIEWS).toHaveLength(16);
     const groups = visibleNavGroups(open);
     expect(groups.map((g) => [g.label, g.items.map((i) => i.id)])).toEqual([
       ['Work', ['skills', 'agents', 'mind', 'projects', 'build', 'dashboards', 'invoice-desk', 'flow']],
       ['System', ['connectors', 'settings', 'dev', 'debug', 'profile', 'legal']],
     ]);
-    expect(NAV_ITEMS.map((i) => i.id)).toEqual(groups.flatMap((g) => g.items.map((i) => i.id)));
   });
 
   it('hides flagged-off items and the developer item, and drops a group left empty', () => {

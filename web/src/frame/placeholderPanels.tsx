@@ -1,0 +1,159 @@
+// Stand-ins for the panels, dialogs and gates the frame mounts around the views before their
+// areas are built. Each takes the props the frame gives it; replace them one by one.
+import type { ReactNode } from 'react';
+import type { ChatTree, Client, CodingRunSummary, FlowBudgetPauseEvent } from '../api';
+import type { AuthContextValue } from '../auth/useAuth';
+import { Dialog, Drawer } from '../overlays';
+import { EmptyState, Icon } from '../ui';
+import type { DebugLoggerHandle, UseUpdaterResult } from './placeholderHooks';
+import { ViewPlaceholder } from './placeholders';
+
+export interface WorkspacePanelProps {
+  tree: ChatTree;
+  activeWorkspaceId: string;
+  activeChatId: string;
+}
+export function WorkspacePanel(_props: WorkspacePanelProps) {
+  return null;
+}
+
+export interface LoginScreenProps {
+  auth: AuthContextValue;
+  onEnter: () => void;
+  demoAutoEnter: boolean;
+}
+/** Local Mode only: this build has no hosted sign-in, so the one way on is to continue. */
+export function LoginScreen({ onEnter }: LoginScreenProps) {
+  return (
+    <div className="login-screen-placeholder" role="dialog" aria-modal="true" aria-label="orvia">
+      <EmptyState title="orvia" icon="profile" action={{ label: 'Continue without account', onClick: onEnter }} />
+    </div>
+  );
+}
+
+export interface SAPSystemLoginProps {
+  open: boolean;
+  onClose: () => void;
+  client: Client;
+  onConnected: (systemId?: string) => void;
+}
+export function SAPSystemLogin({ open, onClose }: SAPSystemLoginProps) {
+  return (
+    <Dialog open={open} onClose={onClose} ariaLabel="New SAP Connection">
+      <ViewPlaceholder title="New SAP Connection" />
+    </Dialog>
+  );
+}
+
+export interface LegalGateDialogProps {
+  open: boolean;
+  onAccept: () => void;
+  onOpenLegalView: () => void;
+}
+/** Draws nothing until the legal texts exist: accepting terms nobody was shown records nothing real. */
+export function LegalGateDialog(_props: LegalGateDialogProps) {
+  return null;
+}
+
+export interface RunLogDrawerProps {
+  client: Client;
+  open: boolean;
+  runId: string | null;
+  onClose: () => void;
+  onOpenFullView: (runId: string) => void;
+}
+export function RunLogDrawer({ open, onClose }: RunLogDrawerProps) {
+  return (
+    <Drawer open={open} onClose={onClose} ariaLabel="Run logs">
+      <ViewPlaceholder title="Run logs" />
+    </Drawer>
+  );
+}
+
+export interface TerminalButtonProps {
+  runs: CodingRunSummary[];
+  onClick: () => void;
+}
+export function TerminalButton({ onClick }: TerminalButtonProps) {
+  return (
+    <button type="button" className="icon-button" aria-label="Open run logs" title="Open run logs" onClick={onClick}>
+      <Icon name="terminal" size={18} />
+    </button>
+  );
+}
+
+export interface DebugConsoleProps {
+  client: Client;
+  onClose: () => void;
+  logger?: DebugLoggerHandle;
+}
+/** Docked at the foot of the frame, not modal: the user keeps working above it. */
+export function DebugConsole({ onClose }: DebugConsoleProps) {
+  return (
+    <section className="debug-console-dock" aria-label="Debug console">
+      <ViewPlaceholder title="Debug console" />
+      <button type="button" className="icon-button" aria-label="Close debug console" onClick={onClose}>
+        <Icon name="close" size={16} />
+      </button>
+    </section>
+  );
+}
+
+export interface SupportDialogProps {
+  client: Client;
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+}
+export function BugReportDialog({ open, onOpenChange }: SupportDialogProps) {
+  return (
+    <Dialog open={open} onClose={() => onOpenChange(false)} ariaLabel="Report a problem">
+      <ViewPlaceholder title="Report a problem" />
+    </Dialog>
+  );
+}
+export function FeedbackDialog({ open, onOpenChange }: SupportDialogProps & { cloud?: boolean }) {
+  return (
+    <Dialog open={open} onClose={() => onOpenChange(false)} ariaLabel="Send feedback">
+      <ViewPlaceholder title="Send feedback" />
+    </Dialog>
+  );
+}
+
+export interface CommandMenuProps {
+  open: boolean;
+  onClose: () => void;
+}
+export function CommandMenu({ open, onClose }: CommandMenuProps) {
+  return (
+    <Dialog open={open} onClose={onClose} ariaLabel="Command palette">
+      <ViewPlaceholder title="Command palette" />
+    </Dialog>
+  );
+}
+
+export interface FlowBudgetPauseBannerProps {
+  pause: FlowBudgetPauseEvent | null;
+  onResolve: (resume: boolean) => void;
+}
+export function FlowBudgetPauseBanner({ pause, onResolve }: FlowBudgetPauseBannerProps) {
+  if (!pause) return null;
+  return (
+    <div className="frame-banner" role="alert">
+      <span>{pause.flowName ?? pause.flowId ?? pause.runId}</span>
+      <button type="button" className="btn" onClick={() => onResolve(true)}>
+        Continue
+      </button>
+      <button type="button" className="btn btn-ghost" onClick={() => onResolve(false)}>
+        Stop here
+      </button>
+    </div>
+  );
+}
+
+export function UpdateBanner(_props: { updater: UseUpdaterResult }) {
+  return null;
+}
+
+export function ConnectionProgressProvider({ children }: { client: Client; children?: ReactNode }) {
+  return <>{children}</>;
+}

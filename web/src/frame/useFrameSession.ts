@@ -1,0 +1,42 @@
+// Everything the frame loads from the engine, put together: after each boot that reached the
+// engine come the readiness probe, the settings document, the feature flags and the chat tree.
+import { useCallback } from 'react';
+import type { Client, FileSettings } from '../api';
+import { useSettingsDocument } from '../settings';
+import { useChatTree } from './useChatTree';
+import { useEngineSession } from './useEngineSession';
+import { useFeatureFlags } from './useFeatureFlags';
+import { useRailPrefs } from './useRailPrefs';
+import { useReadiness } from './useReadiness';
+
+export function useFrameSession(client: Client) {
+  const settingsDocument = useSettingsDocument(client);
+  const readiness = useReadiness(client);
+  const { featureFlags, loadFeatureFlags } = useFeatureFlags(client);
+  const { chatTree, setChatTree, loadChatTree } = useChatTree(client);
+  const rail = useRailPrefs(settingsDocument);
+
+  const { probeReadiness } = readiness;
+  const { load: loadSettings, replace: replaceSettings } = settingsDocument;
+  const { adoptRailPrefs } = rail;
+  const engine = useEngineSession(client, () => {
+    probeReadiness();
+    // Each of these may fail on its own; a missing one only leaves its feature at rest.
+    loadSettings().then(adoptRailPrefs, () => {});
+    loadFeatureFlags();
+    loadChatTree();
+  });
+
+  /** Keeps a document the settings view saved and probes again. */
+  const settingsSaved = useCallback(
+    (saved: FileSettings) => {
+      replaceSettings(saved);
+      probeReadiness();
+    },
+    [replaceSettings, probeReadiness],
+  );
+
+  return { engine, readiness, settingsDocument, featureFlags, chatTree, setChatTree, rail, settingsSaved };
+}
+
+export type FrameSession = ReturnType<typeof useFrameSession>;

@@ -1,0 +1,50 @@
+// What a view's registry row receives from the frame: the engine client, the shared state and
+// named ways to move elsewhere. Views never switch the view themselves.
+import type { Chat, ChatTree, ChatWorkspace, Client, CodingRunView, EngineState, ToolEvent } from '../api';
+import type { SettingsDocument, SettingsSection } from '../settings';
+import type { AttachmentField } from './activeChat';
+import type { UseUpdaterResult } from './placeholderHooks';
+
+/** The chat tree and its active position; absent parts are undefined until the tree loaded. */
+export interface ChatTreeHandle {
+  tree: ChatTree | null;
+  workspace: ChatWorkspace | undefined;
+  chat: Chat | undefined;
+  setTree(update: (tree: ChatTree | null) => ChatTree | null): void;
+  /** Replaces one attachment list of the active chat. */
+  setActiveList(field: AttachmentField, ids: string[]): void;
+  /** Adds or removes one id of the active chat's list; true when it was added. */
+  toggleActiveList(field: AttachmentField, id: string): boolean;
+}
+
+/** Where other views asked the frame to open a view at. */
+export interface ViewTargets {
+  settingsSection: SettingsSection;
+  /** Raised after the SAP wizard connected a system; the settings view reloads on every change. */
+  settingsRefreshKey: number;
+  buildRunId: string | null;
+  codingRun: CodingRunView | null;
+}
+
+export interface ViewContext {
+  client: Client;
+  settingsDocument: SettingsDocument;
+  /** Whether a feature flag is on. */
+  flagOn(key: string): boolean;
+  updater: UseUpdaterResult;
+  engine: { state: EngineState; activity: ToolEvent[] };
+  chatTree: ChatTreeHandle;
+  targets: ViewTargets;
+  /** Shows the chat view; with an id, that chat of the active workspace (another is ignored). */
+  openChat(chatId?: string): void;
+  openSettings(section?: SettingsSection): void;
+  setSettingsSection(section: SettingsSection): void;
+  /** Keeps a document the settings view saved and probes the readiness again. */
+  settingsSaved: SettingsDocument['replace'];
+  /** Reloads the engine state, e.g. after a connect. */
+  reloadEngine(): void;
+  startSAPWizard(): void;
+  /** Opens the run-log drawer at a coding run. */
+  showCodingRunLog(run: CodingRunView): void;
+  openBuildRun(runId: string): void;
+}

@@ -1,0 +1,249 @@
+// The one list of views. The rail's items and groups, the view guard and the frame's rendering
+// all read it; adding a view means one row here and one area folder.
+import { lazy, type ReactNode } from 'react';
+import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
+import { settingsFlag } from '../boot/featureFlags';
+import type { IconName } from '../ui';
+import * as StandIn from './placeholders';
+import type { ViewContext } from './viewContext';
+
+export { VIEWS, type View };
+
+// Loaded on first use only.
+const MindView = lazy(() => import('./MindViewPlaceholder'));
+
+export type NavGroupLabel = 'Work' | 'System';
+
+/** The rail's groups in render order. */
+export const NAV_GROUP_LABELS: readonly NavGroupLabel[] = ['Work', 'System'];
+
+export interface ViewRow {
+  id: View;
+  /** The rail label, also used in the view's loading and error states. */
+  label: string;
+  icon?: IconName;
+  /** The rail group; a view without one is reached only from elsewhere. */
+  group?: NavGroupLabel;
+  /** Shown only while the debug tools are available. */
+  needsDebugTools?: boolean;
+  /** The view itself; null shows an empty frame (e.g. chat before the chat tree loaded). */
+  render(ctx: ViewContext): ReactNode;
+}
+
+export const VIEW_REGISTRY: readonly ViewRow[] = [
+  {
+    id: 'chat',
+    label: 'Chat',
+    render: (ctx) => {
+      const { chat } = ctx.chatTree;
+      if (!chat) return null;
+      return (
+        <div className="chat-layout" key={chat.id}>
+          <StandIn.ChatView
+            client={ctx.client}
+            chat={chat}
+            settings={ctx.settingsDocument.settings}
+            planModeAvailable={ctx.flagOn('ui.chat.planMode')}
+            onOpenSettings={ctx.openSettings}
+            onSetAutoSkill={(on) =>
+              ctx.settingsDocument.update((loaded) => ({ ...loaded, chat: { ...loaded.chat, autoSkill: on } }))
+            }
+            onOpenCodingRun={ctx.showCodingRunLog}
+            onOpenBuildRun={ctx.openBuildRun}
+          />
+          <StandIn.SessionNotesPanel
+            client={ctx.client}
+            chatId={chat.id}
+            turnCount={chat.turns.filter((turn) => !turn.pending).length}
+          />
+        </div>
+      );
+    },
+  },
+  {
+    id: 'skills',
+    label: 'Skills',
+    icon: 'skills',
+    group: 'Work',
+    render: (ctx) => (
+      <StandIn.SkillsView
+        client={ctx.client}
+        activeSkillIds={ctx.chatTree.chat?.skillIds ?? []}
+        onToggleSkill={(id) => ctx.chatTree.toggleActiveList('skillIds', id)}
+        onClearSkills={() => ctx.chatTree.setActiveList('skillIds', [])}
+        onBackToChat={() => ctx.openChat()}
+      />
+    ),
+  },
+  {
+    id: 'agents',
+    label: 'Agents',
+    icon: 'agents',
+    group: 'Work',
+    render: (ctx) => (
+      <StandIn.AgentsView
+        client={ctx.client}
+        activeAgentIds={ctx.chatTree.chat?.agentIds ?? []}
+        onToggleAgent={(id) => {
+          if (ctx.chatTree.toggleActiveList('agentIds', id)) ctx.openChat();
+        }}
+        onOpenChat={() => ctx.openChat()}
+      />
+    ),
+  },
+  {
+    id: 'mind',
+    label: 'Mind',
+    icon: 'mind',
+    group: 'Work',
+    render: (ctx) => <MindView client={ctx.client} settings={ctx.settingsDocument.settings} />,
+  },
+  {
+    id: 'projects',
+    label: 'Projects',
+    icon: 'build',
+    group: 'Work',
+    render: (ctx) => <StandIn.ProjectsView client={ctx.client} />,
+  },
+  {
+    id: 'build',
+    label: 'Build',
+    icon: 'build',
+    group: 'Work',
+    render: (ctx) => (
+      <StandIn.BuildPanel client={ctx.client} runId={ctx.targets.buildRunId} onClose={() => ctx.openChat()} />
+    ),
+  },
+  {
+    id: 'dashboards',
+    label: 'Dashboards',
+    icon: 'dashboard',
+    group: 'Work',
+    render: (ctx) => <StandIn.DashboardsView client={ctx.client} />,
+  },
+  {
+    id: 'invoice-desk',
+    label: 'Invoice Desk',
+    icon: 'dashboard',
+    group: 'Work',
+    render: (ctx) => <StandIn.InvoiceDeskView client={ctx.client} />,
+  },
+  {
+    id: 'flow',
+    label: 'Flow',
+    icon: 'flow',
+    group: 'Work',
+    render: (ctx) => <StandIn.FlowPage client={ctx.client} onOpenChat={ctx.openChat} />,
+  },
+  {
+    id: 'connectors',
+    label: 'Connectors',
+    icon: 'plug',
+    group: 'System',
+    render: (ctx) => <StandIn.ConnectorsView client={ctx.client} onOpenSettings={() => ctx.openSettings('connectors')} />,
+  },
+  {
+    id: 'settings',
+    label: 'Settings',
+    icon: 'settings',
+    group: 'System',
+    render: (ctx) => (
+      <StandIn.SettingsView
+        client={ctx.client}
+        updater={ctx.updater}
+        section={ctx.targets.settingsSection}
+        onSectionChange={ctx.setSettingsSection}
+        isSectionHidden={(section) => !ctx.flagOn(settingsFlag(section))}
+        onSaved={ctx.settingsSaved}
+        onConnected={ctx.reloadEngine}
+        onStartSAPWizard={ctx.startSAPWizard}
+        refreshKey={ctx.targets.settingsRefreshKey}
+      />
+    ),
+  },
+  {
+    id: 'dev',
+    label: 'Developer',
+    icon: 'developer',
+    group: 'System',
+    needsDebugTools: true,
+    render: (ctx) => (
+      <StandIn.DeveloperView client={ctx.client} activity={ctx.engine.activity} engineState={ctx.engine.state} />
+    ),
+  },
+  {
+    id: 'debug',
+    label: 'Debug',
+    icon: 'debug',
+    group: 'System',
+    render: (ctx) => <StandIn.DebugPanel client={ctx.client} />,
+  },
+  {
+    id: 'profile',
+    label: 'Profile',
+    icon: 'profile',
+    group: 'System',
+    render: (ctx) => <StandIn.ProfileView client={ctx.client} />,
+  },
+  {
+    id: 'legal',
+    label: 'Legal',
+    icon: 'knowledge',
+    group: 'System',
+    render: () => <StandIn.LegalView initialSection="terms" />,
+  },
+  {
+    id: 'coding-run',
+    label: 'Coding Run',
+    render: (ctx) => {
+      const run = ctx.targets.codingRun;
+      if (!run) return null;
+      return <StandIn.CodingRunScreen client={ctx.client} run={run} onClose={() => ctx.openChat()} />;
+    },
+  },
+];
+
+const ROWS_BY_ID: ReadonlyMap<View, ViewRow> = new Map(VIEW_REGISTRY.map((row) => [row.id, row]));
+
+export function viewRow(view: View): ViewRow {
+  const row = ROWS_BY_ID.get(view);
+  if (!row) throw new Error(`no registry row for view ${view}`);
+  return row;
+}
+
+export interface ViewAccess {
+  flags: FeatureFlags | null | undefined;
+  debugToolsAvailable: boolean;
+}
+
+/** Whether a view may be shown: its flag is on, and some views need the debug tools. */
+export function viewAllowed(view: View, access: ViewAccess): boolean {
+  if (viewRow(view).needsDebugTools && !access.debugToolsAvailable) return false;
+  return flagEnabled(access.flags, viewFlag(view));
+}
+
+/** The view to show instead of `view`; chat can never be hidden, so this cannot loop. */
+export function guardView(view: View, access: ViewAccess): View {
+  return viewAllowed(view, access) ? view : 'chat';
+}
+
+export interface NavItem {
+  id: View;
+  label: string;
+  icon: IconName;
+}
+
+export interface VisibleNavGroup {
+  label: NavGroupLabel;
+  items: NavItem[];
+}
+
+/** The rail's groups with only their visible items; a group left empty is dropped. */
+export function visibleNavGroups(access: ViewAccess): VisibleNavGroup[] {
+  return NAV_GROUP_LABELS.map((label) => ({
+    label,
+    items: VIEW_REGISTRY.filter((row) => row.group === label && row.icon && viewAllowed(row.id, access)).map(
+      (row) => ({ id: row.id, label: row.label, icon: row.icon as IconName }),
+    ),
+  })).filter((group) => group.items.length > 0);
+}

@@ -1,0 +1,23 @@
+// Shared pieces every area may use: icons, the view states, toasts and the access-mode badge.
+export { CatalogIcon, ICON_NAMES, Icon, catalogIcon, isIconName, type CatalogIconProps, type IconName, type IconProps } from './Icon';
+export {
+  EmptyState,
+  ErrorState,
+  LoadingState,
+  PageHeader,
+  type EmptyStateProps,
+  type ErrorStateProps,
+  type LoadingStateProps,
+  type PageHeaderProps,
+  type StateAction,
+} from './ViewState';
+export {
+  ToastProvider,
+  useOptionalToast,
+  useToast,
+  type ToastApi,
+  type ToastInput,
+  type ToastProviderProps,
+  type ToastVariant,
+} from './Toast';
+export { SAFETY_EXPLANATIONS, SafetyBadge, type SafetyBadgeProps } from './SafetyBadge';
