@@ -1,7 +1,7 @@
 // The gauge's "compact now": asks the engine to shrink the chat's history and rebuilds the
 // turns from its answer.
 import type { ChatCompactRequest, ChatTurn, Client } from '../../api';
-import type { ToastInput } from '../../Toast';
+import type { ToastInput } from '../../ui';
 import type { TurnsUpdate } from './chatTurns';
 import { historyFrom } from './history';
 

@@ -1,7 +1,7 @@
 // The coarse token estimate shared with the engine's own compaction, the model windows, and the
 // numbers of the composer's context gauge.
 import type { Attachment, ChatCompactedEvent, ChatTurn, ChatTurnUsage } from '../../api';
-import type { ToastInput } from '../../Toast';
+import type { ToastInput } from '../../ui';
 import { historyFrom, type ContextMessage } from './history';
 
 export type { ContextMessage };
