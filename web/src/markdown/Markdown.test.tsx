@@ -1,0 +1,163 @@
+import { render } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { Markdown } from './Markdown';
+
+/** A compact outline of the rendered tree: tag(children), texts quoted, a few attributes shown. */
+function outline(node: Node): string {
+  if (node.nodeType === Node.TEXT_NODE) return JSON.stringify(node.textContent);
+  const element = node as Element;
+  if (element.getAttribute('aria-hidden') === 'true') return '';
+  let tag = element.tagName.toLowerCase();
+  const href = element.getAttribute('href');
+  if (href !== null) tag += `[${href}]`;
+  const role = element.getAttribute('role');
+  if (role) tag += `[${role}${element.getAttribute('aria-busy') === 'true' ? ' busy' : ''}]`;
+  if (tag === 'button') return `button[${element.getAttribute('aria-label')}]`;
+  const children = [...element.childNodes].map(outline).filter(Boolean);
+  return children.length ? `${tag}(${children.join(',')})` : tag;
+}
+
+function rendered(text: string): string {
+  const { container } = render(<Markdown text={text} />);
+  const root = container.firstElementChild as Element;
+  return [...root.childNodes].map(outline).join(' ');
+}
+
+const COPY = 'button[copy code]';
+const building = (label: string) => `div[status busy](span(${JSON.stringify(label)}))`;
+const built = (label: string) => `div[status](span(${JSON.stringify(label)}),span("View in preview"))`;
+
+describe('Markdown blocks', () => {
+  it.each([
+    // Fences and their streaming states.
+    ['```ts\nconst a = 1;\n```', `div(pre(code("const a = 1;")),${COPY})`],
+    ['```\nopen\nso far\n', `div(pre(code("open\\nso far")),${COPY})`],
+    ['```\na\n\n```', `div(pre(code("a")),${COPY})`],
+    ['```\n*not* **parsed**\n``` trailing words\nafter', `div(pre(code("*not* **parsed**")),${COPY}) p("after")`],
+    [' ```\nindented', 'p(" ```\\nindented")'],
+    ['``\ntwo', 'p("``\\ntwo")'],
+    ['before\n```\nx\n```', `p("before") div(pre(code("x")),${COPY})`],
+    // Report fences: the body never shows.
+    ["```html-report title='Sales KPIs'\n<h1>secret</h1>", building('Building report: Sales KPIs…')],
+    ["```html-report title='Sales KPIs'\n<h1>secret</h1>\n```", built('Built report: Sales KPIs')],
+    ['```html-report\n<p>x</p>\n```', built('Built your report')],
+    ['```html-report', building('Building your report…')],
+    ['```html-reports\n<b>x</b>\n```', `div(pre(code("<b>x</b>")),${COPY})`],
+    ['```html-report\ttitle="T"\nx\n```\nafter', `${built('Built report: T')} p("after")`],
+    // Headings and their near misses.
+    ['# One', 'h1("One")'],
+    ['### Three *em*', 'h3("Three ",em("em"))'],
+    ['#### Four', 'p("#### Four")'],
+    ['#word', 'p("#word")'],
+    // Rules.
+    ['***', 'hr'],
+    ['---  ', 'hr'],
+    ['___', 'hr'],
+    ['--', 'p("--")'],
+    ['* * *', 'ul(li(em(" ")))'],
+    // Quotations join their lines by line feeds.
+    ['> one\n>two\n>  three', 'blockquote("one\\ntwo\\n three")'],
+    // Lists: never nested, no continuation lines, numbered from 1.
+    ['- a\n* b\n+ c', 'ul(li("a"),li("b"),li("c"))'],
+    ['3. c\n4. d\n5. e', 'ol(li("c"),li("d"),li("e"))'],
+    ['- a\n  - nested', 'ul(li("a")) p("  - nested")'],
+    ['- item\ncontinued', 'ul(li("item")) p("continued")'],
+    ['-item', 'p("-item")'],
+    ['1.item', 'p("1.item")'],
+    ['- a\n1. b', 'ul(li("a")) ol(li("b"))'],
+    // Paragraphs keep their line breaks; a blank line ends a block.
+    ['one\ntwo\n\nthree', 'p("one\\ntwo") p("three")'],
+    ['| a | b |\n|---|---|', 'p("| a | b |\\n|---|---|")'],
+    ['Title\n=====', 'p("Title\\n=====")'],
+    ['', ''],
+  ])('%j', (source, expected) => {
+    expect(rendered(source)).toBe(expected);
+  });
+
+  it('numbers a list from 1 whatever the source says', () => {
+    const { container } = render(<Markdown text={'7. seven\n8. eight'} />);
+    expect(container.querySelector('ol')?.hasAttribute('start')).toBe(false);
+  });
+});
+
+describe('Markdown inline', () => {
+  it.each([
+    ['`code` and **strong** and *em* and _em_', 'p(code("code")," and ",strong("strong")," and ",em("em")," and ",em("em"))'],
+    ['snake_case_name stays', 'p("snake_case_name stays")'],
+    ['a _word_ here', 'p("a ",em("word")," here")'],
+    ['2*3*4', 'p("2*3*4")'],
+    ['**two\nlines**', 'p(strong("two\\nlines"))'],
+    ['`**not strong**`', 'p(code("**not strong**"))'],
+    ['**`code` inside**', 'p(strong(code("code")," inside"))'],
+    ['*a `b* c`', 'p(em("a `b")," c`")'],
+    ['x `a *b` c*', 'p("x ",code("a *b")," c*")'],
+    ['[**bold** label](https://x.example/a)', 'p(a[https://x.example/a](strong("bold")," label"))'],
+    ['`a\nb`', 'p("`a\\nb`")'],
+    ['** lonely', 'p("** lonely")'],
+    ['[unclosed](https://x.example', 'p("[unclosed](https://x.example")'],
+  ])('%j', (source, expected) => {
+    expect(rendered(source)).toBe(expected);
+  });
+
+  it.each([
+    ['https://example.com/a?b=1#c'],
+    ['http://example.com'],
+    ['HTTPS://EXAMPLE.COM'],
+    ['mailto:someone@example.com'],
+  ])('links %s exactly as written, in a new context without opener or referrer', (target) => {
+    const { container } = render(<Markdown text={`see [the page](${target})`} />);
+    const link = container.querySelector('a') as HTMLAnchorElement;
+    expect(link.getAttribute('href')).toBe(target);
+    expect(link.getAttribute('target')).toBe('_blank');
+    expect(link.getAttribute('rel')).toBe('noopener noreferrer');
+    expect(link.getAttribute('referrerpolicy')).toBe('no-referrer');
+    expect(link.textContent).toBe('the page');
+  });
+});
+
+// Hostile input must come out as the text that was typed, and as nothing else.
+describe('Markdown against hostile input', () => {
+  it.each([
+    ['script element', '<script>alert(1)</script>'],
+    ['event handler', '<img src=x onerror="alert(1)">'],
+    ['style injection', '<style>body{display:none}</style><div style="position:fixed">x</div>'],
+    ['javascript: link', '[click](javascript:alert(1))'],
+    ['javascript: in mixed case', '[click](JaVaScRiPt:alert(1))'],
+    ['javascript: behind a control character', '[click](\u0001javascript:alert(1))'],
+    ['data: link', '[click](data:text/html,<script>alert(1)</script>)'],
+    ['relative target', '[click](/etc/passwd)'],
+    ['protocol-relative target', '[click](//evil.example/x)'],
+    ['image', '![pixel](javascript:alert(1))'],
+    ['vbscript: link with markers inside', '[**bold**](vbscript:msgbox)'],
+    ['character reference', '&lt;b&gt; &amp; &#x3C;script&#x3E;'],
+    ['raw HTML in a fence', '```html\n<script>alert(1)</script>\n```'],
+    ['raw HTML in inline code', '`<iframe src="javascript:alert(1)">`'],
+    ['autolink', '<javascript:alert(1)> <https://example.com>'],
+    ['HTML in a heading and list', '# <b onclick="x()">h</b>\n- <a href="javascript:x">y</a>'],
+  ])('%s shows literally', (_name, source) => {
+    const { container } = render(<Markdown text={source} />);
+    const root = container.firstElementChild as Element;
+    const allowed = new Set(['DIV', 'P', 'H1', 'PRE', 'CODE', 'UL', 'LI', 'STRONG', 'EM', 'BUTTON', 'SPAN']);
+    for (const element of root.querySelectorAll('*')) {
+      expect(allowed.has(element.tagName), element.tagName).toBe(true);
+      for (const attribute of element.attributes) expect(attribute.name).not.toMatch(/^on|^style$|^src$/);
+    }
+    const typed = source.replace(/^```.*$/gm, '').replace(/^# |^- /gm, '').replace(/`/g, '');
+    const shown = (root.textContent ?? '').replace(/\u200b/g, '').replace(/copy$/, '');
+    for (const piece of typed.split('\n').filter(Boolean)) expect(shown).toContain(piece);
+  });
+
+  it('never shows the body of a report, scripts included', () => {
+    const { container } = render(
+      <Markdown text={"```html-report title='T'\n<script>alert(1)</script>\n```\n```html-report\n<b>open"} />,
+    );
+    expect(container.textContent).not.toMatch(/alert|<b>/);
+    expect(container.querySelectorAll('[role=status]')).toHaveLength(2);
+  });
+
+  it('shows a title only as text', () => {
+    const { container } = render(<Markdown text={"```html-report title='<img src=x onerror=alert(1)>'\n```"} />);
+    expect(container.querySelector('img')).toBeNull();
+    expect(container.textContent).toContain('Built report: <img src=x onerror=alert(1)>');
+  });
+});

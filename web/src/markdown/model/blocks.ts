@@ -1,0 +1,110 @@
+// The block layers: fences first, then the line classes of the prose between them.
+
+import { parseReportTitleFromInfo } from './reports';
+
+export type Block =
+  | { kind: 'code'; text: string }
+  | { kind: 'prose'; lines: string[] }
+  | { kind: 'report'; title?: string; building: boolean };
+
+export type ProseBlock =
+  | { kind: 'heading'; level: 1 | 2 | 3; text: string }
+  | { kind: 'rule' }
+  | { kind: 'quote'; lines: string[] }
+  | { kind: 'bullets'; items: string[] }
+  | { kind: 'numbers'; items: string[] }
+  | { kind: 'paragraph'; lines: string[] };
+
+const FENCE = '```';
+const REPORT_OPENER = /^html-report(\s|$)/;
+
+type OpenFence = { kind: 'code'; lines: string[] } | { kind: 'report'; title?: string };
+
+/** Splits the text at its fences; a fence still open at the end is shown as it stands. */
+export function splitFences(text: string): Block[] {
+  const blocks: Block[] = [];
+  let prose: string[] = [];
+  let fence: OpenFence | null = null;
+
+  const endProse = () => {
+    if (prose.length > 0) blocks.push({ kind: 'prose', lines: prose });
+    prose = [];
+  };
+  const emit = (open: OpenFence, building: boolean) => {
+    if (open.kind === 'report') blocks.push({ kind: 'report', title: open.title, building });
+    else blocks.push({ kind: 'code', text: open.lines.join('\n').replace(/\n$/, '') });
+  };
+
+  for (const line of text.split('\n')) {
+    if (line.startsWith(FENCE)) {
+      if (fence) {
+        emit(fence, false);
+        fence = null;
+      } else {
+        endProse();
+        const info = line.slice(FENCE.length);
+        fence = REPORT_OPENER.test(info)
+          ? { kind: 'report', title: parseReportTitleFromInfo(info) }
+          : { kind: 'code', lines: [] };
+      }
+    } else if (fence) {
+      if (fence.kind === 'code') fence.lines.push(line);
+    } else {
+      prose.push(line);
+    }
+  }
+  if (fence) emit(fence, true);
+  else endProse();
+  return blocks;
+}
+
+type LineClass =
+  | { kind: 'blank' }
+  | { kind: 'heading'; level: 1 | 2 | 3; text: string }
+  | { kind: 'rule' }
+  | { kind: 'quote' | 'bullets' | 'numbers' | 'paragraph'; text: string };
+
+const BLANK = /^\s*$/;
+const HEADING = /^(#{1,3})\s+(.*)$/;
+const RULE = /^(-{3,}|\*{3,}|_{3,})\s*$/;
+const QUOTE = /^>\s?(.*)$/;
+const BULLET = /^[-*+]\s+(.*)$/;
+const NUMBERED = /^\d+\.\s+(.*)$/;
+
+function classify(line: string): LineClass {
+  if (BLANK.test(line)) return { kind: 'blank' };
+  let match = HEADING.exec(line);
+  if (match) return { kind: 'heading', level: match[1].length as 1 | 2 | 3, text: match[2] };
+  if (RULE.test(line)) return { kind: 'rule' };
+  if ((match = QUOTE.exec(line))) return { kind: 'quote', text: match[1] };
+  if ((match = BULLET.exec(line))) return { kind: 'bullets', text: match[1] };
+  if ((match = NUMBERED.exec(line))) return { kind: 'numbers', text: match[1] };
+  return { kind: 'paragraph', text: line };
+}
+
+type Group = { kind: 'quote' | 'bullets' | 'numbers' | 'paragraph'; texts: string[] };
+
+function groupBlock({ kind, texts }: Group): ProseBlock {
+  return kind === 'bullets' || kind === 'numbers' ? { kind, items: texts } : { kind, lines: texts };
+}
+
+/** Classifies each line; consecutive lines of one kind make one block, lists never nest. */
+export function parseProse(lines: readonly string[]): ProseBlock[] {
+  const blocks: ProseBlock[] = [];
+  let current = null as Group | null;
+  for (const line of lines) {
+    const found = classify(line);
+    if (found.kind === 'blank' || found.kind === 'heading' || found.kind === 'rule') {
+      if (current) blocks.push(groupBlock(current));
+      current = null;
+      if (found.kind !== 'blank') blocks.push(found);
+    } else if (current?.kind === found.kind) {
+      current.texts.push(found.text);
+    } else {
+      if (current) blocks.push(groupBlock(current));
+      current = { kind: found.kind, texts: [found.text] };
+    }
+  }
+  if (current) blocks.push(groupBlock(current));
+  return blocks;
+}
