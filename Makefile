@@ -5,7 +5,7 @@ BENCH_DIR := build/bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-web build-shell test test-shell test-web run demo bench clean
+.PHONY: setup build build-web build-shell check test test-shell test-web run demo bench clean
 
 setup:
 	@scripts/install-deps
@@ -19,7 +19,14 @@ build-shell:
 	cmake -S shell -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+# Type check, lint and format of the web interface; format of the shell's C++.
+check: setup
+	cd web && npm run check
+	find shell/src shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
+	  xargs -0 clang-format --dry-run --Werror
+
+# The checks come first, so a style fault fails before the long build.
+test: check build
 	$(MAKE) --no-print-directory test-shell test-web
 
 # Unit tests need no display; the integration tests run the real program in a desktop session.

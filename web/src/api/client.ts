@@ -65,12 +65,14 @@ const surfaceFactories: ReadonlyArray<(ctx: ClientContext) => object> = [
 ];
 
 // The class gets its operations from the surface factories; the interface tells the compiler.
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type, @typescript-eslint/no-unsafe-declaration-merging -- merged into the class below
 export interface HttpBridgeClient extends Client {}
 
 /**
  * The client that talks to the engine. fetch, WebSocket and EventSource default to
  * the page's; `base` overrides the engine address (tests).
  */
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging -- see the interface above
 export class HttpBridgeClient {
   readonly #context: ClientContext;
 

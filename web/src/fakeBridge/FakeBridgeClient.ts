@@ -11,8 +11,10 @@ import type { FakeBridgeOptions } from './options';
 import { createFakeState, emit, type FakeRecord, type FakeState } from './state';
 
 // The class gets its operations from the surface factories; the interface tells the compiler.
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type, @typescript-eslint/no-unsafe-declaration-merging -- merged into the class below
 export interface FakeBridgeClient extends Client {}
 
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging -- see the interface above
 export class FakeBridgeClient implements Client {
   readonly #state: FakeState;
 

@@ -5,5 +5,6 @@ export interface OperationRow {
   method: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
   path: string;
   body: 'none' | 'json' | 'multipart';
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- rows drive the real client and each surface alike
   call: (c: any) => unknown;
 }

@@ -38,7 +38,7 @@ const view = { runId: 'run-1', projectId: 'p1', phase: 'awaiting-plan-approval',
 
 describe('failure mapping', () => {
   // [operation, answer, error kind, message]; the status always comes from the answer.
-  const cases: [string, (c: Surfaces) => Promise<unknown>, () => Response, ErrorConstructor | Function, string][] = [
+  const cases: [string, (c: Surfaces) => Promise<unknown>, () => Response, new (...args: never[]) => Error, string][] = [
     // Label form: the body is not looked at.
     ['listProjects', (c) => c.listProjects(), () => jsonResponse({ error: 'ignored' }, 500), ProjectError, 'project list: 500'],
     ['getActiveProject', (c) => c.getActiveProject('chat-1'), () => jsonResponse({ error: 'ignored' }, 404), ProjectError, 'project active: 404'],

@@ -1,0 +1,73 @@
+// Lint rules for the web interface. Besides the usual TypeScript and hooks rules it holds the
+// import direction: an area (a folder of src/ that is not one of the shared ones below) reaches
+// the engine client through its entry only, never imports the frame, and reaches another area
+// only through that area's index.ts; its model/ does not import React.
+import { readdirSync } from 'node:fs';
+import js from '@eslint/js';
+import reactHooks from 'eslint-plugin-react-hooks';
+import globals from 'globals';
+import tseslint from 'typescript-eslint';
+
+/** Folders of src/ that are not areas: the entry, the frame and the pieces every area may use. */
+const SHARED = new Set([
+  'api',
+  'auth',
+  'boot',
+  'commands',
+  'desktop',
+  'fakeBridge',
+  'frame',
+  'overlays',
+  'styles',
+  'testPages',
+  'ui',
+]);
+
+const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: true })
+  .filter((entry) => entry.isDirectory() && !SHARED.has(entry.name))
+  .map((entry) => entry.name);
+
+function areaBoundaries(area) {
+  const others = AREAS.filter((name) => name !== area);
+  const patterns = [
+    { regex: '^(\\.\\./)+frame(/|$)', message: 'Areas never import the frame; it hands them what they need.' },
+    { regex: '^(\\.\\./)+api/', message: "Import the engine client from its entry ('api') only." },
+  ];
+  if (others.length > 0) {
+    patterns.push({
+      regex: `^(\\.\\./)+(${others.join('|')})/`,
+      message: "Import another area through its index.ts only (e.g. '../chat').",
+    });
+  }
+  // A later block replaces the rule's options, so the model block repeats the patterns.
+  const modelPatterns = [
+    ...patterns,
+    { regex: '^react(-dom)?(/|$)', message: 'An area model is plain TypeScript, tested without React.' },
+  ];
+  return [
+    { files: [`src/${area}/**/*.{ts,tsx}`], rules: { 'no-restricted-imports': ['error', { patterns }] } },
+    { files: [`src/${area}/model/**`], rules: { 'no-restricted-imports': ['error', { patterns: modelPatterns }] } },
+  ];
+}
+
+export default tseslint.config(
+  { ignores: ['dist/', 'node_modules/', 'test-results/', 'playwright-report/'] },
+  js.configs.recommended,
+  tseslint.configs.recommended,
+  {
+    files: ['**/*.{ts,tsx}'],
+    plugins: { 'react-hooks': reactHooks },
+    languageOptions: { globals: { ...globals.browser } },
+    rules: {
+      'react-hooks/rules-of-hooks': 'error',
+      'react-hooks/exhaustive-deps': 'error',
+      // Parameters named with a leading underscore are kept for their type (stand-ins, handlers).
+      '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
+    },
+  },
+  {
+    files: ['*.{js,mjs,ts}', 'scripts/**', 'e2e/**'],
+    languageOptions: { globals: { ...globals.node } },
+  },
+  ...AREAS.flatMap(areaBoundaries),
+);
