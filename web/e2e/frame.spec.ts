@@ -40,7 +40,22 @@ test('every view opens in the demo without a console error', async ({ page }) =>
   await page.goto('/?demo&debug');
   await expect(readiness(page)).toHaveText('Engine ready');
   const rail = page.getByRole('navigation', { name: 'Main' });
-  const labels = ['Skills', 'Agents', 'Mind', 'Projects', 'Build', 'Dashboards', 'Invoice Desk', 'Flow', 'Connectors', 'Settings', 'Developer', 'Debug', 'Profile', 'Legal'];
+  const labels = [
+    'Skills',
+    'Agents',
+    'Mind',
+    'Projects',
+    'Build',
+    'Dashboards',
+    'Invoice Desk',
+    'Flow',
+    'Connectors',
+    'Settings',
+    'Developer',
+    'Debug',
+    'Profile',
+    'Legal',
+  ];
   for (const label of labels) {
     await rail.getByRole('button', { name: label, exact: true }).click();
     await expect(rail.getByRole('button', { name: `${label} (active)` })).toHaveAttribute('aria-pressed', 'true');

@@ -44,7 +44,9 @@ test('a dialog takes the focus, keeps Tab inside, closes on Escape and gives the
   await expect(page.locator('#root')).not.toHaveAttribute('aria-hidden');
 });
 
-test('a drawer with a confirmation on top: Cancel first, one Escape per overlay, toasts step aside', async ({ page }) => {
+test('a drawer with a confirmation on top: Cancel first, one Escape per overlay, toasts step aside', async ({
+  page,
+}) => {
   await tabTo(page, 'Open drawer');
   await page.keyboard.press('Enter');
   const drawer = page.getByRole('dialog', { name: 'Run log' });

@@ -27,7 +27,5 @@ if (root) {
     </ErrorBoundary>,
   );
   // By the second frame the frame (or the login screen) covers the viewport.
-  requestAnimationFrame(() =>
-    requestAnimationFrame(() => document.getElementById('orvia-boot-fallback')?.remove()),
-  );
+  requestAnimationFrame(() => requestAnimationFrame(() => document.getElementById('orvia-boot-fallback')?.remove()));
 }

@@ -50,7 +50,10 @@ export async function waitUntilListening(stub: StubEngine): Promise<void> {
   throw new Error(`stub engine on ${stub.base} never listened`);
 }
 
-export async function startStubEngine(routes: StubRoutes, options: { startDelayMs?: number } = {}): Promise<StubEngine> {
+export async function startStubEngine(
+  routes: StubRoutes,
+  options: { startDelayMs?: number } = {},
+): Promise<StubEngine> {
   const dir = mkdtempSync(join(tmpdir(), 'orvia-stub-'));
   const routesFile = join(dir, 'routes.json');
   writeFileSync(routesFile, JSON.stringify(routes));

@@ -1,6 +1,11 @@
 // The engine client: one object of all 18 surfaces over one request context.
 
-import { createRequestContext, type ClientContext, type HttpBridgeClientOptions, type TokenProvider } from './core/context';
+import {
+  createRequestContext,
+  type ClientContext,
+  type HttpBridgeClientOptions,
+  type TokenProvider,
+} from './core/context';
 import { createBridgeClient, type BridgeClient } from './surfaces/bridge';
 import { createBriefClient, type BriefClient } from './surfaces/brief';
 import { createBuildRunClient, type BuildRunClient } from './surfaces/buildRun';
@@ -24,7 +29,8 @@ export type { HttpBridgeClientOptions, TokenProvider };
 
 /** Everything a view may ask of the engine; implemented by HttpBridgeClient and the demo engine. */
 export interface Client
-  extends BridgeClient,
+  extends
+    BridgeClient,
     ProductClient,
     KBClient,
     DocLibClient,

@@ -6,13 +6,23 @@ import { HttpBridgeClient } from './client';
 import { createRecordingFetch, TEST_BASE } from './testing/recordingFetch';
 import type { OperationRow } from './operationTable/row';
 
-
 const TABLE_FILES = ['bridgeProduct', 'buildRuns', 'knowledgeConnectors'];
 const OPERATION_COUNT = 158;
-const STREAM_OPERATIONS = ['subscribe', 'streamCodingRunEvents', 'streamCodingRun', 'streamBuildRunEvents', 'streamLogs'];
+const STREAM_OPERATIONS = [
+  'subscribe',
+  'streamCodingRunEvents',
+  'streamCodingRun',
+  'streamBuildRunEvents',
+  'streamLogs',
+];
 
 function isRow(value: unknown): value is OperationRow {
-  return value !== null && typeof value === 'object' && typeof (value as OperationRow).name === 'string' && typeof (value as OperationRow).call === 'function';
+  return (
+    value !== null &&
+    typeof value === 'object' &&
+    typeof (value as OperationRow).name === 'string' &&
+    typeof (value as OperationRow).call === 'function'
+  );
 }
 
 // A table module may export its rows in several arrays (per surface and combined); a row counts once.
@@ -106,7 +116,9 @@ describe('the whole client', () => {
     expect(new Set(names).size).toBe(OPERATION_COUNT);
     // And no operation of the client is missing from the tables.
     const { client } = recordingClient();
-    const operations = Object.keys(client).filter((key) => typeof (client as unknown as Record<string, unknown>)[key] === 'function');
+    const operations = Object.keys(client).filter(
+      (key) => typeof (client as unknown as Record<string, unknown>)[key] === 'function',
+    );
     expect(operations.sort()).toEqual([...names].sort());
   });
 

@@ -68,12 +68,24 @@ describe('isTOVConnectableSAPSystem', () => {
     ['spnego with a user', { ...base, authMethod: 'spnego', user: 'DEV' }, true],
     ['spnego without a user', { ...base, authMethod: 'spnego' }, false],
     ['clientcert from the default store without a user', { ...base, authMethod: 'clientcert' }, true],
-    ['pkcs11 with driver and token label', { ...pkcs11, clientCertPKCS11Module: '/x.so', clientCertPKCS11TokenLabel: 'PIV' }, true],
+    [
+      'pkcs11 with driver and token label',
+      { ...pkcs11, clientCertPKCS11Module: '/x.so', clientCertPKCS11TokenLabel: 'PIV' },
+      true,
+    ],
     ['pkcs11 without a token label', { ...pkcs11, clientCertPKCS11Module: '/x.so' }, false],
-    ['pkcs11 without a token label but with a password', { ...pkcs11, clientCertPKCS11Module: '/x.so', user: 'DEV', password: 'x' }, true],
+    [
+      'pkcs11 without a token label but with a password',
+      { ...pkcs11, clientCertPKCS11Module: '/x.so', user: 'DEV', password: 'x' },
+      true,
+    ],
     ['abap-cloud with a service key', { id: 'c', kind: 'abap-cloud', serviceKey: '••••' }, true],
     ['abap-cloud with a stored service key', { id: 'c', kind: 'abap-cloud', serviceKeyRef: 'orvia:sk:c' }, true],
-    ['abap-cloud with a blank service key', { id: 'c', kind: 'abap-cloud', serviceKey: '   ', url: 'https://x', client: '100', user: 'U', password: 'x' }, false],
+    [
+      'abap-cloud with a blank service key',
+      { id: 'c', kind: 'abap-cloud', serviceKey: '   ', url: 'https://x', client: '100', user: 'U', password: 'x' },
+      false,
+    ],
     ['no system', undefined, false],
   ])('%s: %s', (_name, system, expected) => {
     expect(isTOVConnectableSAPSystem(system)).toBe(expected);
@@ -102,7 +114,16 @@ describe('auto skill switches', () => {
 describe('redactSettingsSecrets', () => {
   it('masks every set secret, connector headers and environment included, and keeps the rest', () => {
     const settings: FileSettings = {
-      providers: [{ ...remote, apiKey: 'sk-live', customHeaders: [{ name: 'X-Key', value: 'h1' }, { name: 'X-Empty', value: '' }] }],
+      providers: [
+        {
+          ...remote,
+          apiKey: 'sk-live',
+          customHeaders: [
+            { name: 'X-Key', value: 'h1' },
+            { name: 'X-Empty', value: '' },
+          ],
+        },
+      ],
       sap: { systems: [{ id: 's', user: 'DEV', password: 'pw', serviceKey: '{"k":1}', credentialRef: 'orvia:sap:s' }] },
       connectors: [
         {
@@ -122,7 +143,10 @@ describe('redactSettingsSecrets', () => {
       expect(text).not.toContain(secret);
     }
     const redacted = redactSettingsSecrets(settings);
-    expect(redacted.providers[0].customHeaders).toEqual([{ name: 'X-Key', value: '••••' }, { name: 'X-Empty', value: '' }]);
+    expect(redacted.providers[0].customHeaders).toEqual([
+      { name: 'X-Key', value: '••••' },
+      { name: 'X-Empty', value: '' },
+    ]);
     expect(redacted.connectors?.[0].env).toEqual({ JIRA_TOKEN: '••••', EMPTY: '' });
     expect(redacted.connectors?.[0].params).toEqual({ email: 'a@b.c' });
     expect(redacted.sap?.systems[0]).toMatchObject({ user: 'DEV', credentialRef: 'orvia:sap:s' });

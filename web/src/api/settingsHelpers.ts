@@ -59,13 +59,10 @@ export function isTOVConnectableSAPSystem(system?: SAPSystem | null): boolean {
   const certSource = (system.clientCertSource ?? '').trim() || 'winstore';
   const clientCertCounts =
     authMethod === 'clientcert' &&
-    (certSource !== 'pkcs11' ||
-      (filled(system.clientCertPKCS11Module) && filled(system.clientCertPKCS11TokenLabel)));
+    (certSource !== 'pkcs11' || (filled(system.clientCertPKCS11Module) && filled(system.clientCertPKCS11TokenLabel)));
 
   if (!clientCertCounts && !filled(system.user)) return false;
-  return (
-    authMethod === 'spnego' || clientCertCounts || filled(system.password) || filled(system.credentialRef)
-  );
+  return authMethod === 'spnego' || clientCertCounts || filled(system.password) || filled(system.credentialRef);
 }
 
 export function tovConnectableSAPSystems(sap?: SAPConfig | null): SAPSystem[] {

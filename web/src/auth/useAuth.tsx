@@ -33,7 +33,11 @@ const NO_SERVICE_ACTIONS = {
   idToken: async () => null,
 };
 
-const OUTSIDE_PROVIDER: AuthContextValue = { status: 'signed-out', capabilities: SIGN_IN_DISABLED, ...NO_SERVICE_ACTIONS };
+const OUTSIDE_PROVIDER: AuthContextValue = {
+  status: 'signed-out',
+  capabilities: SIGN_IN_DISABLED,
+  ...NO_SERVICE_ACTIONS,
+};
 
 const AuthContext = createContext<AuthContextValue>(OUTSIDE_PROVIDER);
 

@@ -11,7 +11,11 @@ function Broken(): never {
 describe('ErrorBoundary', () => {
   it.each([
     ['a node fallback', <p key="n">fallback node</p>, 'fallback node'],
-    ['a function fallback, given the error', (error: unknown) => <p>got {(error as Error).message}</p>, 'got bad persisted state'],
+    [
+      'a function fallback, given the error',
+      (error: unknown) => <p>got {(error as Error).message}</p>,
+      'got bad persisted state',
+    ],
   ])('shows %s', (_case, fallback, text) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     render(

@@ -111,9 +111,13 @@ describe('reloading the tree while a reply streams', () => {
     await load();
     await wait(400);
     act(() => {
-      section().streams.streamChat('c2', { messages: [] }, () => {}).catch(() => {});
+      section()
+        .streams.streamChat('c2', { messages: [] }, () => {})
+        .catch(() => {});
     });
-    act(() => section().streams.setTurnsFor('c2')([{ id: 't-live', role: 'assistant', content: 'so far', pending: true }]));
+    act(() =>
+      section().streams.setTurnsFor('c2')([{ id: 't-live', role: 'assistant', content: 'so far', pending: true }]),
+    );
 
     answer = stored();
     answer.workspaces[0].chats[0].turns = [{ id: 't-new', role: 'assistant', content: 'half', pending: true }];
@@ -136,7 +140,9 @@ describe('chat tree operations', () => {
     const { replies, section, load } = setup();
     await load();
     act(() => {
-      section().streams.streamChat('c2', { messages: [] }, () => {}).catch(() => {});
+      section()
+        .streams.streamChat('c2', { messages: [] }, () => {})
+        .catch(() => {});
     });
     act(() => section().deleteChat('c2'));
     expect(replies[0].signal.aborted).toBe(true);

@@ -72,7 +72,10 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     );
   }, [client, writeBack]);
 
-  const update = useCallback((change: (tree: ChatTree) => ChatTree) => setTree((tree) => (tree ? change(tree) : tree)), []);
+  const update = useCallback(
+    (change: (tree: ChatTree) => ChatTree) => setTree((tree) => (tree ? change(tree) : tree)),
+    [],
+  );
   const { dispose } = streams;
 
   const operations = useMemo(() => {

@@ -56,8 +56,12 @@ describe('useChatStreams', () => {
     const seen: string[] = [];
     act(() => {
       // Both stay open until the unmount aborts them.
-      api().streamChat('c1', REQUEST, (e) => seen.push(e.kind)).catch(() => {});
-      api().streamChat('c2', REQUEST, (e) => seen.push(e.kind)).catch(() => {});
+      api()
+        .streamChat('c1', REQUEST, (e) => seen.push(e.kind))
+        .catch(() => {});
+      api()
+        .streamChat('c2', REQUEST, (e) => seen.push(e.kind))
+        .catch(() => {});
     });
     const records = api().streams;
     act(() => {

@@ -21,7 +21,11 @@ export interface ChatStreamsApi {
   dispose(chatId: string): void;
 }
 
-export function useChatStreams(client: Pick<Client, 'chat'>, setChatTree: SetChatTree, activeChatId: string): ChatStreamsApi {
+export function useChatStreams(
+  client: Pick<Client, 'chat'>,
+  setChatTree: SetChatTree,
+  activeChatId: string,
+): ChatStreamsApi {
   const handles = useRef(new Map<string, AbortController>());
   const activeRef = useRef(activeChatId);
   const [streams, setStreams] = useState<Record<string, 'running'>>({});

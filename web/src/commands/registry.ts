@@ -57,5 +57,7 @@ export function commandForKeyPress(
   event: KeyPress,
   ctx: CommandContext,
 ): Command | undefined {
-  return commands.find((command) => command.keys.some((keys) => matchesShortcut(event, keys)) && command.available(ctx));
+  return commands.find(
+    (command) => command.keys.some((keys) => matchesShortcut(event, keys)) && command.available(ctx),
+  );
 }

@@ -16,7 +16,11 @@ describe('the application version', () => {
   it.each([
     ['the packaged version', async () => '0.3.4', '0.3.4'],
     ['"dev" for an empty answer', async () => '', 'dev'],
-    ['"dev" when the query fails', async () => Promise.reject(new Error('Command plugin:app|version not allowed by ACL')), 'dev'],
+    [
+      '"dev" when the query fails',
+      async () => Promise.reject(new Error('Command plugin:app|version not allowed by ACL')),
+      'dev',
+    ],
   ])('inside the shell gives %s', async (_case, answer, expected) => {
     const asked: string[] = [];
     global.__ORVIA_SHELL__ = {

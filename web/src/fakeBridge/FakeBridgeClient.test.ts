@@ -48,7 +48,9 @@ describe('engine state', () => {
     const events: StreamEvent[] = [];
     const end = client.subscribe((e) => events.push(e));
     client.setState('restarting');
-    expect(events).toEqual([{ kind: 'state', state: { state: 'restarting', personaId: 'read-write', workspaceId: 'ws-test' } }]);
+    expect(events).toEqual([
+      { kind: 'state', state: { state: 'restarting', personaId: 'read-write', workspaceId: 'ws-test' } },
+    ]);
     expect((await client.getState()).engine.state).toBe('restarting');
     expect((await client.probeReadiness()).checks[1].message).toBe('SAP check skipped because Quarn is unavailable.');
     end();
@@ -62,7 +64,11 @@ describe('engine state', () => {
     await client.setPersona('read');
     await client.shutdown();
     const answer = await client.call({ requestId: 'req-0123456789ab', scope: 'code', tool: 'GetClass' });
-    expect(answer.result).toMatchObject({ RequestID: 'req-0123456789ab', Tool: 'GetClass', Content: 'ZCL_DEMO_CLASS definition' });
+    expect(answer.result).toMatchObject({
+      RequestID: 'req-0123456789ab',
+      Tool: 'GetClass',
+      Content: 'ZCL_DEMO_CLASS definition',
+    });
     expect(client).toMatchObject({ switchedPersona: 'read', shutdownCalled: true });
     expect(client.calls).toHaveLength(1);
     await expect(new FakeBridgeClient({ callError }).call(client.calls[0])).rejects.toBe(callError);
@@ -98,7 +104,10 @@ describe('SAP systems', () => {
   });
 
   it('fails a connect softly with the connect error', async () => {
-    expect(await new FakeBridgeClient({ connectError: 'wrong PIN' }).connectSystem()).toEqual({ ok: false, error: 'wrong PIN' });
+    expect(await new FakeBridgeClient({ connectError: 'wrong PIN' }).connectSystem()).toEqual({
+      ok: false,
+      error: 'wrong PIN',
+    });
   });
 
   it('resolves an endpoint with its narration', async () => {
@@ -106,9 +115,18 @@ describe('SAP systems', () => {
     const events: StreamEvent[] = [];
     client.subscribe((e) => events.push(e));
     const result = await client.resolveSystemURL({ host: 'sap-dev.example.com', sysnr: '1', runId: 'run-3' });
-    expect(result).toMatchObject({ ok: true, resolvedUrl: 'https://sap-dev.example.com:44301', validated: true, resolution: 'well-known', version: '7.58', routerUsed: '' });
+    expect(result).toMatchObject({
+      ok: true,
+      resolvedUrl: 'https://sap-dev.example.com:44301',
+      validated: true,
+      resolution: 'well-known',
+      version: '7.58',
+      routerUsed: '',
+    });
     expect(events.map((e) => e.connectProgress?.status)).toEqual(['start', 'start', 'done', 'done']);
-    expect(events.every((e) => e.connectProgress?.runId === 'run-3' && typeof e.connectProgress.atMs === 'number')).toBe(true);
+    expect(
+      events.every((e) => e.connectProgress?.runId === 'run-3' && typeof e.connectProgress.atMs === 'number'),
+    ).toBe(true);
   });
 
   it.each([
@@ -136,9 +154,9 @@ describe('SAP systems', () => {
     expect(result).toMatchObject({ ok: true, package: '$ZADT_TOV', skipped: ['ZCL_TOV_GIT_SERVICE'], failed: [] });
     expect(result.postDeploySteps?.split('\n')).toHaveLength(6);
     expect(client.lastZadtInstallRequest).toEqual({ systemId: 'sys-dev', skipGitService: true });
-    await expect(new FakeBridgeClient({ zadtTov: { installError: 'no authority' } }).installZadtTov({ systemId: 's' })).rejects.toThrow(
-      'no authority',
-    );
+    await expect(
+      new FakeBridgeClient({ zadtTov: { installError: 'no authority' } }).installZadtTov({ systemId: 's' }),
+    ).rejects.toThrow('no authority');
   });
 });
 
@@ -206,7 +224,11 @@ describe('local models', () => {
   it.each([
     ['modelDownload', { modelDownloadError: 'disk full' }, (c: FakeBridgeClient) => c.modelDownload('m', () => {})],
     ['modelDelete', { modelDeleteError: 'busy' }, (c: FakeBridgeClient) => c.modelDelete('m')],
-    ['installOllamaRuntime', { runtimeInstallError: 'offline' }, (c: FakeBridgeClient) => c.installOllamaRuntime(() => {})],
+    [
+      'installOllamaRuntime',
+      { runtimeInstallError: 'offline' },
+      (c: FakeBridgeClient) => c.installOllamaRuntime(() => {}),
+    ],
     ['setActiveLocalLlm', { setActiveLocalLlmError: 'not an llm' }, (c: FakeBridgeClient) => c.setActiveLocalLlm('m')],
   ])('%s fails with the injected message', async (_name, options, call) => {
     const message = Object.values(options)[0];
@@ -249,7 +271,10 @@ describe('log ring', () => {
     const warnings = await client.getLogs({ level: 'warn', limit: 5 });
     expect(warnings.entries.map((e) => e.msg)).toEqual(['m995', 'm997', 'm999', 'm1001', 'm1003']);
     expect(warnings.level).toBe('warn');
-    expect((await client.getLogs({ level: 'info', since: 1000 })).entries.map((e) => e.msg)).toEqual(['m1002', 'm1004']);
+    expect((await client.getLogs({ level: 'info', since: 1000 })).entries.map((e) => e.msg)).toEqual([
+      'm1002',
+      'm1004',
+    ]);
   });
 
   it('streams the history once, then every new entry, until ended', async () => {
@@ -267,17 +292,28 @@ describe('log ring', () => {
     client.pushLog({ msg: 'after' });
     expect(history).toEqual([['before']]);
     expect(live).toEqual(['engine', 'page']);
-    expect((await client.getLogs({ src: 'frontend' })).entries).toEqual([{ id: 'fe-1', ts: 1, level: 'error', src: 'frontend', msg: 'page' }]);
+    expect((await client.getLogs({ src: 'frontend' })).entries).toEqual([
+      { id: 'fe-1', ts: 1, level: 'error', src: 'frontend', msg: 'page' },
+    ]);
   });
 
   it('puts the ring into the bug report with its counts', async () => {
-    const client = new FakeBridgeClient({ workspace: { id: 'ws-x', systems: [{ sid: 'DEV', client: '100', folder: 'f', credential: 'c' }] } });
+    const client = new FakeBridgeClient({
+      workspace: { id: 'ws-x', systems: [{ sid: 'DEV', client: '100', folder: 'f', credential: 'c' }] },
+    });
     client.pushLog({ msg: 'a', level: 'error', count: 3 });
     client.pushLog({ msg: 'b', level: 'warn' });
     client.pushLog({ msg: 'c', level: 'info' });
     const report = await client.createBugReport({ summary: 'broken', limit: 2 });
     expect(report.logs.map((e) => e.msg)).toEqual(['b', 'c']);
-    expect(report.stats).toEqual({ totalLogs: 3, includedLogs: 2, droppedLogs: 0, errorCount: 0, warnCount: 1, redactionCount: 0 });
+    expect(report.stats).toEqual({
+      totalLogs: 3,
+      includedLogs: 2,
+      droppedLogs: 0,
+      errorCount: 0,
+      warnCount: 1,
+      redactionCount: 0,
+    });
     expect(report.engine).toMatchObject({ workspaceId: 'ws-x', connectedSystemCount: 1, sidecarBinary: 'tov' });
     expect(report.summary).toEqual({ summary: 'broken' });
     expect((await client.createBugReport({})).stats).toMatchObject({ errorCount: 3, warnCount: 1 });
@@ -295,7 +331,11 @@ describe('hosted sign-in and feedback', () => {
   it('has sign-in off and saves feedback locally', async () => {
     const client = new FakeBridgeClient();
     expect(await client.profileCapabilities()).toEqual({ firebase: { enabled: false }, feedback: { cloud: false } });
-    expect((await client.profileSync('token')).identity).toMatchObject({ uid: 'demo-uid', displayName: 'Demo User', photoURL: '' });
+    expect((await client.profileSync('token')).identity).toMatchObject({
+      uid: 'demo-uid',
+      displayName: 'Demo User',
+      photoURL: '',
+    });
     expect(await client.submitFeedback({ kind: 'feedback', category: 'ui', message: 'm' })).toMatchObject({
       delivered: false,
       localPath: '/demo/.local/feedback/fb-demo-1.json',

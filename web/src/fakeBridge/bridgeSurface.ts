@@ -62,7 +62,13 @@ export function createFakeBridgeSurface(state: FakeState): BridgeClient {
       if (options.callResponse) return copy(options.callResponse);
       return {
         ok: true,
-        result: { RequestID: req.requestId, Tool: req.tool, Content: 'ZCL_DEMO_CLASS definition', IsError: false, Events: [] },
+        result: {
+          RequestID: req.requestId,
+          Tool: req.tool,
+          Content: 'ZCL_DEMO_CLASS definition',
+          IsError: false,
+          Events: [],
+        },
       };
     },
 

@@ -68,8 +68,20 @@ export const BASELINE_SETTINGS: FileSettings = {
 };
 
 export const BASELINE_LANDSCAPE: SystemSummary[] = [
-  { sid: 'DEV', description: 'Development', client: '100', endpoint: 'sap-dev.example.com:00', source: 'SAPUILandscape.xml' },
-  { sid: 'QA', description: 'Quality Assurance', client: '200', endpoint: 'sap-qa.example.com:00', source: 'SAPUILandscape.xml' },
+  {
+    sid: 'DEV',
+    description: 'Development',
+    client: '100',
+    endpoint: 'sap-dev.example.com:00',
+    source: 'SAPUILandscape.xml',
+  },
+  {
+    sid: 'QA',
+    description: 'Quality Assurance',
+    client: '200',
+    endpoint: 'sap-qa.example.com:00',
+    source: 'SAPUILandscape.xml',
+  },
 ];
 
 export const NO_SYSTEMS_NOTICE =

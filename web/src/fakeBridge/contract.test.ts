@@ -66,7 +66,11 @@ const answers: AnswerRow[] = [
     name: 'getState',
     call: (c) => c.getState(),
     engine: jsonResponse({ engine, workspace: { id: 'ws-test' }, personas: [persona] }),
-    shape: { engine: { state: any(String), personaId: any(String), workspaceId: any(String) }, workspace: { id: any(String) }, personas: expect.arrayContaining([expect.objectContaining(personaShape)]) },
+    shape: {
+      engine: { state: any(String), personaId: any(String), workspaceId: any(String) },
+      workspace: { id: any(String) },
+      personas: expect.arrayContaining([expect.objectContaining(personaShape)]),
+    },
   },
   {
     name: 'getPersonas',
@@ -77,14 +81,32 @@ const answers: AnswerRow[] = [
   {
     name: 'getTools',
     call: (c) => c.getTools('code'),
-    engine: jsonResponse({ personaId: 'read-write', scope: 'code', whitelist: ['a'], safetyLabel: 'x', readOnly: false }),
-    shape: { personaId: any(String), scope: 'code', whitelist: any(Array), safetyLabel: any(String), readOnly: any(Boolean) },
+    engine: jsonResponse({
+      personaId: 'read-write',
+      scope: 'code',
+      whitelist: ['a'],
+      safetyLabel: 'x',
+      readOnly: false,
+    }),
+    shape: {
+      personaId: any(String),
+      scope: 'code',
+      whitelist: any(Array),
+      safetyLabel: any(String),
+      readOnly: any(Boolean),
+    },
   },
   {
     name: 'call',
     call: (c) => c.call({ requestId: 'req-0123456789ab', scope: 'code', tool: 'GetClass' }),
-    engine: jsonResponse({ ok: true, result: { RequestID: 'req-0123456789ab', Tool: 'GetClass', Content: 'x', IsError: false, Events: [] } }),
-    shape: { ok: true, result: { RequestID: 'req-0123456789ab', Tool: 'GetClass', Content: any(String), IsError: false, Events: [] } },
+    engine: jsonResponse({
+      ok: true,
+      result: { RequestID: 'req-0123456789ab', Tool: 'GetClass', Content: 'x', IsError: false, Events: [] },
+    }),
+    shape: {
+      ok: true,
+      result: { RequestID: 'req-0123456789ab', Tool: 'GetClass', Content: any(String), IsError: false, Events: [] },
+    },
   },
   {
     name: 'getSystems',
@@ -108,7 +130,11 @@ const answers: AnswerRow[] = [
     name: 'getSettings',
     call: (c) => c.getSettings(),
     engine: jsonResponse({ providers: [{ id: 'p', baseUrl: 'b', model: 'm' }] }),
-    shape: { providers: expect.arrayContaining([expect.objectContaining({ id: any(String), baseUrl: any(String), model: any(String) })]) },
+    shape: {
+      providers: expect.arrayContaining([
+        expect.objectContaining({ id: any(String), baseUrl: any(String), model: any(String) }),
+      ]),
+    },
   },
   {
     name: 'saveSettings',
@@ -125,14 +151,26 @@ const answers: AnswerRow[] = [
   {
     name: 'probeReadiness',
     call: (c) => c.probeReadiness(),
-    engine: jsonResponse({ overall: 'ready', message: 'Engine ready', checks: [{ id: 'tov', label: 'Quarn', status: 'ready', message: 'm' }] }),
-    shape: { overall: any(String), message: any(String), checks: expect.arrayContaining([expect.objectContaining({ id: 'tov', status: any(String) })]) },
+    engine: jsonResponse({
+      overall: 'ready',
+      message: 'Engine ready',
+      checks: [{ id: 'tov', label: 'Quarn', status: 'ready', message: 'm' }],
+    }),
+    shape: {
+      overall: any(String),
+      message: any(String),
+      checks: expect.arrayContaining([expect.objectContaining({ id: 'tov', status: any(String) })]),
+    },
   },
   {
     name: 'getChats',
     call: (c) => c.getChats(),
     engine: jsonResponse(tree),
-    shape: { workspaces: [expect.objectContaining({ id: any(String), name: any(String), chats: any(Array) })], activeWorkspaceId: any(String), activeChatId: any(String) },
+    shape: {
+      workspaces: [expect.objectContaining({ id: any(String), name: any(String), chats: any(Array) })],
+      activeWorkspaceId: any(String),
+      activeChatId: any(String),
+    },
   },
   {
     name: 'saveChats',
@@ -156,13 +194,24 @@ const answers: AnswerRow[] = [
     name: 'createBugReport',
     call: (c) => c.createBugReport({ summary: 's' }),
     engine: jsonResponse({ ...bundle, summary: { summary: 's' } }),
-    shape: expect.objectContaining({ reportId: any(String), logs: any(Array), redactions: [], summary: { summary: 's' }, stats: expect.objectContaining({ includedLogs: any(Number) }) }),
+    shape: expect.objectContaining({
+      reportId: any(String),
+      logs: any(Array),
+      redactions: [],
+      summary: { summary: 's' },
+      stats: expect.objectContaining({ includedLogs: any(Number) }),
+    }),
   },
   {
     name: 'submitFeedback',
     call: (c) => c.submitFeedback({ kind: 'feedback', category: 'general', message: 'm' }),
     engine: jsonResponse({ feedbackId: 'fb', submittedAt: 't', delivered: false }),
-    shape: expect.objectContaining({ feedbackId: any(String), submittedAt: any(String), delivered: false, redactions: [] }),
+    shape: expect.objectContaining({
+      feedbackId: any(String),
+      submittedAt: any(String),
+      delivered: false,
+      redactions: [],
+    }),
   },
   {
     name: 'profileCapabilities (hosted sign-in off)',

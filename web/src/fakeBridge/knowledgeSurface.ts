@@ -89,7 +89,11 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
     },
     async kbDoc(scope, name) {
       const kind = docList.find((d) => d.name === name)?.kind ?? 'doc';
-      return { kind, name, content: kb.docContent ?? `# ${name}\n\nDemo documentation rendered from the ${scope} Mind.` };
+      return {
+        kind,
+        name,
+        content: kb.docContent ?? `# ${name}\n\nDemo documentation rendered from the ${scope} Mind.`,
+      };
     },
     async kbAgents(scope) {
       return { scope, ready: false, agents: [] };

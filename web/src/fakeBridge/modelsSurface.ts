@@ -51,7 +51,8 @@ export function createFakeModels(state: FakeState): Models {
       if (!req.baseUrl) return { ok: false, error: 'base URL is required' };
       const address = req.baseUrl.toLowerCase();
       if (onOpenAIDomain(address)) return { ok: true, models: [...OPENAI_MODELS] };
-      if (address.includes('localhost') || address.includes('127.0.0.1')) return { ok: true, models: [...LOCAL_MODELS] };
+      if (address.includes('localhost') || address.includes('127.0.0.1'))
+        return { ok: true, models: [...LOCAL_MODELS] };
       return { ok: true, models: [...OTHER_MODELS] };
     },
 
@@ -127,9 +128,7 @@ export function createFakeModels(state: FakeState): Models {
               requirementId: 'REQ-001',
               classification: 'Unclear',
               rationale: 'insufficient evidence for a confident classification',
-              validationQuestions: [
-                'provide both source-behavior and target-capability evidence before classifying',
-              ],
+              validationQuestions: ['provide both source-behavior and target-capability evidence before classifying'],
               confidence: { level: 'weak' },
               governanceFlags: {},
               impact: {},

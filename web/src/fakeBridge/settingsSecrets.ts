@@ -28,16 +28,21 @@ function storedHeader(stored: LLMHeaderConfig[] | undefined, header: LLMHeaderCo
 }
 
 /** Applies `fn` to every secret field that is present, in place. */
-function forEachSecret(doc: FileSettings, fn: (value: string, storedValue: (s: FileSettings) => string | undefined) => string): void {
+function forEachSecret(
+  doc: FileSettings,
+  fn: (value: string, storedValue: (s: FileSettings) => string | undefined) => string,
+): void {
   for (const p of doc.providers) {
     if (p.apiKey !== undefined) p.apiKey = fn(p.apiKey, (s) => byId(s.providers, p.id)?.apiKey);
     for (const h of p.customHeaders ?? []) {
-      if (h.value !== undefined) h.value = fn(h.value, (s) => storedHeader(byId(s.providers, p.id)?.customHeaders, h)?.value);
+      if (h.value !== undefined)
+        h.value = fn(h.value, (s) => storedHeader(byId(s.providers, p.id)?.customHeaders, h)?.value);
     }
   }
   for (const sys of doc.sap?.systems ?? []) {
     if (sys.password !== undefined) sys.password = fn(sys.password, (s) => byId(s.sap?.systems, sys.id)?.password);
-    if (sys.serviceKey !== undefined) sys.serviceKey = fn(sys.serviceKey, (s) => byId(s.sap?.systems, sys.id)?.serviceKey);
+    if (sys.serviceKey !== undefined)
+      sys.serviceKey = fn(sys.serviceKey, (s) => byId(s.sap?.systems, sys.id)?.serviceKey);
   }
   for (const c of doc.connectors ?? []) {
     if (c.token !== undefined) c.token = fn(c.token, (s) => byId(s.connectors, c.id)?.token);

@@ -178,7 +178,10 @@ export function createFakeWorkflows(_state: FakeState): Workflows {
       return { deleted: runId };
     },
     async bulkDeleteCodingRuns(runIds) {
-      return { deleted: [], ...(runIds.length > 0 && { failed: runIds.map((runId) => ({ runId, error: 'run not found' })) }) };
+      return {
+        deleted: [],
+        ...(runIds.length > 0 && { failed: runIds.map((runId) => ({ runId, error: 'run not found' })) }),
+      };
     },
     async getCodingRunDiff() {
       return '';

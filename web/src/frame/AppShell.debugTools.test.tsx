@@ -18,7 +18,9 @@ async function setDeveloperMode(client: FakeBridgeClient, on: boolean) {
 
 async function refresh() {
   await userEvent.click(screen.getByRole('button', { name: /Open diagnostics/ }));
-  await userEvent.click(within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }));
+  await userEvent.click(
+    within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }),
+  );
 }
 
 describe('developer mode', () => {

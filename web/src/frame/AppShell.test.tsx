@@ -58,11 +58,25 @@ describe('live frames', () => {
     const client = bootFrame({ engineState: 'unavailable', startupError: 'tov not found', sidecarBinary: '/opt/tov' });
     expect(await screen.findByText(/looked for \/opt\/tov/)).toBeInTheDocument();
 
-    act(() => client.emit({ kind: 'state', state: { state: 'unavailable', personaId: 'p', workspaceId: 'w', startupError: 'tov not found' } }));
+    act(() =>
+      client.emit({
+        kind: 'state',
+        state: { state: 'unavailable', personaId: 'p', workspaceId: 'w', startupError: 'tov not found' },
+      }),
+    );
     expect(screen.getByText(/looked for \/opt\/tov/)).toBeInTheDocument();
 
     act(() =>
-      client.emit({ kind: 'state', state: { state: 'unavailable', personaId: 'p', workspaceId: 'w', startupError: 'tov not found', sidecarBinary: '' } }),
+      client.emit({
+        kind: 'state',
+        state: {
+          state: 'unavailable',
+          personaId: 'p',
+          workspaceId: 'w',
+          startupError: 'tov not found',
+          sidecarBinary: '',
+        },
+      }),
     );
     expect(screen.queryByText(/looked for/)).toBeNull();
 
@@ -83,7 +97,9 @@ describe('views', () => {
 
     flags = { 'ui.view.flow': false, 'ui.view.chat': false };
     await userEvent.click(screen.getByRole('button', { name: 'Engine ready. Open diagnostics.' }));
-    await userEvent.click(within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }));
+    await userEvent.click(
+      within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }),
+    );
     await vi.waitFor(() => expect(client.getFeatureFlags).toHaveBeenCalledTimes(2));
     expect(await screen.findByRole('heading', { name: 'Chat' })).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: /^Flow/ })).toBeNull();
@@ -120,7 +136,11 @@ describe('backend error toasts', () => {
       for (const msg of ['A', 'A', 'B', 'A']) client.pushLog(error(msg));
     });
     const region = screen.getByRole('region', { name: 'Notifications' });
-    expect(within(region).getAllByText(/^[AB]$/).map((n) => n.textContent)).toEqual(['A', 'B', 'A']);
+    expect(
+      within(region)
+        .getAllByText(/^[AB]$/)
+        .map((n) => n.textContent),
+    ).toEqual(['A', 'B', 'A']);
   });
 
   it('stays silent while the engine is cold', async () => {

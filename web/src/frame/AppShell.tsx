@@ -141,7 +141,10 @@ export function AppShell({ client }: { client: Client }) {
 
   const legalGateOpen = !DEMO_MODE && settings !== null && !settings.ui?.legalAcknowledgedAt;
   const acceptLegalTerms = () =>
-    settingsDocument.update((loaded) => ({ ...loaded, ui: { ...loaded.ui, legalAcknowledgedAt: new Date().toISOString() } }));
+    settingsDocument.update((loaded) => ({
+      ...loaded,
+      ui: { ...loaded.ui, legalAcknowledgedAt: new Date().toISOString() },
+    }));
 
   const chat = chatTree ? activeChat(chatTree) : undefined;
   const workspace = chatTree ? activeWorkspace(chatTree) : undefined;
@@ -209,7 +212,9 @@ export function AppShell({ client }: { client: Client }) {
           data-view={shownView}
           data-sidenav={rail.sidebarCollapsed ? 'collapsed' : 'expanded'}
         >
-          {showLogin ? <Panels.LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
+          {showLogin ? (
+            <Panels.LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} />
+          ) : null}
           <Panels.SAPSystemLogin
             open={sapLoginOpen}
             onClose={() => setSapLoginOpen(false)}
@@ -304,8 +309,17 @@ export function AppShell({ client }: { client: Client }) {
             <Panels.DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
           ) : null}
           <Panels.BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
-          <Panels.LegalGateDialog open={legalGateOpen} onAccept={acceptLegalTerms} onOpenLegalView={() => setView('legal')} />
-          <Panels.FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
+          <Panels.LegalGateDialog
+            open={legalGateOpen}
+            onAccept={acceptLegalTerms}
+            onOpenLegalView={() => setView('legal')}
+          />
+          <Panels.FeedbackDialog
+            client={client}
+            open={feedbackOpen}
+            onOpenChange={setFeedbackOpen}
+            cloud={feedbackCloud}
+          />
           <Panels.CommandMenu open={commandMenuOpen} onClose={() => setCommandMenuOpen(false)} />
         </div>
       </ToastProvider>

@@ -22,7 +22,15 @@ export interface ReadinessControlProps {
   onSendFeedback: () => void;
 }
 
-export function ReadinessControl({ client, readiness, open, onToggle, onClose, boundaryRef, ...details }: ReadinessControlProps) {
+export function ReadinessControl({
+  client,
+  readiness,
+  open,
+  onToggle,
+  onClose,
+  boundaryRef,
+  ...details
+}: ReadinessControlProps) {
   // Held for the control's whole life, so warnings from before the popover opened are kept.
   const warnings = useRecentWarnings(client);
   const triggerRef = useRef<HTMLButtonElement>(null);

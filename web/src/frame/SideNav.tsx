@@ -110,7 +110,13 @@ export function SideNav({
             </button>
           </>
         )}
-        <button type="button" className="icon-button" aria-label={toggleLabel} title={toggleLabel} onClick={onToggleCollapsed}>
+        <button
+          type="button"
+          className="icon-button"
+          aria-label={toggleLabel}
+          title={toggleLabel}
+          onClick={onToggleCollapsed}
+        >
           <Icon name={collapsed ? 'sidebar-expand' : 'sidebar-collapse'} size={18} />
         </button>
       </footer>

@@ -21,7 +21,11 @@ function safetyLabel(persona: PersonaSummary): string {
   return persona.readOnly && persona.safetyLabel !== 'read-only' ? 'prd-lockdown' : persona.safetyLabel;
 }
 
-function CheckRow({ check, onRefresh, onOpenSettings }: { check: ReadinessCheck } & Pick<StatusPopoverProps, 'onRefresh' | 'onOpenSettings'>) {
+function CheckRow({
+  check,
+  onRefresh,
+  onOpenSettings,
+}: { check: ReadinessCheck } & Pick<StatusPopoverProps, 'onRefresh' | 'onOpenSettings'>) {
   const ready = check.status === 'ready';
   const opensSettings = check.action === 'select-system' || check.action === 'open-settings';
   return (
@@ -41,7 +45,18 @@ function CheckRow({ check, onRefresh, onOpenSettings }: { check: ReadinessCheck 
 
 /** The readiness details under the top bar's readiness control. */
 export const StatusPopover = forwardRef<HTMLDivElement, StatusPopoverProps>(function StatusPopover(
-  { readiness, persona, updater, warnings, placement, align, onRefresh, onOpenSettings, onReportProblem, onSendFeedback },
+  {
+    readiness,
+    persona,
+    updater,
+    warnings,
+    placement,
+    align,
+    onRefresh,
+    onOpenSettings,
+    onReportProblem,
+    onSendFeedback,
+  },
   ref,
 ) {
   const label = persona ? safetyLabel(persona) : '';

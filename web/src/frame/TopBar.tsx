@@ -48,7 +48,14 @@ export function TopBar({
       >
         <Icon name="menu" size={20} />
       </button>
-      <Overlay open={navMenuOpen} onClose={closeMenu} kind="menu" ariaLabel="primary navigation" className="nav-menu" side="left">
+      <Overlay
+        open={navMenuOpen}
+        onClose={closeMenu}
+        kind="menu"
+        ariaLabel="primary navigation"
+        className="nav-menu"
+        side="left"
+      >
         {persona ? (
           <div className="nav-menu-persona">
             <span>{persona.displayName}</span>

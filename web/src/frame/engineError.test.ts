@@ -4,7 +4,13 @@ import { explainEngineError, isEngineDown } from './engineError';
 
 describe('explainEngineError', () => {
   it.each<[string, EngineState, string, string, string]>([
-    ['restarting wins over any error', 'restarting', 'binary not found', '/opt/tov', 'The engine is restarting after a crash — retry shortly.'],
+    [
+      'restarting wins over any error',
+      'restarting',
+      'binary not found',
+      '/opt/tov',
+      'The engine is restarting after a crash — retry shortly.',
+    ],
     ['stopped wins over any error', 'stopped', 'handshake failed', '', 'The engine has been shut down.'],
     [
       'a missing binary names the path looked for',
@@ -20,7 +26,13 @@ describe('explainEngineError', () => {
       '',
       'The Quarn engine binary could not be found. Build the tov executable or put it on the search path, then restart orvia.',
     ],
-    ['no such file', 'unavailable', 'open: no such file or directory', '', 'The Quarn engine binary could not be found. Build the tov executable or put it on the search path, then restart orvia.'],
+    [
+      'no such file',
+      'unavailable',
+      'open: no such file or directory',
+      '',
+      'The Quarn engine binary could not be found. Build the tov executable or put it on the search path, then restart orvia.',
+    ],
     [
       'a missing SAP URL',
       'unavailable',
@@ -43,7 +55,13 @@ describe('explainEngineError', () => {
       'The Quarn engine launched but the MCP handshake failed: MCP Handshake timed out',
     ],
     ['any other error is shown itself', 'unavailable', 'port 9000 busy', '', 'port 9000 busy'],
-    ['no error at all', 'unavailable', '', '', 'The Quarn engine is not running. Configure the SAP connection in Settings, then restart.'],
+    [
+      'no error at all',
+      'unavailable',
+      '',
+      '',
+      'The Quarn engine is not running. Configure the SAP connection in Settings, then restart.',
+    ],
   ])('%s', (_case, state, startupError, sidecarBinary, expected) => {
     expect(explainEngineError({ state, startupError, sidecarBinary })).toBe(expected);
   });

@@ -3,14 +3,7 @@
 import type { ChatTree, Client, DebugClient, FlowDeliveryEvent, LogEntry } from '../api';
 
 export type UpdateStatus =
-  | 'idle'
-  | 'checking'
-  | 'up-to-date'
-  | 'available'
-  | 'downloading'
-  | 'installing'
-  | 'ready-to-restart'
-  | 'error';
+  'idle' | 'checking' | 'up-to-date' | 'available' | 'downloading' | 'installing' | 'ready-to-restart' | 'error';
 
 export interface UseUpdaterResult {
   status: UpdateStatus;

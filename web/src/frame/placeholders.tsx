@@ -135,4 +135,3 @@ export interface CodingRunScreenProps {
 export function CodingRunScreen(_props: CodingRunScreenProps) {
   return <ViewPlaceholder title="Coding Run" />;
 }
-

@@ -6,12 +6,27 @@ const open: ViewAccess = { flags: {}, debugToolsAvailable: true };
 describe('the view guard', () => {
   it.each<[string, View, ViewAccess, View]>([
     ['an allowed view stays', 'flow', open, 'flow'],
-    ['a view whose flag is false falls back to chat', 'flow', { flags: { 'ui.view.flow': false }, debugToolsAvailable: true }, 'chat'],
-    ['a flag that is not false keeps the view', 'flow', { flags: { 'ui.view.flow': true, 'ui.view.mind': false }, debugToolsAvailable: true }, 'flow'],
+    [
+      'a view whose flag is false falls back to chat',
+      'flow',
+      { flags: { 'ui.view.flow': false }, debugToolsAvailable: true },
+      'chat',
+    ],
+    [
+      'a flag that is not false keeps the view',
+      'flow',
+      { flags: { 'ui.view.flow': true, 'ui.view.mind': false }, debugToolsAvailable: true },
+      'flow',
+    ],
     ['the developer view needs the debug tools', 'dev', { flags: {}, debugToolsAvailable: false }, 'chat'],
     ['the debugger panel does not', 'debug', { flags: {}, debugToolsAvailable: false }, 'debug'],
     ['chat cannot be flagged off', 'chat', { flags: { 'ui.view.chat': false }, debugToolsAvailable: false }, 'chat'],
-    ['no flags at all means everything on', 'invoice-desk', { flags: null, debugToolsAvailable: false }, 'invoice-desk'],
+    [
+      'no flags at all means everything on',
+      'invoice-desk',
+      { flags: null, debugToolsAvailable: false },
+      'invoice-desk',
+    ],
   ])('%s', (_case, view, access, expected) => {
     expect(guardView(view, access)).toBe(expected);
   });

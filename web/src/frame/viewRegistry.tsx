@@ -140,7 +140,9 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Connectors',
     icon: 'plug',
     group: 'System',
-    render: (ctx) => <StandIn.ConnectorsView client={ctx.client} onOpenSettings={() => ctx.openSettings('connectors')} />,
+    render: (ctx) => (
+      <StandIn.ConnectorsView client={ctx.client} onOpenSettings={() => ctx.openSettings('connectors')} />
+    ),
   },
   {
     id: 'settings',
@@ -242,8 +244,10 @@ export interface VisibleNavGroup {
 export function visibleNavGroups(access: ViewAccess): VisibleNavGroup[] {
   return NAV_GROUP_LABELS.map((label) => ({
     label,
-    items: VIEW_REGISTRY.filter((row) => row.group === label && row.icon && viewAllowed(row.id, access)).map(
-      (row) => ({ id: row.id, label: row.label, icon: row.icon as IconName }),
-    ),
+    items: VIEW_REGISTRY.filter((row) => row.group === label && row.icon && viewAllowed(row.id, access)).map((row) => ({
+      id: row.id,
+      label: row.label,
+      icon: row.icon as IconName,
+    })),
   })).filter((group) => group.items.length > 0);
 }

@@ -82,7 +82,10 @@ describe('Markdown blocks', () => {
 
 describe('Markdown inline', () => {
   it.each([
-    ['`code` and **strong** and *em* and _em_', 'p(code("code")," and ",strong("strong")," and ",em("em")," and ",em("em"))'],
+    [
+      '`code` and **strong** and *em* and _em_',
+      'p(code("code")," and ",strong("strong")," and ",em("em")," and ",em("em"))',
+    ],
     ['snake_case_name stays', 'p("snake_case_name stays")'],
     ['a _word_ here', 'p("a ",em("word")," here")'],
     ['2*3*4', 'p("2*3*4")'],
@@ -142,7 +145,10 @@ describe('Markdown against hostile input', () => {
       expect(allowed.has(element.tagName), element.tagName).toBe(true);
       for (const attribute of element.attributes) expect(attribute.name).not.toMatch(/^on|^style$|^src$/);
     }
-    const typed = source.replace(/^```.*$/gm, '').replace(/^# |^- /gm, '').replace(/`/g, '');
+    const typed = source
+      .replace(/^```.*$/gm, '')
+      .replace(/^# |^- /gm, '')
+      .replace(/`/g, '');
     const shown = (root.textContent ?? '').replace(/\u200b/g, '').replace(/copy$/, '');
     for (const piece of typed.split('\n').filter(Boolean)) expect(shown).toContain(piece);
   });

@@ -182,7 +182,11 @@ describe('scrim', () => {
   it('closes on a press and release on the scrim itself', async () => {
     const onClose = vi.fn();
     const user = userEvent.setup();
-    renderApp(<Dialog open onClose={onClose} ariaLabel="Rename">text</Dialog>);
+    renderApp(
+      <Dialog open onClose={onClose} ariaLabel="Rename">
+        text
+      </Dialog>,
+    );
     await user.click(scrimOf(screen.getByRole('dialog')));
     expect(onClose).toHaveBeenCalledTimes(1);
   });

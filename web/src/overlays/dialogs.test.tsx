@@ -51,7 +51,11 @@ describe('ConfirmDialog', () => {
 });
 
 describe('PromptDialog', () => {
-  function renderPrompt(initialValue: string, onConfirm: (value: string) => void = vi.fn(), onClose: () => void = vi.fn()) {
+  function renderPrompt(
+    initialValue: string,
+    onConfirm: (value: string) => void = vi.fn(),
+    onClose: () => void = vi.fn(),
+  ) {
     const props = { title: 'Rename chat', label: 'Chat name', onConfirm, onClose };
     const view = render(<PromptDialog open initialValue={initialValue} {...props} />);
     return {
@@ -73,7 +77,11 @@ describe('PromptDialog', () => {
   it('confirms the trimmed value with Ctrl+Enter, then closes; Enter alone is a new line', async () => {
     const calls: string[] = [];
     const user = userEvent.setup();
-    renderPrompt('', (value: string) => calls.push(`confirm:${value}`), () => calls.push('close'));
+    renderPrompt(
+      '',
+      (value: string) => calls.push(`confirm:${value}`),
+      () => calls.push('close'),
+    );
     const field = screen.getByRole('textbox', { name: 'Chat name' });
     expect(field).toHaveFocus();
     await user.type(field, '  Q3 close  {Enter}');

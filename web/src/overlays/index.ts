@@ -19,5 +19,11 @@ export {
 export { NotificationStack } from './NotificationStack';
 export { ConfirmDialog, type ConfirmDialogProps, type ConfirmTone } from './ConfirmDialog';
 export { PromptDialog, type PromptDialogProps } from './PromptDialog';
-export { ModalActions, buttonClass, type ModalAction, type ModalActionVariant, type ModalActionsProps } from './ModalActions';
+export {
+  ModalActions,
+  buttonClass,
+  type ModalAction,
+  type ModalActionVariant,
+  type ModalActionsProps,
+} from './ModalActions';
 export { CopyButton, type CopyButtonProps } from './CopyButton';

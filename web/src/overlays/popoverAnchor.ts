@@ -48,8 +48,7 @@ export function resolvePopoverAnchor(
 
   const { trigger, panel, viewport } = rect;
 
-  const spaceOf = (side: PopoverPlacement) =>
-    side === 'up' ? trigger.top : viewport.height - trigger.bottom;
+  const spaceOf = (side: PopoverPlacement) => (side === 'up' ? trigger.top : viewport.height - trigger.bottom);
   const placement = choose<PopoverPlacement>(
     preferPlacement,
     preferPlacement === 'up' ? 'down' : 'up',
@@ -59,15 +58,8 @@ export function resolvePopoverAnchor(
 
   const roomOf = (align: PopoverAlign) =>
     align === 'start' ? viewport.width - margin - trigger.left : trigger.right - margin;
-  const align = choose<PopoverAlign>(
-    preferAlign,
-    preferAlign === 'start' ? 'end' : 'start',
-    roomOf,
-    panel.width,
-  );
+  const align = choose<PopoverAlign>(preferAlign, preferAlign === 'start' ? 'end' : 'start', roomOf, panel.width);
 
   const room = roomOf(align);
-  return room < panel.width
-    ? { placement, align, maxWidth: Math.max(room, MIN_USABLE) }
-    : { placement, align };
+  return room < panel.width ? { placement, align, maxWidth: Math.max(room, MIN_USABLE) } : { placement, align };
 }

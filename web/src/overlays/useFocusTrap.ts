@@ -29,11 +29,7 @@ export function focusableElements(panel: HTMLElement): HTMLElement[] {
  * While active: moves the focus into the panel, keeps Tab and Shift+Tab inside it, hands Escape
  * to `onEscape` (when given), and gives the focus back to where it was on deactivation.
  */
-export function useFocusTrap(
-  panelRef: RefObject<HTMLElement | null>,
-  active: boolean,
-  onEscape?: () => void,
-): void {
+export function useFocusTrap(panelRef: RefObject<HTMLElement | null>, active: boolean, onEscape?: () => void): void {
   // The latest handler, so a new closure from the caller does not re-arm the trap.
   const escapeRef = useRef(onEscape);
   useLayoutEffect(() => {

@@ -1,9 +1,5 @@
 import { useLayoutEffect, useState, type RefObject } from 'react';
-import {
-  resolvePopoverAnchor,
-  type PopoverAlign,
-  type PopoverPlacement,
-} from './popoverAnchor';
+import { resolvePopoverAnchor, type PopoverAlign, type PopoverPlacement } from './popoverAnchor';
 
 export interface PopoverAnchorOptions {
   placement?: PopoverPlacement;
@@ -34,9 +30,7 @@ export function usePopoverAnchor(
 
   useLayoutEffect(() => {
     if (!open) {
-      setResolved((prev) =>
-        prev.placement === placement && prev.align === align ? prev : { placement, align },
-      );
+      setResolved((prev) => (prev.placement === placement && prev.align === align ? prev : { placement, align }));
       return;
     }
     const measure = () => {
@@ -46,9 +40,7 @@ export function usePopoverAnchor(
       const triggerBox = trigger.getBoundingClientRect();
       const viewport = { width: window.innerWidth, height: window.innerHeight };
       const noLayout =
-        (triggerBox.width === 0 && triggerBox.height === 0) ||
-        viewport.width === 0 ||
-        viewport.height === 0;
+        (triggerBox.width === 0 && triggerBox.height === 0) || viewport.width === 0 || viewport.height === 0;
       if (noLayout) return;
       // Measure the panel at its natural width, not at a cap left over from before.
       panel.style.maxWidth = '';

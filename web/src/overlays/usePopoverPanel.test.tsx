@@ -36,7 +36,14 @@ function ModelPicker({ dismissible }: { dismissible?: boolean }) {
         model
       </button>
       {open ? (
-        <div ref={popoverRef} data-role="panel" role="menu" aria-label="models" data-placement={anchor.placement} data-align={anchor.align}>
+        <div
+          ref={popoverRef}
+          data-role="panel"
+          role="menu"
+          aria-label="models"
+          data-placement={anchor.placement}
+          data-align={anchor.align}
+        >
           <button role="menuitem">small</button>
           <button role="menuitem">large</button>
         </div>

@@ -45,7 +45,7 @@ describe('theme catalog', () => {
   it('writes one block per theme, horizon as the document default', () => {
     const css = themeStylesheet();
     expect(css.match(/^:root \{/gm)).toHaveLength(1);
-    expect(css).toContain(":root {\n  --void: #eceef0;\n  --base: #f5f6f7;");
+    expect(css).toContain(':root {\n  --void: #eceef0;\n  --base: #f5f6f7;');
     for (const theme of THEMES.filter((t) => t.id !== 'horizon')) {
       expect(css).toContain(`:root[data-theme='${theme.id}'] {\n  --void: ${theme.tokens['--void']};`);
     }

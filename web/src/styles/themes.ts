@@ -283,11 +283,7 @@ export const THEMES: readonly ThemeEntry[] = [
 
 /** The entry with that id; else the default theme (looked up by id, not position). */
 export function getTheme(id: string | null | undefined): ThemeEntry {
-  return (
-    THEMES.find((theme) => theme.id === id) ??
-    THEMES.find((theme) => theme.id === DEFAULT_THEME_ID) ??
-    THEMES[0]
-  );
+  return THEMES.find((theme) => theme.id === id) ?? THEMES.find((theme) => theme.id === DEFAULT_THEME_ID) ?? THEMES[0];
 }
 
 export function isLightTheme(id: string | null | undefined): boolean {

@@ -3,7 +3,8 @@
 export const SAFETY_EXPLANATIONS: Readonly<Record<string, string>> = {
   'read-only': 'Read-only mode — the assistant can inspect the system but cannot change anything.',
   'guarded-write': 'Read + write — the assistant may edit, create, and transport objects, guarded by the safety gates.',
-  'prd-lockdown': 'Production lockdown — a production system is treated as read-only for safety; no writes are allowed.',
+  'prd-lockdown':
+    'Production lockdown — a production system is treated as read-only for safety; no writes are allowed.',
 };
 
 export interface SafetyBadgeProps {

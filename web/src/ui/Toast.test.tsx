@@ -24,7 +24,10 @@ function setup() {
     </ToastProvider>,
   );
   const region = () => screen.getByRole('region', { name: 'Notifications' });
-  const texts = () => within(region()).queryAllByRole('paragraph').map((p) => p.textContent);
+  const texts = () =>
+    within(region())
+      .queryAllByRole('paragraph')
+      .map((p) => p.textContent);
   return { api: () => api, onRender, region, texts };
 }
 

@@ -57,7 +57,11 @@ export function ToastProvider({ children, persistent }: ToastProviderProps) {
       const id = nextId.current++;
       setToasts((prev) => [...prev, { ...toast, id }]);
       const duration = toast.durationMs ?? DEFAULT_DURATION_MS;
-      if (duration > 0) timers.current.set(id, window.setTimeout(() => dismiss(id), duration));
+      if (duration > 0)
+        timers.current.set(
+          id,
+          window.setTimeout(() => dismiss(id), duration),
+        );
       return id;
     },
     [dismiss],

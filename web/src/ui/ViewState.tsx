@@ -66,7 +66,13 @@ export interface LoadingStateProps {
 }
 
 /** "Not yet". */
-export function LoadingState({ label = 'Loading…', skeleton = false, cards = false, lines = 3, className }: LoadingStateProps) {
+export function LoadingState({
+  label = 'Loading…',
+  skeleton = false,
+  cards = false,
+  lines = 3,
+  className,
+}: LoadingStateProps) {
   const count = Math.max(1, Math.floor(lines));
   if (!skeleton) {
     return (
@@ -77,11 +83,7 @@ export function LoadingState({ label = 'Loading…', skeleton = false, cards = f
     );
   }
   return (
-    <div
-      className={classes(cards ? 'skeleton-cards' : 'skeleton-panel', className)}
-      role="status"
-      aria-live="polite"
-    >
+    <div className={classes(cards ? 'skeleton-cards' : 'skeleton-panel', className)} role="status" aria-live="polite">
       <span className="sr-only">{label}</span>
       {Array.from({ length: count }, (_, index) =>
         cards ? (

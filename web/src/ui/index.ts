@@ -1,5 +1,14 @@
 // Shared pieces every area may use: icons, the view states, toasts and the access-mode badge.
-export { CatalogIcon, ICON_NAMES, Icon, catalogIcon, isIconName, type CatalogIconProps, type IconName, type IconProps } from './Icon';
+export {
+  CatalogIcon,
+  ICON_NAMES,
+  Icon,
+  catalogIcon,
+  isIconName,
+  type CatalogIconProps,
+  type IconName,
+  type IconProps,
+} from './Icon';
 export {
   EmptyState,
   ErrorState,

@@ -5,13 +5,33 @@ const engine = { protocol: 'http:', host: '127.0.0.1:7878' };
 
 describe('resolveBridgeBase', () => {
   it.each([
-    ['an injected base loses its trailing slashes', { injected: 'http://127.0.0.1:7979///', location: engine }, 'http://127.0.0.1:7979'],
+    [
+      'an injected base loses its trailing slashes',
+      { injected: 'http://127.0.0.1:7979///', location: engine },
+      'http://127.0.0.1:7979',
+    ],
     ['an empty injection is ignored', { injected: '', location: engine }, ''],
-    ['a non-string injection is ignored', { injected: 7979, location: { protocol: 'file:', host: '' } }, DEFAULT_SIDECAR_URL],
+    [
+      'a non-string injection is ignored',
+      { injected: 7979, location: { protocol: 'file:', host: '' } },
+      DEFAULT_SIDECAR_URL,
+    ],
     ['a file: page uses the engine address', { location: { protocol: 'file:', host: '' } }, DEFAULT_SIDECAR_URL],
-    ['a page without a location uses the engine address', { location: { protocol: '', host: '' } }, DEFAULT_SIDECAR_URL],
-    ["the shell's own pages use the engine address", { location: { protocol: 'orvia:', host: 'app' } }, DEFAULT_SIDECAR_URL],
-    ['the asset host over http uses the engine address', { location: { protocol: 'http:', host: 'app' } }, DEFAULT_SIDECAR_URL],
+    [
+      'a page without a location uses the engine address',
+      { location: { protocol: '', host: '' } },
+      DEFAULT_SIDECAR_URL,
+    ],
+    [
+      "the shell's own pages use the engine address",
+      { location: { protocol: 'orvia:', host: 'app' } },
+      DEFAULT_SIDECAR_URL,
+    ],
+    [
+      'the asset host over http uses the engine address',
+      { location: { protocol: 'http:', host: 'app' } },
+      DEFAULT_SIDECAR_URL,
+    ],
     ['a page served by the engine uses relative paths', { location: engine }, ''],
     ['an https page elsewhere uses relative paths', { location: { protocol: 'https:', host: 'example.test' } }, ''],
   ])('%s', (_name, ctx, expected) => {

@@ -33,10 +33,30 @@ describe('failure rules', () => {
     ['message: an empty error is taken as it is', { rule: 'message' }, jsonResponse({ error: '' }, 400), ''],
     ['message: no error field gives the label', { rule: 'message' }, jsonResponse({ detail: 'x' }, 400), 'state: 400'],
     ['message: an HTML body counts as {}', { rule: 'message' }, textResponse('<html>oops</html>', 502), 'state: 502'],
-    ['message-nonempty: an empty error gives the label', { rule: 'message-nonempty' }, jsonResponse({ error: '' }, 500), 'state: 500'],
-    ['message-nonempty: the engine text', { rule: 'message-nonempty' }, jsonResponse({ error: 'no model' }, 500), 'no model'],
-    ['a list body takes the label form', { rule: 'message', listBodyLabel: true }, jsonResponse(['a'], 500), 'state: 500'],
-    ['a list body without the flag has no error field', { rule: 'message' }, jsonResponse([{ error: 'x' }], 500), 'state: 500'],
+    [
+      'message-nonempty: an empty error gives the label',
+      { rule: 'message-nonempty' },
+      jsonResponse({ error: '' }, 500),
+      'state: 500',
+    ],
+    [
+      'message-nonempty: the engine text',
+      { rule: 'message-nonempty' },
+      jsonResponse({ error: 'no model' }, 500),
+      'no model',
+    ],
+    [
+      'a list body takes the label form',
+      { rule: 'message', listBodyLabel: true },
+      jsonResponse(['a'], 500),
+      'state: 500',
+    ],
+    [
+      'a list body without the flag has no error field',
+      { rule: 'message' },
+      jsonResponse([{ error: 'x' }], 500),
+      'state: 500',
+    ],
   ])('%s', async (_name, spec, answer, message) => {
     const err = await failure(spec, answer);
     expect(err).toBeInstanceOf(Error);
@@ -158,7 +178,10 @@ describe('authedFetch', () => {
     ctx.setTokenProvider(async () => `t${++n}`);
     await requestVoid(ctx, { ...base, authed: true, query: { a: 'x y' } });
     await requestVoid(ctx, { ...base, authed: true });
-    expect(rec.requests.map((r) => r.headers)).toEqual([{ authorization: 'Bearer t1' }, { authorization: 'Bearer t2' }]);
+    expect(rec.requests.map((r) => r.headers)).toEqual([
+      { authorization: 'Bearer t1' },
+      { authorization: 'Bearer t2' },
+    ]);
     expect(rec.requests[0].url).toBe('http://engine.test/api/state?a=x%20y');
   });
 });

@@ -178,7 +178,5 @@ export function isNetworkFailure(err: unknown): boolean {
 
 /** The platform's abort error (a DOMException or Error named "AbortError"). */
 export function isAbortError(err: unknown): boolean {
-  return (
-    (err instanceof DOMException || err instanceof Error) && err.name === 'AbortError'
-  );
+  return (err instanceof DOMException || err instanceof Error) && err.name === 'AbortError';
 }

@@ -1,19 +1,18 @@
 import { describe, expect, it } from 'vitest';
 import { isAbortError, isNetworkFailure } from '../core/request';
-import {
-  createTestContext,
-  jsonResponse,
-  networkFailure,
-  sseResponse,
-  textResponse,
-} from '../testing/recordingFetch';
+import { createTestContext, jsonResponse, networkFailure, sseResponse, textResponse } from '../testing/recordingFetch';
 import { CHAT_UNFINISHED_MESSAGE, chatStream } from './chat';
 import type { ChatEvent } from './events';
 
 async function chat(answer: Response | typeof networkFailure, signal?: AbortSignal) {
   const { ctx, rec } = createTestContext([answer]);
   const events: ChatEvent[] = [];
-  const result = await chatStream(ctx, { messages: [{ role: 'user', content: 'hi' }] }, (e) => events.push(e), signal).then(
+  const result = await chatStream(
+    ctx,
+    { messages: [{ role: 'user', content: 'hi' }] },
+    (e) => events.push(e),
+    signal,
+  ).then(
     (text) => ({ text }),
     (error: unknown) => ({ error }),
   );
@@ -35,16 +34,33 @@ describe('chat stream', () => {
   });
 
   it('lets a kind inside the data replace the event name', async () => {
-    const { events } = await chat(sseResponse(['event: x\ndata: {"kind":"usage","totalTokens":3}\n\n', 'event: done\ndata: {"text":""}\n\n']));
+    const { events } = await chat(
+      sseResponse(['event: x\ndata: {"kind":"usage","totalTokens":3}\n\n', 'event: done\ndata: {"text":""}\n\n']),
+    );
     expect(events[0]).toEqual({ kind: 'usage', totalTokens: 3 });
   });
 
   it.each([
-    ['an error after done', ['event: done\ndata: {"text":"earlier"}\n\n', 'event: error\ndata: {"err":"boom"}\n\n'], ''],
+    [
+      'an error after done',
+      ['event: done\ndata: {"text":"earlier"}\n\n', 'event: error\ndata: {"err":"boom"}\n\n'],
+      '',
+    ],
     ['a proposed plan alone', ['event: plan_proposed\ndata: {"text":"plan","step":1}\n\n'], ''],
     ['an invitation alone', ['event: invite_proposed\ndata: {"proposals":[]}\n\n'], ''],
-    ['a graph result after done', ['event: done\ndata: {"text":"earlier"}\n\n', 'event: graph_result\ndata: {"runId":"r","status":"completed","phase":"done"}\n\n'], 'earlier'],
-    ['done after an error', ['event: error\ndata: {"err":"boom"}\n\n', 'event: done\ndata: {"text":"later"}\n\n'], 'later'],
+    [
+      'a graph result after done',
+      [
+        'event: done\ndata: {"text":"earlier"}\n\n',
+        'event: graph_result\ndata: {"runId":"r","status":"completed","phase":"done"}\n\n',
+      ],
+      'earlier',
+    ],
+    [
+      'done after an error',
+      ['event: error\ndata: {"err":"boom"}\n\n', 'event: done\ndata: {"text":"later"}\n\n'],
+      'later',
+    ],
   ])('completes with the text of the last done: %s', async (_name, frames, text) => {
     const { result } = await chat(sseResponse(frames));
     expect(result).toEqual({ text });
@@ -63,10 +79,25 @@ describe('chat stream', () => {
   });
 
   it.each<[string, Response, ChatEvent[], string | undefined]>([
-    ['ok false with a message', jsonResponse({ ok: false, error: 'no provider' }), [{ kind: 'error', err: 'no provider' }], undefined],
-    ['ok false on a 500', jsonResponse({ ok: false, error: '' }, 500), [{ kind: 'error', err: 'chat unavailable' }], undefined],
+    [
+      'ok false with a message',
+      jsonResponse({ ok: false, error: 'no provider' }),
+      [{ kind: 'error', err: 'no provider' }],
+      undefined,
+    ],
+    [
+      'ok false on a 500',
+      jsonResponse({ ok: false, error: '' }, 500),
+      [{ kind: 'error', err: 'chat unavailable' }],
+      undefined,
+    ],
     ['any other JSON', jsonResponse({ ok: true }), [], 'chat: unexpected content-type application/json'],
-    ['a text answer', new Response('nope', { status: 502 }), [], 'chat: unexpected content-type text/plain;charset=UTF-8'],
+    [
+      'a text answer',
+      new Response('nope', { status: 502 }),
+      [],
+      'chat: unexpected content-type text/plain;charset=UTF-8',
+    ],
     ['no content type', new Response(null, { status: 502 }), [], 'chat: unexpected content-type '],
   ])('a non-stream answer: %s', async (_name, answer, expectedEvents, failure) => {
     const { events, result } = await chat(answer);
@@ -95,10 +126,15 @@ describe('chat stream', () => {
     });
     const { ctx } = createTestContext([new Response(body, { headers: { 'Content-Type': 'text/event-stream' } })]);
     const events: ChatEvent[] = [];
-    const pending = chatStream(ctx, { messages: [] }, (e) => {
-      events.push(e);
-      controller.abort();
-    }, controller.signal);
+    const pending = chatStream(
+      ctx,
+      { messages: [] },
+      (e) => {
+        events.push(e);
+        controller.abort();
+      },
+      controller.signal,
+    );
     const err = await pending.catch((e: unknown) => e);
     expect(isAbortError(err)).toBe(true);
     expect(events).toHaveLength(1);

@@ -63,7 +63,14 @@ export async function chatStream(
   onEvent: (event: ChatEvent) => void,
   signal?: AbortSignal,
 ): Promise<string> {
-  const res = await sendRaw(ctx, { method: 'POST', path: '/api/chat', json: req, signal, label: 'chat', rule: 'status' });
+  const res = await sendRaw(ctx, {
+    method: 'POST',
+    path: '/api/chat',
+    json: req,
+    signal,
+    label: 'chat',
+    rule: 'status',
+  });
   const contentType = res.headers.get('Content-Type') ?? '';
   if (!contentType.includes('text/event-stream')) {
     // Not a stream, whatever the status: the engine's answer when no model provider is configured.

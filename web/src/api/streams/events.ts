@@ -275,12 +275,7 @@ export interface ConnectProgressEvent {
 }
 
 export type StreamEventKind =
-  | 'state'
-  | 'event'
-  | 'flow-delivered'
-  | 'flow-budget-pause'
-  | 'connect-progress'
-  | 'shutdown';
+  'state' | 'event' | 'flow-delivered' | 'flow-budget-pause' | 'connect-progress' | 'shutdown';
 
 /** One text frame of the live socket. */
 export interface StreamEvent {

@@ -95,7 +95,10 @@ describe('live socket', () => {
 
   it('gives each client its own socket', () => {
     const one = liveSocket();
-    const { ctx } = createTestContext([], { WebSocket: FakeWebSocket as unknown as typeof WebSocket, base: 'https://other.test' });
+    const { ctx } = createTestContext([], {
+      WebSocket: FakeWebSocket as unknown as typeof WebSocket,
+      base: 'https://other.test',
+    });
     const two = createLiveSocket(ctx);
     const seenOne: StreamEvent[] = [];
     one.subscribe((e) => seenOne.push(e));

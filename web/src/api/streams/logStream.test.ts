@@ -26,7 +26,11 @@ describe('log stream', () => {
     const { ctx } = createTestContext([], { EventSource: FakeEventSource as unknown as typeof EventSource });
     const histories: LogEntry[][] = [];
     const entries: LogEntry[] = [];
-    const end = openLogStream(ctx, (e) => entries.push(e), (h) => histories.push(h));
+    const end = openLogStream(
+      ctx,
+      (e) => entries.push(e),
+      (h) => histories.push(h),
+    );
     const source = FakeEventSource.last;
     expect(source.url).toBe('http://engine.test/api/logs/stream');
 

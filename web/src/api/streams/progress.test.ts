@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { createTestContext, jsonResponse, sseResponse, textResponse } from '../testing/recordingFetch';
 import { installOllamaRuntimeStream, modelDownloadStream } from './progress';
 
-type Run = (answer: Response) => Promise<{ progress: unknown[]; error?: Error; method: string; path: string; bodyForm: string }>;
+type Run = (
+  answer: Response,
+) => Promise<{ progress: unknown[]; error?: Error; method: string; path: string; bodyForm: string }>;
 
 const run =
   (start: (ctx: ReturnType<typeof createTestContext>['ctx'], onProgress: (p: unknown) => void) => Promise<void>): Run =>
@@ -26,7 +28,11 @@ describe.each([
 ])('%s', (label, start, path, bodyForm) => {
   it('hands progress on, ignores other events and completes at the end', async () => {
     const result = await start(
-      sseResponse(['event: progress\ndata: {"percent":10}\n\n', 'event: done\ndata: {}\n\n', 'event: progress\ndata: {"percent":100}\n\n']),
+      sseResponse([
+        'event: progress\ndata: {"percent":10}\n\n',
+        'event: done\ndata: {}\n\n',
+        'event: progress\ndata: {"percent":100}\n\n',
+      ]),
     );
     expect(result).toMatchObject({ method: 'POST', path, bodyForm, error: undefined });
     expect(result.progress).toEqual([{ percent: 10 }, { percent: 100 }]);
@@ -45,7 +51,11 @@ describe.each([
     ['the engine text', jsonResponse({ error: 'unknown model' }, 400), 'unknown model'],
     ['the label and status for an empty error', jsonResponse({ error: '' }, 503), `${label}: 503`],
     ['the label and status for HTML', textResponse('<html>', 200), `${label}: 200`],
-    ['no stream for a stream without body', textResponse('', 204, { 'Content-Type': 'text/event-stream' }), `${label}: no response stream`],
+    [
+      'no stream for a stream without body',
+      textResponse('', 204, { 'Content-Type': 'text/event-stream' }),
+      `${label}: no response stream`,
+    ],
   ])('fails with %s', async (_name, answer, message) => {
     expect((await start(answer)).error?.message).toBe(message);
   });

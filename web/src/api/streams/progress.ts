@@ -53,7 +53,14 @@ export function modelDownloadStream(
   return readProgressStream(
     ctx,
     {
-      spec: { method: 'POST', path: '/api/models/download', json: { ref }, signal, label: 'model download', rule: 'message-nonempty' },
+      spec: {
+        method: 'POST',
+        path: '/api/models/download',
+        json: { ref },
+        signal,
+        label: 'model download',
+        rule: 'message-nonempty',
+      },
       label: 'model download',
       failedMessage: 'model download failed',
       parse: parseOCRFrame,
@@ -70,7 +77,13 @@ export function installOllamaRuntimeStream(
   return readProgressStream(
     ctx,
     {
-      spec: { method: 'POST', path: '/api/ollama-runtime/install', signal, label: 'runtime install', rule: 'message-nonempty' },
+      spec: {
+        method: 'POST',
+        path: '/api/ollama-runtime/install',
+        signal,
+        label: 'runtime install',
+        rule: 'message-nonempty',
+      },
       label: 'runtime install',
       failedMessage: 'runtime install failed',
       parse: parseStrictFrame,

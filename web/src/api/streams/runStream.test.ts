@@ -15,11 +15,20 @@ function start(after = 0, script: Response[] = []) {
   const t0 = Date.now();
   rec.otherwise(notFound);
   const fetch = rec.fetch;
-  const timed = { ...ctx, fetch: ((input, init) => {
-    times.push(Date.now() - t0);
-    return fetch(input, init);
-  }) as typeof globalThis.fetch };
-  const end = resumableRunStream(timed, PATH, after, (item) => items.push(item), (s) => snapshots.push(s));
+  const timed = {
+    ...ctx,
+    fetch: ((input, init) => {
+      times.push(Date.now() - t0);
+      return fetch(input, init);
+    }) as typeof globalThis.fetch,
+  };
+  const end = resumableRunStream(
+    timed,
+    PATH,
+    after,
+    (item) => items.push(item),
+    (s) => snapshots.push(s),
+  );
   const cursors = () => rec.requests.map((r: RecordedRequest) => Number(r.query.get('after')));
   return { rec, items, snapshots, times, end, cursors };
 }

@@ -14,10 +14,22 @@ const insideEuro = euro.indexOf(0xe2) + 1;
 describe('frame reading', () => {
   it.each<[string, Array<string | Uint8Array>, ParsedFrame[]]>([
     ['a frame split over two chunks', ['event: a\nda', 'ta: {"n":1}\n', '\n'], [{ event: 'a', data: { n: 1 } }]],
-    ['a character split between chunks', [euro.slice(0, insideEuro), euro.slice(insideEuro)], [{ event: 'message', data: { t: '€' } }]],
-    ['keep-alive comments pass silently', [': ping\n\n', 'id: 4\nretry: 10\n\n', 'data: 2\n\n'], [{ event: 'message', data: 2 }]],
+    [
+      'a character split between chunks',
+      [euro.slice(0, insideEuro), euro.slice(insideEuro)],
+      [{ event: 'message', data: { t: '€' } }],
+    ],
+    [
+      'keep-alive comments pass silently',
+      [': ping\n\n', 'id: 4\nretry: 10\n\n', 'data: 2\n\n'],
+      [{ event: 'message', data: 2 }],
+    ],
     ['data lines are joined with a line feed', ['data: [1,\ndata: 2]\n\n'], [{ event: 'message', data: [1, 2] }]],
-    ['names and data are trimmed, the last name counts', ['event:  x \nevent:y\ndata:   "v"  \n\n'], [{ event: 'y', data: 'v' }]],
+    [
+      'names and data are trimmed, the last name counts',
+      ['event:  x \nevent:y\ndata:   "v"  \n\n'],
+      [{ event: 'y', data: 'v' }],
+    ],
     ['data that is not JSON is skipped', ['data: nope\n\ndata: true\n\n'], [{ event: 'message', data: true }]],
     ['an unterminated tail is dropped', ['data: 1\n\ndata: 2\n'], [{ event: 'message', data: 1 }]],
     ['carriage-return framing gives no events', ['event: a\r\ndata: 1\r\n\r\n'], []],
@@ -26,7 +38,9 @@ describe('frame reading', () => {
   });
 
   it('hands several frames of one chunk over in order', async () => {
-    expect(await framesOf(['data: 1\n\ndata: 2\n\ndata: 3\n\n'])).toEqual([1, 2, 3].map((data) => ({ event: 'message', data })));
+    expect(await framesOf(['data: 1\n\ndata: 2\n\ndata: 3\n\n'])).toEqual(
+      [1, 2, 3].map((data) => ({ event: 'message', data })),
+    );
   });
 });
 

@@ -13,9 +13,7 @@ import {
 
 /** The answer as a record; anything that is not a JSON object counts as an empty one. */
 export function asRecord(value: unknown): Record<string, unknown> {
-  return value !== null && typeof value === 'object' && !Array.isArray(value)
-    ? (value as Record<string, unknown>)
-    : {};
+  return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
 }
 
 /** Reads a body tolerantly: empty, non-JSON or non-object bodies count as an empty object. */

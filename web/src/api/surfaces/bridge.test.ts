@@ -7,12 +7,7 @@ import {
   textResponse,
   type ScriptedAnswer,
 } from '../testing/recordingFetch';
-import {
-  CONNECT_TRANSPORT_MESSAGE,
-  RESOLVE_TRANSPORT_MESSAGE,
-  createBridgeClient,
-  type BridgeClient,
-} from './bridge';
+import { CONNECT_TRANSPORT_MESSAGE, RESOLVE_TRANSPORT_MESSAGE, createBridgeClient, type BridgeClient } from './bridge';
 
 type Call = (c: BridgeClient) => Promise<unknown>;
 
@@ -28,7 +23,8 @@ describe('BridgeClient requests', () => {
     { name: 'getTools', call: (c) => c.getTools('S4D 100'), method: 'GET', url: '/api/tools?scope=S4D%20100' },
     {
       name: 'call',
-      call: (c) => c.call({ requestId: 'req-0123456789ab', scope: 'sap', tool: 'GetTable', arguments: { name: 'T001' } }),
+      call: (c) =>
+        c.call({ requestId: 'req-0123456789ab', scope: 'sap', tool: 'GetTable', arguments: { name: 'T001' } }),
       method: 'POST',
       url: '/api/request',
       body: { requestId: 'req-0123456789ab', scope: 'sap', tool: 'GetTable', arguments: { name: 'T001' } },
@@ -105,10 +101,34 @@ describe('BridgeClient requests', () => {
 });
 
 describe('BridgeClient failures', () => {
-  const rows: { name: string; call: Call; answer: ScriptedAnswer; kind: new (...a: never[]) => Error; message: string }[] = [
-    { name: 'getState on 500', call: (c) => c.getState(), answer: jsonResponse({ error: 'x' }, 500), kind: Error, message: 'state: 500' },
-    { name: 'getPersonas on 503', call: (c) => c.getPersonas(), answer: textResponse('', 503), kind: Error, message: 'personas: 503' },
-    { name: 'getTools on 404', call: (c) => c.getTools('sap'), answer: textResponse('', 404), kind: Error, message: 'tools: 404' },
+  const rows: {
+    name: string;
+    call: Call;
+    answer: ScriptedAnswer;
+    kind: new (...a: never[]) => Error;
+    message: string;
+  }[] = [
+    {
+      name: 'getState on 500',
+      call: (c) => c.getState(),
+      answer: jsonResponse({ error: 'x' }, 500),
+      kind: Error,
+      message: 'state: 500',
+    },
+    {
+      name: 'getPersonas on 503',
+      call: (c) => c.getPersonas(),
+      answer: textResponse('', 503),
+      kind: Error,
+      message: 'personas: 503',
+    },
+    {
+      name: 'getTools on 404',
+      call: (c) => c.getTools('sap'),
+      answer: textResponse('', 404),
+      kind: Error,
+      message: 'tools: 404',
+    },
     {
       name: 'setPersona with an engine message',
       call: (c) => c.setPersona('nobody'),
@@ -130,7 +150,13 @@ describe('BridgeClient failures', () => {
       kind: Error,
       message: 'switch persona: 502',
     },
-    { name: 'getSystems on 500', call: (c) => c.getSystems(), answer: textResponse('', 500), kind: Error, message: 'systems: 500' },
+    {
+      name: 'getSystems on 500',
+      call: (c) => c.getSystems(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'systems: 500',
+    },
     {
       name: 'getSystemsStatus on 502',
       call: (c) => c.getSystemsStatus(),
@@ -280,7 +306,13 @@ describe('BridgeClient tolerant answers', () => {
       name: 'resolveSystemURL with the engine down and no typed address',
       call: (c) => c.resolveSystemURL({ host: 's4d', sysnr: '00' }),
       answer: networkFailure,
-      result: { ok: false, resolvedUrl: '', validated: false, resolution: 'operator', error: RESOLVE_TRANSPORT_MESSAGE },
+      result: {
+        ok: false,
+        resolvedUrl: '',
+        validated: false,
+        resolution: 'operator',
+        error: RESOLVE_TRANSPORT_MESSAGE,
+      },
     },
     {
       name: 'resolveSystemURL validated',
@@ -289,7 +321,12 @@ describe('BridgeClient tolerant answers', () => {
       result: { ok: true, resolvedUrl: 'https://s4d:44300', validated: true, resolution: 'well-known' },
     },
     { name: 'getSystemsStatus with null', call: (c) => c.getSystemsStatus(), answer: jsonResponse(null), result: [] },
-    { name: 'getSystemsStatus with an object', call: (c) => c.getSystemsStatus(), answer: jsonResponse({ a: 1 }), result: [] },
+    {
+      name: 'getSystemsStatus with an object',
+      call: (c) => c.getSystemsStatus(),
+      answer: jsonResponse({ a: 1 }),
+      result: [],
+    },
     { name: 'getSystemsStatus with text', call: (c) => c.getSystemsStatus(), answer: textResponse('up'), result: [] },
     {
       name: 'getSystemsStatus with rows',

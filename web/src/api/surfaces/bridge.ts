@@ -24,13 +24,7 @@ import type {
   ZadtTovInstallResult,
   ZadtTovStatus,
 } from '../types/sap';
-import type {
-  CallRequest,
-  CallResponse,
-  EffectiveToolsView,
-  PersonaSummary,
-  StateResponse,
-} from '../types/state';
+import type { CallRequest, CallResponse, EffectiveToolsView, PersonaSummary, StateResponse } from '../types/state';
 import { asRecord, listOrEmpty, readRecord, sendOrTransport } from './answerFields';
 
 export interface BridgeClient {
@@ -103,7 +97,13 @@ export function createBridgeClient(ctx: RequestContext): BridgeClient {
 
     async call(req) {
       // A network failure passes through: only answers of the engine become results.
-      const res = await sendRaw(ctx, { method: 'POST', path: '/api/request', json: req, label: 'call', rule: 'status' });
+      const res = await sendRaw(ctx, {
+        method: 'POST',
+        path: '/api/request',
+        json: req,
+        label: 'call',
+        rule: 'status',
+      });
       const body = await readRecord(res);
       const result = { ...body, ok: body.ok === true } as CallResponse;
       const error = body.error;

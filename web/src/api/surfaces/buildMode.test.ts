@@ -38,51 +38,220 @@ const view = { runId: 'run-1', projectId: 'p1', phase: 'awaiting-plan-approval',
 
 describe('failure mapping', () => {
   // [operation, answer, error kind, message]; the status always comes from the answer.
-  const cases: [string, (c: Surfaces) => Promise<unknown>, () => Response, new (...args: never[]) => Error, string][] = [
-    // Label form: the body is not looked at.
-    ['listProjects', (c) => c.listProjects(), () => jsonResponse({ error: 'ignored' }, 500), ProjectError, 'project list: 500'],
-    ['getActiveProject', (c) => c.getActiveProject('chat-1'), () => jsonResponse({ error: 'ignored' }, 404), ProjectError, 'project active: 404'],
-    ['listDashboards', (c) => c.listDashboards(), () => jsonResponse({ error: 'ignored' }, 500), DashboardError, 'dashboard list: 500'],
-    // Engine message, a present empty one taken as it is.
-    ['createProject', (c) => c.createProject({ name: 'Demo' }), () => jsonResponse({ error: 'folder exists' }, 409), ProjectError, 'folder exists'],
-    ['revealProject', (c) => c.revealProject('p1'), () => jsonResponse({ error: '' }, 500), ProjectError, ''],
-    ['readProjectFile', (c) => c.readProjectFile('p1', 'src/a.abap'), html, ProjectError, 'project file: 502'],
-    ['setActiveProject', (c) => c.setActiveProject({ chatId: 'c1' }), () => jsonResponse({}, 400), ProjectError, 'project active: 400'],
-    ['saveDashboard', (c) => c.saveDashboard({ name: 'Sales' }), () => jsonResponse({ error: 'html required' }, 400), DashboardError, 'html required'],
-    ['deleteDashboard', (c) => c.deleteDashboard('d1'), () => jsonResponse({ error: '' }, 404), DashboardError, ''],
-    ['getDashboardHTML', (c) => c.getDashboardHTML('d1'), html, DashboardError, 'dashboard html: 502'],
-    ['runFlow', (c) => c.runFlow('nope'), () => jsonResponse({ error: 'unknown flow' }, 404), FlowError, 'unknown flow'],
-    ['registerFlow', (c) => c.registerFlow(draft), () => jsonResponse({ error: '' }, 400), FlowError, ''],
-    // The list operations of flows take the label form for a list body.
-    ['listFlows list body', (c) => c.listFlows(), () => jsonResponse([{ error: 'x' }], 500), FlowError, 'flow list: 500'],
-    ['listFlows message', (c) => c.listFlows(), () => jsonResponse({ error: 'scheduler down' }, 503), FlowError, 'scheduler down'],
-    ['flowHistory list body', (c) => c.flowHistory('f1'), () => jsonResponse([], 500), FlowError, 'flow history: 500'],
-    ['flowHistory not JSON', (c) => c.flowHistory('f1'), html, FlowError, 'flow history: 502'],
-    ['startBrief', (c) => c.startBrief({ projectId: 'p1' }), () => jsonResponse({ error: 'session exists' }, 409), BriefError, 'session exists'],
-    ['getBriefState', (c) => c.getBriefState('p1'), () => jsonResponse({ error: 'no brief session' }, 404), BriefError, 'no brief session'],
-    ['advanceBriefPhase', (c) => c.advanceBriefPhase('p1'), () => jsonResponse({ error: '' }, 400), BriefError, ''],
-    ['planBriefObjects', (c) => c.planBriefObjects({ projectId: 'p1', objects: [] }), html, BriefError, 'brief object-plan: 502'],
-    ['recordBriefGeneratedFiles', (c) => c.recordBriefGeneratedFiles({ projectId: 'p1', files: [] }), () => jsonResponse({}, 500), BriefError, 'brief generated-files: 500'],
-    ['renderBriefSpec', (c) => c.renderBriefSpec('p1'), () => jsonResponse({}, 500), BriefError, 'brief render: 500'],
-    // Plain errors.
-    ['processtriage empty error', (c) => c.processtriage({ problemText: 'x' }), () => jsonResponse({ error: '' }, 503), Error, 'process triage: 503'],
-    ['processtriage message', (c) => c.processtriage({}), () => jsonResponse({ error: 'document number or problem text required' }, 400), Error, 'document number or problem text required'],
-    ['getCodingRun', (c) => c.getCodingRun('r1'), () => jsonResponse({ error: 'unknown run' }, 404), Error, 'unknown run'],
-    ['createCodingRun', (c) => c.createCodingRun('p1'), () => jsonResponse({}, 500), Error, 'coding run create: 500'],
-    ['pauseCodingRun message', (c) => c.pauseCodingRun('r1'), () => jsonResponse({ error: 'run not found' }, 404), Error, 'run not found'],
-    ['pauseCodingRun label', (c) => c.pauseCodingRun('r1'), html, Error, 'coding run control: 502'],
-    ['approveCodingRun empty error', (c) => c.approveCodingRun('r1', { requestId: 'q', digest: 'd', approved: true }), () => jsonResponse({ error: '' }, 400), Error, ''],
-    ['deleteCodingRun', (c) => c.deleteCodingRun('r1'), () => jsonResponse({ error: 'run is active' }, 409), Error, 'run is active'],
-    ['bulkDeleteCodingRuns', (c) => c.bulkDeleteCodingRuns(['r1']), () => jsonResponse({}, 500), Error, 'coding run bulk-delete: 500'],
-    ['listCodingRuns', (c) => c.listCodingRuns(), () => jsonResponse({ error: 'ignored' }, 500), Error, 'coding run list: 500'],
-    ['createBuildRun with runId', (c) => c.createBuildRun('p1'), () => jsonResponse({ runId: 'b1', error: 'blocked' }, 400), Error, 'build run create: 400'],
-    ['createBuildRun message', (c) => c.createBuildRun('p1'), () => jsonResponse({ error: 'unknown project' }, 404), Error, 'unknown project'],
-    ['approveBuildRun', (c) => c.approveBuildRun('b1', { requestId: 'q', digest: 'd', approved: false }), () => jsonResponse({ error: 'not waiting' }, 400), Error, 'not waiting'],
-    ['getBuildRun', (c) => c.getBuildRun('b1'), () => jsonResponse({ error: 'ignored' }, 404), Error, 'build run get: 404'],
-    ['cancelBuildRun', (c) => c.cancelBuildRun('b1'), () => jsonResponse({ error: 'ignored' }, 500), Error, 'build run cancel: 500'],
-    ['getBuildRunArtifact', (c) => c.getBuildRunArtifact('b1', 'plan'), () => textResponse('', 404), Error, 'build run artifact: 404'],
-    ['listBuildRuns', (c) => c.listBuildRuns(), () => jsonResponse(null, 503), Error, 'build run list: 503'],
-  ];
+  const cases: [string, (c: Surfaces) => Promise<unknown>, () => Response, new (...args: never[]) => Error, string][] =
+    [
+      // Label form: the body is not looked at.
+      [
+        'listProjects',
+        (c) => c.listProjects(),
+        () => jsonResponse({ error: 'ignored' }, 500),
+        ProjectError,
+        'project list: 500',
+      ],
+      [
+        'getActiveProject',
+        (c) => c.getActiveProject('chat-1'),
+        () => jsonResponse({ error: 'ignored' }, 404),
+        ProjectError,
+        'project active: 404',
+      ],
+      [
+        'listDashboards',
+        (c) => c.listDashboards(),
+        () => jsonResponse({ error: 'ignored' }, 500),
+        DashboardError,
+        'dashboard list: 500',
+      ],
+      // Engine message, a present empty one taken as it is.
+      [
+        'createProject',
+        (c) => c.createProject({ name: 'Demo' }),
+        () => jsonResponse({ error: 'folder exists' }, 409),
+        ProjectError,
+        'folder exists',
+      ],
+      ['revealProject', (c) => c.revealProject('p1'), () => jsonResponse({ error: '' }, 500), ProjectError, ''],
+      ['readProjectFile', (c) => c.readProjectFile('p1', 'src/a.abap'), html, ProjectError, 'project file: 502'],
+      [
+        'setActiveProject',
+        (c) => c.setActiveProject({ chatId: 'c1' }),
+        () => jsonResponse({}, 400),
+        ProjectError,
+        'project active: 400',
+      ],
+      [
+        'saveDashboard',
+        (c) => c.saveDashboard({ name: 'Sales' }),
+        () => jsonResponse({ error: 'html required' }, 400),
+        DashboardError,
+        'html required',
+      ],
+      ['deleteDashboard', (c) => c.deleteDashboard('d1'), () => jsonResponse({ error: '' }, 404), DashboardError, ''],
+      ['getDashboardHTML', (c) => c.getDashboardHTML('d1'), html, DashboardError, 'dashboard html: 502'],
+      [
+        'runFlow',
+        (c) => c.runFlow('nope'),
+        () => jsonResponse({ error: 'unknown flow' }, 404),
+        FlowError,
+        'unknown flow',
+      ],
+      ['registerFlow', (c) => c.registerFlow(draft), () => jsonResponse({ error: '' }, 400), FlowError, ''],
+      // The list operations of flows take the label form for a list body.
+      [
+        'listFlows list body',
+        (c) => c.listFlows(),
+        () => jsonResponse([{ error: 'x' }], 500),
+        FlowError,
+        'flow list: 500',
+      ],
+      [
+        'listFlows message',
+        (c) => c.listFlows(),
+        () => jsonResponse({ error: 'scheduler down' }, 503),
+        FlowError,
+        'scheduler down',
+      ],
+      [
+        'flowHistory list body',
+        (c) => c.flowHistory('f1'),
+        () => jsonResponse([], 500),
+        FlowError,
+        'flow history: 500',
+      ],
+      ['flowHistory not JSON', (c) => c.flowHistory('f1'), html, FlowError, 'flow history: 502'],
+      [
+        'startBrief',
+        (c) => c.startBrief({ projectId: 'p1' }),
+        () => jsonResponse({ error: 'session exists' }, 409),
+        BriefError,
+        'session exists',
+      ],
+      [
+        'getBriefState',
+        (c) => c.getBriefState('p1'),
+        () => jsonResponse({ error: 'no brief session' }, 404),
+        BriefError,
+        'no brief session',
+      ],
+      ['advanceBriefPhase', (c) => c.advanceBriefPhase('p1'), () => jsonResponse({ error: '' }, 400), BriefError, ''],
+      [
+        'planBriefObjects',
+        (c) => c.planBriefObjects({ projectId: 'p1', objects: [] }),
+        html,
+        BriefError,
+        'brief object-plan: 502',
+      ],
+      [
+        'recordBriefGeneratedFiles',
+        (c) => c.recordBriefGeneratedFiles({ projectId: 'p1', files: [] }),
+        () => jsonResponse({}, 500),
+        BriefError,
+        'brief generated-files: 500',
+      ],
+      ['renderBriefSpec', (c) => c.renderBriefSpec('p1'), () => jsonResponse({}, 500), BriefError, 'brief render: 500'],
+      // Plain errors.
+      [
+        'processtriage empty error',
+        (c) => c.processtriage({ problemText: 'x' }),
+        () => jsonResponse({ error: '' }, 503),
+        Error,
+        'process triage: 503',
+      ],
+      [
+        'processtriage message',
+        (c) => c.processtriage({}),
+        () => jsonResponse({ error: 'document number or problem text required' }, 400),
+        Error,
+        'document number or problem text required',
+      ],
+      [
+        'getCodingRun',
+        (c) => c.getCodingRun('r1'),
+        () => jsonResponse({ error: 'unknown run' }, 404),
+        Error,
+        'unknown run',
+      ],
+      ['createCodingRun', (c) => c.createCodingRun('p1'), () => jsonResponse({}, 500), Error, 'coding run create: 500'],
+      [
+        'pauseCodingRun message',
+        (c) => c.pauseCodingRun('r1'),
+        () => jsonResponse({ error: 'run not found' }, 404),
+        Error,
+        'run not found',
+      ],
+      ['pauseCodingRun label', (c) => c.pauseCodingRun('r1'), html, Error, 'coding run control: 502'],
+      [
+        'approveCodingRun empty error',
+        (c) => c.approveCodingRun('r1', { requestId: 'q', digest: 'd', approved: true }),
+        () => jsonResponse({ error: '' }, 400),
+        Error,
+        '',
+      ],
+      [
+        'deleteCodingRun',
+        (c) => c.deleteCodingRun('r1'),
+        () => jsonResponse({ error: 'run is active' }, 409),
+        Error,
+        'run is active',
+      ],
+      [
+        'bulkDeleteCodingRuns',
+        (c) => c.bulkDeleteCodingRuns(['r1']),
+        () => jsonResponse({}, 500),
+        Error,
+        'coding run bulk-delete: 500',
+      ],
+      [
+        'listCodingRuns',
+        (c) => c.listCodingRuns(),
+        () => jsonResponse({ error: 'ignored' }, 500),
+        Error,
+        'coding run list: 500',
+      ],
+      [
+        'createBuildRun with runId',
+        (c) => c.createBuildRun('p1'),
+        () => jsonResponse({ runId: 'b1', error: 'blocked' }, 400),
+        Error,
+        'build run create: 400',
+      ],
+      [
+        'createBuildRun message',
+        (c) => c.createBuildRun('p1'),
+        () => jsonResponse({ error: 'unknown project' }, 404),
+        Error,
+        'unknown project',
+      ],
+      [
+        'approveBuildRun',
+        (c) => c.approveBuildRun('b1', { requestId: 'q', digest: 'd', approved: false }),
+        () => jsonResponse({ error: 'not waiting' }, 400),
+        Error,
+        'not waiting',
+      ],
+      [
+        'getBuildRun',
+        (c) => c.getBuildRun('b1'),
+        () => jsonResponse({ error: 'ignored' }, 404),
+        Error,
+        'build run get: 404',
+      ],
+      [
+        'cancelBuildRun',
+        (c) => c.cancelBuildRun('b1'),
+        () => jsonResponse({ error: 'ignored' }, 500),
+        Error,
+        'build run cancel: 500',
+      ],
+      [
+        'getBuildRunArtifact',
+        (c) => c.getBuildRunArtifact('b1', 'plan'),
+        () => textResponse('', 404),
+        Error,
+        'build run artifact: 404',
+      ],
+      ['listBuildRuns', (c) => c.listBuildRuns(), () => jsonResponse(null, 503), Error, 'build run list: 503'],
+    ];
 
   it.each(cases)('%s', async (_name, call, answer, kind, message) => {
     const res = answer();
@@ -129,7 +298,11 @@ describe('a 409 is the run view', () => {
   });
 
   it('createCodingRun answered 409 gives the blocked view with every failing rule', async () => {
-    const blocked = { ...view, phase: 'draft', readiness: { ready: false, blocking: ['no target system', 'no tests'] } };
+    const blocked = {
+      ...view,
+      phase: 'draft',
+      readiness: { ready: false, blocking: ['no target system', 'no tests'] },
+    };
     const { c } = client(jsonResponse(blocked, 409));
     const run = await c.createCodingRun('p1');
     expect(run.readiness.blocking).toEqual(['no target system', 'no tests']);
@@ -196,7 +369,9 @@ describe('tolerant lists', () => {
 
 describe('flows', () => {
   it('runFlow by id sends id and workspace as URL components and no body', async () => {
-    const { c, rec } = client(jsonResponse({ runId: 'run-1', flowId: 'daily sales', status: 'delivered', delivered: true }));
+    const { c, rec } = client(
+      jsonResponse({ runId: 'run-1', flowId: 'daily sales', status: 'delivered', delivered: true }),
+    );
     const result = await c.runFlow('daily sales', 'ws 1');
     expect(result.delivered).toBe(true);
     const req = rec.last();

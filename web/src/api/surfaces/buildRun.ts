@@ -81,7 +81,11 @@ export function createBuildRunClient(ctx: RequestContext): BuildRunClient {
         rule: 'status',
       }),
     getBuildRunArtifact: (runId, stage) =>
-      requestText(ctx, { path: `${runPath(runId)}/artifacts/${seg(stage)}`, label: 'build run artifact', rule: 'status' }),
+      requestText(ctx, {
+        path: `${runPath(runId)}/artifacts/${seg(stage)}`,
+        label: 'build run artifact',
+        rule: 'status',
+      }),
     streamBuildRunEvents: (runId, after, onEvent, onSnapshot) =>
       resumableRunStream<BuildEvent>(ctx, `${runPath(runId)}/events`, after, onEvent, onSnapshot),
   };

@@ -1,14 +1,7 @@
 // Coding-agent runs. Errors are plain; the control steps answer a 409 with the
 // run's current view instead of failing.
 
-import {
-  requestJSON,
-  requestTolerant,
-  seg,
-  sendRaw,
-  type RequestContext,
-  type RequestSpec,
-} from '../core/request';
+import { requestJSON, requestTolerant, seg, sendRaw, type RequestContext, type RequestSpec } from '../core/request';
 import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
 import type {
   CodingBulkDeleteResult,

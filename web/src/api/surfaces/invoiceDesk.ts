@@ -47,7 +47,10 @@ export function createInvoiceDeskClient(ctx: RequestContext): InvoiceDeskClient 
     getInvoiceDeskCase: (caseId) =>
       requestJSON(ctx, desk('invoice desk case', 'message', { path: '/api/invoicedesk/case', query: { id: caseId } })),
     runInvoiceDeskAction: (req) =>
-      requestJSON(ctx, desk('invoice desk run', 'message', { method: 'POST', path: '/api/invoicedesk/run', json: req })),
+      requestJSON(
+        ctx,
+        desk('invoice desk run', 'message', { method: 'POST', path: '/api/invoicedesk/run', json: req }),
+      ),
     invoiceDeskKPIs: () => requestJSON(ctx, desk('invoice desk kpis', 'status', { path: '/api/invoicedesk/kpis' })),
   };
 }

@@ -1,7 +1,15 @@
 // Knowledge base per scope: state, sync, queries, generated documents and agents.
 import { KBError } from '../core/errors';
 import { requestJSON, requestTolerant, type RequestContext } from '../core/request';
-import type { KBAgents, KBDoc, KBDocSummary, KBQueryRequest, KBQueryResponse, KBState, KBSyncRequest } from '../types/knowledge';
+import type {
+  KBAgents,
+  KBDoc,
+  KBDocSummary,
+  KBQueryRequest,
+  KBQueryResponse,
+  KBState,
+  KBSyncRequest,
+} from '../types/knowledge';
 
 export interface KBClient {
   kbState(scope: string): Promise<KBState>;
@@ -15,7 +23,13 @@ export interface KBClient {
 export function createKBClient(ctx: RequestContext): KBClient {
   return {
     kbState: (scope) =>
-      requestJSON(ctx, { path: '/api/kb/state', query: { scope }, label: 'kb state', rule: 'message', errorKind: KBError }),
+      requestJSON(ctx, {
+        path: '/api/kb/state',
+        query: { scope },
+        label: 'kb state',
+        rule: 'message',
+        errorKind: KBError,
+      }),
     // A sync or query answer that is not JSON counts as an empty object.
     kbSync: (req) =>
       requestTolerant(
@@ -49,6 +63,12 @@ export function createKBClient(ctx: RequestContext): KBClient {
         errorKind: KBError,
       }),
     kbAgents: (scope) =>
-      requestJSON(ctx, { path: '/api/kb/agents', query: { scope }, label: 'kb agents', rule: 'status', errorKind: KBError }),
+      requestJSON(ctx, {
+        path: '/api/kb/agents',
+        query: { scope },
+        label: 'kb agents',
+        rule: 'status',
+        errorKind: KBError,
+      }),
   };
 }

@@ -71,7 +71,10 @@ export function createMindClient(ctx: RequestContext): MindClient {
       return Array.isArray(body) ? (body as MindSession[]) : [];
     },
     mindSessionDetail: async (id) => {
-      const raw = await requestJSON<Partial<MindSessionDetail>>(ctx, mindSpec('mind session', { path: sessionPath(id) }));
+      const raw = await requestJSON<Partial<MindSessionDetail>>(
+        ctx,
+        mindSpec('mind session', { path: sessionPath(id) }),
+      );
       return { ...raw, events: raw.events ?? [] } as MindSessionDetail;
     },
     mindEntities: async (limit) => {

@@ -41,7 +41,13 @@ describe('ProductClient requests', () => {
   }[] = [
     { name: 'getFeatureFlags', call: (c) => c.getFeatureFlags(), method: 'GET', url: '/api/feature-flags' },
     { name: 'getSettings', call: (c) => c.getSettings(), method: 'GET', url: '/api/settings' },
-    { name: 'saveSettings', call: (c) => c.saveSettings(settings), method: 'PUT', url: '/api/settings', body: settings },
+    {
+      name: 'saveSettings',
+      call: (c) => c.saveSettings(settings),
+      method: 'PUT',
+      url: '/api/settings',
+      body: settings,
+    },
     {
       name: 'getImplementerStatus',
       call: (c) => c.getImplementerStatus(),
@@ -94,7 +100,12 @@ describe('ProductClient requests', () => {
       url: '/api/models/delete',
       body: { ref: 'glm-ocr' },
     },
-    { name: 'ollamaRuntimeState', call: (c) => c.ollamaRuntimeState(), method: 'GET', url: '/api/ollama-runtime/state' },
+    {
+      name: 'ollamaRuntimeState',
+      call: (c) => c.ollamaRuntimeState(),
+      method: 'GET',
+      url: '/api/ollama-runtime/state',
+    },
     {
       name: 'installOllamaRuntime',
       call: (c) => c.installOllamaRuntime(noop),
@@ -202,9 +213,27 @@ describe('ProductClient requests', () => {
 describe('ProductClient failures', () => {
   const fitGap = { requirementsRaw: 'R1' };
   // Without a message the platform's own error text is expected.
-  const rows: { name: string; call: Call; answer: ScriptedAnswer; kind: new (...a: never[]) => Error; message?: string }[] = [
-    { name: 'getFeatureFlags on an older engine', call: (c) => c.getFeatureFlags(), answer: textResponse('', 404), kind: Error, message: 'feature flags: 404' },
-    { name: 'getSettings on 500', call: (c) => c.getSettings(), answer: textResponse('', 500), kind: Error, message: 'settings: 500' },
+  const rows: {
+    name: string;
+    call: Call;
+    answer: ScriptedAnswer;
+    kind: new (...a: never[]) => Error;
+    message?: string;
+  }[] = [
+    {
+      name: 'getFeatureFlags on an older engine',
+      call: (c) => c.getFeatureFlags(),
+      answer: textResponse('', 404),
+      kind: Error,
+      message: 'feature flags: 404',
+    },
+    {
+      name: 'getSettings on 500',
+      call: (c) => c.getSettings(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'settings: 500',
+    },
     {
       name: 'saveSettings with the engine down',
       call: (c) => c.saveSettings(settings),
@@ -219,8 +248,20 @@ describe('ProductClient failures', () => {
       kind: Error,
       message: 'save settings: 500',
     },
-    { name: 'getImplementerStatus on 500', call: (c) => c.getImplementerStatus(), answer: textResponse('', 500), kind: Error, message: 'implementer-status: 500' },
-    { name: 'probeReadiness on 500', call: (c) => c.probeReadiness(), answer: textResponse('', 500), kind: Error, message: 'readiness: 500' },
+    {
+      name: 'getImplementerStatus on 500',
+      call: (c) => c.getImplementerStatus(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'implementer-status: 500',
+    },
+    {
+      name: 'probeReadiness on 500',
+      call: (c) => c.probeReadiness(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'readiness: 500',
+    },
     {
       name: 'listPKCS11Tokens with an engine message',
       call: (c) => c.listPKCS11Tokens('/x.so'),
@@ -249,7 +290,13 @@ describe('ProductClient failures', () => {
       kind: Error,
       message: 'pkcs11 module detect: 500',
     },
-    { name: 'getChats on 500', call: (c) => c.getChats(), answer: textResponse('', 500), kind: Error, message: 'chats: 500' },
+    {
+      name: 'getChats on 500',
+      call: (c) => c.getChats(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'chats: 500',
+    },
     {
       name: 'saveChats on 413',
       call: (c) => c.saveChats({ workspaces: [], activeWorkspaceId: '', activeChatId: '' }),
@@ -264,7 +311,13 @@ describe('ProductClient failures', () => {
       kind: Error,
       message: 'llm-models: 500',
     },
-    { name: 'modelsInstalled on 500', call: (c) => c.modelsInstalled(), answer: textResponse('', 500), kind: Error, message: 'models installed: 500' },
+    {
+      name: 'modelsInstalled on 500',
+      call: (c) => c.modelsInstalled(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'models installed: 500',
+    },
     {
       name: 'modelDelete without a local runtime',
       call: (c) => c.modelDelete('glm-ocr'),
@@ -279,7 +332,13 @@ describe('ProductClient failures', () => {
       kind: Error,
       message: 'model delete: 503',
     },
-    { name: 'ollamaRuntimeState on 500', call: (c) => c.ollamaRuntimeState(), answer: textResponse('', 500), kind: Error, message: 'runtime state: 500' },
+    {
+      name: 'ollamaRuntimeState on 500',
+      call: (c) => c.ollamaRuntimeState(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'runtime state: 500',
+    },
     {
       name: 'uninstallOllamaRuntime with an empty engine message',
       call: (c) => c.uninstallOllamaRuntime(),
@@ -294,9 +353,27 @@ describe('ProductClient failures', () => {
       kind: Error,
       message: 'not a registered llm',
     },
-    { name: 'getSkills on 500', call: (c) => c.getSkills(), answer: textResponse('', 500), kind: Error, message: 'skills: 500' },
-    { name: 'getAgents on 500', call: (c) => c.getAgents(), answer: textResponse('', 500), kind: Error, message: 'agents: 500' },
-    { name: 'getRecommendStatus on 500', call: (c) => c.getRecommendStatus(), answer: textResponse('', 500), kind: Error, message: 'recommend status: 500' },
+    {
+      name: 'getSkills on 500',
+      call: (c) => c.getSkills(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'skills: 500',
+    },
+    {
+      name: 'getAgents on 500',
+      call: (c) => c.getAgents(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'agents: 500',
+    },
+    {
+      name: 'getRecommendStatus on 500',
+      call: (c) => c.getRecommendStatus(),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'recommend status: 500',
+    },
     {
       name: 'agentFitGap on 500',
       call: (c) => c.agentFitGap(fitGap),
@@ -325,7 +402,13 @@ describe('ProductClient failures', () => {
       kind: Error,
       message: 'upload: 413',
     },
-    { name: 'ocrAttachmentText on 404', call: (c) => c.ocrAttachmentText('a'), answer: textResponse('', 404), kind: Error, message: 'attachment text: 404' },
+    {
+      name: 'ocrAttachmentText on 404',
+      call: (c) => c.ocrAttachmentText('a'),
+      answer: textResponse('', 404),
+      kind: Error,
+      message: 'attachment text: 404',
+    },
     {
       name: 'resolveBudgetPause on an expired pause',
       call: (c) => c.resolveBudgetPause('pause-1', true),
@@ -347,7 +430,13 @@ describe('ProductClient failures', () => {
       kind: Error,
       message: 'compact: 500',
     },
-    { name: 'createBugReport on 500', call: (c) => c.createBugReport({}), answer: textResponse('', 500), kind: Error, message: 'bug report: 500' },
+    {
+      name: 'createBugReport on 500',
+      call: (c) => c.createBugReport({}),
+      answer: textResponse('', 500),
+      kind: Error,
+      message: 'bug report: 500',
+    },
     {
       name: 'createBugReport answered with text',
       call: (c) => c.createBugReport({}),
@@ -403,7 +492,10 @@ describe('ProductClient failures', () => {
 
   it.each<[string, (c: ProductClient, signal: AbortSignal) => Promise<unknown>]>([
     ['createBugReport', (c, signal) => c.createBugReport({}, signal)],
-    ['submitFeedback', (c, signal) => c.submitFeedback({ kind: 'feedback', category: 'general', message: 'x' }, signal)],
+    [
+      'submitFeedback',
+      (c, signal) => c.submitFeedback({ kind: 'feedback', category: 'general', message: 'x' }, signal),
+    ],
   ])('%s fails with the abort error when its signal fired', async (_name, call) => {
     const { c } = client();
     const controller = new AbortController();
@@ -501,7 +593,10 @@ describe('ProductClient tolerant answers', () => {
     {
       name: 'chat completes with the final text',
       call: (c) => c.chat({ messages: [userMessage] }, noop),
-      answer: sseResponse(['event: assistant\ndata: {"text":"h","step":1}\n\n', 'event: done\ndata: {"text":"hi","steps":1}\n\n']),
+      answer: sseResponse([
+        'event: assistant\ndata: {"text":"h","step":1}\n\n',
+        'event: done\ndata: {"text":"hi","steps":1}\n\n',
+      ]),
       result: 'hi',
     },
   ];

@@ -1,18 +1,17 @@
 // Product operations: feature flags, the settings document, chat history and the chat
 // stream, attachments, support, readiness, smart cards, local models and catalogs.
 
-import {
-  engineMessage,
-  requestJSON,
-  requestTolerant,
-  requestVoid,
-  send,
-  type RequestContext,
-} from '../core/request';
+import { engineMessage, requestJSON, requestTolerant, requestVoid, send, type RequestContext } from '../core/request';
 import { chatStream } from '../streams/chat';
 import type { ChatEvent, OCRProgress, OllamaRuntimeProgress } from '../streams/events';
 import { installOllamaRuntimeStream, modelDownloadStream } from '../streams/progress';
-import type { AgentsResponse, FitGapAnalyzeResult, FitGapInput, RecommendStatus, SkillsResponse } from '../types/catalog';
+import type {
+  AgentsResponse,
+  FitGapAnalyzeResult,
+  FitGapInput,
+  RecommendStatus,
+  SkillsResponse,
+} from '../types/catalog';
 import type {
   Attachment,
   BudgetPauseResolution,
@@ -75,7 +74,11 @@ export interface ProductClient {
 export function createProductClient(ctx: RequestContext): ProductClient {
   return {
     getFeatureFlags() {
-      return requestJSON<FeatureFlagsResponse>(ctx, { path: '/api/feature-flags', label: 'feature flags', rule: 'status' });
+      return requestJSON<FeatureFlagsResponse>(ctx, {
+        path: '/api/feature-flags',
+        label: 'feature flags',
+        rule: 'status',
+      });
     },
 
     getSettings() {
@@ -160,7 +163,11 @@ export function createProductClient(ctx: RequestContext): ProductClient {
 
     async modelsInstalled() {
       const body = asRecord(
-        await requestTolerant<unknown>(ctx, { path: '/api/models/installed', label: 'models installed', rule: 'status' }, {}),
+        await requestTolerant<unknown>(
+          ctx,
+          { path: '/api/models/installed', label: 'models installed', rule: 'status' },
+          {},
+        ),
       );
       return {
         ...body,
@@ -186,7 +193,11 @@ export function createProductClient(ctx: RequestContext): ProductClient {
 
     async ollamaRuntimeState() {
       const body = asRecord(
-        await requestTolerant<unknown>(ctx, { path: '/api/ollama-runtime/state', label: 'runtime state', rule: 'status' }, {}),
+        await requestTolerant<unknown>(
+          ctx,
+          { path: '/api/ollama-runtime/state', label: 'runtime state', rule: 'status' },
+          {},
+        ),
       );
       return {
         ...body,
@@ -228,7 +239,11 @@ export function createProductClient(ctx: RequestContext): ProductClient {
     },
 
     getRecommendStatus() {
-      return requestJSON<RecommendStatus>(ctx, { path: '/api/recommend/status', label: 'recommend status', rule: 'status' });
+      return requestJSON<RecommendStatus>(ctx, {
+        path: '/api/recommend/status',
+        label: 'recommend status',
+        rule: 'status',
+      });
     },
 
     async agentFitGap(input) {

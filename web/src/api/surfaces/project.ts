@@ -39,8 +39,7 @@ function project(spec: ProjectSpecInput): RequestSpec {
 
 export function createProjectClient(ctx: RequestContext): ProjectClient {
   return {
-    listProjects: () =>
-      requestJSON(ctx, project({ path: '/api/project/list', label: 'project list', rule: 'status' })),
+    listProjects: () => requestJSON(ctx, project({ path: '/api/project/list', label: 'project list', rule: 'status' })),
     createProject: (req) =>
       requestJSON(ctx, project({ method: 'POST', path: '/api/project/create', json: req, label: 'project create' })),
     getProjectSpec: (projectId) =>

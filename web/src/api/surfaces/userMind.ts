@@ -25,15 +25,24 @@ export function createUserMindClient(ctx: RequestContext): UserMindClient {
     usermindFieldPut: (req) =>
       requestVoid(ctx, authed('usermindFieldPut', { method: 'PUT', path: '/api/usermind/field', json: req })),
     usermindFieldDelete: (field) =>
-      requestVoid(ctx, authed('usermindFieldDelete', { method: 'DELETE', path: '/api/usermind/field', query: { field } })),
+      requestVoid(
+        ctx,
+        authed('usermindFieldDelete', { method: 'DELETE', path: '/api/usermind/field', query: { field } }),
+      ),
     usermindFieldDisagree: (req) =>
-      requestVoid(ctx, authed('usermindFieldDisagree', { method: 'POST', path: '/api/usermind/field/disagree', json: req })),
+      requestVoid(
+        ctx,
+        authed('usermindFieldDisagree', { method: 'POST', path: '/api/usermind/field/disagree', json: req }),
+      ),
     usermindConfirm: (field) =>
       requestVoid(ctx, authed('usermindConfirm', { method: 'POST', path: '/api/usermind/confirm', json: { field } })),
     usermindPause: (on) =>
       requestVoid(ctx, authed('usermindPause', { method: 'POST', path: '/api/usermind/pause', json: { on } })),
     usermindClearAll: (confirmToken) =>
-      requestVoid(ctx, authed('usermindClearAll', { method: 'DELETE', path: '/api/usermind/all', json: { confirmToken } })),
+      requestVoid(
+        ctx,
+        authed('usermindClearAll', { method: 'DELETE', path: '/api/usermind/all', json: { confirmToken } }),
+      ),
     usermindExport: () => requestJSON(ctx, authed('usermindExport', { path: '/api/usermind/export' })),
     usermindSync: () => requestVoid(ctx, authed('usermindSync', { method: 'POST', path: '/api/usermind/sync' })),
   };

@@ -25,9 +25,7 @@ export interface RecordedRequest {
 
 /** A Response, a function making one, or a thrown network failure. */
 export type ScriptedAnswer =
-  | Response
-  | ((req: RecordedRequest) => Response | Promise<Response>)
-  | { networkFailure: true };
+  Response | ((req: RecordedRequest) => Response | Promise<Response>) | { networkFailure: true };
 
 export interface RecordingFetch {
   fetch: typeof fetch;

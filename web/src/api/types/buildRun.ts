@@ -23,16 +23,7 @@ export type BuildPhase =
 
 /** The ten stages, in forward order. */
 export type BuildStageID =
-  | 'brief'
-  | 'spec'
-  | 'domain'
-  | 'architecture'
-  | 'contract'
-  | 'plan'
-  | 'implement'
-  | 'gates'
-  | 'review'
-  | 'approval';
+  'brief' | 'spec' | 'domain' | 'architecture' | 'contract' | 'plan' | 'implement' | 'gates' | 'review' | 'approval';
 
 export interface BuildStage {
   id: BuildStageID;

@@ -3,8 +3,22 @@ import type { ChatTree } from '../../api';
 import { prepareLoadedChatTree, repairChatTree, scrubPendingTurns, seedChatTree } from './chatTree';
 
 const T = '2026-01-01T00:00:00.000Z';
-const chat = (id: string, extra: object = {}) => ({ id, title: 'Chat ' + id, turns: [], createdAt: T, updatedAt: T, ...extra });
-const ws = (id: string, chats: object[], extra: object = {}) => ({ id, name: 'W ' + id, chats, createdAt: T, updatedAt: T, ...extra });
+const chat = (id: string, extra: object = {}) => ({
+  id,
+  title: 'Chat ' + id,
+  turns: [],
+  createdAt: T,
+  updatedAt: T,
+  ...extra,
+});
+const ws = (id: string, chats: object[], extra: object = {}) => ({
+  id,
+  name: 'W ' + id,
+  chats,
+  createdAt: T,
+  updatedAt: T,
+  ...extra,
+});
 const tree = (workspaces: object[], activeWorkspaceId = 'w1', activeChatId = 'c1') =>
   ({ workspaces, activeWorkspaceId, activeChatId }) as unknown as ChatTree;
 
@@ -38,10 +52,26 @@ describe('repairChatTree', () => {
   });
 
   it.each([
-    ['a workspace without id or name', ws('', [chat('c1')], { name: undefined }), { id: expect.stringMatching(/^ws-/), name: 'Workspace' }],
-    ['a workspace without timestamps', ws('w1', [chat('c1')], { createdAt: '', updatedAt: undefined }), { createdAt: expect.any(String) }],
-    ['a workspace whose chats are not a list', ws('w1', 'x' as unknown as object[]), { chats: [{ title: 'New chat', turns: [] }] }],
-    ['a chat without id, title or turns', ws('w1', [{ createdAt: T, updatedAt: T }]), { chats: [{ id: expect.stringMatching(/^chat-/), title: 'New chat', turns: [] }] }],
+    [
+      'a workspace without id or name',
+      ws('', [chat('c1')], { name: undefined }),
+      { id: expect.stringMatching(/^ws-/), name: 'Workspace' },
+    ],
+    [
+      'a workspace without timestamps',
+      ws('w1', [chat('c1')], { createdAt: '', updatedAt: undefined }),
+      { createdAt: expect.any(String) },
+    ],
+    [
+      'a workspace whose chats are not a list',
+      ws('w1', 'x' as unknown as object[]),
+      { chats: [{ title: 'New chat', turns: [] }] },
+    ],
+    [
+      'a chat without id, title or turns',
+      ws('w1', [{ createdAt: T, updatedAt: T }]),
+      { chats: [{ id: expect.stringMatching(/^chat-/), title: 'New chat', turns: [] }] },
+    ],
     ['a chat with only createdAt', ws('w1', [chat('c1', { updatedAt: '' })]), { chats: [{ updatedAt: T }] }],
   ])('repairs %s', (_name, workspace, expected) => {
     const repaired = repairChatTree(tree([workspace]));
@@ -49,21 +79,37 @@ describe('repairChatTree', () => {
   });
 
   it('uses one "now" for every stamp of a run and the repaired createdAt for updatedAt', () => {
-    const repaired = repairChatTree(tree([ws('w1', [chat('c1', { createdAt: '', updatedAt: '' })], { createdAt: '', updatedAt: '' }), ws('w2', [], { createdAt: '', updatedAt: '' })]));
-    const stamps = repaired.workspaces.flatMap((w) => [w.createdAt, w.updatedAt, ...w.chats.flatMap((c) => [c.createdAt, c.updatedAt])]);
+    const repaired = repairChatTree(
+      tree([
+        ws('w1', [chat('c1', { createdAt: '', updatedAt: '' })], { createdAt: '', updatedAt: '' }),
+        ws('w2', [], { createdAt: '', updatedAt: '' }),
+      ]),
+    );
+    const stamps = repaired.workspaces.flatMap((w) => [
+      w.createdAt,
+      w.updatedAt,
+      ...w.chats.flatMap((c) => [c.createdAt, c.updatedAt]),
+    ]);
     expect(new Set(stamps).size).toBe(1);
   });
 
   it.each([
     ['an unknown workspace id', tree([ws('w1', [chat('c1')]), ws('w2', [chat('c2')])], 'nope', 'c1'), 'w1', 'c1'],
-    ['a chat of another workspace', tree([ws('w1', [chat('c1')]), ws('w2', [chat('c2'), chat('c3')])], 'w2', 'c1'), 'w2', 'c2'],
+    [
+      'a chat of another workspace',
+      tree([ws('w1', [chat('c1')]), ws('w2', [chat('c2'), chat('c3')])], 'w2', 'c1'),
+      'w2',
+      'c2',
+    ],
   ])('points %s back into the tree', (_name, input, workspaceId, chatId) => {
     expect(repairChatTree(input)).toMatchObject({ activeWorkspaceId: workspaceId, activeChatId: chatId });
   });
 
   it('keeps unknown fields, duplicate ids, turns and the legacy agentId untouched', () => {
     const turns = [{ id: 't-1', role: 'user', content: 'x', pending: true, weird: 1 }];
-    const input = tree([ws('w1', [chat('c1', { agentId: 'legacy', turns, extra: 'kept' }), chat('c1', { title: '' })])]);
+    const input = tree([
+      ws('w1', [chat('c1', { agentId: 'legacy', turns, extra: 'kept' }), chat('c1', { title: '' })]),
+    ]);
     const repaired = repairChatTree({ ...input, future: 1 } as ChatTree);
     const [first, second] = repaired.workspaces[0].chats;
     expect(first).toBe(input.workspaces[0].chats[0]);
@@ -88,7 +134,9 @@ describe('scrubPendingTurns', () => {
   });
 
   it('leaves a loaded tree with nothing to do as the same object', () => {
-    const input = tree([ws('w1', [chat('c1', { turns: [{ id: 't', role: 'assistant', content: 'ok', pending: false }] })])]);
+    const input = tree([
+      ws('w1', [chat('c1', { turns: [{ id: 't', role: 'assistant', content: 'ok', pending: false }] })]),
+    ]);
     expect(prepareLoadedChatTree(input)).toBe(input);
   });
 });

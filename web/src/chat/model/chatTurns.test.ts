@@ -7,7 +7,12 @@ const assistant = (content: string): ChatTurn => ({ id: 't-a', role: 'assistant'
 
 describe('deriveChatTitle', () => {
   it.each([
-    ['the first user message, trimmed, runs of white space made one space', 'New chat', [assistant('hello'), user('   '), user('  fix \n\n the   table  ')], 'fix the table'],
+    [
+      'the first user message, trimmed, runs of white space made one space',
+      'New chat',
+      [assistant('hello'), user('   '), user('  fix \n\n the   table  ')],
+      'fix the table',
+    ],
     ['48 characters whole', 'New chat', [user('a'.repeat(48))], 'a'.repeat(48)],
     ['60 characters cut to 48 and "…"', 'New chat', [user('b'.repeat(60))], 'b'.repeat(48) + '…'],
     ['no character split at the cut', 'New chat', [user('x'.repeat(47) + '😀😀')], 'x'.repeat(47) + '😀…'],

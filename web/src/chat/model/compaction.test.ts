@@ -70,7 +70,10 @@ describe('onCompactNow', () => {
     await onCompactNow(input);
     expect(compactChat.mock.calls[0]).toEqual([{ messages: expect.any(Array) }]);
     expect(setTurns).not.toHaveBeenCalled();
-    expect(push).toHaveBeenCalledWith({ variant: 'info', text: 'Conversation is already within the context window — nothing to compact.' });
+    expect(push).toHaveBeenCalledWith({
+      variant: 'info',
+      text: 'Conversation is already within the context window — nothing to compact.',
+    });
   });
 
   it('warns on failure and keeps the turns', async () => {

@@ -77,10 +77,23 @@ describe('ratios', () => {
 
 describe('compactionNotice', () => {
   it.each([
-    [{ phase: 'reactive', beforeTokens: 124_000, afterTokens: 60_400 }, { variant: 'warn', durationMs: 7000, text: 'Context limit exceeded — recovered the turn by summarizing older messages (124k → 60k tokens).' }],
+    [
+      { phase: 'reactive', beforeTokens: 124_000, afterTokens: 60_400 },
+      {
+        variant: 'warn',
+        durationMs: 7000,
+        text: 'Context limit exceeded — recovered the turn by summarizing older messages (124k → 60k tokens).',
+      },
+    ],
     [{ phase: 'proactive' }, { variant: 'info', text: 'Summarized older messages to stay within the context window.' }],
-    [{ phase: 'proactive', beforeTokens: 900, afterTokens: 400 }, { variant: 'info', text: 'Summarized older messages to stay within the context window (900 → 400 tokens).' }],
-    [{ phase: 'proactive', beforeTokens: 900 }, { variant: 'info', text: 'Summarized older messages to stay within the context window.' }],
+    [
+      { phase: 'proactive', beforeTokens: 900, afterTokens: 400 },
+      { variant: 'info', text: 'Summarized older messages to stay within the context window (900 → 400 tokens).' },
+    ],
+    [
+      { phase: 'proactive', beforeTokens: 900 },
+      { variant: 'info', text: 'Summarized older messages to stay within the context window.' },
+    ],
   ] as const)('reads %o', (event, toast) => {
     expect(compactionNotice({ kind: 'compacted', ...event })).toEqual(toast);
   });
@@ -90,11 +103,23 @@ describe('contextGauge', () => {
   const turns: ChatTurn[] = [
     { id: '1', role: 'user', content: 'abcd', usage: { promptTokens: 1, completionTokens: 2, totalTokens: 3 } },
     { id: '2', role: 'assistant', content: 'abcd', promptEstimate: { tokens: 10, contextWindow: 50_000 } },
-    { id: '3', role: 'assistant', content: 'failed', error: 'x', usage: { promptTokens: 10, completionTokens: 20, totalTokens: 30 } },
+    {
+      id: '3',
+      role: 'assistant',
+      content: 'failed',
+      error: 'x',
+      usage: { promptTokens: 10, completionTokens: 20, totalTokens: 30 },
+    },
   ];
 
   it('counts history, draft and attachment texts against the last engine window', () => {
-    const gauge = contextGauge({ modelId: 'gpt-4o', turns, draft: 'ab', attachments: [{ text: 'cd' }, {}], calibrationRatio: 2 });
+    const gauge = contextGauge({
+      modelId: 'gpt-4o',
+      turns,
+      draft: 'ab',
+      attachments: [{ text: 'cd' }, {}],
+      calibrationRatio: 2,
+    });
     // priming 3, two history messages of 5, the draft "ab\ncd" (5 bytes) 6: 19, doubled.
     expect(gauge).toEqual({
       modelId: 'gpt-4o',
@@ -107,6 +132,12 @@ describe('contextGauge', () => {
 
   it('falls back to the table window, uncalibrated and without usage', () => {
     const gauge = contextGauge({ modelId: 'gpt-4-0613', turns: [], draft: '', attachments: [], calibrationRatio: 1 });
-    expect(gauge).toEqual({ modelId: 'gpt-4-0613', effectiveWindow: 8_192, calibrated: false, usage: undefined, tokenCount: 7 });
+    expect(gauge).toEqual({
+      modelId: 'gpt-4-0613',
+      effectiveWindow: 8_192,
+      calibrated: false,
+      usage: undefined,
+      tokenCount: 7,
+    });
   });
 });

@@ -9,7 +9,13 @@ const chat = (id: string, extra: object = {}) => ({ id, title: id, turns: [], cr
 
 function tree(shape: Record<string, string[]>, activeWorkspaceId: string, activeChatId: string): ChatTree {
   return {
-    workspaces: Object.entries(shape).map(([id, chats]) => ({ id, name: id, chats: chats.map((c) => chat(c)), createdAt: T, updatedAt: T })),
+    workspaces: Object.entries(shape).map(([id, chats]) => ({
+      id,
+      name: id,
+      chats: chats.map((c) => chat(c)),
+      createdAt: T,
+      updatedAt: T,
+    })),
     activeWorkspaceId,
     activeChatId,
   };
@@ -20,9 +26,27 @@ const layout = (t: ChatTree) => Object.fromEntries(t.workspaces.map((w) => [w.id
 
 describe('deleting', () => {
   it.each([
-    ['the active chat: the last remaining one becomes active', tree({ w1: ['a', 'b', 'c'] }, 'w1', 'a'), 'a', { w1: ['b', 'c'] }, ['w1', 'c']],
-    ['another chat: the active one stays', tree({ w1: ['a', 'b', 'c'] }, 'w1', 'a'), 'b', { w1: ['a', 'c'] }, ['w1', 'a']],
-    ['the only chat: a new "New chat" takes its place', tree({ w1: ['a'] }, 'w1', 'a'), 'a', { w1: ['chat-new'] }, ['w1', 'chat-new']],
+    [
+      'the active chat: the last remaining one becomes active',
+      tree({ w1: ['a', 'b', 'c'] }, 'w1', 'a'),
+      'a',
+      { w1: ['b', 'c'] },
+      ['w1', 'c'],
+    ],
+    [
+      'another chat: the active one stays',
+      tree({ w1: ['a', 'b', 'c'] }, 'w1', 'a'),
+      'b',
+      { w1: ['a', 'c'] },
+      ['w1', 'a'],
+    ],
+    [
+      'the only chat: a new "New chat" takes its place',
+      tree({ w1: ['a'] }, 'w1', 'a'),
+      'a',
+      { w1: ['chat-new'] },
+      ['w1', 'chat-new'],
+    ],
   ])('a chat, %s', (_name, input, id, expected, active) => {
     const next = ops.deleteChat(input, id, FRESH);
     expect(layout(next)).toEqual(expected);
@@ -36,9 +60,27 @@ describe('deleting', () => {
   });
 
   it.each([
-    ['the active one: the first remaining workspace and its first chat', tree({ w1: ['a'], w2: ['b', 'c'] }, 'w1', 'a'), 'w1', { w2: ['b', 'c'] }, ['w2', 'b']],
-    ['another one: the active position stays', tree({ w1: ['a'], w2: ['b'] }, 'w2', 'b'), 'w1', { w2: ['b'] }, ['w2', 'b']],
-    ['the only one: a new "Workspace"', tree({ w1: ['a'] }, 'w1', 'a'), 'w1', { 'ws-new': ['chat-new'] }, ['ws-new', 'chat-new']],
+    [
+      'the active one: the first remaining workspace and its first chat',
+      tree({ w1: ['a'], w2: ['b', 'c'] }, 'w1', 'a'),
+      'w1',
+      { w2: ['b', 'c'] },
+      ['w2', 'b'],
+    ],
+    [
+      'another one: the active position stays',
+      tree({ w1: ['a'], w2: ['b'] }, 'w2', 'b'),
+      'w1',
+      { w2: ['b'] },
+      ['w2', 'b'],
+    ],
+    [
+      'the only one: a new "Workspace"',
+      tree({ w1: ['a'] }, 'w1', 'a'),
+      'w1',
+      { 'ws-new': ['chat-new'] },
+      ['ws-new', 'chat-new'],
+    ],
   ])('a workspace, %s', (_name, input, id, expected, active) => {
     const next = ops.deleteWorkspace(input, id, FRESH);
     expect(layout(next)).toEqual(expected);
@@ -47,8 +89,14 @@ describe('deleting', () => {
 
   it('a new workspace is "New workspace", a re-seeded one "Workspace"', () => {
     const input = tree({ w1: ['a'] }, 'w1', 'a');
-    expect(ops.createWorkspace(input, FRESH).workspaces[1]).toMatchObject({ name: 'New workspace', chats: [{ title: 'New chat' }] });
-    expect(ops.deleteWorkspace(input, 'w1', FRESH).workspaces[0]).toMatchObject({ name: 'Workspace', chats: [{ title: 'New chat' }] });
+    expect(ops.createWorkspace(input, FRESH).workspaces[1]).toMatchObject({
+      name: 'New workspace',
+      chats: [{ title: 'New chat' }],
+    });
+    expect(ops.deleteWorkspace(input, 'w1', FRESH).workspaces[0]).toMatchObject({
+      name: 'Workspace',
+      chats: [{ title: 'New chat' }],
+    });
   });
 });
 
@@ -103,7 +151,10 @@ describe('setChatList', () => {
 
   it('stores another order, clears to an absent field and leaves the other lists and agentId alone', () => {
     const reordered = ops.setChatList(base(), 'systemIds', ['s2', 's1'], NOW);
-    expect(reordered.workspaces[0]).toMatchObject({ updatedAt: NOW, chats: [{ systemIds: ['s2', 's1'], updatedAt: NOW, agentId: 'legacy' }] });
+    expect(reordered.workspaces[0]).toMatchObject({
+      updatedAt: NOW,
+      chats: [{ systemIds: ['s2', 's1'], updatedAt: NOW, agentId: 'legacy' }],
+    });
     const withSkills = ops.setChatList(reordered, 'skillIds', ['k'], NOW);
     const cleared = ops.setChatList(withSkills, 'systemIds', [], NOW).workspaces[0].chats[0];
     expect('systemIds' in cleared).toBe(false);

@@ -139,8 +139,20 @@ export const SHOWCASE_CHAT_TREE: ChatTree = {
             id: 'turn-rca-a1',
             text: RCA_ANSWER,
             tools: [
-              tool('tc-rca-1', 'GetTable', { table_name: 'A005' }, 'sys-dev', 'A005: 412 rows; KNUMH=0000000123 KSCHL=PR00 KUNNR=100045'),
-              tool('tc-rca-2', 'GetTable', { table_name: 'A005' }, 'sys-prd', 'A005: 411 rows; KNUMH=0000000123 not found'),
+              tool(
+                'tc-rca-1',
+                'GetTable',
+                { table_name: 'A005' },
+                'sys-dev',
+                'A005: 412 rows; KNUMH=0000000123 KSCHL=PR00 KUNNR=100045',
+              ),
+              tool(
+                'tc-rca-2',
+                'GetTable',
+                { table_name: 'A005' },
+                'sys-prd',
+                'A005: 411 rows; KNUMH=0000000123 not found',
+              ),
               tool(
                 'tc-rca-3',
                 'CompareTwins',
@@ -162,7 +174,13 @@ export const SHOWCASE_CHAT_TREE: ChatTree = {
             id: 'turn-cc-a1',
             text: CLEAN_CORE_ANSWER,
             tools: [
-              tool('tc-cc-1', 'InspectPackage', { package: '$ZDEV' }, 'sys-dev', '$ZDEV: 14 objects; 12 use released APIs only; 2 findings in ZCL_DEMO_CLASS'),
+              tool(
+                'tc-cc-1',
+                'InspectPackage',
+                { package: '$ZDEV' },
+                'sys-dev',
+                '$ZDEV: 14 objects; 12 use released APIs only; 2 findings in ZCL_DEMO_CLASS',
+              ),
               tool(
                 'tc-cc-2',
                 'GetSource',
@@ -184,7 +202,13 @@ export const SHOWCASE_CHAT_TREE: ChatTree = {
             id: 'turn-inc-a1',
             text: INCIDENT_ANSWER,
             tools: [
-              tool('tc-inc-1', 'SystemHealthCheck', {}, 'sys-qa', 'update work processes: 2/2 busy; SM13 waiting records: 37'),
+              tool(
+                'tc-inc-1',
+                'SystemHealthCheck',
+                {},
+                'sys-qa',
+                'update work processes: 2/2 busy; SM13 waiting records: 37',
+              ),
               tool(
                 'tc-inc-2',
                 'JobBatchTriage',

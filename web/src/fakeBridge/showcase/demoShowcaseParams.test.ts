@@ -8,7 +8,10 @@ describe('demo options from the query', () => {
     const { options, clearSAPSystems } = setup('demo');
     expect(options.chatPaced).toBe(true);
     expect(options.systems).toHaveLength(5);
-    expect(options).toMatchObject({ pkcs11Module: '/Library/OpenSC/lib/opensc-pkcs11.so', pkcs11ModuleSource: 'opensc' });
+    expect(options).toMatchObject({
+      pkcs11Module: '/Library/OpenSC/lib/opensc-pkcs11.so',
+      pkcs11ModuleSource: 'opensc',
+    });
     expect(options.engineState).toBeUndefined();
     expect(options.chatInvite).toBeUndefined();
     expect(options.readiness).toBeUndefined();
@@ -56,7 +59,11 @@ describe('the demo engine of the query', () => {
     expect(settings.sap).toEqual({ systems: [], activeId: '' });
     expect(settings.providers).toHaveLength(2);
     expect((await client.getSystems()).systems).toHaveLength(5);
-    expect((await client.probeReadiness()).checks.map((c) => c.action)).toEqual(['select-system', 'select-system', undefined]);
+    expect((await client.probeReadiness()).checks.map((c) => c.action)).toEqual([
+      'select-system',
+      'select-system',
+      undefined,
+    ]);
   });
 
   it('engine=stopped starts stopped and readiness reports it', async () => {

@@ -59,10 +59,20 @@ describe('parseInline', () => {
   it.each([
     ['plain', [{ kind: 'text', text: 'plain' }]],
     ['', []],
-    ['a *b* c', [{ kind: 'text', text: 'a ' }, { kind: 'emphasis', children: [{ kind: 'text', text: 'b' }] }, { kind: 'text', text: ' c' }]],
+    [
+      'a *b* c',
+      [
+        { kind: 'text', text: 'a ' },
+        { kind: 'emphasis', children: [{ kind: 'text', text: 'b' }] },
+        { kind: 'text', text: ' c' },
+      ],
+    ],
     // A refused link is one text run together with its neighbours, nothing parsed inside.
     ['x [*y*](javascript:z) w', [{ kind: 'text', text: 'x [*y*](javascript:z) w' }]],
-    ['[a](mailto:me@example.com)', [{ kind: 'link', href: 'mailto:me@example.com', children: [{ kind: 'text', text: 'a' }] }]],
+    [
+      '[a](mailto:me@example.com)',
+      [{ kind: 'link', href: 'mailto:me@example.com', children: [{ kind: 'text', text: 'a' }] }],
+    ],
   ])('%j', (text, expected) => {
     expect(parseInline(text)).toEqual(expected);
   });

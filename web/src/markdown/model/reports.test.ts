@@ -12,7 +12,11 @@ const fence = '```';
 describe('parseHtmlReportBlock', () => {
   it.each([
     ['empty text', '', undefined],
-    ['one report', `Here:\n${fence}html-report title='Q3'\n<h1>Q3</h1>\n${fence}\nDone.`, { title: 'Q3', html: '<h1>Q3</h1>' }],
+    [
+      'one report',
+      `Here:\n${fence}html-report title='Q3'\n<h1>Q3</h1>\n${fence}\nDone.`,
+      { title: 'Q3', html: '<h1>Q3</h1>' },
+    ],
     [
       'the last of two',
       `${fence}html-report title="A"\n<p>a</p>\n${fence}\n${fence}html-report title="B"\n<p>b</p>\n${fence}`,
@@ -21,9 +25,21 @@ describe('parseHtmlReportBlock', () => {
     ['not closed yet', `${fence}html-report title='Q3'\n<h1>Q3</h1>`, undefined],
     ['no title', `${fence}html-report\n<p>x</p>\n${fence}`, undefined],
     ['title not first', `${fence}html-report lang=en title='Q3'\n<p>x</p>\n${fence}`, undefined],
-    ['mismatched quotes', `${fence}html-report title="Q3' theme=x\n<p>x</p>\n${fence}`, { title: 'Q3', html: '<p>x</p>' }],
-    ['trailing blank lines dropped', `${fence}html-report title='T'\n<p>x</p>\n\n\n\n${fence}`, { title: 'T', html: '<p>x</p>' }],
-    ['body ends at backticks mid-line', `${fence}html-report title='T'\n<pre>a${fence}b</pre>\n${fence}`, { title: 'T', html: '<pre>a' }],
+    [
+      'mismatched quotes',
+      `${fence}html-report title="Q3' theme=x\n<p>x</p>\n${fence}`,
+      { title: 'Q3', html: '<p>x</p>' },
+    ],
+    [
+      'trailing blank lines dropped',
+      `${fence}html-report title='T'\n<p>x</p>\n\n\n\n${fence}`,
+      { title: 'T', html: '<p>x</p>' },
+    ],
+    [
+      'body ends at backticks mid-line',
+      `${fence}html-report title='T'\n<pre>a${fence}b</pre>\n${fence}`,
+      { title: 'T', html: '<pre>a' },
+    ],
   ])('%s', (_name, text, expected) => {
     expect(parseHtmlReportBlock(text)).toEqual(expected);
     expect(parseHtmlReportTitle(text)).toBe(expected?.title);
