@@ -60,8 +60,13 @@ test('a drawer with a confirmation on top: Cancel first, one Escape per overlay,
   await page.keyboard.press('Enter');
   const toast = page.getByRole('region', { name: 'Notifications' }).getByText('Log copied');
   await expect(toast).toBeVisible();
-  const toastBox = (await toast.boundingBox())!;
-  expect(toastBox.x + toastBox.width).toBeLessThanOrEqual(drawerBox.x);
+  // The column slides aside while the drawer opens; wait for it to arrive.
+  await expect
+    .poll(async () => {
+      const toastBox = (await toast.boundingBox())!;
+      return toastBox.x + toastBox.width;
+    })
+    .toBeLessThanOrEqual(drawerBox.x);
 
   await page.keyboard.press('Tab');
   await expect(page.getByRole('button', { name: 'Delete run' })).toBeFocused();
