@@ -8,14 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/clock.h"
-#include "app/managed_state.h"
-#include "app/window_host.h"
 #include "config/app_config.h"
-#include "engine/engine_link.h"
-#include "engine/engine_output.h"
-#include "engine/port_holder.h"
-#include "engine/process_events.h"
+#include "core/clock.h"
+#include "core/managed_state.h"
+#include "core/window_host.h"
+#include "engine/engine_boot.h"
 
 namespace orvia {
 
@@ -44,6 +41,12 @@ struct Application {
   // Starts the output task of one engine start (pump_sidecar_output) and returns at once.
   std::function<void(std::shared_ptr<ProcessEventChannel>, std::shared_ptr<EngineOutput>)>
       start_output_task;
+
+  // The part the engine supervisor works with.
+  EngineHost engine_host() {
+    return {context.identity.version, state, windows, processes, engine, port_holders, clock,
+            start_output_task};
+  }
 };
 
 }  // namespace orvia

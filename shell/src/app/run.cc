@@ -4,17 +4,25 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "app/application.h"
-#include "app/fatal.h"
+#include "app/command_table.h"
 #include "app/setup.h"
 #include "app/sidecar_lookup.h"
 #include "app/tray_events.h"
+#include "bridge/command_bridge.h"
+#include "core/fatal.h"
+#include "permissions/permission_tables.h"
+#include "platform/capture_facilities.h"
 #include "platform/child_process.h"
+#include "platform/credential_store_secret.h"
 #include "platform/event_loop.h"
 #include "platform/gtk_windows.h"
+#include "platform/main_thread.h"
 #include "platform/relaunch.h"
 #include "platform/shell_bridge.h"
 #include "platform/tray.h"
@@ -110,6 +118,43 @@ struct Runtime {
   Application app;
 };
 
+// Asks for the restart; the loop ends once the answer has reached the page.
+std::function<void()> restart_request(Application& app) {
+  return [&app] {
+    platform::request_relaunch();
+    platform::post_to_main_thread([&app] { app.exit(0); });
+  };
+}
+
+std::optional<std::string> environment_variable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+// What pages reach through the command bridge. Built once the loop runs (the X11 facilities
+// need it), before the first window; kept to the end of the process.
+struct CommandSide {
+  explicit CommandSide(Application& app)
+      : capture(app.state, app.windows, app.spawn_blocking, platform::bridge_events()),
+        services{credentials,       app.windows,          app.state,
+                 capture.shortcuts, restart_request(app), environment_variable},
+        toolkit{platform::bridge_events(),
+                {app.context.identity.product_name, app.context.identity.version,
+                 app.context.identity.identifier, platform::web_view_version()},
+                restart_request(app),
+                app.exit},
+        table(build_command_table(toolkit, services, &capture.commands)),
+        bridge(permissions::packaged_permission_tables().grants, table) {}
+
+  platform::SecretServiceStore credentials;
+  platform::CaptureFacilities capture;
+  CommandServices services;
+  bridge::ToolkitServices toolkit;
+  bridge::CommandTable table;
+  bridge::CommandBridge bridge;
+};
+
 }  // namespace
 
 int run() {
@@ -117,7 +162,7 @@ int run() {
   const int code = runtime->loop.run([runtime] {
     if (auto done = setup_app(runtime->app); !done)
       fatal("error while running orvia application: " + done.error());
-    platform::install_command_bridge(runtime->app);
+    platform::install_command_bridge((new CommandSide(runtime->app))->bridge);
     runtime->windows.create_window(runtime->context.main_window,
                                    *runtime->context.default_window_icon);
   });

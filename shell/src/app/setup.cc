@@ -3,13 +3,13 @@
 #include <system_error>
 
 #include "app/application.h"
-#include "app/overlay_flag.h"
-#include "app/fatal.h"
+#include "core/overlay_flag.h"
+#include "core/fatal.h"
 #include "app/sidecar_lookup.h"
 #include "app/tray_events.h"
 #include "capture/capture_session.h"
 #include "engine/engine_boot.h"
-#include "engine/utf8.h"
+#include "core/utf8.h"
 #include "log/log.h"
 
 namespace orvia {
@@ -60,7 +60,7 @@ Result<bool> setup_app(Application& app) {
   auto command_line = engine_command_line(workspace, tov, ollama);
 
   app.spawn_blocking([&app, command_line = std::move(command_line)]() mutable {
-    engine_boot(app, std::move(command_line));
+    engine_boot(app.engine_host(), std::move(command_line));
   });
 
   app.state.manage(std::make_shared<OverlayFlag>());
@@ -73,8 +73,8 @@ Result<bool> setup_app(Application& app) {
   tray.icon = app.context.default_window_icon;
   if (!tray.icon) fatal("window icon");
   tray.on_menu_event = [&app](std::string_view id) { on_tray_menu_event(app, id); };
-  if (std::string failure = app.tray.create_tray(std::move(tray)); !failure.empty())
-    return Error{failure};
+  if (Status created = app.tray.create_tray(std::move(tray)); !created)
+    return Error{created.error()};
   return true;
 }
 

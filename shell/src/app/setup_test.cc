@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/overlay_flag.h"
+#include "core/overlay_flag.h"
 #include "app/test_fakes.h"
 #include "log/log.h"
 

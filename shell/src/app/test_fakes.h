@@ -38,8 +38,8 @@ class FakeWindows final : public WindowHost {
     std::chrono::milliseconds at;
   };
   bool window_exists(std::string_view label) override { return open.count(std::string(label)) > 0; }
-  std::string navigate(std::string_view label, std::string_view url) override {
-    if (!navigation_failure.empty()) return navigation_failure;
+  Status navigate(std::string_view label, std::string_view url) override {
+    if (!navigation_failure.empty()) return Error{navigation_failure};
     navigations.push_back({std::string(label), std::string(url), clock_.since_start()});
     return {};
   }
@@ -123,9 +123,10 @@ class FakePortHolders final : public PortHolders {
 
 class FakeTray final : public TrayHost {
  public:
-  std::string create_tray(TrayDefinition d) override {
+  Status create_tray(TrayDefinition d) override {
     definitions.push_back(std::move(d));
-    return failure;
+    if (!failure.empty()) return Error{failure};
+    return {};
   }
   std::vector<TrayDefinition> definitions;
   std::string failure;

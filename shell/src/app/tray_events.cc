@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "app/application.h"
-#include "app/overlay_flag.h"
+#include "core/overlay_flag.h"
 #include "app/setup.h"
 #include "engine/engine_boot.h"
 

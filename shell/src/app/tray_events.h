@@ -5,11 +5,11 @@
 
 #include <string_view>
 
+#include "core/window_host.h"
+
 namespace orvia {
 
 struct Application;
-
-enum class WindowEvent { CloseRequested, Destroyed, Other };
 
 // `show`: show and focus window `main`; `quit`: ask the engine to stop, wait up to 2 s for
 // its port, exit with code 0; other ids: nothing.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/overlay_flag.h"
+#include "core/overlay_flag.h"
 #include "app/test_fakes.h"
 #include "engine/engine_boot.h"
 

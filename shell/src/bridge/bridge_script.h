@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/result.h"
+#include "core/result.h"
 #include "bridge/invoke_args.h"
 
 namespace orvia::bridge {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/overlay_flag.h"
+#include <algorithm>
+
+#include "app/command_table.h"
 #include "app/test_fakes.h"
 #include "bridge/bridge_script.h"
+#include "core/overlay_flag.h"
 #include "commands/fake_credential_store.h"
 #include "log/log.h"
 
@@ -32,10 +35,7 @@ class RecordingSink final : public EventSink {
 struct Bridge {
   explicit Bridge(
       const permissions::ResolvedGrants& grants = permissions::packaged_permission_tables().grants)
-      : bridge(grants,
-               {commands, events, {"orvia", "0.3.4", "dev.orvia", "2.50.6"}, [this](int code) {
-                  exit_codes.push_back(code);
-                }}) {
+      : bridge(grants, table) {
     state.manage(std::make_shared<OverlayFlag>());
   }
 
@@ -63,8 +63,29 @@ struct Bridge {
   int restarts = 0;
   std::vector<int> exit_codes;
   CommandServices commands{store, windows, state, shortcuts, [this] { ++restarts; }, nullptr};
+  ToolkitServices toolkit{events,
+                          {"orvia", "0.3.4", "dev.orvia", "2.50.6"},
+                          [this] { ++restarts; },
+                          [this](int code) { exit_codes.push_back(code); }};
+  CommandTable table = build_command_table(toolkit, commands, nullptr);
   CommandBridge bridge;
 };
+
+// Every command of the application's manifest has a row, and every row that is not the
+// toolkit's is one of them.
+TEST(CommandTable, ApplicationRowsAreTheApplicationManifest) {
+  Bridge b;
+  std::vector<std::string> rows;
+  for (const std::string& name : b.table.names())
+    if (!name.starts_with("plugin:")) rows.push_back(name);
+  const auto& manifests = permissions::packaged_permission_tables().manifests;
+  const auto app = std::find_if(manifests.begin(), manifests.end(),
+                                [](const auto& m) { return m.name == permissions::kAppManifest; });
+  ASSERT_NE(app, manifests.end());
+  std::vector<std::string> granted = app->commands;
+  std::sort(granted.begin(), granted.end());
+  EXPECT_EQ(rows, granted);
+}
 
 TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
   struct Case {
@@ -217,7 +238,7 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
   EXPECT_EQ(read.value().document_address, "orvia://app/");
   EXPECT_EQ(read.value().args, (json{{"a", 1}}));
 
-  for (const std::string bad :
+  for (const std::string& bad :
        {json{{"secret", "guess"}, {"command", "restart_app"}}.dump(),
         json{{"command", "restart_app"}}.dump(), std::string("not json"),
         json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})

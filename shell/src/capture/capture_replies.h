@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/result.h"
+#include "core/result.h"
 #include "capture/capture_session.h"
 #include "capture/screen_rect.h"
 

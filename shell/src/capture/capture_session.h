@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/result.h"
+#include "core/result.h"
 #include "capture/captured_frame.h"
 
 namespace orvia {

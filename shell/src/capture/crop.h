@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/result.h"
+#include "core/result.h"
 #include "capture/captured_frame.h"
 #include "capture/screen_rect.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/result.h"
+#include "core/result.h"
 
 namespace orvia::capture {
 

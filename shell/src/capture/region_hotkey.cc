@@ -10,8 +10,8 @@ void on_region_hotkey(CaptureServices& services, const SpawnTask& spawn, KeyStat
 }
 
 void hotkey_region_select_task(CaptureServices& services) {
-  if (const auto failure = open_region_select(services))
-    log::warn("open_region_select (hotkey) failed: " + *failure);
+  if (const Status opened = open_region_select(services); !opened)
+    log::warn("open_region_select (hotkey) failed: " + opened.error());
 }
 
 }  // namespace orvia::capture

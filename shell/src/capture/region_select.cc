@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/overlay_flag.h"
+#include "core/overlay_flag.h"
 #include "capture/capture_replies.h"
 #include "capture/capture_session.h"
 #include "log/log.h"
@@ -10,31 +10,33 @@
 namespace orvia::capture {
 namespace {
 
-bridge::Answer null_or_error(const std::optional<std::string>& failure) {
-  if (failure) return Error{*failure};
+bridge::Answer null_or_error(const Status& status) {
+  if (!status) return Error{status.error()};
   return nlohmann::json();
 }
 
+bridge::Answer capture_unavailable() { return Error{std::string(kCaptureUnavailable)}; }
+
 }  // namespace
 
-std::optional<std::string> open_region_select(CaptureServices& services) {
+Status open_region_select(CaptureServices& services) {
   const auto overlay = services.state.get<OverlayFlag>();
   if (!overlay || !overlay->enabled.load()) {
     log::info("open_region_select blocked: overlay feature disabled");
-    return std::nullopt;
+    return {};
   }
   if (!services.engine_answers || !services.engine_answers()) {
     log::info("open_region_select blocked: sidecar not ready");
-    return std::nullopt;
+    return {};
   }
 
   auto monitors = services.screen.list_monitors();
-  if (!monitors) return "list monitors: " + monitors.error();
+  if (!monitors) return Error{"list monitors: " + monitors.error()};
   const auto leftmost =
       std::ranges::min_element(monitors.value(), monitor_position_less, &Monitor::position);
-  if (leftmost == monitors.value().end()) return std::string("no monitors available");
+  if (leftmost == monitors.value().end()) return Error{"no monitors available"};
   auto frame = services.screen.capture_monitor(*leftmost);
-  if (!frame) return "capture monitor: " + frame.error();
+  if (!frame) return Error{"capture monitor: " + frame.error()};
 
   // A poisoned session drops the new frame and keeps the old one.
   if (const auto session = services.state.get<CaptureSession>())
@@ -42,11 +44,11 @@ std::optional<std::string> open_region_select(CaptureServices& services) {
 
   if (!services.windows.window_exists(kRegionWindow)) {
     log::warn("region overlay window not found");
-    return std::nullopt;
+    return {};
   }
   services.windows.show(kRegionWindow);
   services.windows.focus(kRegionWindow);
-  return std::nullopt;
+  return {};
 }
 
 std::optional<nlohmann::ordered_json> get_capture_frame(CaptureServices& services) {
@@ -55,14 +57,14 @@ std::optional<nlohmann::ordered_json> get_capture_frame(CaptureServices& service
   return write_capture_frame_reply(*session);
 }
 
-std::optional<std::string> crop_captured_region(CaptureServices& services, const ScreenRect& rect) {
+Status crop_captured_region(CaptureServices& services, const ScreenRect& rect) {
   const auto session = services.state.get<CaptureSession>();
-  if (!session) return std::string("no capture session");
+  if (!session) return Error{"no capture session"};
   auto payload = take_and_crop(*session, rect);
-  if (!payload) return payload.error();
+  if (!payload) return Error{payload.error()};
   services.events.emit(kScreenshotEvent, nlohmann::json(payload.value()));
   if (services.windows.window_exists(kRegionWindow)) services.windows.hide(kRegionWindow);
-  return std::nullopt;
+  return {};
 }
 
 bridge::Answer RegionCaptureCommands::open_region_select() {
@@ -77,6 +79,30 @@ bridge::Answer RegionCaptureCommands::get_capture_frame() {
 
 bridge::Answer RegionCaptureCommands::crop_captured_region(const ScreenRect& rect) {
   return null_or_error(capture::crop_captured_region(services_, rect));
+}
+
+Status add_capture_commands(bridge::CommandTable& table, CaptureCommands* capture) {
+  std::pair<const char*, bridge::CommandHandler> rows[] = {
+      {"open_region_select",
+       [capture](const bridge::CommandCall&) -> bridge::Answer {
+         return capture ? capture->open_region_select() : capture_unavailable();
+       }},
+      {"get_capture_frame",
+       [capture](const bridge::CommandCall&) -> bridge::Answer {
+         return capture ? capture->get_capture_frame() : capture_unavailable();
+       }},
+      {"crop_captured_region",
+       [capture](const bridge::CommandCall& c) -> bridge::Answer {
+         auto value = bridge::value_arg(c.args, c.command, "rect");
+         if (!value) return Error{value.error()};
+         auto rect = deserialize_screen_rect_arg(value.value());
+         if (!rect) return Error{bridge::argument_error(c.command, "rect", rect.error())};
+         return capture ? capture->crop_captured_region(rect.value()) : capture_unavailable();
+       }},
+  };
+  for (auto& [name, handler] : rows)
+    if (Status added = table.add(name, std::move(handler)); !added) return added;
+  return {};
 }
 
 }  // namespace orvia::capture

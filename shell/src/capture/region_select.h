@@ -16,12 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/managed_state.h"
-#include "app/window_host.h"
+#include "bridge/command_table.h"
 #include "bridge/event_hub.h"
 #include "capture/screen.h"
 #include "capture/screen_rect.h"
-#include "commands/app_commands.h"
+#include "core/managed_state.h"
+#include "core/window_host.h"
 
 namespace orvia::capture {
 
@@ -39,18 +39,31 @@ struct CaptureServices {
   bridge::EventHub& events;
 };
 
-// Nothing on success and in the blocked cases (overlay off, engine not answering: an Info
-// record each), or the error text.
-std::optional<std::string> open_region_select(CaptureServices& services);
+inline constexpr std::string_view kCaptureUnavailable = "capture is not available in this build";
+
+// Success also in the blocked cases (overlay off, engine not answering: an Info record each).
+Status open_region_select(CaptureServices& services);
 
 // The stored frame as {"dataUrl", "width", "height"}; nothing when there is none.
 std::optional<nlohmann::ordered_json> get_capture_frame(CaptureServices& services);
 
 // Takes the stored frame out (also when this fails), crops it to `rect` and emits
-// "screenshot-captured" with {"dataUrl", "name"}; nothing, or the error text.
-std::optional<std::string> crop_captured_region(CaptureServices& services, const ScreenRect& rect);
+// "screenshot-captured" with {"dataUrl", "name"}.
+Status crop_captured_region(CaptureServices& services, const ScreenRect& rect);
 
-// The commands as the bridge's dispatcher calls them.
+// The three commands as the command table's rows run them.
+class CaptureCommands {
+ public:
+  virtual ~CaptureCommands() = default;
+  virtual bridge::Answer open_region_select() = 0;
+  virtual bridge::Answer get_capture_frame() = 0;
+  virtual bridge::Answer crop_captured_region(const ScreenRect& rect) = 0;
+};
+
+// The capture rows of the command table. Without `capture` (a build that cannot capture
+// the screen) each answers kCaptureUnavailable; the rectangle is still read first.
+Status add_capture_commands(bridge::CommandTable& table, CaptureCommands* capture);
+
 class RegionCaptureCommands final : public CaptureCommands {
  public:
   explicit RegionCaptureCommands(CaptureServices services) : services_(std::move(services)) {}

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/overlay_flag.h"
+#include "core/overlay_flag.h"
 #include "app/test_fakes.h"
 #include "capture/capture_session.h"
 #include "capture/fake_screen.h"
@@ -86,7 +86,7 @@ TEST(OpenRegionSelect, BlockedWithoutOverlayOrEngineCapturesNothing) {
     CaptureFixture f(c.records);
     c.arrange(f);
     log::ScopedLogCapture records;
-    EXPECT_EQ(open_region_select(f.services), std::nullopt) << c.name;
+    EXPECT_TRUE(open_region_select(f.services)) << c.name;
     EXPECT_EQ(records.lines(), std::vector<std::string>{std::string(c.record)}) << c.name;
     EXPECT_EQ(f.probes, c.probes) << c.name;
     EXPECT_EQ(f.screen.listings, 0) << c.name;
@@ -105,7 +105,7 @@ TEST(OpenRegionSelect, CapturesTheLeftmostThenTopmostMonitor) {
   for (const auto& [monitors, expected] : cases) {
     CaptureFixture f;
     f.screen.monitors = monitors;
-    EXPECT_EQ(open_region_select(f.services), std::nullopt) << expected;
+    EXPECT_TRUE(open_region_select(f.services)) << expected;
     EXPECT_EQ(f.screen.captured, std::vector<std::string>{std::string(expected)});
     const auto& chosen = *std::ranges::find(monitors, expected, &Monitor::name);
     EXPECT_EQ(f.stored(), std::to_string(chosen.width) + "x" + std::to_string(chosen.height))
@@ -127,7 +127,7 @@ TEST(OpenRegionSelect, ScreenFailuresEndItWithoutStoringOrShowing) {
   for (const Case& c : cases) {
     CaptureFixture f;
     c.arrange(f.screen);
-    EXPECT_EQ(open_region_select(f.services), std::string(c.error));
+    EXPECT_EQ(open_region_select(f.services).error(), c.error);
     EXPECT_EQ(f.stored(), "none") << c.error;
     EXPECT_TRUE(f.windows.calls.empty()) << c.error;
   }
@@ -135,13 +135,13 @@ TEST(OpenRegionSelect, ScreenFailuresEndItWithoutStoringOrShowing) {
 
 TEST(OpenRegionSelect, ShowsAndFocusesTheRegionWindowOrWarnsWithoutIt) {
   CaptureFixture f;
-  EXPECT_EQ(open_region_select(f.services), std::nullopt);
+  EXPECT_TRUE(open_region_select(f.services));
   EXPECT_EQ(f.windows.calls, (std::vector<std::string>{"show region", "focus region"}));
 
   CaptureFixture without;
   without.windows.open = {"main"};
   log::ScopedLogCapture records;
-  EXPECT_EQ(open_region_select(without.services), std::nullopt);
+  EXPECT_TRUE(open_region_select(without.services));
   EXPECT_EQ(records.lines(), std::vector<std::string>{"[WARN] region overlay window not found"});
   EXPECT_TRUE(without.windows.calls.empty());
   EXPECT_EQ(without.stored(), "64x48") << "the frame is stored all the same";
@@ -149,16 +149,16 @@ TEST(OpenRegionSelect, ShowsAndFocusesTheRegionWindowOrWarnsWithoutIt) {
 
 TEST(CaptureCommands, CaptureReadCropThroughTheSession) {
   CaptureFixture f;
-  ASSERT_EQ(open_region_select(f.services), std::nullopt);
+  ASSERT_TRUE(open_region_select(f.services));
   f.screen.monitors = {{"bigger", {0, 0}, 80, 60}};
-  ASSERT_EQ(open_region_select(f.services), std::nullopt);
+  ASSERT_TRUE(open_region_select(f.services));
   EXPECT_EQ(f.stored(), "80x60") << "a capture replaces the stored frame";
 
   const auto first = get_capture_frame(f.services);
   EXPECT_EQ(get_capture_frame(f.services), first) << "a read leaves the frame";
 
   f.windows.calls.clear();
-  EXPECT_EQ(crop_captured_region(f.services, {-10, 50, 20, 30}), std::nullopt);
+  EXPECT_TRUE(crop_captured_region(f.services, {-10, 50, 20, 30}));
   ASSERT_EQ(f.sink.deliveries.size(), 2u) << "one delivery to each window's listener";
   EXPECT_EQ(f.sink.deliveries[0].view, 1u);
   EXPECT_EQ(f.sink.deliveries[1].view, 2u);
@@ -177,15 +177,15 @@ TEST(CaptureCommands, CaptureReadCropThroughTheSession) {
   EXPECT_EQ(f.windows.calls, std::vector<std::string>{"hide region"});
 
   EXPECT_EQ(f.stored(), "none") << "the crop took the frame out";
-  EXPECT_EQ(crop_captured_region(f.services, {0, 0, 16, 16}), "no captured frame");
+  EXPECT_EQ(crop_captured_region(f.services, {0, 0, 16, 16}).error(), "no captured frame");
   EXPECT_EQ(f.sink.deliveries.size(), 2u);
 }
 
 TEST(CaptureCommands, AFailedCropStillTakesTheFrameAndLeavesTheWindow) {
   CaptureFixture f;
-  ASSERT_EQ(open_region_select(f.services), std::nullopt);
+  ASSERT_TRUE(open_region_select(f.services));
   f.windows.calls.clear();
-  EXPECT_EQ(crop_captured_region(f.services, {10, 10, 7, 8}), "rect too small: 7x8");
+  EXPECT_EQ(crop_captured_region(f.services, {10, 10, 7, 8}).error(), "rect too small: 7x8");
   EXPECT_EQ(f.stored(), "none");
   EXPECT_TRUE(f.sink.deliveries.empty());
   EXPECT_TRUE(f.windows.calls.empty());
@@ -193,10 +193,10 @@ TEST(CaptureCommands, AFailedCropStillTakesTheFrameAndLeavesTheWindow) {
 
 TEST(CaptureCommands, WithoutASession) {
   CaptureFixture f(Records::NoSession);
-  EXPECT_EQ(open_region_select(f.services), std::nullopt) << "the frame is dropped";
+  EXPECT_TRUE(open_region_select(f.services)) << "the frame is dropped";
   EXPECT_EQ(f.windows.calls, (std::vector<std::string>{"show region", "focus region"}));
   EXPECT_EQ(get_capture_frame(f.services), std::nullopt);
-  EXPECT_EQ(crop_captured_region(f.services, {0, 0, 8, 8}), "no capture session");
+  EXPECT_EQ(crop_captured_region(f.services, {0, 0, 8, 8}).error(), "no capture session");
 }
 
 // The bridge's dispatcher with these commands: answers as JSON, argument errors before
@@ -204,17 +204,11 @@ TEST(CaptureCommands, WithoutASession) {
 TEST(CaptureCommands, DispatchedByName) {
   CaptureFixture f;
   RegionCaptureCommands commands(f.services);
-  testing::FakeCredentialStore credentials;
-  struct NoShortcuts final : GlobalShortcuts {
-    std::string register_shortcut(std::string_view) override { return {}; }
-    std::string unregister_shortcut(std::string_view) override { return {}; }
-  } shortcuts;
-  CommandServices services{credentials, f.windows, f.state, shortcuts, {}, {}, &commands};
+  bridge::CommandTable table;
+  ASSERT_TRUE(add_capture_commands(table, &commands));
   const auto invoke = [&](std::string_view command, const nlohmann::json& args) {
-    std::optional<bridge::Answer> answer;
-    EXPECT_TRUE(dispatch_app_command(
-        services, {command, args, [&](bridge::Answer a) { answer = std::move(a); }}));
-    return answer.value();
+    const bridge::Caller caller{1, "region", "orvia://app/region.html", true};
+    return dispatch_app_command(table, {caller, command, args}).value();
   };
 
   EXPECT_EQ(invoke("get_capture_frame", nlohmann::json::object()).value(), nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/result.h"
+#include "core/result.h"
 #include "capture/captured_frame.h"
 #include "capture/monitor_order.h"
 

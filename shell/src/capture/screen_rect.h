@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
-#include "app/result.h"
+#include "core/result.h"
 
 namespace orvia::capture {
 

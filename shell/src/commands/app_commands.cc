@@ -1,9 +1,9 @@
 #include "commands/app_commands.h"
 
-#include <map>
+#include <utility>
 
-#include "app/overlay_flag.h"
-#include "engine/utf8.h"
+#include "core/overlay_flag.h"
+#include "core/utf8.h"
 #include "log/log.h"
 
 namespace orvia {
@@ -13,8 +13,8 @@ using bridge::Answer;
 using nlohmann::json;
 
 // null on success, the error text as the failure.
-Answer null_or_error(const std::optional<std::string>& failure) {
-  if (failure) return Error{*failure};
+Answer null_or_error(const Status& status) {
+  if (!status) return Error{status.error()};
   return json();
 }
 
@@ -23,82 +23,52 @@ Answer text_or_null(const std::optional<std::string>& value) {
   return json();
 }
 
-Answer capture_unavailable() { return Error{std::string(kCaptureUnavailable)}; }
-
-using Handler = Answer (*)(CommandServices&, std::string_view command, const json& args);
-
-// Reads the arguments and runs one command; an argument error answers before it runs.
-const std::map<std::string_view, Handler>& command_table() {
-  static const std::map<std::string_view, Handler> table = {
-      {"restart_app",
-       [](CommandServices& s, std::string_view, const json&) -> Answer {
-         restart_app(s);
-         return json();
-       }},
-      {"open_region_select",
-       [](CommandServices& s, std::string_view, const json&) -> Answer {
-         return s.capture ? s.capture->open_region_select() : capture_unavailable();
-       }},
-      {"get_capture_frame",
-       [](CommandServices& s, std::string_view, const json&) -> Answer {
-         return s.capture ? s.capture->get_capture_frame() : capture_unavailable();
-       }},
-      {"crop_captured_region",
-       [](CommandServices& s, std::string_view command, const json& args) -> Answer {
-         auto value = bridge::value_arg(args, command, "rect");
-         if (!value) return Error{value.error()};
-         auto rect = capture::deserialize_screen_rect_arg(value.value());
-         if (!rect) return Error{bridge::argument_error(command, "rect", rect.error())};
-         return s.capture ? s.capture->crop_captured_region(rect.value()) : capture_unavailable();
-       }},
-      {"get_overlay_enabled",
-       [](CommandServices& s, std::string_view, const json&) -> Answer {
-         return json(get_overlay_enabled(s));
-       }},
-      {"set_overlay_enabled",
-       [](CommandServices& s, std::string_view command, const json& args) -> Answer {
-         auto enabled = bridge::bool_arg(args, command, "enabled");
-         if (!enabled) return Error{enabled.error()};
-         return null_or_error(set_overlay_enabled(s, enabled.value()));
-       }},
-      {"update_pref_get",
-       [](CommandServices& s, std::string_view command, const json& args) -> Answer {
-         auto key = bridge::text_arg(args, command, "key");
-         if (!key) return Error{key.error()};
-         return text_or_null(update_pref_get(s, key.value()));
-       }},
-      {"update_pref_set",
-       [](CommandServices& s, std::string_view command, const json& args) -> Answer {
-         auto key = bridge::text_arg(args, command, "key");
-         if (!key) return Error{key.error()};
-         auto value = bridge::text_arg(args, command, "value");
-         if (!value) return Error{value.error()};
-         return null_or_error(update_pref_set(s, key.value(), value.value()));
-       }},
-      {"update_pref_delete",
-       [](CommandServices& s, std::string_view command, const json& args) -> Answer {
-         auto key = bridge::text_arg(args, command, "key");
-         if (!key) return Error{key.error()};
-         return null_or_error(update_pref_delete(s, key.value()));
-       }},
-      {"get_update_token",
-       [](CommandServices& s, std::string_view, const json&) -> Answer {
-         return text_or_null(get_update_token(s));
-       }},
-  };
-  return table;
-}
-
 std::string key_field(std::string_view key) { return "key=" + std::string(key); }
 
 }  // namespace
 
-bool dispatch_app_command(CommandServices& services, const InvokeMessage& message) {
-  const auto& table = command_table();
-  const auto found = table.find(message.command);
-  if (found == table.end()) return false;
-  message.answer(found->second(services, message.command, message.args));
-  return true;
+Status add_app_commands(bridge::CommandTable& table, CommandServices& services) {
+  CommandServices& s = services;
+  std::pair<const char*, bridge::CommandHandler> rows[] = {
+      {"restart_app",
+       [&s](const bridge::CommandCall&) -> Answer {
+         restart_app(s);
+         return json();
+       }},
+      {"get_overlay_enabled",
+       [&s](const bridge::CommandCall&) -> Answer { return json(get_overlay_enabled(s)); }},
+      {"set_overlay_enabled",
+       [&s](const bridge::CommandCall& c) -> Answer {
+         auto enabled = bridge::bool_arg(c.args, c.command, "enabled");
+         if (!enabled) return Error{enabled.error()};
+         return null_or_error(set_overlay_enabled(s, enabled.value()));
+       }},
+      {"update_pref_get",
+       [&s](const bridge::CommandCall& c) -> Answer {
+         auto key = bridge::text_arg(c.args, c.command, "key");
+         if (!key) return Error{key.error()};
+         return text_or_null(update_pref_get(s, key.value()));
+       }},
+      {"update_pref_set",
+       [&s](const bridge::CommandCall& c) -> Answer {
+         auto key = bridge::text_arg(c.args, c.command, "key");
+         if (!key) return Error{key.error()};
+         auto value = bridge::text_arg(c.args, c.command, "value");
+         if (!value) return Error{value.error()};
+         return null_or_error(update_pref_set(s, key.value(), value.value()));
+       }},
+      {"update_pref_delete",
+       [&s](const bridge::CommandCall& c) -> Answer {
+         auto key = bridge::text_arg(c.args, c.command, "key");
+         if (!key) return Error{key.error()};
+         return null_or_error(update_pref_delete(s, key.value()));
+       }},
+      {"get_update_token",
+       [&s](const bridge::CommandCall&) -> Answer { return text_or_null(get_update_token(s)); }},
+  };
+  for (auto& [name, handler] : rows)
+    if (Status added = table.add(name, std::move(handler)); !added) return added;
+  return {};
 }
 
 void restart_app(CommandServices& services) {
@@ -110,10 +80,10 @@ bool get_overlay_enabled(CommandServices& services) {
   return flag && flag->enabled.load();
 }
 
-std::optional<std::string> set_overlay_enabled(CommandServices& services, bool enabled) {
+Status set_overlay_enabled(CommandServices& services, bool enabled) {
   if (auto entry = services.credentials.open(kCredentialService, kOverlayEntry)) {
     const CredentialAnswer written = entry->write(enabled ? "true" : "false");
-    if (written.status == CredentialAnswer::Status::Failed) return written.text;
+    if (written.status == CredentialAnswer::Status::Failed) return Error{written.text};
   }
   if (const auto flag = services.state.get<OverlayFlag>()) flag->enabled.store(enabled);
   if (services.windows.window_exists("wbutton")) {
@@ -127,7 +97,7 @@ std::optional<std::string> set_overlay_enabled(CommandServices& services, bool e
     services.shortcuts.register_shortcut(kOverlayShortcut);
   else
     services.shortcuts.unregister_shortcut(kOverlayShortcut);
-  return std::nullopt;
+  return {};
 }
 
 std::optional<std::string> update_pref_get(CommandServices& services, std::string_view key) {
@@ -143,31 +113,30 @@ std::optional<std::string> update_pref_get(CommandServices& services, std::strin
   return std::nullopt;
 }
 
-std::optional<std::string> update_pref_set(CommandServices& services, std::string_view key,
-                                           std::string_view value) {
+Status update_pref_set(CommandServices& services, std::string_view key, std::string_view value) {
   auto entry = services.credentials.open(kCredentialService, key);
   if (!entry) {
     log::error("update pref write failed component=updater op=pref_set " + key_field(key) +
                " err=" + std::string(kCredentialStoreUnavailable));
-    return std::string(kCredentialStoreUnavailable);
+    return Error{std::string(kCredentialStoreUnavailable)};
   }
   const CredentialAnswer written = entry->write(value);
   if (written.status == CredentialAnswer::Status::Failed) {
     log::error("update pref write failed component=updater op=pref_set " + key_field(key) +
                " err=" + written.text);
-    return written.text;
+    return Error{written.text};
   }
   log::info("update pref written component=updater op=pref_set " + key_field(key) +
             " len=" + std::to_string(value.size()) + " ok=true");
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> update_pref_delete(CommandServices& services, std::string_view key) {
+Status update_pref_delete(CommandServices& services, std::string_view key) {
   auto entry = services.credentials.open(kCredentialService, key);
   if (!entry) {
     log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) +
                " err=" + std::string(kCredentialStoreUnavailable));
-    return std::string(kCredentialStoreUnavailable);
+    return Error{std::string(kCredentialStoreUnavailable)};
   }
   const CredentialAnswer removed = entry->remove();
   switch (removed.status) {
@@ -175,17 +144,17 @@ std::optional<std::string> update_pref_delete(CommandServices& services, std::st
     case CredentialAnswer::Status::Found:
       log::info("update pref deleted component=updater op=pref_delete " + key_field(key) +
                 " result=ok");
-      return std::nullopt;
+      return {};
     case CredentialAnswer::Status::NoEntry:
       log::info("update pref delete component=updater op=pref_delete " + key_field(key) +
                 " result=noentry");
-      return std::nullopt;
+      return {};
     case CredentialAnswer::Status::Failed:
       break;
   }
   log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) +
              " err=" + removed.text);
-  return removed.text;
+  return Error{removed.text};
 }
 
 std::optional<std::string> get_update_token(CommandServices& services) {

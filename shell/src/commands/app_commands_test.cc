@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/overlay_flag.h"
+#include "core/overlay_flag.h"
 #include "app/test_fakes.h"
+#include "capture/region_select.h"
 #include "commands/fake_credential_store.h"
 #include "log/log.h"
 
@@ -28,15 +29,17 @@ class FakeShortcuts final : public GlobalShortcuts {
 };
 
 struct Commands {
-  Commands() { state.manage(std::make_shared<OverlayFlag>()); }
+  Commands() {
+    state.manage(std::make_shared<OverlayFlag>());
+    EXPECT_TRUE(add_app_commands(table, services));
+    EXPECT_TRUE(capture::add_capture_commands(table, nullptr));
+  }
 
   // Dispatches one invocation and gives its answer.
   bridge::Answer invoke(std::string_view command, const json& args = json::object()) {
-    std::optional<bridge::Answer> answer;
-    const bool handled =
-        dispatch_app_command(services, {command, args, [&](bridge::Answer a) { answer = a; }});
-    EXPECT_TRUE(handled) << command;
-    EXPECT_TRUE(answer.has_value()) << command << " was not answered";
+    const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
+    std::optional<bridge::Answer> answer = dispatch_app_command(table, {caller, command, args});
+    EXPECT_TRUE(answer.has_value()) << command << " has no row";
     return answer.value_or(Error{"no answer"});
   }
   bool overlay() const { return state.get<OverlayFlag>()->enabled.load(); }
@@ -58,17 +61,25 @@ struct Commands {
                              if (found == environment.end()) return std::nullopt;
                              return found->second;
                            }};
+  bridge::CommandTable table;
 };
 
 std::string entry(std::string_view key) { return "orvia/" + std::string(key); }
 
 TEST(DispatchAppCommand, LeavesOtherNamesToTheBridge) {
   Commands c;
-  bool answered = false;
   const json args = json::object();
-  EXPECT_FALSE(dispatch_app_command(
-      c.services, {"plugin:app|version", args, [&](bridge::Answer) { answered = true; }}));
-  EXPECT_FALSE(answered);
+  const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
+  EXPECT_EQ(dispatch_app_command(c.table, {caller, "plugin:app|version", args}), std::nullopt);
+}
+
+TEST(CommandTable, KeepsTheFirstRowOfAName) {
+  Commands c;
+  const Status again = c.table.add(
+      "restart_app", [](const bridge::CommandCall&) -> bridge::Answer { return json("second"); });
+  EXPECT_EQ(again.error(), "command restart_app has a row already");
+  EXPECT_TRUE(c.invoke("restart_app").value().is_null());
+  EXPECT_EQ(c.restarts, 1);
 }
 
 TEST(DispatchAppCommand, ArgumentErrorsNameCommandAndKeyAndNeverTouchTheStore) {
@@ -344,7 +355,7 @@ TEST(Overlay, OffWithoutTheFlagRecord) {
   CommandServices without_flag{services.credentials, services.windows, empty,
                                services.shortcuts,   nullptr,          nullptr};
   EXPECT_FALSE(get_overlay_enabled(without_flag));
-  EXPECT_EQ(set_overlay_enabled(without_flag, true), std::nullopt);
+  EXPECT_TRUE(set_overlay_enabled(without_flag, true));
 }
 
 }  // namespace

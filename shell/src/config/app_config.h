@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/result.h"
+#include "core/result.h"
 #include "config/default_icon.h"
 #include "config/semver.h"
 

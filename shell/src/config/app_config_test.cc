@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/utf8.h"
+#include "core/utf8.h"
 
 namespace orvia::config {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "app/application.h"
-#include "engine/utf8.h"
+#include "core/window_host.h"
+#include "engine/engine_link.h"
+#include "core/utf8.h"
 #include "log/log.h"
 
 namespace orvia {
@@ -106,14 +107,14 @@ std::string boot_error_page_url(std::string_view message) {
   return url;
 }
 
-void show_boot_error(Application& app, std::string_view message) {
-  if (!app.windows.window_exists("main")) {
+void show_boot_error(WindowHost& windows, std::string_view message) {
+  if (!windows.window_exists("main")) {
     log::error("cannot surface boot error: main webview not found");
     return;
   }
   const std::string url = boot_error_page_url(message);
-  if (const std::string failure = app.windows.navigate("main", url); !failure.empty())
-    log::error("failed to navigate to boot-error page: " + failure);
+  if (const Status navigated = windows.navigate("main", url); !navigated)
+    log::error("failed to navigate to boot-error page: " + navigated.error());
 }
 
 }  // namespace orvia

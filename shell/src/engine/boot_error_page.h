@@ -8,7 +8,7 @@
 
 namespace orvia {
 
-struct Application;
+class WindowHost;
 
 inline constexpr std::string_view kBootHint =
     "Another orvia may already be running and holding port 7878. Quit all orvia instances, "
@@ -31,6 +31,6 @@ std::string boot_error_page_html(std::string_view message);
 std::string boot_error_page_url(std::string_view message);
 
 // Loads the page into window `main`; every failure is only logged.
-void show_boot_error(Application& app, std::string_view message);
+void show_boot_error(WindowHost& windows, std::string_view message);
 
 }  // namespace orvia

@@ -70,16 +70,16 @@ TEST(BootErrorPage, DataUrlKeepsLineBreaksHashAndPercent) {
 TEST(ShowBootError, NavigatesMainOrLogsWhyNot) {
   log::ScopedLogCapture capture;
   testing::FakeApp fake;
-  show_boot_error(fake.app(), "boom");
+  show_boot_error(fake.windows, "boom");
   ASSERT_EQ(fake.windows.navigations.size(), 1u);
   EXPECT_EQ(fake.windows.navigations[0].label, "main");
   EXPECT_EQ(fake.windows.navigations[0].url, boot_error_page_url("boom"));
 
   fake.windows.navigation_failure = "gone";
-  show_boot_error(fake.app(), "boom");
+  show_boot_error(fake.windows, "boom");
   EXPECT_TRUE(capture.contains("[ERROR] failed to navigate to boot-error page: gone"));
   fake.windows.open.clear();
-  show_boot_error(fake.app(), "boom");
+  show_boot_error(fake.windows, "boom");
   EXPECT_TRUE(capture.contains("[ERROR] cannot surface boot error: main webview not found"));
 }
 

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 
-#include "app/application.h"
 #include "engine/boot_error_page.h"
 #include "log/log.h"
 
@@ -44,7 +43,7 @@ std::string check_url(std::string_view url) {
   return {};
 }
 
-void store_engine_process(Application& app, std::unique_ptr<ChildProcess> handle) {
+void store_engine_process(const EngineHost& app, std::unique_ptr<ChildProcess> handle) {
   auto record = std::make_shared<EngineProcess>();
   record->handle = std::move(handle);
   if (app.state.manage(record)) return;
@@ -54,7 +53,7 @@ void store_engine_process(Application& app, std::unique_ptr<ChildProcess> handle
   present->handle = std::move(record->handle);
 }
 
-AttemptOutcome run_attempt(Application& app, const std::vector<std::string>& command_line) {
+AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>& command_line) {
   auto program = app.processes.prepare_sidecar(kEngineExecutable);
   if (!program) {
     log::error("failed to spawn orvia sidecar: " + program.error());
@@ -69,7 +68,7 @@ AttemptOutcome run_attempt(Application& app, const std::vector<std::string>& com
   auto output = std::make_shared<EngineOutput>();
   app.start_output_task(spawned.value().events, output);
 
-  const std::string address = shell_page_address(app.context.identity.version);
+  const std::string address = shell_page_address(app.version);
   if (const std::string invalid = check_url(address); !invalid.empty()) {
     log::error("invalid sidecar URL " + address + ": " + invalid);
     return {AttemptOutcome::Failed, {boot_failure_message(""), false}};
@@ -100,12 +99,12 @@ AttemptOutcome run_attempt(Application& app, const std::vector<std::string>& com
     const bool due = !last_navigation ||
                      std::chrono::duration_cast<seconds>(now - *last_navigation) >= kNavigationGap;
     if (due && app.windows.window_exists("main") && app.engine.port_open()) {
-      if (const std::string failure = app.windows.navigate("main", address); failure.empty()) {
+      if (const Status navigated = app.windows.navigate("main", address); navigated) {
         log::info("navigating webview to sidecar at " + address);
         last_navigation = app.clock.now();
       } else {
-        log::error("failed to navigate to sidecar: " + failure);
-        return {AttemptOutcome::Failed, {boot_failure_message(failure), false}};
+        log::error("failed to navigate to sidecar: " + navigated.error());
+        return {AttemptOutcome::Failed, {boot_failure_message(navigated.error()), false}};
       }
     }
     app.clock.sleep_for(kPollPeriod);
@@ -114,7 +113,7 @@ AttemptOutcome run_attempt(Application& app, const std::vector<std::string>& com
 
 // Frees the engine port for a second attempt: asks the holder to stop and, failing that,
 // ends it by force when it is an orvia process.
-void reap_stale_holder(Application& app) {
+void reap_stale_holder(const EngineHost& app) {
   const std::string address(kEngineSocketAddress);
   app.engine.request_shutdown();
   app.engine.wait_port_free(kWaitAfterShutdown);
@@ -158,7 +157,7 @@ bool tail_shows_shell_request(std::string_view tail) {
   return false;
 }
 
-void engine_boot(Application& app, std::vector<std::string> command_line) {
+void engine_boot(const EngineHost& app, std::vector<std::string> command_line) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0 && !app.windows.window_exists("main")) {
       log::info("orvia window closed during boot; aborting before retry");
@@ -167,7 +166,7 @@ void engine_boot(Application& app, std::vector<std::string> command_line) {
     const AttemptOutcome outcome = run_attempt(app, command_line);
     if (outcome.kind == AttemptOutcome::Booted) return;
     if (outcome.kind == AttemptOutcome::SpawnFailed) {
-      show_boot_error(app, outcome.failure.message);
+      show_boot_error(app.windows, outcome.failure.message);
       return;
     }
     if (outcome.failure.bind && attempt == 0) {
@@ -179,7 +178,7 @@ void engine_boot(Application& app, std::vector<std::string> command_line) {
     }
     log::error("orvia never reached the sidecar; surfacing boot error to the webview: " +
                outcome.failure.message);
-    show_boot_error(app, outcome.failure.message);
+    show_boot_error(app.windows, outcome.failure.message);
     return;
   }
 }

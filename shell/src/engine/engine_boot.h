@@ -3,16 +3,35 @@
 // from a port held by an older instance, and otherwise shows the boot-error page.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
+#include "core/managed_state.h"
+#include "core/window_host.h"
+#include "engine/engine_link.h"
+#include "engine/engine_output.h"
+#include "engine/port_holder.h"
 #include "engine/process_events.h"
 
 namespace orvia {
 
-struct Application;
+// The application as the supervisor sees it.
+struct EngineHost {
+  std::string version;  // the application version, part of the shell page address
+  ManagedState& state;
+  WindowHost& windows;
+  ProcessRunner& processes;
+  EngineLink& engine;
+  PortHolders& port_holders;
+  Clock& clock;
+  // Starts the output task of one engine start (pump_sidecar_output) and returns at once.
+  std::function<void(std::shared_ptr<ProcessEventChannel>, std::shared_ptr<EngineOutput>)>
+      start_output_task;
+};
 
 // The process handle of the engine last started; `on_window_event` takes it out to kill it.
 struct EngineProcess {
@@ -30,6 +49,6 @@ bool tail_shows_shell_request(std::string_view tail);
 
 // Runs to its end on the calling (blocking) thread: success, failure page, or abort. Window
 // look-ups and navigations go through app.windows, which hands them to the main thread.
-void engine_boot(Application& app, std::vector<std::string> command_line);
+void engine_boot(const EngineHost& app, std::vector<std::string> command_line);
 
 }  // namespace orvia

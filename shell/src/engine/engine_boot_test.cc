@@ -27,7 +27,7 @@ const std::string kBindLine = "Error: listen tcp 127.0.0.1:7878: bind: address a
 
 class EngineBoot : public ::testing::Test {
  protected:
-  void boot() { engine_boot(fake.app(), kCommandLine); }
+  void boot() { engine_boot(fake.app().engine_host(), kCommandLine); }
   bool logged(std::string_view line) const { return capture.contains(line); }
   // The last navigation of main, or empty.
   std::string page() const {

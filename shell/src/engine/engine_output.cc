@@ -1,6 +1,6 @@
 #include "engine/engine_output.h"
 
-#include "engine/utf8.h"
+#include "core/utf8.h"
 #include "log/log.h"
 
 namespace orvia {

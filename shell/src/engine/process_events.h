@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/result.h"
+#include "core/result.h"
 
 namespace orvia {
 

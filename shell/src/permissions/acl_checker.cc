@@ -16,16 +16,15 @@ bool entry_lets_through(const GrantEntry& entry, const Invocation& invocation) {
 
 }  // namespace
 
-std::optional<std::string> check_invocation(const ResolvedGrants& grants,
-                                            const Invocation& invocation) {
+Status check_invocation(const ResolvedGrants& grants, const Invocation& invocation) {
   if (!grants.denied.contains(invocation.command)) {
     const auto entries = grants.allowed.find(invocation.command);
     if (entries != grants.allowed.end() &&
         std::any_of(entries->second.begin(), entries->second.end(),
                     [&](const GrantEntry& entry) { return entry_lets_through(entry, invocation); }))
-      return std::nullopt;
+      return {};
   }
-  return "Command " + std::string(invocation.command) + " not allowed by ACL";
+  return Error{"Command " + std::string(invocation.command) + " not allowed by ACL"};
 }
 
 bool is_own_page_address(std::string_view address) {

@@ -2,10 +2,9 @@
 // runs. A refusal changes nothing; the page's call is rejected with the refusal text.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "permissions/permission_tables.h"
 
 namespace orvia::permissions {
@@ -19,10 +18,9 @@ struct Invocation {
   std::string_view page_address;  // address of the calling window's top frame
 };
 
-// Nothing when some grant entry for the command lets it through; otherwise the refusal
+// Success when some grant entry for the command lets it through; otherwise the refusal
 // "Command {command} not allowed by ACL".
-std::optional<std::string> check_invocation(const ResolvedGrants& grants,
-                                            const Invocation& invocation);
+Status check_invocation(const ResolvedGrants& grants, const Invocation& invocation);
 
 // True for addresses of the shell asset origin: scheme `orvia`, host `app`.
 bool is_own_page_address(std::string_view address);

@@ -50,11 +50,11 @@ TEST(CheckInvocation, PackagedGrants) {
   };
   const ResolvedGrants& grants = packaged_permission_tables().grants;
   for (const Case& c : cases) {
-    const auto refusal = check_invocation(grants, {c.command, c.window, c.local, c.address});
+    const Status allowed = check_invocation(grants, {c.command, c.window, c.local, c.address});
     if (c.allowed) {
-      EXPECT_EQ(refusal, std::nullopt) << c.command << " from " << c.window << " at " << c.address;
+      EXPECT_TRUE(allowed) << c.command << " from " << c.window << " at " << c.address;
     } else {
-      EXPECT_EQ(refusal, "Command " + std::string(c.command) + " not allowed by ACL")
+      EXPECT_EQ(allowed.error(), "Command " + std::string(c.command) + " not allowed by ACL")
           << c.command << " from " << c.window << " at " << c.address;
     }
   }
@@ -62,7 +62,8 @@ TEST(CheckInvocation, PackagedGrants) {
 
 TEST(CheckInvocation, RefusesTheExactText) {
   EXPECT_EQ(check_invocation(packaged_permission_tables().grants,
-                             {"update_pref_get", "main", false, "http://127.0.0.1:8080/"}),
+                             {"update_pref_get", "main", false, "http://127.0.0.1:8080/"})
+                .error(),
             "Command update_pref_get not allowed by ACL");
 }
 
@@ -74,8 +75,8 @@ TEST(CheckInvocation, DenialWinsOverAGrant) {
                      {"windows": ["main"], "permissions": ["deny-restart-app"]}]})",
       &error);
   ASSERT_TRUE(tables) << error;
-  EXPECT_TRUE(check_invocation(tables->grants, {"restart_app", "main", true, kOwnPage}));
-  EXPECT_TRUE(check_invocation(tables->grants, {"restart_app", "other", true, kOwnPage}));
+  EXPECT_FALSE(check_invocation(tables->grants, {"restart_app", "main", true, kOwnPage}));
+  EXPECT_FALSE(check_invocation(tables->grants, {"restart_app", "other", true, kOwnPage}));
 }
 
 TEST(IsOwnPageAddress, OnlyTheShellAssetOrigin) {

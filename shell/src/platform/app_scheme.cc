@@ -3,24 +3,25 @@
 #include <string>
 
 #include "assets/asset_resolver.h"
+#include "platform/owned.h"
 
 namespace orvia::platform {
 namespace {
 
 void finish_not_found(WebKitURISchemeRequest* request, const std::string& uri) {
-  GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such page: %s", uri.c_str());
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  const GErrorHolder error(
+      g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such page: %s", uri.c_str()));
+  webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer) {
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
-  GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_ENCODED_PATH, nullptr);
-  const bool our_host =
-      parsed && g_uri_get_host(parsed) && std::string(g_uri_get_host(parsed)) == kAppHost;
+  const Owned<GUri, g_uri_unref> parsed(
+      g_uri_parse(uri.c_str(), G_URI_FLAGS_ENCODED_PATH, nullptr));
+  const bool our_host = parsed && g_uri_get_host(parsed.get()) &&
+                        std::string(g_uri_get_host(parsed.get())) == kAppHost;
   // The resolver decodes the path itself, so it gets the path as it came.
-  const std::string path = parsed ? g_uri_get_path(parsed) : "";
-  if (parsed) g_uri_unref(parsed);
+  const std::string path = parsed ? g_uri_get_path(parsed.get()) : "";
   if (!our_host) {
     finish_not_found(request, uri);
     return;
@@ -32,17 +33,14 @@ void serve_request(WebKitURISchemeRequest* request, gpointer) {
   }
   auto* body = new std::string(std::move(asset->body));
   const auto size = body->size();
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  g_bytes_unref(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  webkit_uri_scheme_response_set_content_type(response, asset->mime_type.c_str());
-  webkit_uri_scheme_response_set_status(response, 200, nullptr);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
+  const Owned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
+      body->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, body));
+  const GObjectRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const GObjectRef<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
+  webkit_uri_scheme_response_set_content_type(response.get(), asset->mime_type.c_str());
+  webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace

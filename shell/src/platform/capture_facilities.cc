@@ -1,16 +1,17 @@
 #include "platform/capture_facilities.h"
 
-#include "app/application.h"
 #include "engine/engine_link.h"
 
 namespace orvia::platform {
 
-CaptureFacilities::CaptureFacilities(Application& app, bridge::EventHub& events)
-    : commands({app.state, app.windows, screen,
+CaptureFacilities::CaptureFacilities(ManagedState& state, WindowHost& windows,
+                                     capture::SpawnTask spawn_blocking, bridge::EventHub& events)
+    : commands({state, windows, screen,
                 [] { return loopback_port_accepts(kEnginePort, capture::kEngineProbeTimeout); },
                 events}),
-      shortcuts([this, &app](std::string_view, capture::KeyState state) {
-        capture::on_region_hotkey(commands.services(), app.spawn_blocking, state);
-      }) {}
+      shortcuts([this](std::string_view, capture::KeyState key) {
+        capture::on_region_hotkey(commands.services(), spawn_blocking_, key);
+      }),
+      spawn_blocking_(std::move(spawn_blocking)) {}
 
 }  // namespace orvia::platform

@@ -7,20 +7,21 @@
 #include "platform/hotkey_x11.h"
 #include "platform/screen_x11.h"
 
-namespace orvia {
-struct Application;
-}
-
 namespace orvia::platform {
 
 struct CaptureFacilities {
-  CaptureFacilities(Application& app, bridge::EventHub& events);
+  // All four must outlive the facilities.
+  CaptureFacilities(ManagedState& state, WindowHost& windows, capture::SpawnTask spawn_blocking,
+                    bridge::EventHub& events);
   CaptureFacilities(const CaptureFacilities&) = delete;
   CaptureFacilities& operator=(const CaptureFacilities&) = delete;
 
   X11Screen screen;
   capture::RegionCaptureCommands commands;
   X11GlobalShortcuts shortcuts;
+
+ private:
+  capture::SpawnTask spawn_blocking_;
 };
 
 }  // namespace orvia::platform

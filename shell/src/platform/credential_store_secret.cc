@@ -4,8 +4,12 @@
 
 #include <string>
 
+#include "platform/owned.h"
+
 namespace orvia::platform {
 namespace {
+
+using SecretValueRef = Owned<SecretValue, secret_value_unref>;
 
 const SecretSchema* entry_schema() {
   static const SecretSchema schema = [] {
@@ -19,10 +23,8 @@ const SecretSchema* entry_schema() {
   return &schema;
 }
 
-std::string take_message(GError* error) {
-  std::string message = error && error->message ? error->message : "unknown credential store error";
-  if (error) g_error_free(error);
-  return message;
+std::string message_of(const GErrorHolder& error) {
+  return error && error.get()->message ? error.get()->message : "unknown credential store error";
 }
 
 // The two attributes that address one entry; the table borrows the entry's strings.
@@ -30,65 +32,59 @@ class Attributes {
  public:
   Attributes(const std::string& service, const std::string& user)
       : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
-    g_hash_table_insert(table_, const_cast<char*>("service"), const_cast<char*>(service.c_str()));
-    g_hash_table_insert(table_, const_cast<char*>("username"), const_cast<char*>(user.c_str()));
+    g_hash_table_insert(table_.get(), const_cast<char*>("service"),
+                        const_cast<char*>(service.c_str()));
+    g_hash_table_insert(table_.get(), const_cast<char*>("username"),
+                        const_cast<char*>(user.c_str()));
   }
-  ~Attributes() { g_hash_table_unref(table_); }
-  Attributes(const Attributes&) = delete;
-  Attributes& operator=(const Attributes&) = delete;
-  GHashTable* get() const { return table_; }
+  GHashTable* get() const { return table_.get(); }
 
  private:
-  GHashTable* table_;
+  Owned<GHashTable, g_hash_table_unref> table_;
 };
 
 class SecretEntry final : public CredentialEntry {
  public:
-  SecretEntry(SecretService* service, std::string_view service_name, std::string_view user)
-      : service_(service), service_name_(service_name), user_(user) {}
-  ~SecretEntry() override { g_object_unref(service_); }
-  SecretEntry(const SecretEntry&) = delete;
-  SecretEntry& operator=(const SecretEntry&) = delete;
+  SecretEntry(GObjectRef<SecretService> service, std::string_view service_name,
+              std::string_view user)
+      : service_(std::move(service)), service_name_(service_name), user_(user) {}
 
   CredentialAnswer read() override {
     Attributes attributes(service_name_, user_);
-    GError* error = nullptr;
-    SecretValue* value =
-        secret_service_lookup_sync(service_, entry_schema(), attributes.get(), nullptr, &error);
-    if (error) return CredentialAnswer::failed(take_message(error));
+    GErrorHolder error;
+    const SecretValueRef value(secret_service_lookup_sync(service_.get(), entry_schema(),
+                                                          attributes.get(), nullptr, error.out()));
+    if (error) return CredentialAnswer::failed(message_of(error));
     if (!value) return CredentialAnswer::no_entry();
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
-    std::string text(bytes ? bytes : "", bytes ? length : 0);
-    secret_value_unref(value);
-    return CredentialAnswer::found(std::move(text));
+    const gchar* bytes = secret_value_get(value.get(), &length);
+    return CredentialAnswer::found(std::string(bytes ? bytes : "", bytes ? length : 0));
   }
 
   CredentialAnswer write(std::string_view text) override {
     Attributes attributes(service_name_, user_);
-    SecretValue* value =
-        secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain");
+    const SecretValueRef value(
+        secret_value_new(text.data(), static_cast<gssize>(text.size()), "text/plain"));
     const std::string label = user_ + " (" + service_name_ + ")";
-    GError* error = nullptr;
-    const gboolean stored =
-        secret_service_store_sync(service_, entry_schema(), attributes.get(),
-                                  SECRET_COLLECTION_DEFAULT, label.c_str(), value, nullptr, &error);
-    secret_value_unref(value);
-    if (!stored || error) return CredentialAnswer::failed(take_message(error));
+    GErrorHolder error;
+    const gboolean stored = secret_service_store_sync(
+        service_.get(), entry_schema(), attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+        value.get(), nullptr, error.out());
+    if (!stored || error) return CredentialAnswer::failed(message_of(error));
     return CredentialAnswer::done();
   }
 
   CredentialAnswer remove() override {
     Attributes attributes(service_name_, user_);
-    GError* error = nullptr;
-    const gboolean cleared =
-        secret_service_clear_sync(service_, entry_schema(), attributes.get(), nullptr, &error);
-    if (error) return CredentialAnswer::failed(take_message(error));
+    GErrorHolder error;
+    const gboolean cleared = secret_service_clear_sync(service_.get(), entry_schema(),
+                                                       attributes.get(), nullptr, error.out());
+    if (error) return CredentialAnswer::failed(message_of(error));
     return cleared ? CredentialAnswer::done() : CredentialAnswer::no_entry();
   }
 
  private:
-  SecretService* service_;
+  GObjectRef<SecretService> service_;
   std::string service_name_;
   std::string user_;
 };
@@ -97,14 +93,11 @@ class SecretEntry final : public CredentialEntry {
 
 std::unique_ptr<CredentialEntry> SecretServiceStore::open(std::string_view service,
                                                           std::string_view user) {
-  GError* error = nullptr;
-  SecretService* connection = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
-  if (!connection || error) {
-    if (error) g_error_free(error);
-    if (connection) g_object_unref(connection);
-    return nullptr;
-  }
-  return std::make_unique<SecretEntry>(connection, service, user);
+  GErrorHolder error;
+  GObjectRef<SecretService> connection(
+      secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, error.out()));
+  if (!connection || error) return nullptr;
+  return std::make_unique<SecretEntry>(std::move(connection), service, user);
 }
 
 }  // namespace orvia::platform

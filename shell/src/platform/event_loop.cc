@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "app/fatal.h"
+#include "core/fatal.h"
 #include "platform/app_scheme.h"
 #include "platform/main_thread.h"
 

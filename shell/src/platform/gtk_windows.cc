@@ -5,6 +5,7 @@
 
 #include "platform/app_scheme.h"
 #include "platform/main_thread.h"
+#include "platform/owned.h"
 #include "platform/shell_bridge.h"
 
 namespace orvia::platform {
@@ -54,11 +55,10 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), config.skip_taskbar);
   gtk_widget_set_name(window, config.label.c_str());
 
-  GdkPixbuf* pixbuf =
+  const GObjectRef<GdkPixbuf> pixbuf(
       gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::Icon::kWidth,
-                               config::Icon::kHeight, config::Icon::kWidth * 4, nullptr, nullptr);
-  gtk_window_set_icon(GTK_WINDOW(window), pixbuf);
-  g_object_unref(pixbuf);
+                               config::Icon::kHeight, config::Icon::kWidth * 4, nullptr, nullptr));
+  gtk_window_set_icon(GTK_WINDOW(window), pixbuf.get());
 
   // The web view handles drops itself: files dropped on the window reach the page.
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
@@ -102,19 +102,19 @@ bool GtkWindowHost::window_exists(std::string_view label) {
   return exists;
 }
 
-std::string GtkWindowHost::navigate(std::string_view label, std::string_view url) {
-  std::string failure = "the event loop has ended";
+Status GtkWindowHost::navigate(std::string_view label, std::string_view url) {
+  Status status = Error{"the event loop has ended"};
   run_on_main_thread([&] {
     Window* window = find(label);
     if (!window) {
-      failure = "window " + std::string(label) + " not found";
+      status = Error{"window " + std::string(label) + " not found"};
       return;
     }
     note_shell_navigation(window->view, url);
     webkit_web_view_load_uri(window->view, std::string(url).c_str());
-    failure.clear();
+    status = Status::success();
   });
-  return failure;
+  return status;
 }
 
 void GtkWindowHost::show(std::string_view label) {

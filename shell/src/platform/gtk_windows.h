@@ -7,8 +7,7 @@
 #include <map>
 #include <string>
 
-#include "app/tray_events.h"
-#include "app/window_host.h"
+#include "core/window_host.h"
 #include "config/app_config.h"
 
 typedef struct _GtkWidget GtkWidget;
@@ -30,7 +29,7 @@ class GtkWindowHost final : public WindowHost {
   void create_window(const config::WindowConfig& config, const config::Icon& icon);
 
   bool window_exists(std::string_view label) override;
-  std::string navigate(std::string_view label, std::string_view url) override;
+  Status navigate(std::string_view label, std::string_view url) override;
   void show(std::string_view label) override;
   void focus(std::string_view label) override;
   void hide(std::string_view label) override;

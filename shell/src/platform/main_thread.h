@@ -14,4 +14,8 @@ bool on_main_thread();
 // false, without running it, when the event loop is not running or ends before it ran.
 bool run_on_main_thread(const std::function<void()>& job);
 
+// Queues `job` to run on the main thread once the events already waiting have been served;
+// returns at once. Safe from any thread.
+void post_to_main_thread(std::function<void()> job);
+
 }  // namespace orvia::platform

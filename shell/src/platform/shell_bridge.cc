@@ -6,13 +6,10 @@
 #include <map>
 #include <memory>
 
-#include "app/application.h"
 #include "bridge/bridge_script.h"
 #include "bridge/command_bridge.h"
 #include "permissions/acl_checker.h"
-#include "platform/capture_facilities.h"
-#include "platform/credential_store_secret.h"
-#include "platform/relaunch.h"
+#include "platform/owned.h"
 #include "platform/web_view_behaviour.h"
 
 namespace orvia::platform {
@@ -34,57 +31,26 @@ class ViewSink final : public bridge::EventSink {
 };
 
 struct Bridge {
-  explicit Bridge(Application& app)
-      : app(app),
-        secret(bridge::make_bridge_secret()),
+  explicit Bridge(const bridge::CommandBridge& commands)
+      : secret(bridge::make_bridge_secret()),
         script(bridge::bridge_script(secret)),
-        events(sink),
-        capture(app, events),
-        services{credentials,
-                 app.windows,
-                 app.state,
-                 capture.shortcuts,
-                 [&app] {
-                   request_relaunch();
-                   // Let the answer reach the page before the loop ends.
-                   g_idle_add(
-                       [](gpointer data) -> gboolean {
-                         static_cast<Application*>(data)->exit(0);
-                         return G_SOURCE_REMOVE;
-                       },
-                       &app);
-                 },
-                 [](std::string_view name) -> std::optional<std::string> {
-                   const char* value = g_getenv(std::string(name).c_str());
-                   if (!value) return std::nullopt;
-                   return std::string(value);
-                 },
-                 &capture.commands},
-        commands(permissions::packaged_permission_tables().grants,
-                 {services, events, app_info(app), [&app](int code) { app.exit(code); }}) {}
+        commands(commands) {}
 
-  static bridge::AppInfo app_info(const Application& app) {
-    return {app.context.identity.product_name, app.context.identity.version,
-            app.context.identity.identifier,
-            std::to_string(webkit_get_major_version()) + "." +
-                std::to_string(webkit_get_minor_version()) + "." +
-                std::to_string(webkit_get_micro_version())};
-  }
-
-  Application& app;
   std::string secret;
   std::string script;
-  SecretServiceStore credentials;
-  ViewSink sink;
-  bridge::EventHub events;
-  CaptureFacilities capture;
-  CommandServices services;
-  bridge::CommandBridge commands;
+  const bridge::CommandBridge& commands;
   std::map<WebKitWebView*, std::unique_ptr<ViewState>> views;
   bridge::ViewId next_view = 1;
 };
 
 Bridge* the_bridge = nullptr;
+
+// Both live as long as the process, like the bridge.
+bridge::EventHub& events() {
+  static ViewSink sink;
+  static bridge::EventHub hub(sink);
+  return hub;
+}
 
 ViewState* state_of(WebKitWebView* view) {
   if (!the_bridge) return nullptr;
@@ -115,9 +81,8 @@ bool shell_loaded_page(const ViewState& state, std::string_view address) {
 void reply_with(WebKitScriptMessageReply* reply, JSCContext* context,
                 const bridge::Answer& answer) {
   const std::string envelope = bridge::reply_envelope(answer);
-  JSCValue* value = jsc_value_new_string(context, envelope.c_str());
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+  const GObjectRef<JSCValue> value(jsc_value_new_string(context, envelope.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
 }
 
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
@@ -129,9 +94,8 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
     reply_with(reply, context, Error{"the shell bridge is not available in this frame"});
     return TRUE;
   }
-  gchar* text = jsc_value_to_string(value);
-  auto message = bridge::read_bridge_message(text ? text : "", the_bridge->secret);
-  g_free(text);
+  const GText text(jsc_value_to_string(value));
+  auto message = bridge::read_bridge_message(text ? text.get() : "", the_bridge->secret);
   if (!message) {
     reply_with(reply, context, Error{message.error()});
     return TRUE;
@@ -146,13 +110,12 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   const bridge::Caller caller{
       state->id, state->label, address,
       permissions::is_own_page_address(address) || shell_loaded_page(*state, address)};
-  WebKitScriptMessageReply* held = webkit_script_message_reply_ref(reply);
-  JSCContext* held_context = JSC_CONTEXT(g_object_ref(context));
+  const Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> held(
+      webkit_script_message_reply_ref(reply));
+  const GObjectRef<JSCContext> held_context(JSC_CONTEXT(g_object_ref(context)));
   the_bridge->commands.invoke(caller, m.command, m.args, [&](bridge::Answer answer) {
-    reply_with(held, held_context, answer);
+    reply_with(held.get(), held_context.get(), answer);
   });
-  webkit_script_message_reply_unref(held);
-  g_object_unref(held_context);
   return TRUE;
 }
 
@@ -179,39 +142,48 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   state->shell_document = state->shell_load_next;
   state->shell_load_next = false;
   // A new document: the listeners of the old one are gone with it.
-  the_bridge->events.forget_view(state->id);
+  events().forget_view(state->id);
 }
 
 void on_view_destroyed(gpointer data, GObject* gone) {
   (void)data;
   if (!the_bridge) return;
   auto* view = reinterpret_cast<WebKitWebView*>(gone);
-  if (ViewState* state = state_of(view)) the_bridge->events.forget_view(state->id);
+  if (ViewState* state = state_of(view)) events().forget_view(state->id);
   the_bridge->views.erase(view);
 }
 
 }  // namespace
 
-void install_command_bridge(Application& app) {
+bridge::EventHub& bridge_events() { return events(); }
+
+std::string web_view_version() {
+  return std::to_string(webkit_get_major_version()) + "." +
+         std::to_string(webkit_get_minor_version()) + "." +
+         std::to_string(webkit_get_micro_version());
+}
+
+void install_command_bridge(const bridge::CommandBridge& commands) {
   if (the_bridge) return;
   // Lives as long as the process: views and GLib callbacks refer to it until the end.
-  the_bridge = new Bridge(app);
+  the_bridge = new Bridge(commands);
   install_web_context_behaviour(webkit_web_context_get_default());
 }
 
 void attach_web_view(WebKitWebView* view, std::string_view label) {
   if (!the_bridge) return;
-  auto state =
-      std::make_unique<ViewState>(ViewState{view, std::string(label), the_bridge->next_view++});
+  auto state = std::make_unique<ViewState>();
+  state->view = view;
+  state->label = std::string(label);
+  state->id = the_bridge->next_view++;
   the_bridge->views[view] = std::move(state);
   g_object_weak_ref(G_OBJECT(view), on_view_destroyed, nullptr);
 
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  WebKitUserScript* script =
+  const Owned<WebKitUserScript, webkit_user_script_unref> script(
       webkit_user_script_new(the_bridge->script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content, script.get());
   const std::string signal =
       "script-message-with-reply-received::" + std::string(bridge::kMessageHandler);
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), view);

@@ -9,14 +9,22 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 
-namespace orvia {
-struct Application;
-}
+namespace orvia::bridge {
+class CommandBridge;
+class EventHub;
+}  // namespace orvia::bridge
 
 namespace orvia::platform {
 
-// Sets the bridge up for `app`; call once before the first window is created.
-void install_command_bridge(Application& app);
+// The listeners of the views' pages and the delivery of events to them.
+bridge::EventHub& bridge_events();
+
+// The web view library's version, "2.50.6".
+std::string web_view_version();
+
+// Sets the bridge up: every page's invocation goes to `commands`. Call once before the
+// first window is created; `commands` must live as long as the process.
+void install_command_bridge(const bridge::CommandBridge& commands);
 
 // Gives a new web view of window `label` the bridge and the browser-like host behaviour.
 // Call before the view loads its first page.

@@ -6,31 +6,30 @@
 
 #include <string>
 
+#include "config/default_icon.h"
+#include "platform/owned.h"
+
 namespace orvia::platform {
 
 struct IndicatorTrayHost::Tray {
   TrayDefinition definition;
-  AppIndicator* indicator = nullptr;
+  GObjectRef<AppIndicator> indicator;
   GtkWidget* menu = nullptr;
   std::vector<std::unique_ptr<std::string>> item_ids;  // data of the items' activate signals
 };
 
 namespace {
 
-std::string write_icon(const config::Icon& icon, const std::string& name, std::string& folder) {
+Status write_icon(const config::Icon& icon, const std::string& name, std::string& folder) {
   folder = std::string(g_get_user_cache_dir()) + "/dev.orvia/tray";
-  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return "cannot create " + folder;
-  GdkPixbuf* pixbuf =
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return Error{"cannot create " + folder};
+  const GObjectRef<GdkPixbuf> pixbuf(
       gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::Icon::kWidth,
-                               config::Icon::kHeight, config::Icon::kWidth * 4, nullptr, nullptr);
-  GError* error = nullptr;
+                               config::Icon::kHeight, config::Icon::kWidth * 4, nullptr, nullptr));
+  GErrorHolder error;
   const std::string file = folder + "/" + name + ".png";
-  const gboolean saved = gdk_pixbuf_save(pixbuf, file.c_str(), "png", &error, nullptr);
-  g_object_unref(pixbuf);
-  if (saved) return {};
-  std::string message = error ? error->message : "cannot write " + file;
-  if (error) g_error_free(error);
-  return message;
+  if (gdk_pixbuf_save(pixbuf.get(), file.c_str(), "png", error.out(), nullptr)) return {};
+  return Error{error ? error.get()->message : "cannot write " + file};
 }
 
 }  // namespace
@@ -39,19 +38,18 @@ IndicatorTrayHost::IndicatorTrayHost() = default;
 
 IndicatorTrayHost::~IndicatorTrayHost() {
   for (auto& tray : trays_) {
-    if (tray->indicator) g_object_unref(tray->indicator);
     if (tray->menu) gtk_widget_destroy(tray->menu);
   }
 }
 
-std::string IndicatorTrayHost::create_tray(TrayDefinition definition) {
-  if (!definition.icon) return "tray icon without an image";
+Status IndicatorTrayHost::create_tray(TrayDefinition definition) {
+  if (!definition.icon) return Error{"tray icon without an image"};
   auto tray = std::make_unique<Tray>();
   tray->definition = std::move(definition);
   const TrayDefinition& def = tray->definition;
 
   std::string folder;
-  if (std::string failure = write_icon(*def.icon, def.id, folder); !failure.empty()) return failure;
+  if (Status written = write_icon(*def.icon, def.id, folder); !written) return written;
 
   tray->menu = gtk_menu_new();
   g_object_ref_sink(tray->menu);
@@ -73,12 +71,12 @@ std::string IndicatorTrayHost::create_tray(TrayDefinition definition) {
   }
   gtk_widget_show_all(tray->menu);
 
-  tray->indicator = app_indicator_new_with_path(
-      def.id.c_str(), def.id.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str());
-  if (!tray->indicator) return "cannot create the tray indicator";
-  app_indicator_set_title(tray->indicator, def.tooltip.c_str());
-  app_indicator_set_menu(tray->indicator, GTK_MENU(tray->menu));
-  app_indicator_set_status(tray->indicator, APP_INDICATOR_STATUS_ACTIVE);
+  tray->indicator.reset(app_indicator_new_with_path(
+      def.id.c_str(), def.id.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str()));
+  if (!tray->indicator) return Error{"cannot create the tray indicator"};
+  app_indicator_set_title(tray->indicator.get(), def.tooltip.c_str());
+  app_indicator_set_menu(tray->indicator.get(), GTK_MENU(tray->menu));
+  app_indicator_set_status(tray->indicator.get(), APP_INDICATOR_STATUS_ACTIVE);
   trays_.push_back(std::move(tray));
   return {};
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/window_host.h"
+#include "core/window_host.h"
 
 namespace orvia::platform {
 
@@ -16,7 +16,7 @@ class IndicatorTrayHost final : public TrayHost {
   IndicatorTrayHost(const IndicatorTrayHost&) = delete;
   IndicatorTrayHost& operator=(const IndicatorTrayHost&) = delete;
 
-  std::string create_tray(TrayDefinition definition) override;
+  Status create_tray(TrayDefinition definition) override;
 
  private:
   struct Tray;

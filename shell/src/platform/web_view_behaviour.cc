@@ -11,6 +11,7 @@
 #include "log/log.h"
 #include "permissions/acl_checker.h"
 #include "platform/download_names.h"
+#include "platform/owned.h"
 
 namespace orvia::platform {
 namespace {
@@ -115,11 +116,10 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpoin
                              std::error_code ignored;
                              return std::filesystem::exists(p, ignored);
                            });
-  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  const GText uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (uri) {
     webkit_download_set_allow_overwrite(download, FALSE);
-    webkit_download_set_destination(download, uri);
-    g_free(uri);
+    webkit_download_set_destination(download, uri.get());
   } else {
     webkit_download_cancel(download);
   }

@@ -1,4 +1,5 @@
-// A value or an error text: the shape of every fallible call between the shell's modules.
+// A value or an error text (`Result`), and success or an error text (`Status`): the shapes of
+// every fallible call between the shell's modules.
 #pragma once
 
 #include <string>
@@ -25,6 +26,23 @@ class Result {
 
  private:
   std::variant<T, Error> state_;
+};
+
+class Status {
+ public:
+  Status() = default;  // success
+  Status(Error error) : failed_(true), error_(std::move(error.message)) {}
+
+  static Status success() { return {}; }
+
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return ok(); }
+  // The error text; empty on success.
+  const std::string& error() const { return error_; }
+
+ private:
+  bool failed_ = false;
+  std::string error_;
 };
 
 }  // namespace orvia

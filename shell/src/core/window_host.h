@@ -8,16 +8,22 @@
 #include <string_view>
 #include <vector>
 
-#include "config/default_icon.h"
+#include "core/result.h"
 
 namespace orvia {
+
+namespace config {
+struct Icon;
+}
+
+enum class WindowEvent { CloseRequested, Destroyed, Other };
 
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
   virtual bool window_exists(std::string_view label) = 0;
-  // Loads `url` into the window's web view; an error text on failure, empty on success.
-  virtual std::string navigate(std::string_view label, std::string_view url) = 0;
+  // Loads `url` into the window's web view.
+  virtual Status navigate(std::string_view label, std::string_view url) = 0;
   // Failures of these three are of no interest to any caller and so are not reported.
   virtual void show(std::string_view label) = 0;
   virtual void focus(std::string_view label) = 0;
@@ -40,8 +46,8 @@ struct TrayDefinition {
 class TrayHost {
  public:
   virtual ~TrayHost() = default;
-  // Builds the tray icon with its menu; an error text on failure, empty on success.
-  virtual std::string create_tray(TrayDefinition definition) = 0;
+  // Builds the tray icon with its menu.
+  virtual Status create_tray(TrayDefinition definition) = 0;
 };
 
 }  // namespace orvia

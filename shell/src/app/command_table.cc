@@ -1,0 +1,18 @@
+#include "app/command_table.h"
+
+#include "core/fatal.h"
+
+namespace orvia {
+
+bridge::CommandTable build_command_table(bridge::ToolkitServices& toolkit,
+                                         CommandServices& commands,
+                                         capture::CaptureCommands* capture) {
+  bridge::CommandTable table;
+  for (const Status& added :
+       {bridge::add_toolkit_commands(table, toolkit), add_app_commands(table, commands),
+        capture::add_capture_commands(table, capture)})
+    if (!added) fatal(added.error());
+  return table;
+}
+
+}  // namespace orvia

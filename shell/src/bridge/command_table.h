@@ -1,0 +1,56 @@
+// The one table of what a page may invoke: command key → handler. Each area adds its rows
+// (the toolkit's, the application commands, the capture commands) when the program is put
+// together; the command bridge looks every invocation up here after the permission check.
+// Filled once before the first page loads, then only read. Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/event_hub.h"
+#include "bridge/invoke_args.h"
+#include "core/result.h"
+
+namespace orvia::bridge {
+
+// Who invokes: the web view, its window's label and the address of its top frame, which
+// is local for the program's own pages (and the pages the shell itself loaded).
+struct Caller {
+  ViewId view = 0;
+  std::string_view window_label;
+  std::string_view page_address;
+  bool page_is_local = false;
+};
+
+// One invocation as a handler sees it.
+struct CommandCall {
+  const Caller& caller;
+  std::string_view command;
+  const nlohmann::json& args;  // the named arguments (an object)
+};
+
+// Reads the arguments and runs the command; an argument error answers before it runs.
+using CommandHandler = std::function<Answer(const CommandCall& call)>;
+
+class CommandTable {
+ public:
+  // Adds the row `name`. Refused when the name has a row already, which stays.
+  Status add(std::string name, CommandHandler handler);
+  const CommandHandler* find(std::string_view name) const;
+  // Every command key with a row, in order.
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, CommandHandler, std::less<>> rows_;
+};
+
+// Runs the row of `call.command` and gives its answer; nothing when the table has no row.
+std::optional<Answer> dispatch_app_command(const CommandTable& table, const CommandCall& call);
+
+}  // namespace orvia::bridge
