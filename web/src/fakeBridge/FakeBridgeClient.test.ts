@@ -261,6 +261,19 @@ describe('catalogs', () => {
   });
 });
 
+describe('connectors', () => {
+  it('lists the four built-in connectors, all ready, unless the options give a list', async () => {
+    const builtIn = await new FakeBridgeClient().connectorsList();
+    expect(builtIn.map((c) => [c.name, c.kind, c.type, c.enabled && c.ready])).toEqual([
+      ['Client Jira', 'native', 'jira', true],
+      ['Custom MCP', 'mcp', 'mcp-stdio', true],
+      ['Remote A2A Agent', 'a2a', 'a2a', true],
+      ['Shared Specs', 'native', 'gdrive', true],
+    ]);
+    expect(await new FakeBridgeClient({ connectors: { list: [] } }).connectorsList()).toEqual([]);
+  });
+});
+
 describe('log ring', () => {
   it('keeps the newest 1,000 entries and filters before the limit', async () => {
     const client = new FakeBridgeClient();

@@ -1,20 +1,22 @@
-// Connectors and OData exposure of the demo engine. Minimal: they answer the options
-// or valid empty records.
+// Connectors and OData exposure of the demo engine. The list is complete (the options' or the
+// built-in four); the other operations answer the options or valid empty records.
 import type { ConnectorsClient } from '../api/surfaces/connectors';
 import type { ODataClient } from '../api/surfaces/odata';
 import { ConnectorsError } from '../api/core/errors';
+import { BUILTIN_CONNECTORS } from './builtinConnectors';
 import { copy } from './copy';
 import type { FakeState } from './state';
 
 export function createFakeConnectors(state: FakeState): ConnectorsClient & ODataClient {
   const { options, record } = state;
   const connectors = options.connectors ?? {};
+  const list = connectors.list ?? BUILTIN_CONNECTORS;
   const odata = options.odata ?? {};
   const guard = () => {
     if (connectors.error) throw connectors.error;
   };
   const listed = (id: string) => {
-    const found = (connectors.list ?? []).find((c) => c.id === id);
+    const found = list.find((c) => c.id === id);
     if (!found) throw new ConnectorsError(`unknown connector: ${id}`, 404);
     return found;
   };
@@ -22,7 +24,7 @@ export function createFakeConnectors(state: FakeState): ConnectorsClient & OData
   return {
     async connectorsList() {
       guard();
-      return copy(connectors.list ?? []);
+      return copy(list);
     },
     async connectorsDetail(id) {
       guard();
