@@ -10,9 +10,15 @@ export default defineConfig({
     emptyOutDir: true,
     sourcemap: false,
     rolldownOptions: {
-      // kit-test.html is a bare page for the overlay kit's browser tests, platform-check.html
-      // one for the shell's check of what its own scheme may reach.
-      input: { main: 'index.html', 'kit-test': 'kit-test.html', 'platform-check': 'platform-check.html' },
+      // kit-test.html and composer-test.html are bare pages for the browser tests of the overlay
+      // kit and the composer, platform-check.html one for the shell's check of what its own
+      // scheme may reach.
+      input: {
+        main: 'index.html',
+        'kit-test': 'kit-test.html',
+        'composer-test': 'composer-test.html',
+        'platform-check': 'platform-check.html',
+      },
     },
   },
   test: {
