@@ -50,6 +50,7 @@ bench: setup build-web
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench
 	$(BENCH_DIR)/orvia_bench
 	cd web && node scripts/bundle-size.mjs
+	cd web && node scripts/composer-bench.mjs
 
 clean:
 	rm -rf build web/dist
