@@ -1,6 +1,6 @@
 import { useState, type ReactNode } from 'react';
 import type { Agent, ConnectorSummary, Skill } from '../api';
-import { CatalogIcon, Icon, type IconName } from '../Icon';
+import { CatalogIcon, Icon, type IconName } from '../ui';
 import { matchesFilter } from './model/filter';
 import { usePicker } from './usePicker';
 

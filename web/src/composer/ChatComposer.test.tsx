@@ -204,9 +204,8 @@ describe('SystemMultiSelect', () => {
 });
 
 describe('ContextChip', () => {
-  const label = (r: number) => `${Math.round(r * 100)}%`;
   const chip = (tokens: number, window = 4000) => (
-    <ContextChip tokens={tokens} window={window} formatLabel={label} calibrated={false} />
+    <ContextChip tokens={tokens} window={window} calibrated={false} />
   );
 
   it('announces a band once per crossing and again after falling below', () => {

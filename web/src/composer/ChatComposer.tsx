@@ -1,7 +1,7 @@
 import { createPortal } from 'react-dom';
 import { useRef, useState, type DragEvent, type KeyboardEvent, type RefObject } from 'react';
 import type { Agent, AutoSkillSkip, ConnectorSummary, SAPSystem, Skill } from '../api';
-import { Icon } from '../Icon';
+import { Icon } from '../ui';
 import { ChatAddMenu } from './ChatAddMenu';
 import { ChatComposerConfig } from './ChatComposerConfig';
 import { ComposerChips, type AttachedAgent, type AttachedSkill, type ComposerAttachment } from './ComposerChips';
@@ -86,8 +86,6 @@ export interface ChatComposerProps {
   contextCalibrated: boolean;
   contextUsage?: ContextChipUsage;
   onCompactNow?: () => void;
-  /** Formats a ratio as the gauge's percentage label. */
-  formatContextLabel: (ratio: number) => string;
 }
 
 const NONE: readonly never[] = [];
@@ -254,7 +252,6 @@ export function ChatComposer(props: ChatComposerProps) {
           <ContextChip
             tokens={props.contextTokens}
             window={props.contextWindow}
-            formatLabel={props.formatContextLabel}
             calibrated={props.contextCalibrated}
             usage={props.contextUsage}
             onCompactNow={props.onCompactNow}

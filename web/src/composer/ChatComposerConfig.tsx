@@ -1,4 +1,4 @@
-import { Icon } from '../Icon';
+import { Icon } from '../ui';
 import { usePicker } from './usePicker';
 
 export interface ChatComposerConfigProps {

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import type { AutoSkillSkip, ConnectorSummary, SAPSystem } from '../api';
-import { CatalogIcon, Icon, type IconName } from '../Icon';
+import { CatalogIcon, Icon, type IconName } from '../ui';
 import { autoSkillHint } from './model/autoSkillHint';
 import { systemLabel } from './model/systems';
 

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { formatContextLabel } from '../chat';
 import { contextSummary, contextTooltip, pressureBand, pressureMessage, ringBand, type ContextChipUsage, type PressureBand } from './model/contextGauge';
 
 export interface ContextRingProps {
@@ -42,18 +43,16 @@ export function ContextRing({ fraction, size = 14 }: ContextRingProps) {
 export interface ContextChipProps {
   tokens: number;
   window: number;
-  /** Formats a ratio as the gauge's percentage label. */
-  formatLabel: (ratio: number) => string;
   calibrated: boolean;
   usage?: ContextChipUsage;
   onCompactNow?: () => void;
 }
 
 /** The context gauge: ring, percentage, and a polite announcement when a pressure band is crossed. */
-export function ContextChip({ tokens, window, formatLabel, calibrated, usage, onCompactNow }: ContextChipProps) {
+export function ContextChip({ tokens, window, calibrated, usage, onCompactNow }: ContextChipProps) {
   const visible = Number.isFinite(window) && window > 0;
   const ratio = visible ? tokens / window : 0;
-  const label = formatLabel(ratio);
+  const label = formatContextLabel(ratio);
   const band = visible ? pressureBand(ratio) : null;
   // Announced when the band changes only, not on every new label inside a band.
   const [announced, setAnnounced] = useState<{ band: PressureBand | null; message: string }>({

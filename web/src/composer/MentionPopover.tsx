@@ -1,5 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
-import { CatalogIcon, Icon } from '../Icon';
+import { CatalogIcon, Icon } from '../ui';
 import type { CaretCoords } from './model/caret';
 import type { MentionItem } from './model/mentionList';
 import { placeMentionList } from './model/mentionPlacement';

@@ -1,5 +1,5 @@
 import type { KeyboardEvent } from 'react';
-import { Icon } from '../Icon';
+import { Icon } from '../ui';
 import { usePicker } from './usePicker';
 
 export interface ModelMenuGroup {

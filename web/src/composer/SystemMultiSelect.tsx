@@ -1,5 +1,5 @@
 import type { SAPSystem } from '../api';
-import { Icon } from '../Icon';
+import { Icon } from '../ui';
 import type { PopoverPlacement } from '../overlays';
 import { authIconName, authLabel, pinFirst, systemLabel, systemsSummary } from './model/systems';
 import { usePicker } from './usePicker';

@@ -87,7 +87,6 @@ export function renderHost(overrides: Partial<ChatComposerProps> = {}) {
         contextWindow={0}
         contextModelId=""
         contextCalibrated={false}
-        formatContextLabel={(r) => `${Math.round(r * 100)}%`}
         {...overrides}
       />
     );

@@ -12,8 +12,8 @@ import {
   type Skill,
 } from '../api';
 import { autoGrow, ChatComposer } from '../composer';
-import { createDemoClient } from '../demoShowcaseParams';
-import { applyTheme } from '../themes';
+import { createDemoClient } from '../fakeBridge/showcase/demoShowcaseParams';
+import { applyTheme } from '../styles/themes';
 
 const params = new URLSearchParams(window.location.search);
 const client = createDemoClient(params);
@@ -133,7 +133,6 @@ function ComposerHost() {
           contextWindow={4000}
           contextModelId="mistral-nemo:12b"
           contextCalibrated={false}
-          formatContextLabel={(ratio) => `${Math.round(ratio * 100)}%`}
         />
       </div>
     </main>

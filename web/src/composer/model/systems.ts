@@ -1,5 +1,5 @@
 import type { SAPSystem } from '../../api';
-import type { IconName } from '../../Icon';
+import type { IconName } from '../../ui';
 
 type Labelled = Pick<SAPSystem, 'id' | 'name' | 'client'>;
 
