@@ -4,7 +4,8 @@ import { CatalogIcon, Icon, type IconName } from '../ui';
 import { matchesFilter } from './model/filter';
 import { usePicker } from './usePicker';
 
-export interface ChatAddMenuProps {
+/** The catalogs the add menu and the mention list offer, what is attached, and the toggles. */
+export interface ComposerAddMenu {
   skills?: readonly Skill[];
   agents?: readonly Agent[];
   connectors?: readonly ConnectorSummary[];
@@ -14,6 +15,9 @@ export interface ChatAddMenuProps {
   onToggleSkill?: (id: string) => void;
   onToggleAgent?: (id: string) => void;
   onToggleConnector?: (id: string) => void;
+}
+
+export interface ChatAddMenuProps extends ComposerAddMenu {
   onAttachFile: () => void;
   disabled?: boolean;
 }

@@ -1,8 +1,8 @@
 import { createPortal } from 'react-dom';
 import { useRef, useState, type DragEvent, type KeyboardEvent, type RefObject } from 'react';
-import type { Agent, AutoSkillSkip, ConnectorSummary, SAPSystem, Skill } from '../api';
+import type { AutoSkillSkip, SAPSystem } from '../api';
 import { Icon } from '../ui';
-import { ChatAddMenu } from './ChatAddMenu';
+import { ChatAddMenu, type ComposerAddMenu } from './ChatAddMenu';
 import { ChatComposerConfig } from './ChatComposerConfig';
 import { ComposerChips, type AttachedAgent, type AttachedSkill, type ComposerAttachment } from './ComposerChips';
 import { ContextChip } from './ContextChip';
@@ -13,18 +13,6 @@ import { SystemMultiSelect } from './SystemMultiSelect';
 import { useCaretCoords } from './useCaretCoords';
 import { useMentionSession } from './useMentionSession';
 import './composer.css';
-
-export interface ComposerAddMenu {
-  skills?: readonly Skill[];
-  agents?: readonly Agent[];
-  connectors?: readonly ConnectorSummary[];
-  selectedSkillIds?: readonly string[];
-  selectedAgentIds?: readonly string[];
-  selectedConnectorIds?: readonly string[];
-  onToggleSkill?: (id: string) => void;
-  onToggleAgent?: (id: string) => void;
-  onToggleConnector?: (id: string) => void;
-}
 
 export interface ComposerModel {
   value: string;

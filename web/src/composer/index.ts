@@ -1,6 +1,6 @@
-export { ChatComposer, type ChatComposerProps, type ComposerAddMenu, type ComposerModel } from './ChatComposer';
+export { ChatComposer, type ChatComposerProps, type ComposerModel } from './ChatComposer';
 export { type AttachedAgent, type AttachedSkill, type ComposerAttachment } from './ComposerChips';
-export { ChatAddMenu, type ChatAddMenuProps } from './ChatAddMenu';
+export { ChatAddMenu, type ChatAddMenuProps, type ComposerAddMenu } from './ChatAddMenu';
 export { ChatComposerConfig, type ChatComposerConfigProps } from './ChatComposerConfig';
 export { ModelMenu, type ModelMenuGroup, type ModelMenuProps } from './ModelMenu';
 export { SystemMultiSelect, type SystemMultiSelectProps } from './SystemMultiSelect';

@@ -1,20 +1,8 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
-import type { Agent, ConnectorSummary, Skill } from '../api';
+import type { ComposerAddMenu } from './ChatAddMenu';
 import { buildMentionList, type MentionItem } from './model/mentionList';
 import { clampHighlight, isMentionListOpen, mentionKeyAction, wrapHighlight } from './model/mentionSession';
 import { useMentionTrigger } from './useMentionTrigger';
-
-export interface MentionSources {
-  skills?: readonly Skill[];
-  agents?: readonly Agent[];
-  connectors?: readonly ConnectorSummary[];
-  selectedSkillIds?: readonly string[];
-  selectedAgentIds?: readonly string[];
-  selectedConnectorIds?: readonly string[];
-  onToggleSkill?: (id: string) => void;
-  onToggleAgent?: (id: string) => void;
-  onToggleConnector?: (id: string) => void;
-}
 
 export interface MentionSession {
   open: boolean;
@@ -36,7 +24,7 @@ const NONE: readonly never[] = [];
 export function useMentionSession(
   fieldRef: RefObject<HTMLTextAreaElement | null>,
   value: string,
-  sources: MentionSources,
+  sources: ComposerAddMenu,
   onClearMentionToken: ((start: number, caret: number) => void) | undefined,
 ): MentionSession {
   const scan = useMentionTrigger(fieldRef, value);
