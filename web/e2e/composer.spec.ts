@@ -48,7 +48,9 @@ test('"@" lists the whole catalog; a selected row becomes a chip and its text go
 
   // A click on a row keeps the focus and the caret in the field.
   await page.keyboard.type('@jira');
-  await mentionList(page).getByRole('option', { name: /Client Jira/ }).click();
+  await mentionList(page)
+    .getByRole('option', { name: /Client Jira/ })
+    .click();
   await expect(page.getByRole('button', { name: 'Remove Client Jira' })).toBeVisible();
   await expect(field(page)).toBeFocused();
   await page.keyboard.type('now');

@@ -25,10 +25,15 @@ async function run(label, query) {
   const before = await field.evaluate((el) => el.value.length);
   const started = performance.now();
   await page.keyboard.type('x'.repeat(KEYS));
-  await page.waitForFunction((n) => document.querySelector('#composer-input').value.length === n, before + KEYS);
+  await page.waitForFunction(
+    (n) => globalThis.document.querySelector('#composer-input').value.length === n,
+    before + KEYS,
+  );
   const perKey = (performance.now() - started) / KEYS;
   const stillOpen = (await listbox.count()) > 0;
-  console.log(`composer typing, ${label}: ${perKey.toFixed(2)} ms per keystroke${query ? ` (list open: ${stillOpen})` : ''}`);
+  console.log(
+    `composer typing, ${label}: ${perKey.toFixed(2)} ms per keystroke${query ? ` (list open: ${stillOpen})` : ''}`,
+  );
   await page.close();
 }
 

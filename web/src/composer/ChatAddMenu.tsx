@@ -120,7 +120,12 @@ export function ChatAddMenu(props: ChatAddMenuProps) {
         <Icon name="plus" size={18} />
       </button>
       {picker.open ? (
-        <div {...picker.panelProps} className="popover-panel composer-panel add-menu" role="dialog" aria-label="Add to chat">
+        <div
+          {...picker.panelProps}
+          className="popover-panel composer-panel add-menu"
+          role="dialog"
+          aria-label="Add to chat"
+        >
           <button
             type="button"
             className="composer-menu-row"

@@ -37,9 +37,11 @@ describe('ChatComposer keys', () => {
     render(<Host />);
     await userEvent.type(field(), 'check @clean');
     const list = screen.getByRole('listbox', { name: 'Mention a skill, agent, or connector' });
-    expect(within(list).getAllByRole('option').map((o) => o.textContent)).toEqual([
-      expect.stringContaining('Clean Core Readiness'),
-    ]);
+    expect(
+      within(list)
+        .getAllByRole('option')
+        .map((o) => o.textContent),
+    ).toEqual([expect.stringContaining('Clean Core Readiness')]);
     await userEvent.keyboard('{Enter}');
     expect(field()).toHaveValue('check ');
     expect(screen.getByRole('button', { name: 'Remove skill Clean Core Readiness' })).toBeInTheDocument();
@@ -165,7 +167,13 @@ describe('ChatAddMenu', () => {
 describe('ModelMenu', () => {
   const groups = [
     { label: 'Default', options: [{ value: '', label: 'Default (gpt-4o-mini)' }] },
-    { label: 'OpenAI', options: [{ value: 'gpt-4o', label: 'gpt-4o' }, { value: 'o4-mini', label: 'o4-mini' }] },
+    {
+      label: 'OpenAI',
+      options: [
+        { value: 'gpt-4o', label: 'gpt-4o' },
+        { value: 'o4-mini', label: 'o4-mini' },
+      ],
+    },
   ];
 
   it('moves with Down and Up stopping at the ends, Home and End, and chooses with Enter', async () => {
@@ -204,9 +212,7 @@ describe('SystemMultiSelect', () => {
 });
 
 describe('ContextChip', () => {
-  const chip = (tokens: number, window = 4000) => (
-    <ContextChip tokens={tokens} window={window} calibrated={false} />
-  );
+  const chip = (tokens: number, window = 4000) => <ContextChip tokens={tokens} window={window} calibrated={false} />;
 
   it('announces a band once per crossing and again after falling below', () => {
     const { rerender } = render(chip(3200));
@@ -252,4 +258,3 @@ describe('ChatComposer chips', () => {
     expect(onAddSystem).toHaveBeenCalled();
   });
 });
-

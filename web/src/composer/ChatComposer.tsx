@@ -269,12 +269,7 @@ export function ChatComposer(props: ChatComposerProps) {
               <span className="sr-only">Stop</span>
             </button>
           ) : (
-            <button
-              type="submit"
-              className="composer-send"
-              disabled={reason !== ''}
-              title={reason || 'Send message'}
-            >
+            <button type="submit" className="composer-send" disabled={reason !== ''} title={reason || 'Send message'}>
               <Icon name="send" size={16} />
               <span className="sr-only">Send</span>
             </button>

@@ -21,7 +21,9 @@ interface OptionRow {
 }
 
 /** How many run options are on; plan mode counts only while it is offered. */
-export function activeRunOptions(p: Pick<ChatComposerConfigProps, 'autoSkillEnabled' | 'planMode' | 'planModeAvailable' | 'webSearch'>): number {
+export function activeRunOptions(
+  p: Pick<ChatComposerConfigProps, 'autoSkillEnabled' | 'planMode' | 'planModeAvailable' | 'webSearch'>,
+): number {
   return Number(p.autoSkillEnabled) + Number(p.planMode && p.planModeAvailable !== false) + Number(p.webSearch);
 }
 

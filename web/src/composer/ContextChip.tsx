@@ -1,6 +1,14 @@
 import { useState } from 'react';
 import { formatContextLabel } from '../chat';
-import { contextSummary, contextTooltip, pressureBand, pressureMessage, ringBand, type ContextChipUsage, type PressureBand } from './model/contextGauge';
+import {
+  contextSummary,
+  contextTooltip,
+  pressureBand,
+  pressureMessage,
+  ringBand,
+  type ContextChipUsage,
+  type PressureBand,
+} from './model/contextGauge';
 
 export interface ContextRingProps {
   /** Share of the window in use; capped at 1. */

@@ -6,11 +6,39 @@ import type { Agent, ConnectorSummary, SAPSystem, Skill } from '../api';
 import { ChatComposer, type ChatComposerProps } from './ChatComposer';
 
 export const SKILLS: Skill[] = [
-  { id: 's-review', domain: 'Development', title: 'ABAP Code Review', icon: '🔍', description: 'Review code', persona: '', systemPrompt: '', starters: [] },
-  { id: 's-clean', domain: 'Architecture', title: 'Clean Core Readiness', icon: '☁️', description: 'Assess packages', persona: '', systemPrompt: '', starters: [] },
+  {
+    id: 's-review',
+    domain: 'Development',
+    title: 'ABAP Code Review',
+    icon: '🔍',
+    description: 'Review code',
+    persona: '',
+    systemPrompt: '',
+    starters: [],
+  },
+  {
+    id: 's-clean',
+    domain: 'Architecture',
+    title: 'Clean Core Readiness',
+    icon: '☁️',
+    description: 'Assess packages',
+    persona: '',
+    systemPrompt: '',
+    starters: [],
+  },
 ];
 export const AGENTS: Agent[] = [
-  { id: 'a-ops', category: 'Operations', title: 'Operations Responder', icon: '🚨', description: 'Incidents', persona: 'On call', instructions: '', skills: [], starters: [] },
+  {
+    id: 'a-ops',
+    category: 'Operations',
+    title: 'Operations Responder',
+    icon: '🚨',
+    description: 'Incidents',
+    persona: 'On call',
+    instructions: '',
+    skills: [],
+    starters: [],
+  },
 ];
 export const CONNECTORS: ConnectorSummary[] = [
   { id: 'conn-jira', name: 'Client Jira', kind: 'native', type: 'jira', enabled: true, ready: true },

@@ -9,10 +9,7 @@ const sameScan = (a: MentionScan, b: MentionScan) =>
  * on every caret move; reading the raw input event instead would race the host's own update of
  * the value and lose the typed character.
  */
-export function useMentionTrigger(
-  fieldRef: RefObject<HTMLTextAreaElement | null>,
-  value: string,
-): MentionScan {
+export function useMentionTrigger(fieldRef: RefObject<HTMLTextAreaElement | null>, value: string): MentionScan {
   const [scan, setScan] = useState<MentionScan>(NO_MENTION);
 
   useLayoutEffect(() => {

@@ -8,7 +8,15 @@ export function usePicker(preferPlacement: PopoverPlacement, preferAlign: Popove
   const triggerRef = useRef<HTMLButtonElement>(null);
   const popoverRef = useRef<HTMLDivElement>(null);
   const close = () => setOpen(false);
-  const anchor = usePopoverPanel({ open, onClose: close, triggerRef, popoverRef, wrapperRef, preferPlacement, preferAlign });
+  const anchor = usePopoverPanel({
+    open,
+    onClose: close,
+    triggerRef,
+    popoverRef,
+    wrapperRef,
+    preferPlacement,
+    preferAlign,
+  });
   const panelProps = { ref: popoverRef, 'data-placement': anchor.placement, 'data-align': anchor.align };
   return { open, setOpen, close, wrapperRef, triggerRef, panelProps };
 }

@@ -14,8 +14,7 @@ export interface UseRevealGraceResult {
   bind: RevealGraceBind;
 }
 
-const canNotHover = () =>
-  typeof window.matchMedia === 'function' && window.matchMedia('(hover: none)').matches;
+const canNotHover = () => typeof window.matchMedia === 'function' && window.matchMedia('(hover: none)').matches;
 
 /**
  * Shows an affordance while the pointer or focus is on the host and for a grace period after it

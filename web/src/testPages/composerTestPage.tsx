@@ -4,13 +4,7 @@
 import '../styles';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import {
-  tovConnectableSAPSystems,
-  type Agent,
-  type ConnectorSummary,
-  type SAPSystem,
-  type Skill,
-} from '../api';
+import { tovConnectableSAPSystems, type Agent, type ConnectorSummary, type SAPSystem, type Skill } from '../api';
 import { autoGrow, ChatComposer } from '../composer';
 import { createDemoClient } from '../fakeBridge/showcase/demoShowcaseParams';
 import { applyTheme } from '../styles/themes';

@@ -58,7 +58,9 @@ describe('context gauge texts', () => {
   it('writes comma separators and marks estimates', () => {
     expect(contextSummary(3200.4, 128000, '3%', false)).toBe('3,200 / 128,000 (3%) · estimate');
     expect(contextSummary(1234567, 2000000, '62%', true)).toBe('1,234,567 / 2,000,000 (62%)');
-    expect(contextTooltip('s', { prompt: 3200, completion: 124000, total: 127200 })).toBe('s · used: 3.2k in, 124k out');
+    expect(contextTooltip('s', { prompt: 3200, completion: 124000, total: 127200 })).toBe(
+      's · used: 3.2k in, 124k out',
+    );
     expect(contextTooltip('s', undefined)).toBe('s');
   });
 

@@ -20,10 +20,7 @@ export function wrapHighlight(index: number, step: 1 | -1, count: number): numbe
  * keys dismiss the list and keep their usual effect (Enter sends, Tab moves on).
  */
 export type MentionKeyAction =
-  | { kind: 'move'; step: 1 | -1 }
-  | { kind: 'select' }
-  | { kind: 'dismiss'; consume: boolean }
-  | { kind: 'none' };
+  { kind: 'move'; step: 1 | -1 } | { kind: 'select' } | { kind: 'dismiss'; consume: boolean } | { kind: 'none' };
 
 export function mentionKeyAction(key: string, rowCount: number): MentionKeyAction {
   switch (key) {
