@@ -60,15 +60,18 @@ test('"@" lists the whole catalog; a selected row becomes a chip and its text go
 test('Escape keeps that "@" closed while typing on; a new "@" after a space opens again', async ({ page }) => {
   await openPage(page);
   await field(page).click();
-  await page.keyboard.type('@ab');
+  await page.keyboard.type('@ab x');
+  await expect(mentionList(page)).toHaveCount(0);
+  // Moving the caret back into the word opens the list again, until it is dismissed.
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
   await expect(mentionList(page)).toBeVisible();
   await page.keyboard.press('Escape');
   await expect(mentionList(page)).toHaveCount(0);
   await page.keyboard.type('ap');
   await expect(mentionList(page)).toHaveCount(0);
-  // Leaving the word and coming back keeps it dismissed too.
+  // Leaving the word and coming back keeps it dismissed.
   await page.keyboard.press('End');
-  await page.keyboard.type(' x');
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowLeft');
   await expect(mentionList(page)).toHaveCount(0);
@@ -108,7 +111,8 @@ test('in a 40-line scrolled message the list opens beside the visible caret', as
   await page.keyboard.type(' @');
   const list = mentionList(page);
   await expect(list).toBeVisible();
-  const listBox = await list.boundingBox();
+  // The list scrolls inside its floating panel; measure the panel.
+  const listBox = await list.locator('..').boundingBox();
   const fieldBox = await field(page).boundingBox();
   if (!listBox || !fieldBox) throw new Error('no layout');
   // The caret is on the field's last visible line: the list sits just below it or, with no

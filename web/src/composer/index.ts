@@ -1,5 +1,11 @@
 export { ChatComposer, type ChatComposerProps, type ComposerModel } from './ChatComposer';
-export { type AttachedAgent, type AttachedSkill, type ComposerAttachment } from './ComposerChips';
+export {
+  ComposerChips,
+  type AttachedAgent,
+  type AttachedSkill,
+  type ComposerAttachment,
+  type ComposerChipsProps,
+} from './ComposerChips';
 export { ChatAddMenu, type ChatAddMenuProps, type ComposerAddMenu } from './ChatAddMenu';
 export { ChatComposerConfig, type ChatComposerConfigProps } from './ChatComposerConfig';
 export { ModelMenu, type ModelMenuGroup, type ModelMenuProps } from './ModelMenu';

@@ -58,7 +58,17 @@ function ComposerHost() {
   };
 
   return (
-    <main style={{ display: 'flex', flexDirection: 'column', gap: 12, padding: 24, maxWidth: 760, margin: '0 auto' }}>
+    <main
+      style={{
+        display: 'flex',
+        flexDirection: 'column',
+        gap: 12,
+        minHeight: '100vh',
+        padding: 24,
+        maxWidth: 760,
+        margin: '0 auto',
+      }}
+    >
       <ul aria-label="Sent messages">
         {sent.map((text, i) => (
           <li key={i}>{text}</li>
