@@ -14,6 +14,8 @@ export interface StubEngine {
   base: string;
   /** Every request received so far, in arrival order. */
   requests(): { method: string; target: string }[];
+  /** The bodies of the requests of this method and path, in arrival order. */
+  bodies(method: string, target: string): string[];
   stop(): void;
 }
 
@@ -76,6 +78,19 @@ export async function startStubEngine(
         .split('\n')
         .filter((line) => line !== '')
         .map((line) => JSON.parse(line) as { method: string; target: string });
+    },
+    bodies(method, target) {
+      const file = join(dir, 'record', 'requests.jsonl');
+      if (!existsSync(file)) return [];
+      return readFileSync(file, 'utf8')
+        .split('\n')
+        .filter((line) => line !== '')
+        .map((line) => JSON.parse(line) as { method: string; target: string; raw_b64: string })
+        .filter((entry) => entry.method === method && entry.target === target)
+        .map((entry) => {
+          const raw = Buffer.from(entry.raw_b64, 'base64').toString('utf8');
+          return raw.slice(raw.indexOf('\r\n\r\n') + 4);
+        });
     },
     stop() {
       child.kill('SIGKILL');

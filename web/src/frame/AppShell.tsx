@@ -11,7 +11,6 @@ import { getAppVersion } from '../desktop/shellBridge';
 import { OverlayProvider } from '../overlays';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
 import { ErrorState, LoadingState, ToastProvider } from '../ui';
-import { activeChat, activeWorkspace, setActiveChatList, toggleId, type AttachmentField } from './activeChat';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
@@ -30,14 +29,15 @@ import './frame.css';
 const DEMO_PROJECT_ID = 'proj-demo';
 
 export function AppShell({ client }: { client: Client }) {
-  const { engine, readiness, settingsDocument, featureFlags, chatTree, setChatTree, rail, settingsSaved } =
-    useFrameSession(client);
+  const [view, setView] = useState<View>('chat');
+  const showChat = useCallback(() => setView('chat'), []);
+  const { engine, readiness, settingsDocument, featureFlags, chat: chatSection, rail, settingsSaved } =
+    useFrameSession(client, showChat);
   const { settings } = settingsDocument;
   const auth = useAuth();
   const updater = useUpdater();
 
   const [entered, setEntered] = useState(skipLoginScreen);
-  const [view, setView] = useState<View>('chat');
   const [sapLoginOpen, setSapLoginOpen] = useState(false);
   const [settingsRefreshKey, setSettingsRefreshKey] = useState(0);
   const [settingsSection, setSettingsSection] = useState<SettingsSection>(DEFAULT_SETTINGS_SECTION);
@@ -146,19 +146,15 @@ export function AppShell({ client }: { client: Client }) {
       ui: { ...loaded.ui, legalAcknowledgedAt: new Date().toISOString() },
     }));
 
-  const chat = chatTree ? activeChat(chatTree) : undefined;
-  const workspace = chatTree ? activeWorkspace(chatTree) : undefined;
-  const setActiveList = (field: AttachmentField, ids: string[]) =>
-    setChatTree((tree) => (tree ? setActiveChatList(tree, field, ids, new Date().toISOString()) : tree));
+  const { chatTree, activeWorkspace: workspace, activeChat: chat } = chatSection;
   const chatTreeHandle: ChatTreeHandle = {
-    tree: chatTree,
-    workspace,
-    chat,
-    setTree: setChatTree,
-    setActiveList,
+    ...chatSection,
     toggleActiveList: (field, id) => {
-      const added = !(chat?.[field] ?? []).includes(id);
-      setActiveList(field, toggleId(chat?.[field] ?? [], id));
+      const ids = chatSection[field];
+      const added = !ids.includes(id);
+      const next = added ? [...ids, id] : ids.filter((x) => x !== id);
+      if (field === 'skillIds') chatSection.setActiveSkills(next);
+      else chatSection.setActiveAgents(next);
       return added;
     },
   };
@@ -171,14 +167,8 @@ export function AppShell({ client }: { client: Client }) {
     engine: { state: engine.engineState, activity: engine.activity },
     chatTree: chatTreeHandle,
     targets: { settingsSection, settingsRefreshKey, buildRunId, codingRun },
-    openChat: (chatId) => {
-      if (chatId !== undefined) {
-        // Only a chat of the active workspace can be opened.
-        if (!workspace?.chats.some((c) => c.id === chatId)) return;
-        setChatTree((tree) => (tree ? { ...tree, activeChatId: chatId } : tree));
-      }
-      setView('chat');
-    },
+    // A chat outside the active workspace is not opened.
+    openChat: (chatId) => (chatId === undefined ? setView('chat') : chatSection.selectChat(chatId)),
     openSettings,
     setSettingsSection,
     settingsSaved,

@@ -1,6 +1,6 @@
 // Stand-ins for the hooks and helpers of areas that are not built yet. Each keeps the
 // signature the frame relies on; replace them one by one as their areas land.
-import type { ChatTree, Client, DebugClient, FlowDeliveryEvent, LogEntry } from '../api';
+import type { Client, DebugClient, FlowDeliveryEvent, LogEntry } from '../api';
 
 export type UpdateStatus =
   'idle' | 'checking' | 'up-to-date' | 'available' | 'downloading' | 'installing' | 'ready-to-restart' | 'error';
@@ -66,11 +66,3 @@ export function useRecentWarnings(_client: Client, _max = 6): LogEntry[] {
 
 /** The desktop notification of a delivered flow run; until it lands, none. */
 export function raiseFlowNotification(_event: FlowDeliveryEvent): void {}
-
-/**
- * What a loaded chat tree goes through before the frame stores it: repaired, and every pending
- * turn a crash left behind marked stopped. Until the chat tree helpers land it is kept as loaded.
- */
-export function prepareLoadedChatTree(tree: ChatTree): ChatTree {
-  return tree;
-}

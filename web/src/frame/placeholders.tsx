@@ -35,7 +35,7 @@ export function SessionNotesPanel(_props: SessionNotesPanelProps) {
 
 export interface SkillsViewProps {
   client: Client;
-  activeSkillIds: string[];
+  activeSkillIds: readonly string[];
   onToggleSkill: (id: string) => void;
   onClearSkills: () => void;
   onBackToChat: () => void;
@@ -46,7 +46,7 @@ export function SkillsView(_props: SkillsViewProps) {
 
 export interface AgentsViewProps {
   client: Client;
-  activeAgentIds: string[];
+  activeAgentIds: readonly string[];
   onToggleAgent: (id: string) => void;
   onOpenChat: () => void;
 }

@@ -2,23 +2,25 @@
 // engine come the readiness probe, the settings document, the feature flags and the chat tree.
 import { useCallback } from 'react';
 import type { Client, FileSettings } from '../api';
+import { useChatSection } from '../chat';
 import { useSettingsDocument } from '../settings';
-import { useChatTree } from './useChatTree';
 import { useEngineSession } from './useEngineSession';
 import { useFeatureFlags } from './useFeatureFlags';
 import { useRailPrefs } from './useRailPrefs';
 import { useReadiness } from './useReadiness';
 
-export function useFrameSession(client: Client) {
+/** `showChat` switches to the chat view, for the chat operations that open it. */
+export function useFrameSession(client: Client, showChat: () => void) {
   const settingsDocument = useSettingsDocument(client);
   const readiness = useReadiness(client);
   const { featureFlags, loadFeatureFlags } = useFeatureFlags(client);
-  const { chatTree, setChatTree, loadChatTree } = useChatTree(client);
+  const chat = useChatSection(client, showChat);
   const rail = useRailPrefs(settingsDocument);
 
   const { probeReadiness } = readiness;
   const { load: loadSettings, replace: replaceSettings } = settingsDocument;
   const { adoptRailPrefs } = rail;
+  const { loadChatTree } = chat;
   const engine = useEngineSession(client, () => {
     probeReadiness();
     // Each of these may fail on its own; a missing one only leaves its feature at rest.
@@ -36,7 +38,7 @@ export function useFrameSession(client: Client) {
     [replaceSettings, probeReadiness],
   );
 
-  return { engine, readiness, settingsDocument, featureFlags, chatTree, setChatTree, rail, settingsSaved };
+  return { engine, readiness, settingsDocument, featureFlags, chat, rail, settingsSaved };
 }
 
 export type FrameSession = ReturnType<typeof useFrameSession>;

@@ -1,20 +1,17 @@
 // What a view's registry row receives from the frame: the engine client, the shared state and
 // named ways to move elsewhere. Views never switch the view themselves.
-import type { Chat, ChatTree, ChatWorkspace, Client, CodingRunView, EngineState, ToolEvent } from '../api';
+import type { Client, CodingRunView, EngineState, ToolEvent } from '../api';
+import type { ChatSection } from '../chat';
 import type { SettingsDocument, SettingsSection } from '../settings';
-import type { AttachmentField } from './activeChat';
 import type { UseUpdaterResult } from './placeholderHooks';
 
-/** The chat tree and its active position; absent parts are undefined until the tree loaded. */
-export interface ChatTreeHandle {
-  tree: ChatTree | null;
-  workspace: ChatWorkspace | undefined;
-  chat: Chat | undefined;
-  setTree(update: (tree: ChatTree | null) => ChatTree | null): void;
-  /** Replaces one attachment list of the active chat. */
-  setActiveList(field: AttachmentField, ids: string[]): void;
-  /** Adds or removes one id of the active chat's list; true when it was added. */
-  toggleActiveList(field: AttachmentField, id: string): boolean;
+/**
+ * The chat section (tree, active position, per-chat streams and the tree operations); absent
+ * parts are undefined until the tree loaded.
+ */
+export interface ChatTreeHandle extends ChatSection {
+  /** Adds or removes one id of the active chat's skills or agents; true when it was added. */
+  toggleActiveList(field: 'skillIds' | 'agentIds', id: string): boolean;
 }
 
 /** Where other views asked the frame to open a view at. */

@@ -35,7 +35,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     id: 'chat',
     label: 'Chat',
     render: (ctx) => {
-      const { chat } = ctx.chatTree;
+      const chat = ctx.chatTree.activeChat;
       if (!chat) return null;
       return (
         <div className="chat-layout" key={chat.id}>
@@ -68,9 +68,9 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     render: (ctx) => (
       <StandIn.SkillsView
         client={ctx.client}
-        activeSkillIds={ctx.chatTree.chat?.skillIds ?? []}
+        activeSkillIds={ctx.chatTree.skillIds}
         onToggleSkill={(id) => ctx.chatTree.toggleActiveList('skillIds', id)}
-        onClearSkills={() => ctx.chatTree.setActiveList('skillIds', [])}
+        onClearSkills={() => ctx.chatTree.setActiveSkills([])}
         onBackToChat={() => ctx.openChat()}
       />
     ),
@@ -83,7 +83,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     render: (ctx) => (
       <StandIn.AgentsView
         client={ctx.client}
-        activeAgentIds={ctx.chatTree.chat?.agentIds ?? []}
+        activeAgentIds={ctx.chatTree.agentIds}
         onToggleAgent={(id) => {
           if (ctx.chatTree.toggleActiveList('agentIds', id)) ctx.openChat();
         }}

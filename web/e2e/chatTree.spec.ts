@@ -1,0 +1,71 @@
+import { expect, test, type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine, type StubRoutes } from './support/stubEngine';
+
+// The chat tree as the engine stores it: loaded at boot, repaired, written back whole.
+
+let engine: StubEngine | undefined;
+
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+async function boot(page: Page, chats: unknown): Promise<StubEngine> {
+  const routes: StubRoutes = { ...HEALTHY_ENGINE, '/api/chats': { body: chats }, 'PUT /api/chats': { status: 204 } };
+  const stub = await startStubEngine(routes);
+  await waitUntilListening(stub);
+  await page.addInitScript((base) => {
+    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
+  }, stub.base);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  return stub;
+}
+
+async function writtenTrees(stub: StubEngine, count: number) {
+  await expect.poll(() => stub.bodies('PUT', '/api/chats').length, { timeout: 10_000 }).toBeGreaterThanOrEqual(count);
+  return stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body));
+}
+
+test('an empty tree from the engine is written back seeded, once', async ({ page }) => {
+  engine = await boot(page, { workspaces: [] });
+  const [tree] = await writtenTrees(engine, 1);
+  expect(tree.workspaces).toHaveLength(1);
+  const [workspace] = tree.workspaces;
+  expect(workspace).toMatchObject({ name: 'Workspace', chats: [{ title: 'New chat', turns: [] }] });
+  expect(tree).toMatchObject({ activeWorkspaceId: workspace.id, activeChatId: workspace.chats[0].id });
+  // Nothing changed since: the quiet tree is not written again.
+  await page.waitForTimeout(1000);
+  expect(engine.bodies('PUT', '/api/chats')).toHaveLength(1);
+});
+
+test('a stored pending turn comes back stopped with its text, and unknown fields survive', async ({ page }) => {
+  const stored = {
+    workspaces: [
+      {
+        id: 'ws-a',
+        name: 'Month end',
+        chats: [
+          {
+            id: 'chat-a',
+            title: 'Close the books',
+            agentId: 'legacy-agent',
+            turns: [
+              { id: 't-1', role: 'user', content: 'Check the open items' },
+              { id: 't-2', role: 'assistant', content: 'Reading BSIK so f', pending: true, tools: [] },
+            ],
+          },
+        ],
+      },
+    ],
+    activeWorkspaceId: 'ws-a',
+    activeChatId: 'chat-a',
+    savedBy: 'another client',
+  };
+  engine = await boot(page, stored);
+  const [tree] = await writtenTrees(engine, 1);
+  expect(tree.savedBy).toBe('another client');
+  const [chat] = tree.workspaces[0].chats;
+  expect(chat).toMatchObject({ id: 'chat-a', title: 'Close the books', agentId: 'legacy-agent' });
+  expect(chat.turns[1]).toEqual({ id: 't-2', role: 'assistant', content: 'Reading BSIK so f', pending: false, stopped: true, tools: [] });
+});
