@@ -1,5 +1,11 @@
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine, type StubRoutes } from './support/stubEngine';
+import {
+  HEALTHY_ENGINE,
+  startStubEngine,
+  waitUntilListening,
+  type StubEngine,
+  type StubRoutes,
+} from './support/stubEngine';
 
 // The chat tree as the engine stores it: loaded at boot, repaired, written back whole.
 
@@ -67,5 +73,12 @@ test('a stored pending turn comes back stopped with its text, and unknown fields
   expect(tree.savedBy).toBe('another client');
   const [chat] = tree.workspaces[0].chats;
   expect(chat).toMatchObject({ id: 'chat-a', title: 'Close the books', agentId: 'legacy-agent' });
-  expect(chat.turns[1]).toEqual({ id: 't-2', role: 'assistant', content: 'Reading BSIK so f', pending: false, stopped: true, tools: [] });
+  expect(chat.turns[1]).toEqual({
+    id: 't-2',
+    role: 'assistant',
+    content: 'Reading BSIK so f',
+    pending: false,
+    stopped: true,
+    tools: [],
+  });
 });

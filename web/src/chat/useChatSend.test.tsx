@@ -18,7 +18,11 @@ function setup(initialTurns: ChatTurn[] = [], extra: Partial<ChatSendOptions> = 
   const ocrAnswers: OCRTextResult[] = [];
   const client = {
     chat,
-    uploadFile: vi.fn(async (file: File): Promise<Attachment> => ({ id: `att-${file.name}`, name: file.name, ocrPending: file.name.endsWith('.png') })),
+    uploadFile: vi.fn(async (file: File): Promise<Attachment> => ({
+      id: `att-${file.name}`,
+      name: file.name,
+      ocrPending: file.name.endsWith('.png'),
+    })),
     ocrAttachmentText: vi.fn(async () => ocrAnswers.shift() ?? { state: 'pending' as const }),
     resolveBudgetPause: vi.fn(async () => ({ resolved: true })),
   };
@@ -79,19 +83,33 @@ describe('send', () => {
       { role: 'assistant', content: '', pending: true, tools: [] },
     ]);
     expect(now().send.draft).toBe('');
-    expect(replies[0].request).toMatchObject({ messages: [{ role: 'user', content: 'Show the company codes' }], planMode: false, attachments: [] });
+    expect(replies[0].request).toMatchObject({
+      messages: [{ role: 'user', content: 'Show the company codes' }],
+      planMode: false,
+      attachments: [],
+    });
     await act(async () => {
       replies[0].emit({ kind: 'tool_call', toolCallId: 'c1', toolName: 'GetTable', arguments: {}, step: 1 });
       replies[0].emit({ kind: 'done', text: 'T001 has 2 company codes.', steps: 2 });
       replies[0].resolve('T001 has 2 company codes.');
     });
-    expect(now().turns[1]).toMatchObject({ pending: false, content: 'T001 has 2 company codes.', tools: [{ toolCallId: 'c1' }] });
+    expect(now().turns[1]).toMatchObject({
+      pending: false,
+      content: 'T001 has 2 company codes.',
+      tools: [{ toolCallId: 'c1' }],
+    });
     expect(now().send.announcement).toBe('Reply ready.');
   });
 
   it.each([
     ['only spaces', [], '   ', {}, 'nothing'],
-    ['a pending plan', [{ id: 'p', role: 'assistant', content: 'x', plan: { text: 'x', status: 'pending' } }], 'go', {}, 'nothing'],
+    [
+      'a pending plan',
+      [{ id: 'p', role: 'assistant', content: 'x', plan: { text: 'x', status: 'pending' } }],
+      'go',
+      {},
+      'nothing',
+    ],
     ['no provider', [], 'go', { providerConfigured: false }, 'settings'],
     ['sign-in required', [], 'go', { signInRequired: true }, 'profile'],
   ] as const)('with %s sends nothing', async (_name, turns, text, extra, opened) => {
@@ -195,15 +213,30 @@ describe('follow-up actions', () => {
   const proposal = { kind: 'skill' as const, id: 'health', title: 'Health', icon: 'h' };
 
   it.each([
-    ['accepting attaches the skill once and names it', (s: ReturnType<typeof useChatSend>) => s.acceptInvite('i1', proposal), { skillIds: ['health'] }, ['health']],
-    ['dismissing resends without attaching', (s: ReturnType<typeof useChatSend>) => s.dismissInvite('i1'), { skipAutoAttach: true }, undefined],
+    [
+      'accepting attaches the skill once and names it',
+      (s: ReturnType<typeof useChatSend>) => s.acceptInvite('i1', proposal),
+      { skillIds: ['health'] },
+      ['health'],
+    ],
+    [
+      'dismissing resends without attaching',
+      (s: ReturnType<typeof useChatSend>) => s.dismissInvite('i1'),
+      { skipAutoAttach: true },
+      undefined,
+    ],
   ])('%s', async (_name, answer, request, stored) => {
     const { now, replies } = setup(invited);
     await act(async () => {
       void answer(now().send);
     });
     expect(now().turns.map((t) => t.id)).toEqual(['u1', expect.stringMatching(/^t-/)]);
-    expect(replies[0].request).toMatchObject({ ...request, planMode: false, attachments: [], messages: [{ role: 'user', content: 'check jobs' }] });
+    expect(replies[0].request).toMatchObject({
+      ...request,
+      planMode: false,
+      attachments: [],
+      messages: [{ role: 'user', content: 'check jobs' }],
+    });
     expect(now().chat.skillIds).toEqual(stored);
   });
 
@@ -222,7 +255,13 @@ describe('follow-up actions', () => {
   });
 
   it('answers a budget pause once and tells the engine', async () => {
-    const paused: ChatTurn = { id: 'a1', role: 'assistant', content: '', pending: true, budgetPause: { pauseId: 'p1', stepsUsed: 5, status: 'pending' } };
+    const paused: ChatTurn = {
+      id: 'a1',
+      role: 'assistant',
+      content: '',
+      pending: true,
+      budgetPause: { pauseId: 'p1', stepsUsed: 5, status: 'pending' },
+    };
     const { now, client } = setup([paused]);
     act(() => now().send.resolveBudgetPause('a1', 'p1', true));
     act(() => now().send.resolveBudgetPause('a1', 'p1', false));

@@ -146,7 +146,13 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
 
     const reply = (turnId: string, part: RequestPart) =>
       runReply(
-        { chatId: opts().chatId, streamChat: opts().streams.streamChat, setTurns, autoSkillEnabled: opts().autoSkillEnabled, onEffects },
+        {
+          chatId: opts().chatId,
+          streamChat: opts().streams.streamChat,
+          setTurns,
+          autoSkillEnabled: opts().autoSkillEnabled,
+          onEffects,
+        },
         turnId,
         buildChatRequest(basis(), part),
       );
@@ -252,7 +258,9 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
       );
       setAnnouncement(resume ? CONTINUING : STOPPING_AT_BUDGET);
       // The open stream's own events tell what happened; a failed answer changes nothing here.
-      opts().client.resolveBudgetPause(pauseId, resume).catch(() => {});
+      opts()
+        .client.resolveBudgetPause(pauseId, resume)
+        .catch(() => {});
     };
 
     const onPickFiles = async (files: readonly File[]) => {

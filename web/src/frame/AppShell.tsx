@@ -31,8 +31,15 @@ const DEMO_PROJECT_ID = 'proj-demo';
 export function AppShell({ client }: { client: Client }) {
   const [view, setView] = useState<View>('chat');
   const showChat = useCallback(() => setView('chat'), []);
-  const { engine, readiness, settingsDocument, featureFlags, chat: chatSection, rail, settingsSaved } =
-    useFrameSession(client, showChat);
+  const {
+    engine,
+    readiness,
+    settingsDocument,
+    featureFlags,
+    chat: chatSection,
+    rail,
+    settingsSaved,
+  } = useFrameSession(client, showChat);
   const { settings } = settingsDocument;
   const auth = useAuth();
   const updater = useUpdater();

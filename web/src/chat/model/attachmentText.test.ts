@@ -46,7 +46,10 @@ describe('resolveAttachmentOcr', () => {
 
   it('returns attachments without an id or not waiting as they are', async () => {
     const ocrAttachmentText = vi.fn();
-    for (const attachment of [{ ...PENDING, id: undefined }, { ...PENDING, ocrPending: false }]) {
+    for (const attachment of [
+      { ...PENDING, id: undefined },
+      { ...PENDING, ocrPending: false },
+    ]) {
       await expect(resolveAttachmentOcr({ ocrAttachmentText }, attachment)).resolves.toBe(attachment);
     }
     expect(ocrAttachmentText).not.toHaveBeenCalled();
@@ -65,7 +68,13 @@ describe('uploadFiles', () => {
     });
     const files = ['a', 'bad1', 'b', 'bad2'].map((name) => new File(['x'], name));
     const outcome = await uploadFiles({ uploadFile }, files);
-    expect(outcome).toEqual({ uploaded: [{ id: 'a', name: 'a' }, { id: 'b', name: 'b' }], error: 'upload failed: bad2 too large' });
+    expect(outcome).toEqual({
+      uploaded: [
+        { id: 'a', name: 'a' },
+        { id: 'b', name: 'b' },
+      ],
+      error: 'upload failed: bad2 too large',
+    });
     expect(order.slice(0, 3)).toEqual(['start a', 'end a', 'start bad1']);
   });
 });

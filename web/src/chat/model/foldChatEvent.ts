@@ -30,7 +30,11 @@ export const REPLY_READY = 'Reply ready.';
 export const REPLY_FAILED = 'Reply failed.';
 export const PLAN_PROPOSED = 'Plan proposed — awaiting approval.';
 
-function withTool(turn: ChatTurn, toolCallId: string, change: (tool: ChatToolInteraction) => ChatToolInteraction): ChatTurn {
+function withTool(
+  turn: ChatTurn,
+  toolCallId: string,
+  change: (tool: ChatToolInteraction) => ChatToolInteraction,
+): ChatTurn {
   const tools = turn.tools ?? [];
   const index = tools.findIndex((tool) => tool.toolCallId === toolCallId);
   if (index < 0) return turn;
@@ -43,7 +47,11 @@ function withTool(turn: ChatTurn, toolCallId: string, change: (tool: ChatToolInt
 export function foldTurn(turn: ChatTurn, event: ChatEvent): ChatTurn {
   switch (event.kind) {
     case 'tool_call': {
-      const tool: ChatToolInteraction = { toolCallId: event.toolCallId, toolName: event.toolName, args: event.arguments };
+      const tool: ChatToolInteraction = {
+        toolCallId: event.toolCallId,
+        toolName: event.toolName,
+        args: event.arguments,
+      };
       if (event.systemId !== undefined) tool.systemId = event.systemId;
       return { ...turn, tools: [...(turn.tools ?? []), tool] };
     }

@@ -24,15 +24,17 @@ function messageOf(err: unknown): string {
 /** The estimate of what a request sends, every role but "assistant" counted as the user's. */
 export function sendBasisOf(request: ChatRequest): number {
   return estimateTokens(
-    request.messages.map(
-      (m): ContextMessage => ({ role: m.role === 'assistant' ? 'assistant' : 'user', content: m.content ?? '' }),
-    ),
+    request.messages.map((m): ContextMessage => ({
+      role: m.role === 'assistant' ? 'assistant' : 'user',
+      content: m.content ?? '',
+    })),
   );
 }
 
 export async function runReply(env: ReplyEnv, turnId: string, request: ChatRequest): Promise<void> {
   const context = { request, sendBasis: sendBasisOf(request), autoSkillEnabled: env.autoSkillEnabled };
-  const patch = (change: Parameters<typeof updateTurn>[2]) => env.setTurns((turns) => updateTurn(turns, turnId, change));
+  const patch = (change: Parameters<typeof updateTurn>[2]) =>
+    env.setTurns((turns) => updateTurn(turns, turnId, change));
   // Cleared so that the same text is announced again for this reply.
   env.onEffects({ announcement: '' });
   try {

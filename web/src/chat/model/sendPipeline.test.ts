@@ -35,15 +35,55 @@ const M = [{ role: 'user' as const, content: 'hi' }];
 
 describe('buildChatRequest', () => {
   it.each([
-    ['a bare send', BARE, { messages: M, planMode: false }, { messages: M, attachments: [], connectorIds: [], chatId: 'c1', buildMode: false, planMode: false, webSearch: false }],
+    [
+      'a bare send',
+      BARE,
+      { messages: M, planMode: false },
+      {
+        messages: M,
+        attachments: [],
+        connectorIds: [],
+        chatId: 'c1',
+        buildMode: false,
+        planMode: false,
+        webSearch: false,
+      },
+    ],
     [
       'a send with everything attached',
       FULL,
-      { messages: M, planMode: true, attachments: [{ id: 'att-1', name: 'a.png', text: 'ocr', size: 3, ocrPending: false }] },
-      { messages: M, skillIds: ['k1'], agentIds: ['a1'], model: 'gpt-4o', attachments: [{ id: 'att-1', name: 'a.png', text: 'ocr' }], systemIds: ['QAS', 'DEV'], connectorIds: ['conn-x'], chatId: 'c1', buildMode: true, projectId: 'proj-1', planMode: true, webSearch: true },
+      {
+        messages: M,
+        planMode: true,
+        attachments: [{ id: 'att-1', name: 'a.png', text: 'ocr', size: 3, ocrPending: false }],
+      },
+      {
+        messages: M,
+        skillIds: ['k1'],
+        agentIds: ['a1'],
+        model: 'gpt-4o',
+        attachments: [{ id: 'att-1', name: 'a.png', text: 'ocr' }],
+        systemIds: ['QAS', 'DEV'],
+        connectorIds: ['conn-x'],
+        chatId: 'c1',
+        buildMode: true,
+        projectId: 'proj-1',
+        planMode: true,
+        webSearch: true,
+      },
     ],
-    ['build mode without a project', { ...BARE, buildMode: true }, { messages: M, planMode: false }, { buildMode: false }],
-    ['an accepted skill invitation', FULL, { messages: M, planMode: false, skillIds: ['k1', 'health'] }, { skillIds: ['k1', 'health'], agentIds: ['a1'], planMode: false, attachments: [] }],
+    [
+      'build mode without a project',
+      { ...BARE, buildMode: true },
+      { messages: M, planMode: false },
+      { buildMode: false },
+    ],
+    [
+      'an accepted skill invitation',
+      FULL,
+      { messages: M, planMode: false, skillIds: ['k1', 'health'] },
+      { skillIds: ['k1', 'health'], agentIds: ['a1'], planMode: false, attachments: [] },
+    ],
     ['a dismissed invitation', BARE, { messages: M, planMode: false, skipAutoAttach: true }, { skipAutoAttach: true }],
   ] as [string, RequestBasis, RequestPart, object][])('%s', (_name, basis, part, expected) => {
     const request = buildChatRequest(basis, part);
@@ -51,7 +91,8 @@ describe('buildChatRequest', () => {
     for (const never of ['agentId', 'scope', 'autoSkill']) expect(request).not.toHaveProperty(never);
     if (!part.skipAutoAttach) expect(request).not.toHaveProperty('skipAutoAttach');
     if (basis === BARE) {
-      for (const absent of ['skillIds', 'agentIds', 'model', 'systemIds', 'projectId']) expect(request).not.toHaveProperty(absent);
+      for (const absent of ['skillIds', 'agentIds', 'model', 'systemIds', 'projectId'])
+        expect(request).not.toHaveProperty(absent);
     }
   });
 });
@@ -59,9 +100,21 @@ describe('buildChatRequest', () => {
 describe('sendDisabledReason', () => {
   const plan: ChatTurn = { id: 'p', role: 'assistant', content: 'x', plan: { text: 'x', status: 'pending' } };
   it.each([
-    ['no provider beats everything', { providerConfigured: false, draft: '', attachments: [{ ocrPending: true }], turns: [plan] }, 'Configure your LLM provider in Settings to chat'],
-    ['text still being extracted', { providerConfigured: true, draft: 'x', attachments: [{ ocrPending: true }], turns: [plan] }, 'Waiting for attachment text extraction…'],
-    ['a plan waiting', { providerConfigured: true, draft: 'x', attachments: [], turns: [plan] }, 'Approve or cancel the proposed plan to continue'],
+    [
+      'no provider beats everything',
+      { providerConfigured: false, draft: '', attachments: [{ ocrPending: true }], turns: [plan] },
+      'Configure your LLM provider in Settings to chat',
+    ],
+    [
+      'text still being extracted',
+      { providerConfigured: true, draft: 'x', attachments: [{ ocrPending: true }], turns: [plan] },
+      'Waiting for attachment text extraction…',
+    ],
+    [
+      'a plan waiting',
+      { providerConfigured: true, draft: 'x', attachments: [], turns: [plan] },
+      'Approve or cancel the proposed plan to continue',
+    ],
     ['only spaces', { providerConfigured: true, draft: '  ', attachments: [], turns: [] }, 'Type a message'],
     ['an attachment without text', { providerConfigured: true, draft: '', attachments: [{}], turns: [] }, ''],
   ])('%s', (_name, state, reason) => {
@@ -74,7 +127,11 @@ describe('turn helpers', () => {
   const a = (id: string, extra: Partial<ChatTurn> = {}): ChatTurn => ({ id, role: 'assistant', content: id, ...extra });
 
   it.each([
-    ['after a failed reply: up to the last user message', [u('1'), a('2'), u('3'), a('4', { error: 'x' })], ['1', '2', '3']],
+    [
+      'after a failed reply: up to the last user message',
+      [u('1'), a('2'), u('3'), a('4', { error: 'x' })],
+      ['1', '2', '3'],
+    ],
     ['with turns after the last assistant turn', [u('1'), a('2'), u('3')], ['1']],
     ['with no assistant turn', [u('1')], null],
     ['with no user turn before it', [a('1')], null],
@@ -105,8 +162,18 @@ describe('turn helpers', () => {
   });
 
   it.each([
-    ['enabled by the engine but not in this build', { status: 'signed-out', capabilities: { firebase: { enabled: true } } }, false, false],
-    ['enabled and built with its settings', { status: 'signed-out', capabilities: { firebase: { enabled: true } } }, true, true],
+    [
+      'enabled by the engine but not in this build',
+      { status: 'signed-out', capabilities: { firebase: { enabled: true } } },
+      false,
+      false,
+    ],
+    [
+      'enabled and built with its settings',
+      { status: 'signed-out', capabilities: { firebase: { enabled: true } } },
+      true,
+      true,
+    ],
     ['disabled', { status: 'signed-out', capabilities: { firebase: { enabled: false } } }, true, false],
     ['still loading', { status: 'loading' }, true, false],
   ])('sign-in gates a send when %s: %s', (_name, auth, built, blocks) => {

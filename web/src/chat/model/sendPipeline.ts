@@ -82,9 +82,7 @@ export function buildChatRequest(basis: RequestBasis, part: RequestPart): ChatRe
   if (agentIds.length > 0) request.agentIds = [...agentIds];
   if (part.skipAutoAttach) request.skipAutoAttach = true;
   if (basis.model) request.model = basis.model;
-  request.attachments = (part.attachments ?? []).map(
-    (a): ChatAttachment => ({ id: a.id, name: a.name, text: a.text }),
-  );
+  request.attachments = (part.attachments ?? []).map((a): ChatAttachment => ({ id: a.id, name: a.name, text: a.text }));
   if (basis.offeredSystemIds.length > 0) request.systemIds = [...basis.offeredSystemIds];
   request.connectorIds = [...basis.connectorIds];
   request.chatId = basis.chatId;

@@ -16,7 +16,12 @@ describe('graph turn state', () => {
   it('lays the workers out by level and lane, one edge per dependency', () => {
     expect(levels(PLAN)).toEqual([['A'], ['B', 'C'], ['D']]);
     const state = initGraphTurnState('run-1', PLAN);
-    expect(state.positions).toEqual({ A: { x: 40, y: 40 }, B: { x: 260, y: 40 }, C: { x: 260, y: 150 }, D: { x: 480, y: 40 } });
+    expect(state.positions).toEqual({
+      A: { x: 40, y: 40 },
+      B: { x: 260, y: 40 },
+      C: { x: 260, y: 150 },
+      D: { x: 480, y: 40 },
+    });
     expect(state.edges).toHaveLength(5);
     expect(state).toMatchObject({ runId: 'run-1', phase: 'plan', nodeStatus: { A: 'pending', D: 'pending' } });
     expect(state.status).toBeUndefined();

@@ -58,7 +58,10 @@ const TICK_STATUS: Readonly<Record<string, GraphNodeStatus>> = {
   'node.skipped': 'skipped',
 };
 
-export function tickKindToStatus(kind: TickKind | string | undefined, prior: GraphNodeStatus | undefined): GraphNodeStatus {
+export function tickKindToStatus(
+  kind: TickKind | string | undefined,
+  prior: GraphNodeStatus | undefined,
+): GraphNodeStatus {
   return (kind !== undefined ? TICK_STATUS[kind] : undefined) ?? prior ?? 'pending';
 }
 
