@@ -51,6 +51,7 @@ bench: setup build-web
 	$(BENCH_DIR)/orvia_bench
 	cd web && node scripts/bundle-size.mjs
 	cd web && node scripts/composer-bench.mjs
+	cd web && npx vitest bench --run src/markdown
 
 clean:
 	rm -rf build web/dist
