@@ -1,0 +1,72 @@
+// A reply beside its report preview, as a conversation shows them: a hostile reply by default,
+// the demo's fit-gap reply with ?showcase. For the renderer's and the preview's browser tests.
+import '../styles';
+import { createRoot } from 'react-dom/client';
+import { SHOWCASE_CHAT_TREE } from '../fakeBridge/showcase/demoShowcaseChats';
+import {
+  ColumnResizeHandle,
+  HTMLPreviewPanel,
+  injectThemeTokens,
+  Markdown,
+  parseHtmlReportBlock,
+  sideColumnMax,
+  useColumnResize,
+} from '../markdown';
+import { applyTheme } from '../styles/themes';
+import './markdownTestPage.css';
+
+// Each line would set window.__executed if anything of it ran in this page.
+const HOSTILE_REPORT = `<!doctype html><html><head><title>Hostile</title></head><body style="margin:0">
+<p id="facts">running…</p><div style="height:1200px">tall report</div>
+<script>
+const facts = ['origin: ' + self.origin];
+try { parent.document.title; facts.push('parent: reachable'); } catch (e) { facts.push('parent: blocked'); }
+try { parent.__executed = 'report'; } catch (e) {}
+try { localStorage.setItem('x', '1'); facts.push('storage: open'); } catch (e) { facts.push('storage: blocked'); }
+facts.push('opener: ' + (top.opener === null ? 'none' : 'present'));
+document.getElementById('facts').textContent = facts.join(' | ');
+</script></body></html>`;
+
+const HOSTILE_REPLY = [
+  'Hostile reply',
+  '<script>window.__executed = "script"</script>',
+  '<img src="x" onerror="window.__executed = \'onerror\'">',
+  '<style>body { display: none }</style>',
+  '[click me](javascript:window.__executed="link")',
+  '[data link](data:text/html,<script>parent.__executed="data"</script>)',
+  '[safe link](https://example.com/a)',
+  '&lt;b&gt;not bold&lt;/b&gt;',
+  '',
+  '```html-report title="Hostile"',
+  HOSTILE_REPORT,
+  '```',
+].join('\n');
+
+function showcaseReply(): string {
+  const chat = SHOWCASE_CHAT_TREE.workspaces[0].chats.find((c) => c.id === 'chat-html-report');
+  return chat?.turns.at(-1)?.content ?? '';
+}
+
+function ReplyWithPreview({ text }: { text: string }) {
+  const report = parseHtmlReportBlock(text);
+  const resize = useColumnResize({ storageKey: 'orvia.previewWidth', max: sideColumnMax(window.innerWidth) });
+  return (
+    <main className="md-test" style={{ ['--preview-width' as string]: `${resize.width}px` }}>
+      <article className="md-test-reply" aria-label="Reply">
+        <Markdown text={text} />
+      </article>
+      {report ? (
+        <>
+          <ColumnResizeHandle resize={resize} />
+          <aside className="md-test-preview">
+            <HTMLPreviewPanel html={injectThemeTokens(report.html, 'carbon')} title={report.title} onClose={() => {}} />
+          </aside>
+        </>
+      ) : null}
+    </main>
+  );
+}
+
+applyTheme('horizon');
+const text = new URLSearchParams(window.location.search).has('showcase') ? showcaseReply() : HOSTILE_REPLY;
+createRoot(document.getElementById('root') as HTMLElement).render(<ReplyWithPreview text={text} />);
