@@ -6,15 +6,18 @@ import { ModelMenu } from './ModelMenu';
 import { SystemMultiSelect } from './SystemMultiSelect';
 import { renderHost, SYSTEMS } from './testHost';
 
+// No pause between keys: the machine is shared and typing stays a test of behaviour, not speed.
+const user = userEvent.setup({ delay: null });
+
 const field = () => screen.getByRole('textbox', { name: 'Message the assistant' });
 
 describe('ChatComposer keys', () => {
   it('Enter sends even while Send is blocked; Shift+Enter adds a line', async () => {
     const { Host, calls } = renderHost({ sendDisabledReason: 'Add an AI provider in Settings' });
     render(<Host />);
-    await userEvent.type(field(), 'hi{Enter}');
+    await user.type(field(), 'hi{Enter}');
     expect(calls.send).toHaveBeenCalledTimes(1);
-    await userEvent.type(field(), '{Shift>}{Enter}{/Shift}there');
+    await user.type(field(), '{Shift>}{Enter}{/Shift}there');
     expect(field()).toHaveValue('hi\nthere');
     expect(calls.send).toHaveBeenCalledTimes(1);
     expect(screen.getByRole('button', { name: 'Send' })).toBeDisabled();
@@ -35,41 +38,41 @@ describe('ChatComposer keys', () => {
   it('selects a mention with Enter: attaches it once and cuts "@query"; Escape holds that "@" closed', async () => {
     const { Host, calls } = renderHost();
     render(<Host />);
-    await userEvent.type(field(), 'check @clean');
+    await user.type(field(), 'check @clean');
     const list = screen.getByRole('listbox', { name: 'Mention a skill, agent, or connector' });
     expect(
       within(list)
         .getAllByRole('option')
         .map((o) => o.textContent),
     ).toEqual([expect.stringContaining('Clean Core Readiness')]);
-    await userEvent.keyboard('{Enter}');
+    await user.keyboard('{Enter}');
     expect(field()).toHaveValue('check ');
     expect(screen.getByRole('button', { name: 'Remove skill Clean Core Readiness' })).toBeInTheDocument();
     expect(calls.send).not.toHaveBeenCalled();
 
-    await userEvent.keyboard('@op');
+    await user.keyboard('@op');
     expect(screen.getByRole('listbox')).toBeInTheDocument();
-    await userEvent.keyboard('{Escape}');
+    await user.keyboard('{Escape}');
     expect(screen.queryByRole('listbox')).toBeNull();
-    await userEvent.keyboard('s');
+    await user.keyboard('s');
     expect(screen.queryByRole('listbox')).toBeNull();
-    await userEvent.keyboard(' @');
+    await user.keyboard(' @');
     expect(screen.getByRole('listbox')).toBeInTheDocument();
   });
 
   it('Enter with no matching row closes the list and sends; Down and Up wrap', async () => {
     const { Host, calls } = renderHost();
     render(<Host />);
-    await userEvent.type(field(), '@');
+    await user.type(field(), '@');
     const options = () => screen.getAllByRole('option');
     expect(options()).toHaveLength(4);
-    await userEvent.keyboard('{ArrowUp}');
+    await user.keyboard('{ArrowUp}');
     expect(options()[3]).toHaveAttribute('aria-selected', 'true');
-    await userEvent.keyboard('{ArrowDown}');
+    await user.keyboard('{ArrowDown}');
     expect(options()[0]).toHaveAttribute('aria-selected', 'true');
-    await userEvent.keyboard('zzz');
+    await user.keyboard('zzz');
     expect(screen.getByText('No matches.')).toBeInTheDocument();
-    await userEvent.keyboard('{Enter}');
+    await user.keyboard('{Enter}');
     expect(screen.queryByRole('listbox')).toBeNull();
     expect(calls.send).toHaveBeenCalledTimes(1);
   });
@@ -82,7 +85,7 @@ describe('ChatComposer Send and Stop', () => {
     const stop = screen.getByRole('button', { name: 'Stop' });
     expect(stop).toBeEnabled();
     expect(stop).toHaveAttribute('title', 'Stop generating');
-    await userEvent.click(stop);
+    await user.click(stop);
     expect(calls.stop).toHaveBeenCalledTimes(1);
     expect(field()).toBeDisabled();
     expect(screen.queryByRole('button', { name: 'Send' })).toBeNull();
@@ -94,7 +97,7 @@ describe('ChatComposer Send and Stop', () => {
     const send = screen.getByRole('button', { name: 'Send' });
     expect(send).toHaveAttribute('title', 'Send message');
     expect(field()).not.toHaveAttribute('aria-describedby');
-    await userEvent.click(send);
+    await user.click(send);
     expect(calls.send).toHaveBeenCalledTimes(1);
   });
 });
@@ -131,14 +134,14 @@ describe('ChatAddMenu', () => {
   it('attaches two skills and a connector in one visit, then shows three chips', async () => {
     const { Host } = renderHost();
     render(<Host />);
-    await userEvent.click(screen.getByRole('button', { name: 'Add to chat' }));
+    await user.click(screen.getByRole('button', { name: 'Add to chat' }));
     const menu = screen.getByRole('dialog', { name: 'Add to chat' });
-    await userEvent.click(within(menu).getByRole('button', { name: /ABAP Code Review/ }));
-    await userEvent.click(within(menu).getByRole('button', { name: /Clean Core Readiness/ }));
-    await userEvent.click(within(menu).getByRole('tab', { name: 'Connectors' }));
+    await user.click(within(menu).getByRole('button', { name: /ABAP Code Review/ }));
+    await user.click(within(menu).getByRole('button', { name: /Clean Core Readiness/ }));
+    await user.click(within(menu).getByRole('tab', { name: 'Connectors' }));
     expect(within(menu).getByText('token missing')).toBeInTheDocument();
-    await userEvent.click(within(menu).getByRole('button', { name: /Client Jira/ }));
-    await userEvent.click(within(menu).getByRole('button', { name: 'Done' }));
+    await user.click(within(menu).getByRole('button', { name: /Client Jira/ }));
+    await user.click(within(menu).getByRole('button', { name: 'Done' }));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.getAllByRole('listitem').map((li) => li.getAttribute('title'))).toEqual([
       'Connector — Client Jira',
@@ -151,14 +154,14 @@ describe('ChatAddMenu', () => {
     const { Host } = renderHost();
     render(<Host />);
     const trigger = screen.getByRole('button', { name: 'Add to chat' });
-    await userEvent.click(trigger);
-    await userEvent.click(screen.getByRole('tab', { name: 'Agents' }));
-    await userEvent.type(screen.getByRole('textbox', { name: 'Filter agents' }), 'nothing');
+    await user.click(trigger);
+    await user.click(screen.getByRole('tab', { name: 'Agents' }));
+    await user.type(screen.getByRole('textbox', { name: 'Filter agents' }), 'nothing');
     expect(screen.getByText('No matches.')).toBeInTheDocument();
-    await userEvent.click(screen.getByRole('tab', { name: 'Skills' }));
+    await user.click(screen.getByRole('tab', { name: 'Skills' }));
     expect(screen.getByRole('textbox', { name: 'Filter skills' })).toHaveValue('nothing');
-    await userEvent.click(trigger);
-    await userEvent.click(trigger);
+    await user.click(trigger);
+    await user.click(trigger);
     expect(screen.getByRole('tab', { name: 'Skills' })).toHaveAttribute('aria-selected', 'true');
     expect(screen.getByRole('textbox', { name: 'Filter skills' })).toHaveValue('');
   });
@@ -179,17 +182,17 @@ describe('ModelMenu', () => {
   it('moves with Down and Up stopping at the ends, Home and End, and chooses with Enter', async () => {
     const onChange = vi.fn();
     render(<ModelMenu value="" groups={groups} triggerModel="Default" onChange={onChange} />);
-    await userEvent.click(screen.getByRole('button', { name: 'Model' }));
+    await user.click(screen.getByRole('button', { name: 'Model' }));
     const options = screen.getAllByRole('option');
-    await userEvent.keyboard('{ArrowUp}');
+    await user.keyboard('{ArrowUp}');
     expect(options[0]).toHaveFocus();
-    await userEvent.keyboard('{ArrowUp}');
+    await user.keyboard('{ArrowUp}');
     expect(options[0]).toHaveFocus();
-    await userEvent.keyboard('{End}{ArrowDown}');
+    await user.keyboard('{End}{ArrowDown}');
     expect(options[2]).toHaveFocus();
-    await userEvent.keyboard('{Home}{ArrowDown}');
+    await user.keyboard('{Home}{ArrowDown}');
     expect(options[1]).toHaveFocus();
-    await userEvent.keyboard(' ');
+    await user.keyboard(' ');
     expect(onChange).toHaveBeenCalledWith('gpt-4o');
     expect(screen.queryByRole('listbox', { name: 'Chat model' })).toBeNull();
   });
@@ -199,13 +202,13 @@ describe('SystemMultiSelect', () => {
   it('appends on check and pins a system to the front', async () => {
     const onChange = vi.fn();
     const { rerender } = render(<SystemMultiSelect systems={SYSTEMS} selectedIds={[]} onChange={onChange} />);
-    await userEvent.click(screen.getByRole('button', { name: 'Attach SAP systems — none' }));
-    await userEvent.click(screen.getByRole('checkbox', { name: 'QA (200)' }));
+    await user.click(screen.getByRole('button', { name: 'Attach SAP systems — none' }));
+    await user.click(screen.getByRole('checkbox', { name: 'QA (200)' }));
     expect(onChange).toHaveBeenLastCalledWith(['sys-b']);
     rerender(<SystemMultiSelect systems={SYSTEMS} selectedIds={['sys-a', 'sys-b']} onChange={onChange} />);
     expect(screen.getByLabelText('default target')).toHaveTextContent('(default)');
     expect(screen.getByRole('img', { name: 'Windows SSO' })).toBeInTheDocument();
-    await userEvent.click(screen.getByRole('button', { name: 'Set QA (200) as default' }));
+    await user.click(screen.getByRole('button', { name: 'Set QA (200) as default' }));
     expect(onChange).toHaveBeenLastCalledWith(['sys-b', 'sys-a']);
     expect(screen.getByRole('button', { name: 'Attach SAP systems — 2 attached' })).toHaveTextContent('2 systems');
   });
@@ -254,7 +257,7 @@ describe('ChatComposer chips', () => {
       'Plan',
     ]);
     expect(screen.queryByRole('button', { name: 'Dismiss auto-skill hint' })).toBeNull();
-    await act(() => userEvent.click(screen.getByRole('button', { name: 'Connect SAP system' })));
+    await act(() => user.click(screen.getByRole('button', { name: 'Connect SAP system' })));
     expect(onAddSystem).toHaveBeenCalled();
   });
 });
