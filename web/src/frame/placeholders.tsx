@@ -75,14 +75,6 @@ export function InvoiceDeskView(_props: { client: Client }) {
   return <ViewPlaceholder title="Invoice Desk" />;
 }
 
-export interface FlowPageProps {
-  client: Client;
-  onOpenChat: (chatId: string) => void;
-}
-export function FlowPage(_props: FlowPageProps) {
-  return <ViewPlaceholder title="Flow" />;
-}
-
 export interface ConnectorsViewProps {
   client: Client;
   onOpenSettings: () => void;

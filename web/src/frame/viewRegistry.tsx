@@ -3,6 +3,7 @@
 import { lazy, type ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
+import { FlowPage } from '../flows';
 import type { IconName } from '../ui';
 import * as StandIn from './placeholders';
 import type { ViewContext } from './viewContext';
@@ -133,7 +134,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Flow',
     icon: 'flow',
     group: 'Work',
-    render: (ctx) => <StandIn.FlowPage client={ctx.client} onOpenChat={ctx.openChat} />,
+    render: (ctx) => <FlowPage client={ctx.client} onOpenChat={ctx.openChat} />,
   },
   {
     id: 'connectors',
