@@ -154,7 +154,11 @@ test('connections snap only where allowed, and one dropped on empty canvas opens
 
   // Out of the visualization or into the trigger: nothing.
   const aiOut = canvasNode(page, 'ai-1').locator('.react-flow__handle.source');
-  await dragBetween(page, canvasNode(page, 'v').locator('.react-flow__handle.target'), await centre(canvasNode(page, 't')));
+  await dragBetween(
+    page,
+    canvasNode(page, 'v').locator('.react-flow__handle.target'),
+    await centre(canvasNode(page, 't')),
+  );
   await expect(insertButtons(page)).toHaveCount(2);
 
   // Into the visualization: allowed, the fan-in marked.

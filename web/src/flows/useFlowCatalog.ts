@@ -4,7 +4,7 @@ import type { CatalogOption, FlowNodeCatalog } from './model/catalog';
 
 export type FlowCatalogClient = Pick<Client, 'modelsInstalled' | 'getSkills' | 'getAgents' | 'listDashboards'>;
 
-const emptyOnFailure = <T,>(request: () => Promise<T[]>): Promise<T[]> => request().catch(() => []);
+const emptyOnFailure = <T>(request: () => Promise<T[]>): Promise<T[]> => request().catch(() => []);
 
 /** Loads the pickable models, skills, agents and dashboards once; a failed list counts as empty. */
 export async function loadFlowCatalog(client: FlowCatalogClient): Promise<FlowNodeCatalog> {

@@ -33,6 +33,7 @@ import {
 } from '../model/edit';
 import type { Definition, NodeID, NodeKind, Position, ValidationError } from '../model/flow';
 import { toCanvas } from '../model/projection';
+import { FlowErrorList } from '../editor/FlowErrorList';
 import { FlowContextMenu, type FlowContextAction } from '../editor/FlowContextMenu';
 import { FlowNodeDetails } from '../editor/FlowNodeDetails';
 import { FlowNodePicker } from '../editor/FlowNodePicker';
@@ -50,7 +51,9 @@ type PickerContext =
   | { mode: 'between'; source: NodeID; target: NodeID; title: string }
   | { mode: 'canvas'; position: Position; title: string };
 
-type MenuState = { variant: 'node'; x: number; y: number; nodeID: NodeID; disabled: boolean } | { variant: 'canvas'; x: number; y: number };
+type MenuState =
+  | { variant: 'node'; x: number; y: number; nodeID: NodeID; disabled: boolean }
+  | { variant: 'canvas'; x: number; y: number };
 
 const DELETE_KEYS = ['Backspace', 'Delete'];
 const CANVAS_KINDS: readonly ProcessingKind[] = ['ai', 'landscape'];
@@ -197,7 +200,11 @@ function CanvasEditor({ definition, onChange, catalog }: FlowCanvasEditorProps) 
     if (!current) return;
     if (current.variant === 'canvas') {
       if (action === 'add-here') {
-        openPicker({ mode: 'canvas', position: flow.screenToFlowPosition({ x: current.x, y: current.y }), title: 'Add node' });
+        openPicker({
+          mode: 'canvas',
+          position: flow.screenToFlowPosition({ x: current.x, y: current.y }),
+          title: 'Add node',
+        });
       }
       return;
     }
@@ -258,15 +265,7 @@ function CanvasEditor({ definition, onChange, catalog }: FlowCanvasEditorProps) 
         </span>
       </div>
       {local.global.length > 0 ? (
-        <div role="alert" aria-label="Flow validation errors" className="flow-alert">
-          <ul>
-            {local.global.map((error, index) => (
-              <li key={index}>
-                <Icon name="error" size={14} /> {error.message}
-              </li>
-            ))}
-          </ul>
-        </div>
+        <FlowErrorList label="Flow validation errors" messages={local.global.map((error) => error.message)} />
       ) : null}
       <div role="region" aria-label="Flow canvas surface" className="flow-canvas-surface">
         <ReactFlow<CanvasNode, CanvasEdge>
@@ -286,7 +285,13 @@ function CanvasEditor({ definition, onChange, catalog }: FlowCanvasEditorProps) 
             setDetailsID(node.id);
           }}
           onNodeContextMenu={(event, node) =>
-            openMenu(event, { variant: 'node', x: event.clientX, y: event.clientY, nodeID: node.id, disabled: disabledMarks.has(node.id) })
+            openMenu(event, {
+              variant: 'node',
+              x: event.clientX,
+              y: event.clientY,
+              nodeID: node.id,
+              disabled: disabledMarks.has(node.id),
+            })
           }
           onPaneContextMenu={(event) => openMenu(event, { variant: 'canvas', x: event.clientX, y: event.clientY })}
           onPaneClick={closeMenu}
@@ -315,7 +320,13 @@ function CanvasEditor({ definition, onChange, catalog }: FlowCanvasEditorProps) 
         onClose={closeMenu}
         onAction={runAction}
       />
-      <FlowNodeDetails def={seen} nodeID={detailsID} onClose={() => setDetailsID(null)} onChange={commit} catalog={catalog} />
+      <FlowNodeDetails
+        def={seen}
+        nodeID={detailsID}
+        onClose={() => setDetailsID(null)}
+        onChange={commit}
+        catalog={catalog}
+      />
     </section>
   );
 }

@@ -1,10 +1,10 @@
 import { useId, type ReactNode } from 'react';
-import { Icon } from '../../ui';
 import { Drawer } from '../../overlays';
 import type { CatalogOption, FlowNodeCatalog } from '../model/catalog';
 import { updateConfig } from '../model/edit';
 import { validate, type Definition, type Node, type NodeConfig, type NodeID } from '../model/flow';
 import { KIND_LABEL } from '../model/kinds';
+import { FlowErrorList } from './FlowErrorList';
 import { MultiSelect } from './MultiSelect';
 
 export interface FlowNodeDetailsProps {
@@ -39,17 +39,7 @@ export function FlowNodeDetails({ def, nodeID, onClose, onChange, catalog }: Flo
           {label} <code>{node.id}</code>
         </h2>
       </header>
-      {problems.length > 0 ? (
-        <div role="alert" className="flow-alert">
-          <ul>
-            {problems.map((problem, index) => (
-              <li key={index}>
-                <Icon name="error" size={14} /> {problem.message}
-              </li>
-            ))}
-          </ul>
-        </div>
-      ) : null}
+      {problems.length > 0 ? <FlowErrorList messages={problems.map((problem) => problem.message)} /> : null}
       <div className="flow-details-fields">
         <NodeFields node={node} set={set} catalog={catalog ?? {}} />
       </div>
@@ -69,8 +59,18 @@ function NodeFields({ node, set, catalog }: FieldsProps) {
     case 'schedule-trigger':
       return (
         <>
-          <TextField label="Cron (5-field)" placeholder="0 9 * * *" value={config.cron} onChange={(cron) => set({ cron })} />
-          <TextField label="Timezone" placeholder="UTC" value={config.timezone} onChange={(timezone) => set({ timezone })} />
+          <TextField
+            label="Cron (5-field)"
+            placeholder="0 9 * * *"
+            value={config.cron}
+            onChange={(cron) => set({ cron })}
+          />
+          <TextField
+            label="Timezone"
+            placeholder="UTC"
+            value={config.timezone}
+            onChange={(timezone) => set({ timezone })}
+          />
         </>
       );
     case 'ai':
@@ -78,7 +78,13 @@ function NodeFields({ node, set, catalog }: FieldsProps) {
         <>
           <Field label="Prompt objective">
             {(id) => (
-              <textarea id={id} className="flow-input" rows={4} value={config.text ?? ''} onChange={(event) => set({ text: event.target.value })} />
+              <textarea
+                id={id}
+                className="flow-input"
+                rows={4}
+                value={config.text ?? ''}
+                onChange={(event) => set({ text: event.target.value })}
+              />
             )}
           </Field>
           {catalog.models?.length ? (
@@ -91,22 +97,44 @@ function NodeFields({ node, set, catalog }: FieldsProps) {
             />
           ) : null}
           {catalog.skills?.length ? (
-            <MultiSelect label="Skills" options={catalog.skills} selected={config.skillIDs ?? []} onChange={(skillIDs) => set({ skillIDs })} />
+            <MultiSelect
+              label="Skills"
+              options={catalog.skills}
+              selected={config.skillIDs ?? []}
+              onChange={(skillIDs) => set({ skillIDs })}
+            />
           ) : null}
           {catalog.agents?.length ? (
-            <MultiSelect label="Agents" options={catalog.agents} selected={config.agentIDs ?? []} onChange={(agentIDs) => set({ agentIDs })} />
+            <MultiSelect
+              label="Agents"
+              options={catalog.agents}
+              selected={config.agentIDs ?? []}
+              onChange={(agentIDs) => set({ agentIDs })}
+            />
           ) : null}
         </>
       );
     case 'landscape':
-      return <TextField label="Package scope" placeholder="$ZDEMO" value={config.catalogID} onChange={(catalogID) => set({ catalogID })} />;
+      return (
+        <TextField
+          label="Package scope"
+          placeholder="$ZDEMO"
+          value={config.catalogID}
+          onChange={(catalogID) => set({ catalogID })}
+        />
+      );
     case 'visualization': {
       const embed = config.vizMode === 'embed';
       return (
         <>
           <Field label="Mode">
             {(id) => (
-              <select id={id} className="flow-input" value={embed ? 'embed' : 'generate'} onChange={(event) => set({ vizMode: event.target.value })}>
+              <select
+                id={id}
+                className="flow-input"
+                value={embed ? 'embed' : 'generate'}
+                onChange={(event) => set({ vizMode: event.target.value })}
+              >
                 <option value="generate">generate (fresh report)</option>
                 <option value="embed">embed (saved dashboard)</option>
               </select>
@@ -121,7 +149,12 @@ function NodeFields({ node, set, catalog }: FieldsProps) {
               onChange={(dashboardID) => set({ dashboardID })}
             />
           ) : (
-            <TextField label="Theme" placeholder="orvia-light" value={config.theme} onChange={(theme) => set({ theme })} />
+            <TextField
+              label="Theme"
+              placeholder="orvia-light"
+              value={config.theme}
+              onChange={(theme) => set({ theme })}
+            />
           )}
         </>
       );
@@ -141,7 +174,12 @@ function Field({ label, children }: { label: string; children: (id: string) => R
   );
 }
 
-function TextField(props: { label: string; placeholder: string; value: string | undefined; onChange: (value: string) => void }) {
+function TextField(props: {
+  label: string;
+  placeholder: string;
+  value: string | undefined;
+  onChange: (value: string) => void;
+}) {
   return (
     <Field label={props.label}>
       {(id) => (
@@ -168,7 +206,12 @@ function SelectField(props: {
   return (
     <Field label={props.label}>
       {(id) => (
-        <select id={id} className="flow-input" value={props.value} onChange={(event) => props.onChange(event.target.value)}>
+        <select
+          id={id}
+          className="flow-input"
+          value={props.value}
+          onChange={(event) => props.onChange(event.target.value)}
+        >
           <option value="">{props.none}</option>
           {props.options.map((option) => (
             <option key={option.id} value={option.id}>

@@ -17,7 +17,8 @@ export function MultiSelect({ label, options, selected, onChange }: MultiSelectP
   const current = Math.min(page, pages - 1);
   const shown = matches.slice(current * MULTI_PAGE_SIZE, (current + 1) * MULTI_PAGE_SIZE);
   const chosen = new Set(selected);
-  const toggle = (id: string, on: boolean) => onChange(on ? [...selected, id] : selected.filter((other) => other !== id));
+  const toggle = (id: string, on: boolean) =>
+    onChange(on ? [...selected, id] : selected.filter((other) => other !== id));
 
   return (
     <fieldset className="flow-multi">

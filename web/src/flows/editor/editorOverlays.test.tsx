@@ -43,7 +43,11 @@ describe('FlowNodePicker', () => {
   it('filters by label, shows "No matches" and cancels on Escape', async () => {
     const { onCancel, search } = setup();
     await userEvent.type(search, 'LAND');
-    expect(within(screen.getByRole('list', { name: 'Node types' })).getAllByRole('button').map((b) => b.textContent)).toEqual(['Landscape']);
+    expect(
+      within(screen.getByRole('list', { name: 'Node types' }))
+        .getAllByRole('button')
+        .map((b) => b.textContent),
+    ).toEqual(['Landscape']);
     await userEvent.type(search, 'x');
     expect(screen.getByText('No matches')).toBeInTheDocument();
     await userEvent.keyboard('{Escape}');
@@ -58,9 +62,23 @@ describe('FlowContextMenu', () => {
   ])('node menu (marked %s) focuses the first item and wraps with the arrows', async (marked, labels) => {
     const onAction = vi.fn();
     const onClose = vi.fn();
-    render(<FlowContextMenu open variant="node" x={10} y={20} disabledActive={marked} onClose={onClose} onAction={onAction} />);
+    render(
+      <FlowContextMenu
+        open
+        variant="node"
+        x={10}
+        y={20}
+        disabledActive={marked}
+        onClose={onClose}
+        onAction={onAction}
+      />,
+    );
     const menu = screen.getByRole('menu', { name: 'Node actions' });
-    expect(within(menu).getAllByRole('menuitem').map((item) => item.textContent)).toEqual(labels);
+    expect(
+      within(menu)
+        .getAllByRole('menuitem')
+        .map((item) => item.textContent),
+    ).toEqual(labels);
     expect(screen.getByRole('menuitem', { name: 'Edit' })).toHaveFocus();
     await userEvent.keyboard('{ArrowUp}');
     expect(screen.getByRole('menuitem', { name: 'Delete' })).toHaveFocus();

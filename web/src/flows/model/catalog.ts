@@ -17,7 +17,9 @@ export const MULTI_PAGE_SIZE = 10;
 /** Options whose label or id contains the trimmed text, ignoring case. */
 export function filterOptions(options: readonly CatalogOption[], query: string): CatalogOption[] {
   const needle = query.trim().toLowerCase();
-  return options.filter((option) => option.label.toLowerCase().includes(needle) || option.id.toLowerCase().includes(needle));
+  return options.filter(
+    (option) => option.label.toLowerCase().includes(needle) || option.id.toLowerCase().includes(needle),
+  );
 }
 
 export function pageCount(matches: number): number {

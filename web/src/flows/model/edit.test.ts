@@ -73,7 +73,10 @@ describe('freeform edits', () => {
   });
 
   it('inserts between two nodes at their midpoint and replaces every copy of the edge', () => {
-    const d = setPosition({ ...chain(), edges: [...chain().edges, { source: 't', target: 'a' }] }, 'a', { x: 220, y: 40 });
+    const d = setPosition({ ...chain(), edges: [...chain().edges, { source: 't', target: 'a' }] }, 'a', {
+      x: 220,
+      y: 40,
+    });
     const inserted = insertBetween(d, 't', 'a', 'landscape');
     expect(inserted.nodes.at(-1)).toMatchObject({ id: 'landscape-1', position: { x: 110, y: 20 } });
     expect(edges(inserted)).toBe('a>v t>landscape-1 landscape-1>a');
@@ -83,7 +86,12 @@ describe('freeform edits', () => {
     const d = updateConfig(chain(), 'a', { text: 'hi', skillIDs: ['s'] });
     const copied = duplicateNode(d, 'a');
     const copy = copied.nodes.at(-1)!;
-    expect(copy).toEqual({ id: 'ai-1', kind: 'ai', config: { text: 'hi', skillIDs: ['s'] }, position: { x: 40, y: 40 } });
+    expect(copy).toEqual({
+      id: 'ai-1',
+      kind: 'ai',
+      config: { text: 'hi', skillIDs: ['s'] },
+      position: { x: 40, y: 40 },
+    });
     expect(copy.config.skillIDs).not.toBe(d.nodes[1].config.skillIDs);
     expect(copied.edges).toEqual(d.edges);
   });
@@ -159,7 +167,11 @@ describe('projection', () => {
   it('draws one edge per ordered pair with named handles and their messages', () => {
     const projection = toCanvas(def('t a b v', 't>a t>a a>b b>a b>v'));
     expect(projection.edges.map((e) => e.id)).toEqual(['t->a', 'a->b', 'b->a', 'b->v']);
-    expect(projection.edges[1]).toMatchObject({ sourceHandle: 'out', targetHandle: 'in', data: { errors: ['edge is part of a cycle'] } });
+    expect(projection.edges[1]).toMatchObject({
+      sourceHandle: 'out',
+      targetHandle: 'in',
+      data: { errors: ['edge is part of a cycle'] },
+    });
     expect(projection.nodes[1]).toMatchObject({ id: 'a', type: 'ai', data: { nodeID: 'a', kind: 'ai' } });
     expect(projection.nodes[1].data.errors).toContain('graph contains a cycle');
   });

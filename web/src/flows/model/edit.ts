@@ -1,6 +1,15 @@
 // Pure edits of a definition. Each returns a new Definition, or the very same one when the edit
 // does not apply, which callers take as "nothing to commit".
-import { orderedOutline, type Definition, type Edge, type Node, type NodeConfig, type NodeID, type NodeKind, type Position } from './flow';
+import {
+  orderedOutline,
+  type Definition,
+  type Edge,
+  type Node,
+  type NodeConfig,
+  type NodeID,
+  type NodeKind,
+  type Position,
+} from './flow';
 import { hasSource, hasTarget, ID_PREFIX } from './kinds';
 import { copyConfig } from './wire';
 
@@ -34,8 +43,7 @@ function isProtectedKind(kind: NodeKind): boolean {
   return kind === 'schedule-trigger' || kind === 'visualization';
 }
 
-const sameEdge = (source: NodeID, target: NodeID) => (edge: Edge) =>
-  edge.source === source && edge.target === target;
+const sameEdge = (source: NodeID, target: NodeID) => (edge: Edge) => edge.source === source && edge.target === target;
 
 export function connect(def: Definition, source: NodeID, target: NodeID): Definition {
   if (source === target || def.edges.some(sameEdge(source, target))) return def;
@@ -130,7 +138,11 @@ export function layoutLinear(def: Definition): Definition {
   };
 }
 
-export function canConnect(def: Definition, source: NodeID | null | undefined, target: NodeID | null | undefined): boolean {
+export function canConnect(
+  def: Definition,
+  source: NodeID | null | undefined,
+  target: NodeID | null | undefined,
+): boolean {
   if (!source || !target || source === target) return false;
   const from = findNode(def, source);
   const to = findNode(def, target);
@@ -173,7 +185,10 @@ export function deleteNode(def: Definition, id: NodeID): Definition {
   const node = findNode(def, id);
   if (!node || isProtectedKind(node.kind)) return def;
   const rest = { ...def, nodes: def.nodes.filter((candidate) => candidate.id !== id) };
-  return relink(rest, chainOrder(def).filter((candidate) => candidate.id !== id));
+  return relink(
+    rest,
+    chainOrder(def).filter((candidate) => candidate.id !== id),
+  );
 }
 
 export function moveNode(def: Definition, id: NodeID, direction: -1 | 1): Definition {

@@ -108,11 +108,7 @@ describe('validate', () => {
         ['renderer-not-terminal', 'v', 'visualization must be the terminal node'],
       ],
     ],
-    [
-      'no ai node: no chain walk',
-      def('t l v', 'l>v'),
-      [['no-ai', undefined, 'definition has no ai node']],
-    ],
+    ['no ai node: no chain walk', def('t l v', 'l>v'), [['no-ai', undefined, 'definition has no ai node']]],
     [
       'an empty id counts for its kind and is unreachable with the id ""',
       withNodes(def('t a', 't>a'), node('', 'visualization')),

@@ -1,3 +1,5 @@
+import type { FlowWireConfig } from '../../api';
+
 // The flow definition and the grammar that decides which graphs may be published. The engine
 // checks a publish with the same grammar, so every rule here must agree with it exactly.
 
@@ -13,18 +15,7 @@ export interface Position {
 }
 
 /** One record for every kind; only the fields of the node's own kind are used. */
-export interface NodeConfig {
-  cron?: string;
-  timezone?: string;
-  text?: string;
-  model?: string;
-  skillIDs?: string[];
-  agentIDs?: string[];
-  vizMode?: string;
-  dashboardID?: string;
-  theme?: string;
-  catalogID?: string;
-}
+export type NodeConfig = FlowWireConfig;
 
 export interface Node {
   id: NodeID;
@@ -165,7 +156,8 @@ export function validate(def: Definition): ValidationError[] {
     if (!isNodeKind(node.kind)) {
       errors.push({ kind: 'unknown-node-kind', nodeID: node.id, message: `unknown node kind: ${node.kind}` });
     }
-    if (recorded.has(node.id)) errors.push({ kind: 'duplicate-node-id', nodeID: node.id, message: 'duplicate node ID' });
+    if (recorded.has(node.id))
+      errors.push({ kind: 'duplicate-node-id', nodeID: node.id, message: 'duplicate node ID' });
     recorded.add(node.id);
   }
 
@@ -203,7 +195,11 @@ export function validate(def: Definition): ValidationError[] {
   }
 
   if (renderers.length === 1 && outDegree(renderers[0].id) > 0) {
-    errors.push({ kind: 'renderer-not-terminal', nodeID: renderers[0].id, message: 'visualization must be the terminal node' });
+    errors.push({
+      kind: 'renderer-not-terminal',
+      nodeID: renderers[0].id,
+      message: 'visualization must be the terminal node',
+    });
   }
 
   if (triggers.length === 1 && aiCount > 0) {
@@ -218,7 +214,7 @@ export function validate(def: Definition): ValidationError[] {
       });
     }
     const walked = new Set<NodeID>();
-    for (let current = trigger.id; !walked.has(current); ) {
+    for (let current = trigger.id; !walked.has(current);) {
       walked.add(current);
       const successors = index.successors.get(current) ?? [];
       if (successors.length !== 1) break;

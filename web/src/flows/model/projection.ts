@@ -1,6 +1,15 @@
 // The canvas's view of a definition: nodes and edges in the shape the canvas takes, with the
 // validator's messages sorted onto them.
-import { findCycle, validate, type Definition, type NodeConfig, type NodeID, type NodeKind, type Position, type ValidationError } from './flow';
+import {
+  findCycle,
+  validate,
+  type Definition,
+  type NodeConfig,
+  type NodeID,
+  type NodeKind,
+  type Position,
+  type ValidationError,
+} from './flow';
 import { edgeID } from './edit';
 import { copyConfig } from './wire';
 
@@ -90,7 +99,12 @@ export function toCanvas(def: Definition): CanvasProjection {
     id: node.id,
     type: node.kind,
     position: { x: node.position.x, y: node.position.y },
-    data: { kind: node.kind, nodeID: node.id, config: copyConfig(node.config), errors: messages(markers.byNode[node.id]) },
+    data: {
+      kind: node.kind,
+      nodeID: node.id,
+      config: copyConfig(node.config),
+      errors: messages(markers.byNode[node.id]),
+    },
   }));
   const edges = new Map<string, ProjectedEdge>();
   for (const edge of def.edges) {
