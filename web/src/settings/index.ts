@@ -1,3 +1,16 @@
-// The settings area: its sections and the settings document the frame and the views share.
+// The settings area: the settings view, its sections, the settings document the frame and the
+// views share, and what the panels of other areas use.
 export { DEFAULT_SETTINGS_SECTION, SETTINGS_SECTIONS, type SettingsSection, type SettingsSectionRow } from './sections';
 export { useSettingsDocument, type SettingsDocument } from './useSettingsDocument';
+export { SettingsView, type SettingsViewProps } from './SettingsView';
+export type { SettingsPanels } from './panelRegistry';
+export {
+  useSettingsPanel,
+  type ConnectionProgressController,
+  type SettingsPanelContextValue,
+  type SettingsUpdate,
+} from './panelContext';
+export { Group, PanelHeading, SecretField, Switch, TextField, NumberField, SelectField, Banner } from './fields';
+export { isMaskedSecret } from './model/secrets';
+export { newRowId } from './model/rowIds';
+export { normalizeModelRef, ocrRefBase, isModelInstalled } from './model/ocrCatalog';

@@ -1,7 +1,7 @@
 // Which sections hold unsaved edits: each compares the part of the document its panel edits.
 import type { FileSettings } from '../../api';
 import { sameContent } from './canonical';
-import type { SettingsSection } from './sections';
+import type { SettingsSection } from '../sections';
 
 type Part = (doc: FileSettings) => unknown[];
 

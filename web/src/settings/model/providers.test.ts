@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { FileSettings, ProviderConfig } from '../../api';
+import type { FileSettings, LLMHeaderConfig, ProviderConfig } from '../../api';
 import { inferProviderType, PROVIDER_PRESETS, PROVIDER_TYPE_OPTIONS } from './providerPresets';
 import {
   addProvider,
@@ -88,7 +88,7 @@ describe('provider table', () => {
   });
 
   it('addresses rows without id by position', () => {
-    const headers = [{ name: 'a' }, { id: 'hdr-x', name: 'b' }, { name: 'c' }];
+    const headers: LLMHeaderConfig[] = [{ name: 'a' }, { id: 'hdr-x', name: 'b' }, { name: 'c' }];
     expect(updateRow(headers, 'idx-2', { value: 'v' })).toEqual([{ name: 'a' }, { id: 'hdr-x', name: 'b' }, { name: 'c', value: 'v' }]);
     expect(removeRow(headers, 'hdr-x').map((h) => h.name)).toEqual(['a', 'c']);
   });

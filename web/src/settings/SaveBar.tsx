@@ -1,0 +1,30 @@
+// The foot of the settings page, outside the scrolling panels: status, Discard and Save.
+export interface SaveBarProps {
+  dirty: boolean;
+  saving: boolean;
+  savedMessage: string;
+  onSave: () => void;
+  onDiscard: () => void;
+}
+
+export function SaveBar({ dirty, saving, savedMessage, onSave, onDiscard }: SaveBarProps) {
+  const failed = savedMessage.startsWith('save failed');
+  const status = savedMessage || (dirty ? 'Unsaved changes' : 'No pending changes');
+  return (
+    <div className="settings-save-bar">
+      <span className={failed ? 'settings-save-status settings-save-failed' : 'settings-save-status'} role={failed ? 'alert' : 'status'}>
+        {status}
+      </span>
+      <div className="settings-save-actions">
+        {dirty && !saving ? (
+          <button type="button" className="btn" onClick={onDiscard}>
+            Discard
+          </button>
+        ) : null}
+        <button type="button" className="btn btn-primary" disabled={!dirty || saving} onClick={onSave}>
+          {saving ? 'Saving…' : 'Save changes'}
+        </button>
+      </div>
+    </div>
+  );
+}

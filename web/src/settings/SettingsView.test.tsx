@@ -1,0 +1,134 @@
+import { act, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it, vi } from 'vitest';
+import type { FileSettings } from '../api';
+import { FakeBridgeClient } from '../fakeBridge';
+import { SettingsView, type SettingsViewProps } from './SettingsView';
+
+const SETTINGS: FileSettings = {
+  providers: [
+    { id: 'prov-a', name: 'Local', providerType: 'openai-compatible', baseUrl: 'http://127.0.0.1:11434/v1', apiKey: '', model: 'm' },
+    { id: 'prov-b', name: 'Cloud', providerType: 'openai', baseUrl: 'https://api.openai.com/v1', apiKey: 'sk-secret', model: 'gpt-4o-mini' },
+  ],
+  activeProviderId: 'prov-a',
+  chat: { autoSkill: true },
+  ui: { developerMode: false },
+};
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (err: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+async function open(props: Partial<SettingsViewProps> = {}, settings: FileSettings = SETTINGS) {
+  const client = new FakeBridgeClient({ settings });
+  const onSaved = vi.fn();
+  render(<SettingsView client={client} onSaved={onSaved} {...props} />);
+  await screen.findByRole('navigation', { name: 'Settings sections' });
+  return { client, onSaved };
+}
+
+const nav = () => screen.getByRole('navigation', { name: 'Settings sections' });
+const status = () => screen.getByText(/^(Unsaved changes|No pending changes|All changes saved|save failed: .*)$/);
+const autoSkill = () => screen.getByRole('switch', { name: 'Auto-select skills & agents' });
+
+async function showSection(label: string) {
+  await userEvent.click(within(nav()).getByRole('button', { name: new RegExp(`^${label}`) }));
+}
+
+describe('settings frame', () => {
+  it('shows a skeleton until the document arrives', async () => {
+    const client = new FakeBridgeClient({ settings: SETTINGS });
+    const pending = deferred<FileSettings>();
+    vi.spyOn(client, 'getSettings').mockReturnValue(pending.promise);
+    render(<SettingsView client={client} onSaved={() => {}} />);
+    expect(screen.getByRole('status')).toHaveTextContent('Loading settings…');
+    await act(async () => pending.resolve(SETTINGS));
+    expect(within(nav()).getByRole('button', { current: 'page' })).toHaveTextContent('AI Providers');
+  });
+
+  it('shows only the notice for a document without providers', async () => {
+    render(<SettingsView client={new FakeBridgeClient({ settings: { providers: [] } })} onSaved={() => {}} />);
+    expect(await screen.findByText('No LLM provider configured.')).toBeInTheDocument();
+    expect(screen.queryByRole('navigation', { name: 'Settings sections' })).toBeNull();
+  });
+
+  it('offers Updates only with an updater and skips hidden sections', async () => {
+    await open({ isSectionHidden: (s) => s === 'providers' });
+    const labels = within(nav()).getAllByRole('button').map((b) => b.querySelector('.settings-nav-label')?.textContent);
+    expect(labels).not.toContain('Updates');
+    expect(labels).not.toContain('AI Providers');
+    expect(within(nav()).getByRole('button', { current: 'page' })).toHaveTextContent('SAP Connections');
+  });
+
+  it('marks only the edited section, and an undone edit is clean again', async () => {
+    await open();
+    expect(status()).toHaveTextContent('No pending changes');
+    await showSection('Chat');
+    await userEvent.click(autoSkill());
+    expect(within(nav()).getAllByRole('img', { name: 'unsaved changes' })).toHaveLength(1);
+    expect(within(nav()).getByRole('button', { name: /^Chat/ })).toContainElement(within(nav()).getByRole('img', { name: 'unsaved changes' }));
+    expect(status()).toHaveTextContent('Unsaved changes');
+    await userEvent.click(autoSkill());
+    expect(within(nav()).queryByRole('img', { name: 'unsaved changes' })).toBeNull();
+    expect(status()).toHaveTextContent('No pending changes');
+    expect(screen.queryByRole('button', { name: 'Discard' })).toBeNull();
+  });
+
+  it('keeps panel state across section switches and discards to the baseline', async () => {
+    await open();
+    await userEvent.type(screen.getByLabelText('Name'), ' box');
+    await showSection('Chat');
+    await showSection('AI Providers');
+    expect(screen.getByLabelText('Name')).toHaveValue('Local box');
+    await userEvent.click(screen.getByRole('button', { name: 'Discard' }));
+    expect(screen.getByLabelText('Name')).toHaveValue('Local');
+    expect(status()).toHaveTextContent('No pending changes');
+  });
+
+  it('sends one write for a double click and adopts the masked answer', async () => {
+    const { client, onSaved } = await open();
+    const save = vi.spyOn(client, 'saveSettings');
+    await userEvent.selectOptions(screen.getByLabelText('Active provider'), 'prov-b');
+    await userEvent.clear(screen.getByLabelText(/^API key/));
+    await userEvent.type(screen.getByLabelText(/^API key/), 'sk-new');
+    await userEvent.dblClick(screen.getByRole('button', { name: 'Save changes' }));
+    expect(await screen.findByText('All changes saved')).toBeInTheDocument();
+    expect(save).toHaveBeenCalledTimes(1);
+    expect(save.mock.calls[0][0].providers[1].apiKey).toBe('sk-new');
+    expect(screen.getByLabelText(/^API key/)).toHaveValue('••••');
+    expect(screen.getByText('(saved — re-type to replace)')).toBeInTheDocument();
+    expect(onSaved).toHaveBeenCalledWith(expect.objectContaining({ activeProviderId: 'prov-b' }));
+    expect(screen.getByRole('button', { name: 'Save changes' })).toBeDisabled();
+  });
+
+  it('keeps every edit when a save fails', async () => {
+    const { client } = await open();
+    vi.spyOn(client, 'saveSettings').mockRejectedValue(new Error('engine unreachable'));
+    await userEvent.type(screen.getByLabelText('Name'), '2');
+    await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent('save failed: engine unreachable');
+    expect(screen.getByLabelText('Name')).toHaveValue('Local2');
+    expect(screen.getByRole('button', { name: 'Save changes' })).toBeEnabled();
+  });
+
+  it('keeps edits made while a save runs', async () => {
+    const { client } = await open();
+    const answer = deferred<FileSettings>();
+    const save = vi.spyOn(client, 'saveSettings').mockReturnValue(answer.promise);
+    await userEvent.type(screen.getByLabelText('Name'), '2');
+    await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    expect(screen.getByRole('button', { name: 'Saving…' })).toBeDisabled();
+    await showSection('Chat');
+    await userEvent.click(autoSkill());
+    await act(async () => answer.resolve(save.mock.calls[0][0]));
+    expect(autoSkill()).not.toBeChecked();
+    expect(status()).toHaveTextContent('Unsaved changes');
+    expect(within(nav()).getAllByRole('img', { name: 'unsaved changes' })).toHaveLength(1);
+  });
+});

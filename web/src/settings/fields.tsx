@@ -1,0 +1,152 @@
+// The small form pieces every settings panel uses.
+import { useEffect, useId, useState, type ReactNode } from 'react';
+import { isMaskedSecret, SAVED_SECRET_HINT } from './model/secrets';
+
+export function PanelHeading({ title, line }: { title: string; line: string }) {
+  return (
+    <header className="settings-panel-head">
+      <h2>{title}</h2>
+      <p>{line}</p>
+    </header>
+  );
+}
+
+export function Group({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <fieldset className="settings-group">
+      <legend>{title}</legend>
+      {children}
+    </fieldset>
+  );
+}
+
+export function Switch({ label, checked, onChange }: { label: string; checked: boolean; onChange: (on: boolean) => void }) {
+  return (
+    <label className="settings-switch">
+      <input type="checkbox" role="switch" checked={checked} onChange={(e) => onChange(e.target.checked)} />
+      <span>{label}</span>
+    </label>
+  );
+}
+
+interface TextFieldProps {
+  label: ReactNode;
+  value: string;
+  onChange: (value: string) => void;
+  placeholder?: string;
+  className?: string;
+}
+
+export function TextField({ label, value, onChange, placeholder, className }: TextFieldProps) {
+  return (
+    <label className={className ? `settings-field ${className}` : 'settings-field'}>
+      <span className="settings-label">{label}</span>
+      <input className="field" value={value} placeholder={placeholder} spellCheck={false} onChange={(e) => onChange(e.target.value)} />
+    </label>
+  );
+}
+
+/**
+ * A secret as the engine handed it: a masked value stays as received (and is sent back so the
+ * engine keeps the stored secret); typing replaces it. Never autofilled, never shown in clear.
+ */
+export function SecretField({ label, value, onChange, placeholder, hint = SAVED_SECRET_HINT }: TextFieldProps & { hint?: string }) {
+  return (
+    <label className="settings-field">
+      <span className="settings-label">
+        {label}
+        {isMaskedSecret(value) ? <span className="settings-hint"> {hint}</span> : null}
+      </span>
+      <input
+        className="field"
+        type="password"
+        autoComplete="new-password"
+        spellCheck={false}
+        value={value}
+        placeholder={placeholder}
+        onChange={(e) => onChange(e.target.value)}
+      />
+    </label>
+  );
+}
+
+interface NumberFieldProps {
+  label: ReactNode;
+  value: number | undefined;
+  /** What is stored for the text typed. */
+  parse: (text: string) => number | undefined;
+  onChange: (value: number | undefined) => void;
+  min?: number;
+  max?: number;
+  step?: number;
+}
+
+/** Keeps the typed text while the field has focus; the stored value follows the parse rule. */
+export function NumberField({ label, value, parse, onChange, min, max, step }: NumberFieldProps) {
+  const shown = value === undefined ? '' : String(value);
+  const [text, setText] = useState(shown);
+  const [editing, setEditing] = useState(false);
+  useEffect(() => {
+    if (!editing) setText(shown);
+  }, [shown, editing]);
+  return (
+    <label className="settings-field">
+      <span className="settings-label">{label}</span>
+      <input
+        className="field"
+        type="number"
+        inputMode="decimal"
+        min={min}
+        max={max}
+        step={step}
+        value={text}
+        onFocus={() => setEditing(true)}
+        onBlur={() => setEditing(false)}
+        onChange={(e) => {
+          setText(e.target.value);
+          onChange(parse(e.target.value));
+        }}
+      />
+    </label>
+  );
+}
+
+export function SelectField<T extends string>({
+  label,
+  value,
+  options,
+  onChange,
+}: {
+  label: ReactNode;
+  value: T;
+  options: readonly { value: T; label: string }[];
+  onChange: (value: T) => void;
+}) {
+  const id = useId();
+  return (
+    <div className="settings-field">
+      <label className="settings-label" htmlFor={id}>
+        {label}
+      </label>
+      <select id={id} className="field" value={value} onChange={(e) => onChange(e.target.value as T)}>
+        {options.map((o) => (
+          <option key={o.value} value={o.value}>
+            {o.label}
+          </option>
+        ))}
+      </select>
+    </div>
+  );
+}
+
+export function Banner({ ok, text }: { ok: boolean; text: string }) {
+  return ok ? (
+    <p className="settings-banner settings-banner-ok" role="status">
+      {text}
+    </p>
+  ) : (
+    <p className="settings-banner settings-banner-error" role="alert">
+      {text}
+    </p>
+  );
+}

@@ -1,0 +1,54 @@
+// What the settings frame gives every section panel. Panels from other areas read it through
+// useSettingsPanel; it holds the working copy, the baseline and the frame's callbacks.
+import { createContext, useContext, type RefObject } from 'react';
+import type { Client, FileSettings } from '../api';
+import type { ToastApi } from '../ui';
+import type { SettingsSection } from './sections';
+
+export type SettingsUpdate = FileSettings | ((current: FileSettings) => FileSettings);
+
+/** The connect-progress overlay's controller; a no-op where no overlay is mounted. */
+export interface ConnectionProgressController {
+  begin(runId: string, title: string): void;
+  step(message: string, detail?: string, status?: 'start' | 'done' | 'fail' | 'info'): void;
+  end(result?: { error?: string }): void;
+}
+
+export const NO_CONNECTION_PROGRESS: ConnectionProgressController = {
+  begin: () => {},
+  step: () => {},
+  end: () => {},
+};
+
+export interface SettingsPanelContextValue {
+  /** The working copy. */
+  settings: FileSettings;
+  /** Every panel edit: replaces the working copy and clears the saved message. */
+  draft(update: SettingsUpdate): void;
+  /** The last document the engine confirmed, read at the moment of use. */
+  persistedRef: RefObject<FileSettings>;
+  /**
+   * For panels that write on their own (connect, import): the engine's answer becomes baseline
+   * and working copy; the saved message stays.
+   */
+  adoptPersisted(doc: FileSettings): void;
+  /** Replaces the working copy without touching the saved message (answers of panel requests). */
+  setWorkingCopy(update: SettingsUpdate): void;
+  section: SettingsSection;
+  toast: ToastApi | null;
+  progress: ConnectionProgressController;
+  /** The engine's workspace folder, else its id; "—" while unknown. */
+  workspace: string;
+  client: Client;
+  onSaved(doc: FileSettings): void;
+  onConnected?: () => void;
+  onStartSAPWizard?: () => void;
+}
+
+export const SettingsPanelContext = createContext<SettingsPanelContextValue | null>(null);
+
+export function useSettingsPanel(): SettingsPanelContextValue {
+  const value = useContext(SettingsPanelContext);
+  if (!value) throw new Error('useSettingsPanel requires the settings frame');
+  return value;
+}

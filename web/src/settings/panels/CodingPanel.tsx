@@ -1,0 +1,47 @@
+// "Coding": which outside agent a coding run starts.
+import type { CodingConfig, ImplementerStatus } from '../../api';
+import { Group, PanelHeading, SelectField } from '../fields';
+import { useSettingsPanel } from '../panelContext';
+
+type Implementer = NonNullable<CodingConfig['implementer']>;
+
+const IMPLEMENTERS: readonly { value: Implementer; label: string }[] = [
+  { value: 'opencode', label: 'opencode' },
+  { value: 'pi', label: 'pi' },
+];
+
+function availability(status: ImplementerStatus): string {
+  if (status.available) return 'available';
+  return status.reason || 'unavailable';
+}
+
+export function CodingPanel({ implementers }: { implementers: readonly ImplementerStatus[] }) {
+  const { settings, draft } = useSettingsPanel();
+  return (
+    <>
+      <PanelHeading
+        title="Coding"
+        line="Choose which agent runs coding tasks. Takes effect on the next coding run; a run in flight keeps its original agent."
+      />
+      <Group title="Coding-run implementer">
+        <SelectField
+          label="Implementer"
+          value={settings.coding?.implementer ?? 'opencode'}
+          options={IMPLEMENTERS}
+          onChange={(implementer) => draft((doc) => ({ ...doc, coding: { implementer } }))}
+        />
+        <ul className="settings-availability">
+          {implementers.map((status) => (
+            <li key={status.name}>
+              {status.name}: {availability(status)}
+            </li>
+          ))}
+        </ul>
+        <p className="settings-note">
+          An unavailable agent cannot run — orvia falls back to the planner for that run. Set <code>ORVIA_CODING_IMPLEMENTER</code>{' '}
+          to override at runtime.
+        </p>
+      </Group>
+    </>
+  );
+}
