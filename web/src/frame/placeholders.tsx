@@ -4,7 +4,6 @@
 import type { Chat, Client, CodingRunView, EngineState, FileSettings, ToolEvent } from '../api';
 import type { SettingsSection } from '../settings';
 import { EmptyState } from '../ui';
-import type { UseUpdaterResult } from './placeholderHooks';
 
 export function ViewPlaceholder({ title }: { title: string }) {
   return <EmptyState title={title} />;
@@ -81,21 +80,6 @@ export interface ConnectorsViewProps {
 }
 export function ConnectorsView(_props: ConnectorsViewProps) {
   return <ViewPlaceholder title="Connectors" />;
-}
-
-export interface SettingsViewProps {
-  client: Client;
-  updater: UseUpdaterResult;
-  section: SettingsSection;
-  onSectionChange: (section: SettingsSection) => void;
-  isSectionHidden: (section: SettingsSection) => boolean;
-  onSaved: (settings: FileSettings) => void;
-  onConnected: () => void;
-  onStartSAPWizard: () => void;
-  refreshKey: number;
-}
-export function SettingsView(_props: SettingsViewProps) {
-  return <ViewPlaceholder title="Settings" />;
 }
 
 export interface DeveloperViewProps {

@@ -4,6 +4,7 @@ import { lazy, type ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
 import { FlowPage } from '../flows';
+import { SettingsView } from '../settings';
 import type { IconName } from '../ui';
 import * as StandIn from './placeholders';
 import type { ViewContext } from './viewContext';
@@ -151,11 +152,11 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     icon: 'settings',
     group: 'System',
     render: (ctx) => (
-      <StandIn.SettingsView
+      <SettingsView
         client={ctx.client}
         updater={ctx.updater}
         section={ctx.targets.settingsSection}
-        onSectionChange={ctx.setSettingsSection}
+        setSection={ctx.setSettingsSection}
         isSectionHidden={(section) => !ctx.flagOn(settingsFlag(section))}
         onSaved={ctx.settingsSaved}
         onConnected={ctx.reloadEngine}

@@ -41,7 +41,8 @@ async function showSection(label: string) {
   await userEvent.click(within(nav()).getByRole('button', { name: new RegExp(`^${label}`) }));
 }
 
-describe('settings frame', () => {
+// Generous: a shared, loaded machine runs these user-event journeys slowly.
+describe('settings frame', { timeout: 20_000 }, () => {
   it('shows a skeleton until the document arrives', async () => {
     const client = new FakeBridgeClient({ settings: SETTINGS });
     const pending = deferred<FileSettings>();

@@ -146,7 +146,9 @@ function ModelRow({ entry, models, confirming, setConfirming }: {
         </select>
       </td>
       <td>{statusOf(settings, entry, models)}</td>
-      <td className="settings-model-actions">{action}</td>
+      <td>
+        <div className="settings-model-actions">{action}</div>
+      </td>
     </tr>
   );
 }
