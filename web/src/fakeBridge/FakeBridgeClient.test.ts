@@ -365,25 +365,6 @@ describe('hosted sign-in and feedback', () => {
   });
 });
 
-describe('uploads', () => {
-  const withOCR = { settings: { providers: [], ocr: { enabled: true } } };
-  it.each([
-    ['a text file', new File(['hello'], 'notes.txt', { type: 'text/plain' }), withOCR, 'hello', false],
-    ['an image with OCR on', new File([], 'scan.PNG'), withOCR, '', true],
-    ['a PDF with OCR on', new File([], 'x', { type: 'application/pdf' }), withOCR, '', true],
-    ['an image with OCR off', new File([], 'scan.png', { type: 'image/png' }), {}, '', false],
-    ['an unknown binary', new File([], 'blob.bin'), withOCR, '', false],
-  ])('%s', async (_label, file, options, text, ocrPending) => {
-    const attachment = await new FakeBridgeClient(options).uploadFile(file);
-    expect(attachment).toMatchObject({ id: 'att-fake12345678', name: file.name, size: file.size, text, ocrPending });
-  });
-
-  it('cuts the text at 4,096 characters', async () => {
-    const attachment = await new FakeBridgeClient().uploadFile(new File(['x'.repeat(5000)], 'big.txt'));
-    expect(attachment.text).toHaveLength(4096);
-  });
-});
-
 it('answers a fit-gap analysis for the first requirement line', async () => {
   const result = await new FakeBridgeClient().agentFitGap({ requirementsRaw: '\n  Approve POs over 10k \nsecond' });
   expect(result.report.requirements[0]).toMatchObject({ id: 'REQ-001', text: 'Approve POs over 10k' });

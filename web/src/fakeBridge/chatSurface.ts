@@ -1,40 +1,26 @@
 // The demo engine's chat turn, uploads, OCR and compaction.
 import type { ProductClient } from '../api/surfaces/product';
 import type { ChatEvent } from '../api/streams/events';
-import type { ChatRequest } from '../api/types/chat';
-import { DEFAULT_CONTEXT_BUDGET } from '../chat';
-import { copy, throwIfAborted } from './copy';
+import type { ChatCompactView, CompactMsg } from '../api/types/chat';
+import { contextWindow, DEFAULT_CONTEXT_BUDGET, estimateTokens, type ContextMessage } from '../chat';
+import {
+  defaultScript,
+  graphAnswer,
+  graphObjective,
+  graphScript,
+  PAUSE_AFTER_TOOL_CALL_MS,
+  PAUSE_MS,
+  withAnswerChunks,
+} from './chatScript';
+import { abortError, copy, throwIfAborted } from './copy';
 import type { FakeState } from './state';
 
 type Chat = Pick<ProductClient, 'chat' | 'uploadFile' | 'ocrAttachmentText' | 'compactChat'>;
 
 const UPLOAD_TEXT_LIMIT = 4096;
 const OCR_FILE_NAME = /\.(png|jpe?g|webp|gif|bmp|tiff?|pdf)$/i;
-
-function defaultScript(req: ChatRequest): ChatEvent[] {
-  return [
-    {
-      kind: 'meta',
-      personaId: 'read-write',
-      scope: 'code',
-      model: 'stub',
-      skillIds: req.skillIds ?? [],
-      agentIds: req.agentIds ?? [],
-    },
-    { kind: 'tool_call', toolCallId: 'c1', toolName: 'GetTable', arguments: { table_name: 'T001' }, step: 1 },
-    {
-      kind: 'tool_result',
-      toolCallId: 'c1',
-      toolName: 'GetTable',
-      result: 'BUKRS=1000,1100',
-      isError: false,
-      denied: false,
-      step: 1,
-    },
-    { kind: 'usage', promptTokens: 320, completionTokens: 18, totalTokens: 338, step: 1 },
-    { kind: 'done', text: 'T001 has 2 company codes.', steps: 2 },
-  ];
-}
+const FIRST_UPLOAD_ID = 0x12345678;
+export const COMPACTION_MARKER = "[orvia: earlier conversation compacted to fit the model's context window]";
 
 async function readText(file: File): Promise<string> {
   try {
@@ -44,46 +30,133 @@ async function readText(file: File): Promise<string> {
   }
 }
 
+/** Images and PDFs carry no text of their own: recognition reads them. */
 function wantsOCR(file: File): boolean {
   return file.type.startsWith('image/') || file.type === 'application/pdf' || OCR_FILE_NAME.test(file.name);
+}
+
+/** Waits, ending early when the signal aborts. */
+function pause(ms: number, signal: AbortSignal | undefined): Promise<void> {
+  return new Promise((resolve) => {
+    const done = () => {
+      clearTimeout(timer);
+      signal?.removeEventListener('abort', done);
+      resolve();
+    };
+    const timer = setTimeout(done, ms);
+    signal?.addEventListener('abort', done);
+  });
+}
+
+/** Stays open until the signal aborts; forever without one. */
+function hold(signal: AbortSignal | undefined): Promise<never> {
+  return new Promise((_resolve, reject) => {
+    if (!signal) return;
+    if (signal.aborted) return reject(abortError());
+    signal.addEventListener('abort', () => reject(abortError()), { once: true });
+  });
+}
+
+function estimateOf(messages: readonly CompactMsg[]): number {
+  return estimateTokens(
+    messages.map((m): ContextMessage => ({
+      role: m.role === 'assistant' ? 'assistant' : 'user',
+      content: m.content ?? '',
+    })),
+  );
 }
 
 export function createFakeChat(state: FakeState): Chat {
   const { options, record } = state;
   // Whether OCR runs is decided from the settings the demo started with.
-  const ocrEnabled = options.settings?.ocr?.enabled === true;
+  const ocrEnabled = state.settings.ocr?.enabled === true;
+  let uploads = 0;
+
+  async function deliver(events: ChatEvent[], onEvent: (event: ChatEvent) => void, signal?: AbortSignal) {
+    for (const event of events) {
+      throwIfAborted(signal);
+      onEvent(event);
+    }
+  }
+
+  async function deliverPaced(events: ChatEvent[], onEvent: (event: ChatEvent) => void, signal?: AbortSignal) {
+    let previous: ChatEvent | undefined;
+    for (const event of events) {
+      if (previous) await pause(previous.kind === 'tool_call' ? PAUSE_AFTER_TOOL_CALL_MS : PAUSE_MS, signal);
+      throwIfAborted(signal);
+      onEvent(event);
+      previous = event;
+    }
+  }
 
   return {
     async chat(req, onEvent, signal) {
       record.lastChatRequest = copy(req);
-      const events = copy(options.chatEvents ?? defaultScript(req));
-      for (const event of events) {
-        throwIfAborted(signal);
-        onEvent(event);
+      const objective = graphObjective(req);
+      if (objective !== null) {
+        await deliver(graphScript(objective), onEvent, signal);
+        return graphAnswer(objective);
       }
+      let events: ChatEvent[];
+      if (options.chatEvents) {
+        events = copy(options.chatEvents);
+        await deliver(events, onEvent, signal);
+      } else {
+        events = defaultScript(req, {
+          briefs: state.briefs,
+          chatInvite: options.chatInvite === true,
+          now: () => new Date().toISOString(),
+        });
+        if (options.chatPaced) {
+          events = withAnswerChunks(events);
+          await deliverPaced(events, onEvent, signal);
+        } else {
+          await deliver(events, onEvent, signal);
+        }
+      }
+      if (options.chatBlock) await hold(signal);
       const last = events.at(-1);
       return last?.kind === 'done' ? last.text : '';
     },
 
     async uploadFile(file) {
-      const text = (await readText(file)).slice(0, UPLOAD_TEXT_LIMIT);
-      return {
-        id: 'att-fake12345678',
-        name: file.name,
-        size: file.size,
-        mime: file.type,
-        text,
-        ocrPending: ocrEnabled && text === '' && wantsOCR(file),
-      };
+      const binary = wantsOCR(file);
+      const text = binary ? '' : (await readText(file)).slice(0, UPLOAD_TEXT_LIMIT);
+      // Distinct per upload, so two pending attachments never replace each other by id.
+      const id = `att-fake${((FIRST_UPLOAD_ID + uploads++) >>> 0).toString(16).padStart(8, '0')}`;
+      return { id, name: file.name, size: file.size, mime: file.type, text, ocrPending: ocrEnabled && binary };
     },
 
     async ocrAttachmentText() {
       return { state: 'done', text: '(demo OCR) extracted text from the attached image', source: 'ocr-ollama' };
     },
 
-    async compactChat(req) {
-      const budget = req.contextWindow && req.contextWindow > 0 ? req.contextWindow : DEFAULT_CONTEXT_BUDGET;
-      return { messages: copy(req.messages), beforeTokens: 0, afterTokens: 0, budget, dropped: 0 };
+    async compactChat(req): Promise<ChatCompactView> {
+      const modelWindow = req.model ? contextWindow(req.model) : 0;
+      const budget =
+        req.contextWindow && req.contextWindow > 0
+          ? req.contextWindow
+          : modelWindow > 0
+            ? modelWindow
+            : DEFAULT_CONTEXT_BUDGET;
+      const input = copy(req.messages);
+      const head = input[0]?.role === 'system' ? [input[0]] : [];
+      let rest = input.slice(head.length);
+      let dropped = false;
+      while (estimateOf([...head, ...rest]) > budget && rest.length >= 2) {
+        rest = rest.slice(2);
+        dropped = true;
+      }
+      const messages: CompactMsg[] = dropped
+        ? [...head, { role: 'system', content: COMPACTION_MARKER }, ...rest]
+        : input;
+      return {
+        messages,
+        beforeTokens: estimateOf(input),
+        afterTokens: estimateOf(messages),
+        budget,
+        dropped: input.length - messages.length,
+      };
     },
   };
 }

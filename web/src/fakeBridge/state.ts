@@ -1,4 +1,5 @@
 // Everything the demo engine holds, created with the client from its options.
+import type { BriefSession } from '../api/types/brief';
 import type { ChatRequest, ChatTree } from '../api/types/chat';
 import type { ODataExposureUpdate } from '../api/types/connectors';
 import type { ConnectOptions, ResolveSystemURLRequest } from '../api/types/sap';
@@ -39,6 +40,8 @@ export interface FakeState {
   settings: FileSettings;
   chats: ChatTree;
   installedModels: Set<string>;
+  /** Brief sessions by project id, shared by the brief operations and the chat's build mode. */
+  readonly briefs: Map<string, BriefSession>;
   /** Unset until installed or uninstalled; the option holds until then. */
   runtimeInstalled?: boolean;
   readonly subscribers: Set<(event: StreamEvent) => void>;
@@ -53,6 +56,7 @@ export function createFakeState(options: FakeBridgeOptions): FakeState {
     settings: copy(options.settings ?? BASELINE_SETTINGS),
     chats: copy(options.chats ?? seedChatTree()),
     installedModels: new Set(options.modelsInstalled ?? []),
+    briefs: new Map(),
     subscribers: new Set(),
     logs: new LogRing(),
     record: { calls: [], shutdownCalled: false, resolvedBudgetPauses: [], mindCleared: false, activeLocalLlmRef: '' },

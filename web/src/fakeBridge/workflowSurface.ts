@@ -51,8 +51,8 @@ function noBriefSession(): never {
   throw new BriefError('no brief session', 404);
 }
 
-export function createFakeWorkflows(_state: FakeState): Workflows {
-  const briefs = new Map<string, BriefSession>();
+export function createFakeWorkflows(state: FakeState): Workflows {
+  const { briefs } = state;
   const brief = async (projectId: string) => copy(briefs.get(projectId) ?? noBriefSession());
   const invoiceCaseNotFound = (id: string): never => {
     throw new Error(`invoice desk: case ${id} not found`);
