@@ -188,3 +188,34 @@ test('a moved node keeps its place through later edits', async ({ page }) => {
   await page.getByRole('button', { name: 'Auto-layout' }).click();
   expect(Math.abs((await centre(canvasNode(page, 'v'))).y - moved.y)).toBeLessThan(2);
 });
+
+test('by keyboard alone: duplicate from the menu, then edit settings that stay with the draft', async ({ page }) => {
+  await canvasNode(page, 'a').focus();
+  await page.keyboard.press('Shift+F10');
+  await expect(page.getByRole('menuitem', { name: 'Edit' })).toBeFocused();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await expect(nodeCard(page, 'AI ai-1')).toBeVisible();
+
+  await canvasNode(page, 'a').focus();
+  await page.keyboard.press('Shift+F10');
+  await page.keyboard.press('Enter');
+  const details = page.getByRole('dialog', { name: 'AI a details' });
+  await expect(details.getByRole('button', { name: 'Close a details' })).toBeFocused();
+  await details.getByRole('textbox', { name: 'Prompt objective' }).focus();
+  await page.keyboard.type('Brief the team');
+  const skills = details.getByRole('group', { name: 'Skills' });
+  await skills.getByRole('checkbox').first().focus();
+  await page.keyboard.press('Space');
+  await expect(skills.getByText('1 selected')).toBeVisible();
+  await page.keyboard.press('Escape');
+  await expect(details).toHaveCount(0);
+  await expect(nodeCard(page, 'AI a')).toContainText('Brief the team');
+
+  await canvasNode(page, 'a').dblclick();
+  await expect(details.getByRole('textbox', { name: 'Prompt objective' })).toHaveValue('Brief the team');
+  await expect(details.getByRole('group', { name: 'Skills' }).getByRole('checkbox').first()).toBeChecked();
+  // The copy made before the edit keeps its own, empty prompt.
+  await page.keyboard.press('Escape');
+  await expect(nodeCard(page, 'AI ai-1')).toContainText('(no prompt)');
+});
