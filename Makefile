@@ -52,6 +52,7 @@ bench: setup build-web
 	cd web && node scripts/bundle-size.mjs
 	cd web && node scripts/composer-bench.mjs
 	cd web && npx vitest bench --run src/markdown
+	cd web && npx vitest bench --run src/chat
 
 clean:
 	rm -rf build web/dist

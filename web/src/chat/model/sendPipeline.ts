@@ -103,7 +103,8 @@ export function regenerateCut(turns: readonly ChatTurn[]): ChatTurn[] | null {
 
 /** The list with one turn changed; the same list when the turn is gone or unchanged. */
 export function updateTurn(turns: ChatTurn[], turnId: string, change: (turn: ChatTurn) => ChatTurn): ChatTurn[] {
-  const index = turns.findIndex((turn) => turn.id === turnId);
+  // The streaming turn is nearly always the last one.
+  const index = turns.findLastIndex((turn) => turn.id === turnId);
   if (index < 0) return turns;
   const next = change(turns[index]);
   if (next === turns[index]) return turns;
