@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
+import { ChatComposerConfig, type ChatComposerConfigProps } from './ChatComposerConfig';
 import { ContextChip } from './ContextChip';
 import { ModelMenu } from './ModelMenu';
 import { SystemMultiSelect } from './SystemMultiSelect';
@@ -164,6 +165,36 @@ describe('ChatAddMenu', () => {
     await user.click(trigger);
     expect(screen.getByRole('tab', { name: 'Skills' })).toHaveAttribute('aria-selected', 'true');
     expect(screen.getByRole('textbox', { name: 'Filter skills' })).toHaveValue('');
+  });
+});
+
+describe('ChatComposerConfig', () => {
+  const base: ChatComposerConfigProps = {
+    autoSkillEnabled: false,
+    onToggleAutoSkill: () => {},
+    planMode: true,
+    onPlanModeChange: () => {},
+    webSearch: true,
+    onWebSearchChange: () => {},
+    webSearchAvailable: true,
+  };
+
+  it.each([
+    [{}, 'Run options, 2 active', true],
+    [{ planModeAvailable: false }, 'Run options, 1 active', false],
+    [{ planMode: false, webSearch: false }, 'Run options', true],
+  ])('%j is named %s', async (props, name, planRow) => {
+    render(<ChatComposerConfig {...base} {...props} />);
+    await user.click(screen.getByRole('button', { name }));
+    expect(screen.queryByRole('checkbox', { name: /Plan mode/ }) !== null).toBe(planRow);
+  });
+
+  it("reports each row's new value", async () => {
+    const onToggleAutoSkill = vi.fn();
+    render(<ChatComposerConfig {...base} onToggleAutoSkill={onToggleAutoSkill} />);
+    await user.click(screen.getByRole('button', { name: /^Run options/ }));
+    await user.click(screen.getByRole('checkbox', { name: /Auto-select skill/ }));
+    expect(onToggleAutoSkill).toHaveBeenCalledWith(true);
   });
 });
 
