@@ -70,6 +70,11 @@ describe('Markdown blocks', () => {
     ['| a | b |\n|---|---|', 'p("| a | b |\\n|---|---|")'],
     ['Title\n=====', 'p("Title\\n=====")'],
     ['', ''],
+    // Lines that end in a carriage return keep their classes.
+    [
+      '# Title\r\n- item\r\n> quote\r\n2. n\r',
+      'h1("Title\\r") ul(li("item\\r")) blockquote("quote\\r") ol(li("n\\r"))',
+    ],
   ])('%j', (source, expected) => {
     expect(rendered(source)).toBe(expected);
   });

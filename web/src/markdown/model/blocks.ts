@@ -64,12 +64,13 @@ type LineClass =
   | { kind: 'rule' }
   | { kind: 'quote' | 'bullets' | 'numbers' | 'paragraph'; text: string };
 
+// The rest of a line is any text: a line may still carry a carriage return or a line separator.
 const BLANK = /^\s*$/;
-const HEADING = /^(#{1,3})\s+(.*)$/;
+const HEADING = /^(#{1,3})\s+(.*)$/s;
 const RULE = /^(-{3,}|\*{3,}|_{3,})\s*$/;
-const QUOTE = /^>\s?(.*)$/;
-const BULLET = /^[-*+]\s+(.*)$/;
-const NUMBERED = /^\d+\.\s+(.*)$/;
+const QUOTE = /^>\s?(.*)$/s;
+const BULLET = /^[-*+]\s+(.*)$/s;
+const NUMBERED = /^\d+\.\s+(.*)$/s;
 
 function classify(line: string): LineClass {
   if (BLANK.test(line)) return { kind: 'blank' };
