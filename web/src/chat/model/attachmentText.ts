@@ -1,14 +1,11 @@
 // Uploading attachments and waiting for the text that recognition extracts from them.
 import type { Attachment, Client } from '../../api';
+import { errorMessage } from './errorMessage';
 
 export const OCR_RESOLVE_DEADLINE_MS = 60_000;
 export const OCR_POLL_INTERVAL_MS = 1_500;
 
 const sleep = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
-}
 
 /**
  * The attachment once its text is known, or without recognised text when recognition fails,
@@ -50,7 +47,7 @@ export async function uploadFiles(client: Pick<Client, 'uploadFile'>, files: rea
     try {
       uploaded.push(await client.uploadFile(file));
     } catch (err) {
-      error = `upload failed: ${messageOf(err)}`;
+      error = `upload failed: ${errorMessage(err)}`;
     }
   }
   return { uploaded, error };

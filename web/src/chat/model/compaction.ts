@@ -4,6 +4,7 @@ import type { ChatCompactRequest, ChatTurn, Client } from '../../api';
 import type { ToastInput } from '../../ui';
 import type { TurnsUpdate } from './chatTurns';
 import { historyFrom } from './history';
+import { errorMessage } from './errorMessage';
 
 export const NOTHING_TO_COMPACT = 'Conversation is already within the context window — nothing to compact.';
 const COMPACTED_TOAST_MS = 6000;
@@ -22,10 +23,6 @@ export interface CompactNowInput {
   busy: boolean;
   guard: SendingGuard;
   toast?: { push(toast: ToastInput): unknown } | null;
-}
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
 }
 
 /**
@@ -65,7 +62,7 @@ export async function onCompactNow(input: CompactNowInput): Promise<void> {
       durationMs: COMPACTED_TOAST_MS,
     });
   } catch (err) {
-    toast?.push({ variant: 'warn', text: `Compact failed: ${messageOf(err)}` });
+    toast?.push({ variant: 'warn', text: `Compact failed: ${errorMessage(err)}` });
   } finally {
     guard.current = false;
   }

@@ -5,6 +5,7 @@ import type { TurnsUpdate } from './chatTurns';
 import { estimateTokens, type ContextMessage } from './contextTokens';
 import { chatEventEffects, foldTurn, type FoldEffects } from './foldChatEvent';
 import { endUnfinishedTurn, updateTurn } from './sendPipeline';
+import { errorMessage } from './errorMessage';
 
 export const STOPPED = 'Stopped.';
 
@@ -15,10 +16,6 @@ export interface ReplyEnv {
   autoSkillEnabled: boolean;
   /** Announcement, auto-skill hint, calibration and toast of an event; an empty announcement clears it. */
   onEffects(effects: FoldEffects): void;
-}
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
 }
 
 /** The estimate of what a request sends, every role but "assistant" counted as the user's. */
@@ -48,7 +45,7 @@ export async function runReply(env: ReplyEnv, turnId: string, request: ChatReque
       patch((turn) => ({ ...turn, pending: false, stopped: true }));
       env.onEffects({ announcement: STOPPED });
     } else {
-      patch((turn) => ({ ...turn, pending: false, error: messageOf(err) }));
+      patch((turn) => ({ ...turn, pending: false, error: errorMessage(err) }));
     }
   }
 }
