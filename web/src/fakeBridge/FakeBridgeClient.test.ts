@@ -103,6 +103,22 @@ describe('SAP systems', () => {
     expect(phases).toHaveLength(16);
   });
 
+  it('keeps narrating past a throwing subscriber, and a PIN stays out of the console and the log ring', async () => {
+    const client = new FakeBridgeClient();
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const phases: string[] = [];
+    client.subscribe(() => {
+      throw new Error('broken view');
+    });
+    client.subscribe((e) => phases.push(e.connectProgress?.phase ?? ''));
+    const result = await client.connectSystem({ runId: 'run-1', clientCertPIN: '8642' });
+    expect(result.ok).toBe(true);
+    expect(phases).toHaveLength(8);
+    expect(logged).toHaveBeenCalledTimes(8);
+    expect(JSON.stringify(logged.mock.calls, (_, v) => (v instanceof Error ? v.message : v))).not.toContain('8642');
+    expect(JSON.stringify(await client.getLogs())).not.toContain('8642');
+  });
+
   it('fails a connect softly with the connect error', async () => {
     expect(await new FakeBridgeClient({ connectError: 'wrong PIN' }).connectSystem()).toEqual({
       ok: false,

@@ -68,7 +68,16 @@ export function engineView(state: FakeState): EngineStateView {
   return { state: state.engineState, personaId: DEMO_PERSONA_ID, workspaceId: DEMO_WORKSPACE_ID };
 }
 
-/** Delivers a live event to every subscriber, each with its own copy. */
+/**
+ * Delivers a live event to every subscriber, each with its own copy. A subscriber that throws
+ * is reported and skipped, so the others still get the frame and the operation still answers.
+ */
 export function emit(state: FakeState, event: StreamEvent): void {
-  for (const subscriber of [...state.subscribers]) subscriber(copy(event));
+  for (const subscriber of [...state.subscribers]) {
+    try {
+      subscriber(copy(event));
+    } catch (err) {
+      console.error(`demo engine: a "${event.kind}" subscriber failed`, err);
+    }
+  }
 }
