@@ -17,7 +17,10 @@ Steering (environment variables; the address can also come from --addr or --port
                        (every raw request, base64, in arrival order)
   STUB_ROUTES          JSON file: {"/api/x": {"status": 200, "body": {...} | "text",
                        "headers": {...}, "delay_ms": 0, "sse": [events], "method": "GET",
-                       "then": {route}}, "/ws": {"messages": [...]}}; a key "METHOD /path"
+                       "then": {route}, "narrate": [steps]}, "/ws": {"messages": [...]}};
+                       "narrate" sends, before the delay and the answer, one "connect-progress"
+                       frame per step ({"phase", "status", "message", "detail"}) carrying the
+                       request body's runId to every open /ws socket; a key "METHOD /path"
                        wins over "/path"; "then" answers every later request of the path
                        (counted in STUB_RECORD_DIR, so also across stub processes)
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
@@ -49,6 +52,8 @@ REASONS = {200: "OK", 201: "Created", 204: "No Content", 400: "Bad Request", 401
 
 record_lock = threading.Lock()
 log_lock = threading.Lock()
+sockets_lock = threading.Lock()
+open_sockets = []
 
 
 def log(message):
@@ -201,8 +206,10 @@ def serve_websocket(conn, request, route):
     accept = base64.b64encode(hashlib.sha1((key + WS_GUID).encode()).digest()).decode()
     conn.sendall(("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   f"Sec-WebSocket-Accept: {accept}\r\n\r\n").encode())
-    for message in (route or {}).get("messages", []):
-        ws_send(conn, 0x1, (message if isinstance(message, str) else json.dumps(message)).encode("utf-8"))
+    with sockets_lock:
+        for message in (route or {}).get("messages", []):
+            ws_send(conn, 0x1, (message if isinstance(message, str) else json.dumps(message)).encode("utf-8"))
+        open_sockets.append(conn)
     try:
         while True:
             opcode, payload = ws_read(conn)
@@ -215,6 +222,28 @@ def serve_websocket(conn, request, route):
                 record("ws.jsonl", {"text": payload.decode("utf-8", "replace")})
     except (ConnectionError, OSError):
         return
+    finally:
+        with sockets_lock:
+            open_sockets.remove(conn)
+
+
+def narrate(request, steps):
+    """Tells every open socket the steps of the run named in the request body, as the engine does."""
+    try:
+        run_id = json.loads(request.body or b"{}").get("runId")
+    except (ValueError, AttributeError):
+        return
+    if not run_id:
+        return
+    with sockets_lock:
+        for step in steps:
+            frame = {"kind": "connect-progress",
+                     "connectProgress": {"runId": run_id, "atMs": int(time.time() * 1000), **step}}
+            for conn in open_sockets:
+                try:
+                    ws_send(conn, 0x1, json.dumps(frame).encode("utf-8"))
+                except OSError:
+                    pass
 
 
 def seen_before(request):
@@ -264,6 +293,7 @@ def handle(conn, routes):
             else:
                 send_response(conn, request, 404, b'{"error":"not found"}', "application/json")
             return
+        narrate(request, route.get("narrate", []))
         time.sleep(route.get("delay_ms", 0) / 1000)
         if "sse" in route:
             serve_sse(conn, request, route["sse"])

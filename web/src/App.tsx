@@ -1,6 +1,6 @@
 import type { Client } from './api';
 import { AppShell } from './frame/AppShell';
-import { ConnectionProgressProvider } from './frame/placeholderPanels';
+import { ConnectionProgressProvider } from './sap';
 
 /** The root of the interface: the frame inside the connect-progress overlay's provider. */
 export function App({ client }: { client: Client }) {

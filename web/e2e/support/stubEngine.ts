@@ -8,7 +8,10 @@ import { fileURLToPath } from 'node:url';
 
 const STUB = fileURLToPath(new URL('../../../testing/stub-engine/stub_engine.py', import.meta.url));
 
-export type StubRoutes = Record<string, { status?: number; body?: unknown; sse?: unknown[]; delay_ms?: number }>;
+export type StubRoutes = Record<
+  string,
+  { status?: number; body?: unknown; sse?: unknown[]; delay_ms?: number; narrate?: Record<string, string>[] }
+>;
 
 export interface StubEngine {
   base: string;

@@ -9,6 +9,7 @@ import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { useCommandShortcuts } from '../commands';
 import { getAppVersion } from '../desktop/shellBridge';
 import { OverlayProvider } from '../overlays';
+import { SAPSystemLogin } from '../sap';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
 import { ErrorState, LoadingState, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
@@ -212,7 +213,7 @@ export function AppShell({ client }: { client: Client }) {
           {showLogin ? (
             <Panels.LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} />
           ) : null}
-          <Panels.SAPSystemLogin
+          <SAPSystemLogin
             open={sapLoginOpen}
             onClose={() => setSapLoginOpen(false)}
             client={client}

@@ -1,6 +1,5 @@
 // Stand-ins for the panels, dialogs and gates the frame mounts around the views before their
 // areas are built. Each takes the props the frame gives it; replace them one by one.
-import type { ReactNode } from 'react';
 import type { ChatTree, Client, CodingRunSummary, FlowBudgetPauseEvent } from '../api';
 import type { AuthContextValue } from '../auth/useAuth';
 import { Dialog, Drawer } from '../overlays';
@@ -28,20 +27,6 @@ export function LoginScreen({ onEnter }: LoginScreenProps) {
     <div className="login-screen-placeholder" role="dialog" aria-modal="true" aria-label="orvia">
       <EmptyState title="orvia" icon="profile" action={{ label: 'Continue without account', onClick: onEnter }} />
     </div>
-  );
-}
-
-export interface SAPSystemLoginProps {
-  open: boolean;
-  onClose: () => void;
-  client: Client;
-  onConnected: (systemId?: string) => void;
-}
-export function SAPSystemLogin({ open, onClose }: SAPSystemLoginProps) {
-  return (
-    <Dialog open={open} onClose={onClose} ariaLabel="New SAP Connection">
-      <ViewPlaceholder title="New SAP Connection" />
-    </Dialog>
   );
 }
 
@@ -152,8 +137,4 @@ export function FlowBudgetPauseBanner({ pause, onResolve }: FlowBudgetPauseBanne
 
 export function UpdateBanner(_props: { updater: UseUpdaterResult }) {
   return null;
-}
-
-export function ConnectionProgressProvider({ children }: { client: Client; children?: ReactNode }) {
-  return <>{children}</>;
 }

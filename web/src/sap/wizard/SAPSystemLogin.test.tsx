@@ -8,7 +8,7 @@ import type {
   SystemSummary,
   SystemsResponse,
 } from '../../api';
-import { ToastProvider } from '../../Toast';
+import { ToastProvider } from '../../ui';
 import { ConnectionProgressProvider } from '../progress/ConnectionProgressProvider';
 import { SAPSystemLogin } from './SAPSystemLogin';
 import type { WizardClient } from './useLoginWizard';

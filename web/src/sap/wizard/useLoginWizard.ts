@@ -2,7 +2,7 @@
 // only while the dialog is open, so every opening starts blank and closing drops the secrets.
 import { useEffect, useRef, useState } from 'react';
 import type { Client, ResolveSystemURLResult, SystemSummary } from '../../api';
-import { useOptionalToast } from '../../Toast';
+import { useOptionalToast } from '../../ui';
 import { systemKey } from '../model/adtUrl';
 import {
   BLANK_DRAFT,
