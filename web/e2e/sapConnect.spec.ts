@@ -31,7 +31,8 @@ test.describe('on the demo engine', () => {
     const wizard = await openWizard(page);
     const rows = wizard.getByRole('row');
     await expect(rows).toHaveCount(6);
-    for (const sid of ['DEV', 'QA', 'PRD', 'DR', 'SBX']) await expect(wizard.getByRole('row', { name: new RegExp(`^${sid} `) })).toBeVisible();
+    for (const sid of ['DEV', 'QA', 'PRD', 'DR', 'SBX'])
+      await expect(wizard.getByRole('row', { name: new RegExp(`^${sid} `) })).toBeVisible();
     await expect(wizard.getByRole('button', { name: 'Next >' })).toBeDisabled();
 
     await wizard.getByRole('row', { name: /^DEV / }).click();
@@ -108,7 +109,18 @@ test.describe('on the stub engine', () => {
     engine = await startStubEngine({
       ...HEALTHY_ENGINE,
       '/api/systems': {
-        body: { systems: [{ sid: 'GRP', description: 'Group entry', endpoint: 'msg.example.com:36', url: 'https://grp.example.com:44300', urlValidated: true, urlResolution: 'well-known' }] },
+        body: {
+          systems: [
+            {
+              sid: 'GRP',
+              description: 'Group entry',
+              endpoint: 'msg.example.com:36',
+              url: 'https://grp.example.com:44300',
+              urlValidated: true,
+              urlResolution: 'well-known',
+            },
+          ],
+        },
       },
       'POST /api/systems/connect-discovered': {
         status: 409,

@@ -10,7 +10,11 @@ export interface LoginLogDownloadButtonProps {
   label?: string;
 }
 
-export function LoginLogDownloadButton({ client, systemId, label = 'Download login log' }: LoginLogDownloadButtonProps) {
+export function LoginLogDownloadButton({
+  client,
+  systemId,
+  label = 'Download login log',
+}: LoginLogDownloadButtonProps) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const busyRef = useRef(false);

@@ -32,10 +32,13 @@ describe('splitDerivedURL', () => {
     expect(splitDerivedURL(url)).toEqual(fields);
   });
 
-  it.each(['https://appsrv:44301', 'https://appsrv:8443', 'https://appsrv:44312'])('%j derives back to itself', (url) => {
-    const { host, sysnr } = splitDerivedURL(url);
-    expect(deriveADTURL(host, sysnr)).toBe(url);
-  });
+  it.each(['https://appsrv:44301', 'https://appsrv:8443', 'https://appsrv:44312'])(
+    '%j derives back to itself',
+    (url) => {
+      const { host, sysnr } = splitDerivedURL(url);
+      expect(deriveADTURL(host, sysnr)).toBe(url);
+    },
+  );
 });
 
 describe('systemKey', () => {

@@ -14,7 +14,9 @@ const DIAGNOSTICS: LoginDiagnostics = {
 
 describe('formatLoginLogText', () => {
   it('gives the tail unchanged without diagnostics', () => {
-    expect(formatLoginLogText({ path: 'p', sizeBytes: 9, tail: 'line one\nline two\n\n' })).toBe('line one\nline two\n\n');
+    expect(formatLoginLogText({ path: 'p', sizeBytes: 9, tail: 'line one\nline two\n\n' })).toBe(
+      'line one\nline two\n\n',
+    );
   });
 
   it('follows the tail with every diagnostics line', () => {
@@ -48,7 +50,9 @@ describe('formatLoginLogText', () => {
   });
 
   it('says so when there is nothing at all', () => {
-    expect(formatLoginLogText({ path: 'p', sizeBytes: 0, tail: '' })).toBe('(no login log and no diagnostics available)');
+    expect(formatLoginLogText({ path: 'p', sizeBytes: 0, tail: '' })).toBe(
+      '(no login log and no diagnostics available)',
+    );
   });
 });
 

@@ -1,8 +1,19 @@
 import { describe, expect, it } from 'vitest';
-import { FIRST_STEP_MESSAGE, MAX_STEPS, newConnectRunID, runReducer, type ConnectRun, type RunAction } from './progressRun';
+import {
+  FIRST_STEP_MESSAGE,
+  MAX_STEPS,
+  newConnectRunID,
+  runReducer,
+  type ConnectRun,
+  type RunAction,
+} from './progressRun';
 
 const begin = (runId = 'run-a'): RunAction => ({ type: 'begin', runId, title: 'Connecting to DEV', startedAt: 1000 });
-const step = (message: string, runId?: string): RunAction => ({ type: 'step', runId, step: { status: 'info', message } });
+const step = (message: string, runId?: string): RunAction => ({
+  type: 'step',
+  runId,
+  step: { status: 'info', message },
+});
 const play = (...actions: RunAction[]) => actions.reduce<ConnectRun | null>(runReducer, null);
 const messages = (run: ConnectRun | null) => run?.steps.map((s) => s.message);
 
@@ -49,7 +60,10 @@ describe('runReducer', () => {
     const hidden = play(begin(), { type: 'background' }, step('more', 'run-a'));
     expect(hidden).toMatchObject({ backgrounded: true });
     expect(messages(hidden)).toContain('more');
-    expect(runReducer(hidden, { type: 'end', end: { runId: 'run-a', error: 'x' } })).toMatchObject({ backgrounded: true, finished: true });
+    expect(runReducer(hidden, { type: 'end', end: { runId: 'run-a', error: 'x' } })).toMatchObject({
+      backgrounded: true,
+      finished: true,
+    });
   });
 });
 

@@ -30,7 +30,13 @@ const validated = (url: string, extra: Partial<ResolveSystemURLResult> = {}): Re
   ...extra,
 });
 
-const creds = (over: Partial<Credentials> = {}): Credentials => ({ authMethod: 'password', user: ' dev ', password: 'pw', pin: '1234', ...over });
+const creds = (over: Partial<Credentials> = {}): Credentials => ({
+  authMethod: 'password',
+  user: ' dev ',
+  password: 'pw',
+  pin: '1234',
+  ...over,
+});
 
 describe('editDraft', () => {
   it.each<[keyof SettingsDraft, string, Partial<SettingsDraft>]>([
@@ -64,7 +70,10 @@ describe('a pick', () => {
       url: 'https://sap-dev.example.com:44300',
     });
     expect(seededResolution(DEV)).toMatchObject({ validated: false, resolution: 'convention', routerUsed: DEV.router });
-    expect(seededResolution({ ...DEV, urlValidated: true })).toMatchObject({ validated: true, resolution: 'well-known' });
+    expect(seededResolution({ ...DEV, urlValidated: true })).toMatchObject({
+      validated: true,
+      resolution: 'well-known',
+    });
     expect(seededResolution({ sid: 'GRP' })).toBeNull();
   });
 
@@ -97,7 +106,9 @@ describe('leaving step 2', () => {
       router: DEV.router,
     });
     const rerouted = { ...draftFromPick(DEV), router: '' };
-    expect(leaveSettingsResolve({ ...picked, draft: rerouted, resolution: seededResolution(DEV) })?.request).not.toHaveProperty('router');
+    expect(
+      leaveSettingsResolve({ ...picked, draft: rerouted, resolution: seededResolution(DEV) })?.request,
+    ).not.toHaveProperty('router');
   });
 
   it('leaves a derived manual address for the engine to derive', () => {
@@ -107,10 +118,13 @@ describe('leaving step 2', () => {
       request: { host: 's4h.example.com', sysnr: '00' },
     });
     const typed = { ...draft, url: 'https://fiori.example.com' };
-    expect(leaveSettingsResolve({ mode: 'manual', draft: typed, picked: null, resolution: null, typedURL: true })?.request.url).toBe(
-      'https://fiori.example.com',
-    );
-    expect(leaveSettingsResolve({ mode: 'manual', draft: BLANK_DRAFT, picked: null, resolution: null, typedURL: false })).toBeNull();
+    expect(
+      leaveSettingsResolve({ mode: 'manual', draft: typed, picked: null, resolution: null, typedURL: true })?.request
+        .url,
+    ).toBe('https://fiori.example.com');
+    expect(
+      leaveSettingsResolve({ mode: 'manual', draft: BLANK_DRAFT, picked: null, resolution: null, typedURL: false }),
+    ).toBeNull();
   });
 });
 
@@ -129,8 +143,19 @@ describe('discoveredConnectRequest', () => {
 
   it('sends an address override without the discovered router, with the validated provenance', () => {
     const draft = { ...draftFromPick(DEV), url: ' https://wd.example.com:44312 ' };
-    const req = discoveredConnectRequest(DEV, draft, validated('https://wd.example.com:44312', { resolution: 'icf' }), creds(), 'r2');
-    expect(req).toMatchObject({ sid: 'DEV', url: 'https://wd.example.com:44312', urlResolution: 'icf', urlVersion: '7.58' });
+    const req = discoveredConnectRequest(
+      DEV,
+      draft,
+      validated('https://wd.example.com:44312', { resolution: 'icf' }),
+      creds(),
+      'r2',
+    );
+    expect(req).toMatchObject({
+      sid: 'DEV',
+      url: 'https://wd.example.com:44312',
+      urlResolution: 'icf',
+      urlVersion: '7.58',
+    });
     expect(req).not.toHaveProperty('router');
     expect(req).not.toHaveProperty('alias');
     const rerouted = discoveredConnectRequest(DEV, { ...draft, router: '/H/other/S/3299' }, null, creds(), 'r2');
@@ -139,7 +164,9 @@ describe('discoveredConnectRequest', () => {
   });
 
   it('keeps the discovered router without an override', () => {
-    expect(discoveredConnectRequest(DEV, draftFromPick(DEV), null, creds(), 'r3')).toMatchObject({ router: DEV.router });
+    expect(discoveredConnectRequest(DEV, draftFromPick(DEV), null, creds(), 'r3')).toMatchObject({
+      router: DEV.router,
+    });
   });
 
   it.each<[Credentials['authMethod'], object, string[]]>([
@@ -154,7 +181,15 @@ describe('discoveredConnectRequest', () => {
 });
 
 describe('the manual row', () => {
-  const draft: SettingsDraft = { ...BLANK_DRAFT, sid: 'S4H', host: 's4h', sysnr: '00', client: ' 100 ', language: '', router: ' /H/gw/S/3299 ' };
+  const draft: SettingsDraft = {
+    ...BLANK_DRAFT,
+    sid: 'S4H',
+    host: 's4h',
+    sysnr: '00',
+    client: ' 100 ',
+    language: '',
+    router: ' /H/gw/S/3299 ',
+  };
 
   it('is keyed by sid and address and carries what was typed', () => {
     expect(manualRow(draft, null, false, creds())).toEqual({
@@ -172,10 +207,28 @@ describe('the manual row', () => {
   });
 
   it.each<[string, ResolveSystemURLResult | null, boolean, object, boolean]>([
-    ['a direct validated endpoint drops the router', validated('https://s4h:44300'), false, { urlResolution: 'well-known', urlVersion: '7.58' }, false],
-    ['a direct reached endpoint drops the router', { ...validated('u'), validated: false, reached: true, resolution: 'convention' }, false, {}, false],
+    [
+      'a direct validated endpoint drops the router',
+      validated('https://s4h:44300'),
+      false,
+      { urlResolution: 'well-known', urlVersion: '7.58' },
+      false,
+    ],
+    [
+      'a direct reached endpoint drops the router',
+      { ...validated('u'), validated: false, reached: true, resolution: 'convention' },
+      false,
+      {},
+      false,
+    ],
     ['a routed probe keeps it', validated('u', { routerUsed: '/H/gw/S/3299' }), false, {}, true],
-    ['an unreached guess keeps it', { ...validated('u'), validated: false, resolution: '' }, true, { urlResolution: 'operator' }, true],
+    [
+      'an unreached guess keeps it',
+      { ...validated('u'), validated: false, resolution: '' },
+      true,
+      { urlResolution: 'operator' },
+      true,
+    ],
   ])('%s', (_, resolution, typedURL, fields, hasRouter) => {
     const row = manualRow(draft, resolution, typedURL, creds({ authMethod: 'spnego' }));
     expect(row).toMatchObject(fields);
@@ -185,13 +238,19 @@ describe('the manual row', () => {
 
   it('replaces its namesake in place or is appended, and becomes active', () => {
     const row = manualRow(draft, null, false, creds());
-    const settings: FileSettings = { providers: [], sap: { systems: [{ id: 'a' }, { id: row.id, name: 'old' }, { id: 'b' }], activeId: 'a' } };
+    const settings: FileSettings = {
+      providers: [],
+      sap: { systems: [{ id: 'a' }, { id: row.id, name: 'old' }, { id: 'b' }], activeId: 'a' },
+    };
     expect(withActiveSystem(settings, row).sap).toEqual({ systems: [{ id: 'a' }, row, { id: 'b' }], activeId: row.id });
     expect(withActiveSystem({ providers: [] }, row).sap).toEqual({ systems: [row], activeId: row.id });
   });
 
   it('connects with a PIN only for a certificate', () => {
-    expect(manualConnectOptions(creds({ authMethod: 'clientcert', pin: ' 42 ' }), 'r')).toEqual({ runId: 'r', clientCertPIN: '42' });
+    expect(manualConnectOptions(creds({ authMethod: 'clientcert', pin: ' 42 ' }), 'r')).toEqual({
+      runId: 'r',
+      clientCertPIN: '42',
+    });
     expect(manualConnectOptions(creds({ authMethod: 'clientcert', pin: ' ' }), 'r')).toEqual({ runId: 'r' });
     expect(manualConnectOptions(creds({ authMethod: 'password' }), 'r')).toEqual({ runId: 'r' });
   });

@@ -58,7 +58,13 @@ export interface LeaveSettingsInput {
 }
 
 /** The resolution leaving step 2 runs, or null: an unedited pick was already probed. */
-export function leaveSettingsResolve({ mode, draft, picked, resolution, typedURL }: LeaveSettingsInput): PlannedResolve | null {
+export function leaveSettingsResolve({
+  mode,
+  draft,
+  picked,
+  resolution,
+  typedURL,
+}: LeaveSettingsInput): PlannedResolve | null {
   const url = draft.url.trim();
   const host = draft.host.trim();
   const router = draft.router.trim();
@@ -91,8 +97,10 @@ export function connectTitle(mode: WizardMode, draft: SettingsDraft, picked: Sys
 }
 
 function secrets(credentials: Credentials): Pick<ConnectDiscoveredRequest, 'password' | 'clientCertPIN'> {
-  if (credentials.authMethod === 'password') return present<ConnectDiscoveredRequest>({ password: credentials.password });
-  if (credentials.authMethod === 'clientcert') return present<ConnectDiscoveredRequest>({ clientCertPIN: credentials.pin });
+  if (credentials.authMethod === 'password')
+    return present<ConnectDiscoveredRequest>({ password: credentials.password });
+  if (credentials.authMethod === 'clientcert')
+    return present<ConnectDiscoveredRequest>({ clientCertPIN: credentials.pin });
   return {};
 }
 
@@ -109,7 +117,8 @@ export function discoveredConnectRequest(
   const override = url !== '' && url !== (entry.url ?? '') ? url : undefined;
   // The discovered router belongs to the discovered endpoint; a new address would tunnel through the wrong hop.
   const routerSent = override ? (router !== (entry.router ?? '') ? router : undefined) : router;
-  const provenance = override && resolution?.validated ? { urlResolution: resolution.resolution, urlVersion: resolution.version } : {};
+  const provenance =
+    override && resolution?.validated ? { urlResolution: resolution.resolution, urlVersion: resolution.version } : {};
   return {
     ...(entry.sid ? { sid: entry.sid } : present<ConnectDiscoveredRequest>({ alias: entry.aliases?.[0] })),
     runId,

@@ -50,7 +50,14 @@ export function ConnectProgressOverlay({ run, escapeDelayMs, onBackground, onClo
 
   return createPortal(
     <div ref={scrimRef} className="connect-progress-scrim">
-      <div ref={panelRef} className="connect-progress" role="dialog" aria-modal="true" aria-labelledby={titleId} tabIndex={-1}>
+      <div
+        ref={panelRef}
+        className="connect-progress"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby={titleId}
+        tabIndex={-1}
+      >
         <header className="connect-progress-head">
           <span className="spinner" data-stopped={run.finished ? '' : undefined} aria-hidden="true" />
           <h2 id={titleId} className="connect-progress-title">

@@ -18,8 +18,21 @@ function fakeSocket() {
       return () => subscribers.delete(cb);
     }),
     narrate(runId: string, message: string, status: 'start' | 'done' | 'fail' | 'info' = 'info', detail?: string) {
-      const event: StreamEvent = { kind: 'connect-progress', connectProgress: { runId, phase: 'p', status, message, detail, atMs: 0 } };
-      act(() => subscribers.forEach((cb) => cb(event)));
+      this.narrateAll(runId, [{ message, status, detail }]);
+    },
+    narrateAll(
+      runId: string,
+      steps: { message: string; status?: 'start' | 'done' | 'fail' | 'info'; detail?: string }[],
+    ) {
+      act(() => {
+        for (const { message, status = 'info', detail } of steps) {
+          const event: StreamEvent = {
+            kind: 'connect-progress',
+            connectProgress: { runId, phase: 'p', status, message, detail, atMs: 0 },
+          };
+          subscribers.forEach((cb) => cb(event));
+        }
+      });
     },
     get count() {
       return subscribers.size;
@@ -42,7 +55,10 @@ function mount(client: { subscribe: ReturnType<typeof fakeSocket>['subscribe'] }
 }
 
 const overlay = () => screen.queryByRole('dialog');
-const lines = () => within(screen.getByRole('list', { name: 'Live log' })).getAllByRole('listitem').map((li) => li.textContent);
+const lines = () =>
+  within(screen.getByRole('list', { name: 'Live log' }))
+    .getAllByRole('listitem')
+    .map((li) => li.textContent);
 
 describe('ConnectionProgressProvider', () => {
   beforeEach(() => {
@@ -77,7 +93,10 @@ describe('ConnectionProgressProvider', () => {
     const socket = fakeSocket();
     const { controller } = mount(socket);
     act(() => controller().begin('run-a', 'Connecting'));
-    for (let i = 0; i < 250; i += 1) socket.narrate('run-a', `step ${i}`);
+    socket.narrateAll(
+      'run-a',
+      Array.from({ length: 250 }, (_, i) => ({ message: `step ${i}` })),
+    );
     expect(lines()).toHaveLength(200);
     expect(lines()[0]).toBe('• step 50');
   });
@@ -152,7 +171,9 @@ describe('outside the provider', () => {
     expect(() => renderHook(() => useConnectionProgress())).toThrow(
       'useConnectionProgress requires ConnectionProgressProvider',
     );
-    const { result } = renderHook(() => useOptionalConnectionProgress(), { wrapper: ({ children }: { children: ReactNode }) => <>{children}</> });
+    const { result } = renderHook(() => useOptionalConnectionProgress(), {
+      wrapper: ({ children }: { children: ReactNode }) => <>{children}</>,
+    });
     expect(() => {
       result.current.begin('r', 't');
       result.current.step('s');

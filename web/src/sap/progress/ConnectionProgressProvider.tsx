@@ -30,7 +30,11 @@ export interface ConnectionProgressProviderProps {
   escapeDelayMs?: number;
 }
 
-export function ConnectionProgressProvider({ client, children, escapeDelayMs = BACKGROUND_ESCAPE_MS }: ConnectionProgressProviderProps) {
+export function ConnectionProgressProvider({
+  client,
+  children,
+  escapeDelayMs = BACKGROUND_ESCAPE_MS,
+}: ConnectionProgressProviderProps) {
   // Every call goes through the reducer's queue, never through rendered state: the engine
   // narrates inside the request that follows begin, before any render.
   const [run, dispatch] = useReducer(runReducer, null);

@@ -51,7 +51,10 @@ function stubClient(over: Partial<Record<keyof WizardClient, unknown>> = {}) {
     resolveSystemURL: vi.fn(async (req: { url?: string }) => validated(req.url ?? 'https://derived.example.com:44300')),
     connectDiscoveredSystem: vi.fn(async (): Promise<ConnectResult> => ({ ok: true, systemId: 'sys-engine-row' })),
     connectSystem: vi.fn(async (): Promise<ConnectResult> => ({ ok: true })),
-    getSettings: vi.fn(async (): Promise<FileSettings> => ({ providers: [], sap: { systems: [{ id: 'other' }], activeId: 'other' } })),
+    getSettings: vi.fn(async (): Promise<FileSettings> => ({
+      providers: [],
+      sap: { systems: [{ id: 'other' }], activeId: 'other' },
+    })),
     saveSettings: vi.fn(async (settings: FileSettings) => settings),
     ...over,
   };
@@ -82,7 +85,9 @@ const type = (name: string, value: string) => fireEvent.change(field(name), { ta
 
 describe('SAPSystemLogin', () => {
   it('connects a Java entry by alias with the adopted address and without its router or a second resolve', async () => {
-    const client = stubClient({ resolveSystemURL: vi.fn(async () => validated('https://java-canonical.example.com:44301')) });
+    const client = stubClient({
+      resolveSystemURL: vi.fn(async () => validated('https://java-canonical.example.com:44301')),
+    });
     const { onConnected } = renderWizard(client);
     fireEvent.doubleClick(await screen.findByRole('row', { name: /^Java box/ }));
     expect(client.resolveSystemURL).toHaveBeenCalledWith(
@@ -126,9 +131,7 @@ describe('SAPSystemLogin', () => {
     fireEvent.click(button('Next >'));
     await screen.findByLabelText('User');
     // A derived address is left to the engine.
-    expect(client.resolveSystemURL).toHaveBeenCalledWith(
-      expect.not.objectContaining({ url: expect.anything() }),
-    );
+    expect(client.resolveSystemURL).toHaveBeenCalledWith(expect.not.objectContaining({ url: expect.anything() }));
     expect(button('Finish')).toBeDisabled();
     type('User', ' dev ');
     type('Password', 'secret');
@@ -138,14 +141,21 @@ describe('SAPSystemLogin', () => {
     expect(saved.sap?.activeId).toBe('sys-s4h-https://derived.example.com:44300');
     expect(saved.sap?.systems.map((s) => s.id)).toEqual(['other', 'sys-s4h-https://derived.example.com:44300']);
     // The probe proved the endpoint direct, so the typed router is not stored.
-    expect(saved.sap?.systems[1]).toMatchObject({ name: 'S4H', user: 'dev', password: 'secret', urlResolution: 'well-known' });
+    expect(saved.sap?.systems[1]).toMatchObject({
+      name: 'S4H',
+      user: 'dev',
+      password: 'secret',
+      urlResolution: 'well-known',
+    });
     expect(saved.sap?.systems[1]).not.toHaveProperty('router');
     expect(client.connectSystem).toHaveBeenCalledWith({ runId: expect.any(String) });
     expect(await screen.findByText('Connected to S4H.')).toBeInTheDocument();
   });
 
   it('keeps step 3 and the user name after a refused connect, shows the failure twice and empties the password', async () => {
-    const client = stubClient({ connectDiscoveredSystem: vi.fn(async () => ({ ok: false, error: 'no ADT endpoint for group entry' })) });
+    const client = stubClient({
+      connectDiscoveredSystem: vi.fn(async () => ({ ok: false, error: 'no ADT endpoint for group entry' })),
+    });
     const { onConnected } = renderWizard(client, { providers: true });
     fireEvent.doubleClick(await screen.findByRole('row', { name: /^DEV/ }));
     await waitFor(() => expect(button('Next >')).toBeEnabled());
@@ -184,7 +194,10 @@ describe('SAPSystemLogin', () => {
     const firstRead = deferred<SystemsResponse>();
     const lateResolve = deferred<ResolveSystemURLResult>();
     const client = stubClient({
-      getSystems: vi.fn().mockReturnValueOnce(firstRead.promise).mockResolvedValue({ systems: [JAVA] }),
+      getSystems: vi
+        .fn()
+        .mockReturnValueOnce(firstRead.promise)
+        .mockResolvedValue({ systems: [JAVA] }),
       resolveSystemURL: vi.fn().mockReturnValueOnce(lateResolve.promise).mockResolvedValue(validated(DEV.url!)),
     });
     const { reopen } = renderWizard(client);
@@ -207,7 +220,9 @@ describe('SAPSystemLogin', () => {
   it('reads a failed landscape as a notice and keeps the manual link', async () => {
     renderWizard(stubClient({ getSystems: vi.fn(async () => Promise.reject(new Error('boom'))) }));
     expect(
-      await screen.findByText('Could not read the local SAP GUI landscape. You can still create a connection manually.'),
+      await screen.findByText(
+        'Could not read the local SAP GUI landscape. You can still create a connection manually.',
+      ),
     ).toBeInTheDocument();
     expect(screen.queryByRole('table')).toBeNull();
     fireEvent.click(button('new system connection'));

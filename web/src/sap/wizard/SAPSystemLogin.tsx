@@ -31,7 +31,9 @@ function WizardBody({ client, onClose, onConnected }: Omit<SAPSystemLoginProps, 
   const nextEnabled =
     step === 'select'
       ? wizard.selectedKey !== null
-      : effectiveURL(wizard.draft) !== '' && (wizard.mode !== 'manual' || wizard.draft.sid.trim() !== '') && !wizard.resolving;
+      : effectiveURL(wizard.draft) !== '' &&
+        (wizard.mode !== 'manual' || wizard.draft.sid.trim() !== '') &&
+        !wizard.resolving;
   const finishEnabled =
     !busy && (wizard.authMethod !== 'password' || (wizard.user.trim() !== '' && wizard.password !== ''));
 
@@ -66,7 +68,12 @@ function WizardBody({ client, onClose, onConnected }: Omit<SAPSystemLoginProps, 
           </button>
         )}
         {step === 'logon' ? (
-          <button type="button" className="btn btn-primary" disabled={!finishEnabled} onClick={() => void wizard.finish()}>
+          <button
+            type="button"
+            className="btn btn-primary"
+            disabled={!finishEnabled}
+            onClick={() => void wizard.finish()}
+          >
             {busy ? 'Connecting…' : 'Finish'}
           </button>
         ) : (

@@ -84,7 +84,11 @@ export function SettingsStep({ wizard }: { wizard: LoginWizard }) {
         />
         <p className="sap-wizard-hint">{URL_HINT}</p>
         {status ? (
-          <p className="sap-endpoint-status" role="status" data-validated={wizard.resolution?.validated ? '' : undefined}>
+          <p
+            className="sap-endpoint-status"
+            role="status"
+            data-validated={wizard.resolution?.validated ? '' : undefined}
+          >
             {status}
           </p>
         ) : null}
