@@ -5,6 +5,34 @@ import type { LoginWizard } from './useLoginWizard';
 const SSO_TEXT =
   'Single Sign-On uses your Windows/Kerberos identity — no user or password is needed. The SAP system must trust your domain (SNC enabled in the SAP GUI landscape entry).';
 
+interface TextFieldProps {
+  id: string;
+  label: string;
+  value: string;
+  onChange: (value: string) => void;
+  placeholder?: string;
+  /** A masked input. */
+  secret?: boolean;
+}
+
+function TextField({ id, label, value, onChange, placeholder, secret }: TextFieldProps) {
+  return (
+    <div className="sap-field">
+      <label htmlFor={id}>{label}</label>
+      <input
+        id={id}
+        className="field"
+        type={secret ? 'password' : 'text'}
+        value={value}
+        placeholder={placeholder}
+        autoComplete="off"
+        spellCheck={false}
+        onChange={(event) => onChange(event.target.value)}
+      />
+    </div>
+  );
+}
+
 export function LogonStep({ wizard }: { wizard: LoginWizard }) {
   const { authMethod } = wizard;
   const warning = unvalidatedWarning(wizard.resolution, effectiveURL(wizard.draft));
@@ -39,44 +67,31 @@ export function LogonStep({ wizard }: { wizard: LoginWizard }) {
         </div>
         {authMethod === 'password' ? (
           <>
-            <div className="sap-field">
-              <label htmlFor="sap-wizard-user">User</label>
-              <input
-                id="sap-wizard-user"
-                className="field"
-                value={wizard.user}
-                placeholder="TESTUSER"
-                autoComplete="off"
-                spellCheck={false}
-                onChange={(event) => wizard.setUser(event.target.value)}
-              />
-            </div>
-            <div className="sap-field">
-              <label htmlFor="sap-wizard-password">Password</label>
-              <input
-                id="sap-wizard-password"
-                className="field"
-                type="password"
-                value={wizard.password}
-                autoComplete="off"
-                onChange={(event) => wizard.setPassword(event.target.value)}
-              />
-            </div>
+            <TextField
+              id="sap-wizard-user"
+              label="User"
+              value={wizard.user}
+              placeholder="TESTUSER"
+              onChange={wizard.setUser}
+            />
+            <TextField
+              id="sap-wizard-password"
+              label="Password"
+              secret
+              value={wizard.password}
+              onChange={wizard.setPassword}
+            />
           </>
         ) : null}
         {authMethod === 'spnego' ? <p className="sap-wizard-hint">{SSO_TEXT}</p> : null}
         {authMethod === 'clientcert' ? (
-          <div className="sap-field">
-            <label htmlFor="sap-wizard-pin">Certificate PIN (optional — smart card / PSE)</label>
-            <input
-              id="sap-wizard-pin"
-              className="field"
-              type="password"
-              value={wizard.pin}
-              autoComplete="off"
-              onChange={(event) => wizard.setPin(event.target.value)}
-            />
-          </div>
+          <TextField
+            id="sap-wizard-pin"
+            label="Certificate PIN (optional — smart card / PSE)"
+            secret
+            value={wizard.pin}
+            onChange={wizard.setPin}
+          />
         ) : null}
       </fieldset>
       <p className="sap-wizard-hint">
