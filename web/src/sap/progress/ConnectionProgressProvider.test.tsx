@@ -1,4 +1,4 @@
-import { act, fireEvent, render, renderHook, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { StreamEvent } from '../../api';
@@ -55,10 +55,8 @@ function mount(client: { subscribe: ReturnType<typeof fakeSocket>['subscribe'] }
 }
 
 const overlay = () => screen.queryByRole('dialog');
-const lines = () =>
-  within(screen.getByRole('list', { name: 'Live log' }))
-    .getAllByRole('listitem')
-    .map((li) => li.textContent);
+// A plain selector: role queries over hundreds of lines are slow on a loaded machine.
+const lines = () => Array.from(screen.getByLabelText('Live log').querySelectorAll('li'), (li) => li.textContent);
 
 describe('ConnectionProgressProvider', () => {
   beforeEach(() => {
