@@ -53,6 +53,7 @@ bench: setup build-web
 	cd web && node scripts/composer-bench.mjs
 	cd web && npx vitest bench --run src/markdown
 	cd web && npx vitest bench --run src/chat
+	cd web && npx vitest bench --run src/settings
 
 clean:
 	rm -rf build web/dist

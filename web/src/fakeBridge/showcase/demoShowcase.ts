@@ -8,8 +8,8 @@ import type { KBDocSummary, KBEntity } from '../../api/types/knowledge';
 import type { SystemSummary } from '../../api/types/sap';
 import type { FileSettings, SAPSystem } from '../../api/types/settings';
 
-/** The LightOnOCR 2 1B model in GGUF form, quantisation Q8_0. */
-export const SHOWCASE_OCR_MODEL_REF = 'lightonai/LightOnOCR-2-1B-GGUF:Q8_0';
+/** The LightOnOCR 2 1B model in GGUF form, quantisation Q8_0, as the runtime pulls it from the model hub. */
+export const SHOWCASE_OCR_MODEL_REF = 'hf.co/lightonai/LightOnOCR-2-1B-GGUF:Q8_0';
 
 const LANDSCAPE_FILE = 'SAPUILandscape.xml';
 
