@@ -19,7 +19,9 @@ const shownPanel = (page: Page) => page.locator('.settings-panel:not([hidden])')
 const field = (page: Page, label: string) => shownPanel(page).getByLabel(label, { exact: true });
 
 async function showSection(page: Page, label: string) {
-  await sections(page).getByRole('button', { name: new RegExp(`^${label}`) }).click();
+  await sections(page)
+    .getByRole('button', { name: new RegExp(`^${label}`) })
+    .click();
 }
 
 test.describe('on the demo engine', () => {
@@ -31,7 +33,11 @@ test.describe('on the demo engine', () => {
     await expect(saveBar(page).getByRole('button', { name: 'Save changes' })).toBeDisabled();
 
     await field(page, 'Name').fill('Ollama (workstation)');
-    await expect(sections(page).getByRole('button', { name: /^AI Providers/ }).getByRole('img', { name: 'unsaved changes' })).toBeVisible();
+    await expect(
+      sections(page)
+        .getByRole('button', { name: /^AI Providers/ })
+        .getByRole('img', { name: 'unsaved changes' }),
+    ).toBeVisible();
     await expect(saveBar(page)).toContainText('Unsaved changes');
 
     await showSection(page, 'Developer');
@@ -63,7 +69,9 @@ test.describe('on the demo engine', () => {
     await showSection(page, 'Chat');
     await showSection(page, 'AI Providers');
     await expect(key).toHaveValue('••••');
-    const values = await page.locator('input').evaluateAll((inputs) => inputs.map((i) => (i as HTMLInputElement).value));
+    const values = await page
+      .locator('input')
+      .evaluateAll((inputs) => inputs.map((i) => (i as HTMLInputElement).value));
     expect(values.join('\n')).not.toContain('sk-typed-by-hand');
     expect(await page.content()).not.toContain('sk-typed-by-hand');
     expect(logged.join('\n')).not.toContain('sk-typed-by-hand');
@@ -102,7 +110,11 @@ test.describe('on the demo engine', () => {
     await row('Mistral 7B').getByRole('radio').check();
     await expect(row('Mistral 7B').getByText('Installed · active')).toBeVisible();
     await expect(row('Llama 3.2 1B').getByRole('radio')).not.toBeChecked();
-    await expect(sections(page).getByRole('button', { name: /^Models/ }).getByRole('img', { name: 'unsaved changes' })).toBeVisible();
+    await expect(
+      sections(page)
+        .getByRole('button', { name: /^Models/ })
+        .getByRole('img', { name: 'unsaved changes' }),
+    ).toBeVisible();
 
     await row('Mistral 7B').getByRole('button', { name: 'Delete' }).click();
     await row('Mistral 7B').getByRole('button', { name: 'Confirm delete' }).click();
@@ -125,24 +137,41 @@ test.describe('against the stub engine', () => {
   test.afterEach(() => engine?.stop());
 
   const SAVED = {
-    providers: [{ id: 'prov-x', name: 'Cloud', providerType: 'openai', baseUrl: 'https://api.openai.com/v1', apiKey: '••••', model: 'gpt-4o-mini' }],
+    providers: [
+      {
+        id: 'prov-x',
+        name: 'Cloud',
+        providerType: 'openai',
+        baseUrl: 'https://api.openai.com/v1',
+        apiKey: '••••',
+        model: 'gpt-4o-mini',
+      },
+    ],
     activeProviderId: 'prov-x',
     ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
   };
 
   async function openOnStub(page: Page, save: { status?: number; body?: unknown }) {
-    engine = await startStubEngine({ ...HEALTHY_ENGINE, 'GET /api/settings': { body: SAVED }, 'PUT /api/settings': save });
+    engine = await startStubEngine({
+      ...HEALTHY_ENGINE,
+      'GET /api/settings': { body: SAVED },
+      'PUT /api/settings': save,
+    });
     await waitUntilListening(engine);
     await page.addInitScript((base) => {
       (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
     }, engine.base);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
-    await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: /^Settings/ }).click();
+    await page
+      .getByRole('navigation', { name: 'Main' })
+      .getByRole('button', { name: /^Settings/ })
+      .click();
     await expect(field(page, 'Name')).toHaveValue('Cloud', { timeout: 20_000 });
   }
 
-  const savedBodies = (stub: StubEngine): unknown[] => stub.bodies('PUT', '/api/settings').map((body) => JSON.parse(body));
+  const savedBodies = (stub: StubEngine): unknown[] =>
+    stub.bodies('PUT', '/api/settings').map((body) => JSON.parse(body));
 
   test('an untouched masked key is sent back as received', async ({ page }) => {
     await openOnStub(page, { body: { ...SAVED, providers: [{ ...SAVED.providers[0], name: 'Cloud EU' }] } });

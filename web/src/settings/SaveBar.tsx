@@ -12,7 +12,10 @@ export function SaveBar({ dirty, saving, savedMessage, onSave, onDiscard }: Save
   const status = savedMessage || (dirty ? 'Unsaved changes' : 'No pending changes');
   return (
     <div className="settings-save-bar">
-      <span className={failed ? 'settings-save-status settings-save-failed' : 'settings-save-status'} role={failed ? 'alert' : 'status'}>
+      <span
+        className={failed ? 'settings-save-status settings-save-failed' : 'settings-save-status'}
+        role={failed ? 'alert' : 'status'}
+      >
         {status}
       </span>
       <div className="settings-save-actions">

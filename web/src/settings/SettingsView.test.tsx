@@ -7,8 +7,22 @@ import { SettingsView, type SettingsViewProps } from './SettingsView';
 
 const SETTINGS: FileSettings = {
   providers: [
-    { id: 'prov-a', name: 'Local', providerType: 'openai-compatible', baseUrl: 'http://127.0.0.1:11434/v1', apiKey: '', model: 'm' },
-    { id: 'prov-b', name: 'Cloud', providerType: 'openai', baseUrl: 'https://api.openai.com/v1', apiKey: 'sk-secret', model: 'gpt-4o-mini' },
+    {
+      id: 'prov-a',
+      name: 'Local',
+      providerType: 'openai-compatible',
+      baseUrl: 'http://127.0.0.1:11434/v1',
+      apiKey: '',
+      model: 'm',
+    },
+    {
+      id: 'prov-b',
+      name: 'Cloud',
+      providerType: 'openai',
+      baseUrl: 'https://api.openai.com/v1',
+      apiKey: 'sk-secret',
+      model: 'gpt-4o-mini',
+    },
   ],
   activeProviderId: 'prov-a',
   chat: { autoSkill: true },
@@ -61,7 +75,9 @@ describe('settings frame', { timeout: 20_000 }, () => {
 
   it('offers Updates only with an updater and skips hidden sections', async () => {
     await open({ isSectionHidden: (s) => s === 'providers' });
-    const labels = within(nav()).getAllByRole('button').map((b) => b.querySelector('.settings-nav-label')?.textContent);
+    const labels = within(nav())
+      .getAllByRole('button')
+      .map((b) => b.querySelector('.settings-nav-label')?.textContent);
     expect(labels).not.toContain('Updates');
     expect(labels).not.toContain('AI Providers');
     expect(within(nav()).getByRole('button', { current: 'page' })).toHaveTextContent('SAP Connections');
@@ -73,7 +89,9 @@ describe('settings frame', { timeout: 20_000 }, () => {
     await showSection('Chat');
     await userEvent.click(autoSkill());
     expect(within(nav()).getAllByRole('img', { name: 'unsaved changes' })).toHaveLength(1);
-    expect(within(nav()).getByRole('button', { name: /^Chat/ })).toContainElement(within(nav()).getByRole('img', { name: 'unsaved changes' }));
+    expect(within(nav()).getByRole('button', { name: /^Chat/ })).toContainElement(
+      within(nav()).getByRole('img', { name: 'unsaved changes' }),
+    );
     expect(status()).toHaveTextContent('Unsaved changes');
     await userEvent.click(autoSkill());
     expect(within(nav()).queryByRole('img', { name: 'unsaved changes' })).toBeNull();

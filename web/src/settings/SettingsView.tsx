@@ -29,7 +29,12 @@ export interface SettingsViewProps {
   panels?: SettingsPanels;
 }
 
-function SectionNav({ sections, shown, dirty, onShow }: {
+function SectionNav({
+  sections,
+  shown,
+  dirty,
+  onShow,
+}: {
   sections: readonly SettingsSectionEntry[];
   shown: SettingsSection;
   dirty: DirtySections;
@@ -40,13 +45,19 @@ function SectionNav({ sections, shown, dirty, onShow }: {
       <ul>
         {sections.map((entry) => (
           <li key={entry.id}>
-            <button type="button" aria-current={entry.id === shown ? 'page' : undefined} onClick={() => onShow(entry.id)}>
+            <button
+              type="button"
+              aria-current={entry.id === shown ? 'page' : undefined}
+              onClick={() => onShow(entry.id)}
+            >
               <Icon name={entry.icon} size={15} />
               <span className="settings-nav-text">
                 <span className="settings-nav-label">{entry.label}</span>
                 <span className="settings-nav-hint">{entry.hint}</span>
               </span>
-              {dirty.has(entry.id) ? <span className="settings-dirty-dot" role="img" aria-label="unsaved changes" /> : null}
+              {dirty.has(entry.id) ? (
+                <span className="settings-dirty-dot" role="img" aria-label="unsaved changes" />
+              ) : null}
             </button>
           </li>
         ))}
@@ -93,7 +104,20 @@ export function SettingsView({
         onConnected,
         onStartSAPWizard,
       },
-    [settings, draft, persistedRef, adoptPersisted, setWorkingCopy, shown, toast, workspace, client, onSaved, onConnected, onStartSAPWizard],
+    [
+      settings,
+      draft,
+      persistedRef,
+      adoptPersisted,
+      setWorkingCopy,
+      shown,
+      toast,
+      workspace,
+      client,
+      onSaved,
+      onConnected,
+      onStartSAPWizard,
+    ],
   );
 
   let body;
@@ -114,7 +138,13 @@ export function SettingsView({
             ))}
           </div>
         </div>
-        <SaveBar dirty={doc.dirty} saving={doc.saving} savedMessage={doc.savedMessage} onSave={doc.save} onDiscard={doc.discard} />
+        <SaveBar
+          dirty={doc.dirty}
+          saving={doc.saving}
+          savedMessage={doc.savedMessage}
+          onSave={doc.save}
+          onDiscard={doc.discard}
+        />
       </SettingsPanelContext.Provider>
     );
   }
@@ -122,8 +152,8 @@ export function SettingsView({
   return (
     <div className="settings-view">
       <PageHeader title="Settings">
-        Workspace connections, models, and preferences. Pick a section, make changes, then Save once — the bar tracks unsaved
-        edits across every panel.
+        Workspace connections, models, and preferences. Pick a section, make changes, then Save once — the bar tracks
+        unsaved edits across every panel.
       </PageHeader>
       {body}
     </div>

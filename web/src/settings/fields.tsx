@@ -20,7 +20,15 @@ export function Group({ title, children }: { title: string; children: ReactNode 
   );
 }
 
-export function Switch({ label, checked, onChange }: { label: string; checked: boolean; onChange: (on: boolean) => void }) {
+export function Switch({
+  label,
+  checked,
+  onChange,
+}: {
+  label: string;
+  checked: boolean;
+  onChange: (on: boolean) => void;
+}) {
   return (
     <label className="settings-switch">
       <input type="checkbox" role="switch" checked={checked} onChange={(e) => onChange(e.target.checked)} />
@@ -41,7 +49,13 @@ export function TextField({ label, value, onChange, placeholder, className }: Te
   return (
     <label className={className ? `settings-field ${className}` : 'settings-field'}>
       <span className="settings-label">{label}</span>
-      <input className="field" value={value} placeholder={placeholder} spellCheck={false} onChange={(e) => onChange(e.target.value)} />
+      <input
+        className="field"
+        value={value}
+        placeholder={placeholder}
+        spellCheck={false}
+        onChange={(e) => onChange(e.target.value)}
+      />
     </label>
   );
 }
@@ -50,7 +64,13 @@ export function TextField({ label, value, onChange, placeholder, className }: Te
  * A secret as the engine handed it: a masked value stays as received (and is sent back so the
  * engine keeps the stored secret); typing replaces it. Never autofilled, never shown in clear.
  */
-export function SecretField({ label, value, onChange, placeholder, hint = SAVED_SECRET_HINT }: TextFieldProps & { hint?: string }) {
+export function SecretField({
+  label,
+  value,
+  onChange,
+  placeholder,
+  hint = SAVED_SECRET_HINT,
+}: TextFieldProps & { hint?: string }) {
   return (
     <label className="settings-field">
       <span className="settings-label">

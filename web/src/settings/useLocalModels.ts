@@ -70,7 +70,9 @@ export function useLocalModels(client: LocalModelsClient): LocalModels {
           (err: unknown) => {
             if (!alive.current) return;
             const cancelled = controller.signal.aborted || isAbortError(err);
-            setMessage(cancelled ? { ok: true, text: `${ref} download cancelled.` } : { ok: false, text: messageOf(err) });
+            setMessage(
+              cancelled ? { ok: true, text: `${ref} download cancelled.` } : { ok: false, text: messageOf(err) },
+            );
           },
         )
         .finally(() => {

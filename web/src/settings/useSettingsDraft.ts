@@ -36,7 +36,11 @@ function apply(update: SettingsUpdate, current: FileSettings | null): FileSettin
   return current ? update(current) : current;
 }
 
-export function useSettingsDraft(client: SettingsDraftClient, refreshKey: number, onSaved: (doc: FileSettings) => void): SettingsDraft {
+export function useSettingsDraft(
+  client: SettingsDraftClient,
+  refreshKey: number,
+  onSaved: (doc: FileSettings) => void,
+): SettingsDraft {
   const [settings, setSettings] = useState<FileSettings | null>(null);
   const [persisted, setPersisted] = useState<FileSettings | null>(null);
   const [workspace, setWorkspace] = useState('');

@@ -12,7 +12,8 @@ function merge(sent: unknown, current: unknown, answer: unknown): unknown {
   if (!isRecord(sent) || !isRecord(current) || !isRecord(answer)) return current;
   const out: Record<string, unknown> = {};
   for (const key of new Set([...Object.keys(current), ...Object.keys(answer)])) {
-    const value = key in current ? merge(sent[key], current[key], answer[key]) : sent[key] === undefined ? answer[key] : undefined;
+    const value =
+      key in current ? merge(sent[key], current[key], answer[key]) : sent[key] === undefined ? answer[key] : undefined;
     if (value !== undefined) out[key] = value;
   }
   return out;

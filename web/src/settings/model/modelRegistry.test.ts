@@ -17,7 +17,13 @@ describe('adding a model', () => {
     const result = addModel(doc, ' LightOn ', ' https://huggingface.co/o/r:Q8_0 ', 'ocr');
     expect(result).toMatchObject({ ok: true, message: 'Added LightOn. Save to keep.' });
     if (!result.ok) return;
-    expect(result.doc.models?.[2]).toMatchObject({ name: 'LightOn', url: 'https://huggingface.co/o/r:Q8_0', ref: 'hf.co/o/r:Q8_0', type: 'ocr', engine: 'ollama' });
+    expect(result.doc.models?.[2]).toMatchObject({
+      name: 'LightOn',
+      url: 'https://huggingface.co/o/r:Q8_0',
+      ref: 'hf.co/o/r:Q8_0',
+      type: 'ocr',
+      engine: 'ollama',
+    });
     expect(result.doc.models?.[2].id).toMatch(/^mdl-.{8}$/);
   });
 
@@ -33,7 +39,11 @@ describe('adding a model', () => {
 describe('active models', () => {
   it('sets the OCR model inside the OCR block and replaces the local LLM block', () => {
     const extra = { id: 'x', name: 'X', url: 'x', ref: 'x', type: 'llm' as const };
-    expect(chooseActiveModel(doc, { ...extra, type: 'ocr' }).ocr).toEqual({ enabled: true, engine: 'ollama', model: 'x' });
+    expect(chooseActiveModel(doc, { ...extra, type: 'ocr' }).ocr).toEqual({
+      enabled: true,
+      engine: 'ollama',
+      model: 'x',
+    });
     expect(chooseActiveModel(doc, extra).localLlm).toEqual({ activeModelRef: 'x' });
   });
 

@@ -11,7 +11,14 @@ export function addModel(doc: FileSettings, name: string, url: string, type: Mod
   const ref = normalizeModelRef(url);
   if (!ref) return { ok: false, message: 'Enter a valid Hugging Face URL or model name.' };
   if ((doc.models ?? []).some((m) => m.ref === ref)) return { ok: false, message: `${ref} is already in the list.` };
-  const entry: ModelRegistryEntry = { id: newRowId('mdl-'), name: trimmedName, url: url.trim(), ref, type, engine: 'ollama' };
+  const entry: ModelRegistryEntry = {
+    id: newRowId('mdl-'),
+    name: trimmedName,
+    url: url.trim(),
+    ref,
+    type,
+    engine: 'ollama',
+  };
   return {
     ok: true,
     doc: { ...doc, models: [...(doc.models ?? []), entry] },

@@ -14,12 +14,19 @@ describe('normalizeModelRef', () => {
     expect(normalizeModelRef(input)).toBe(ref);
   });
 
-  it.each(['', '   ', 'glm ocr', 'https://huggingface.co', 'hf.co/', 'www.huggingface.co', 'org//repo', 'https://o/r/https://x', 'org/repo$'])(
-    '%j is not usable',
-    (input) => {
-      expect(normalizeModelRef(input)).toBeUndefined();
-    },
-  );
+  it.each([
+    '',
+    '   ',
+    'glm ocr',
+    'https://huggingface.co',
+    'hf.co/',
+    'www.huggingface.co',
+    'org//repo',
+    'https://o/r/https://x',
+    'org/repo$',
+  ])('%j is not usable', (input) => {
+    expect(normalizeModelRef(input)).toBeUndefined();
+  });
 });
 
 describe('installed models', () => {

@@ -12,7 +12,11 @@ export interface ProviderPreset {
   defaultName: string;
 }
 
-function preset(id: LLMProviderType, label: string, rest: Omit<ProviderPreset, 'id' | 'label' | 'defaultName'> & { defaultName?: string } = {}): ProviderPreset {
+function preset(
+  id: LLMProviderType,
+  label: string,
+  rest: Omit<ProviderPreset, 'id' | 'label' | 'defaultName'> & { defaultName?: string } = {},
+): ProviderPreset {
   return { id, label, defaultName: label, ...rest };
 }
 
@@ -47,17 +51,25 @@ export const PROVIDER_PRESETS: readonly ProviderPreset[] = [
     baseUrl: 'https://dashscope-intl.aliyuncs.com/compatible-mode/v1',
     model: 'qwen3-max',
   }),
-  preset('nvidia', 'NVIDIA NIM', { baseUrl: 'https://integrate.api.nvidia.com/v1', model: 'meta/llama-3.3-70b-instruct' }),
+  preset('nvidia', 'NVIDIA NIM', {
+    baseUrl: 'https://integrate.api.nvidia.com/v1',
+    model: 'meta/llama-3.3-70b-instruct',
+  }),
   preset('moonshot', 'Moonshot AI (Kimi)', { baseUrl: 'https://api.moonshot.ai/v1', model: 'kimi-k2-0905' }),
-  preset('huggingface', 'Hugging Face', { baseUrl: 'https://router.huggingface.co/v1', model: 'meta-llama/Llama-3.3-70B-Instruct' }),
+  preset('huggingface', 'Hugging Face', {
+    baseUrl: 'https://router.huggingface.co/v1',
+    model: 'meta-llama/Llama-3.3-70B-Instruct',
+  }),
   preset('openai-compatible', 'OpenAI-compatible', { defaultName: 'OpenAI-compatible provider' }),
 ];
 
 /** The choices of the "Provider type" selection, in order. */
-export const PROVIDER_TYPE_OPTIONS: readonly { value: LLMProviderType; label: string }[] = PROVIDER_PRESETS.map((p) => ({
-  value: p.id,
-  label: p.label,
-}));
+export const PROVIDER_TYPE_OPTIONS: readonly { value: LLMProviderType; label: string }[] = PROVIDER_PRESETS.map(
+  (p) => ({
+    value: p.id,
+    label: p.label,
+  }),
+);
 
 export function providerPreset(type: string): ProviderPreset | undefined {
   return PROVIDER_PRESETS.find((p) => p.id === type);

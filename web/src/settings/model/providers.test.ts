@@ -18,7 +18,10 @@ describe('provider presets', () => {
   it('offers the 21 types, ending with the OpenAI-compatible catch-all', () => {
     expect(PROVIDER_TYPE_OPTIONS).toHaveLength(21);
     expect(PROVIDER_TYPE_OPTIONS[0]).toEqual({ value: 'openai', label: 'OpenAI' });
-    expect(PROVIDER_PRESETS.at(-1)).toMatchObject({ id: 'openai-compatible', defaultName: 'OpenAI-compatible provider' });
+    expect(PROVIDER_PRESETS.at(-1)).toMatchObject({
+      id: 'openai-compatible',
+      defaultName: 'OpenAI-compatible provider',
+    });
   });
 
   it('infers from each preset its own type', () => {
@@ -59,10 +62,30 @@ describe('applyProviderTypeDefaults', () => {
   });
 
   it.each<[string, Partial<ProviderConfig>, string, Partial<ProviderConfig>]>([
-    ['a row with a URL keeps it and its name', { name: 'Mine', baseUrl: 'https://proxy.local/v1' }, 'mistral', { name: 'Mine', baseUrl: 'https://proxy.local/v1', model: 'mistral-large-latest' }],
-    ['a named row with a model keeps both', { name: 'Mine', model: 'x' }, 'groq', { name: 'Mine', model: 'x', baseUrl: 'https://api.groq.com/openai/v1' }],
-    ['a row without a name takes the default name', { baseUrl: 'https://a/v1' }, 'gemini', { name: 'Gemini', apiVersion: 'v1beta' }],
-    ['Azure sets only the key header', { name: 'New provider' }, 'azure-openai', { name: 'Azure OpenAI', baseUrl: '', model: '', apiKeyHeader: 'api-key' }],
+    [
+      'a row with a URL keeps it and its name',
+      { name: 'Mine', baseUrl: 'https://proxy.local/v1' },
+      'mistral',
+      { name: 'Mine', baseUrl: 'https://proxy.local/v1', model: 'mistral-large-latest' },
+    ],
+    [
+      'a named row with a model keeps both',
+      { name: 'Mine', model: 'x' },
+      'groq',
+      { name: 'Mine', model: 'x', baseUrl: 'https://api.groq.com/openai/v1' },
+    ],
+    [
+      'a row without a name takes the default name',
+      { baseUrl: 'https://a/v1' },
+      'gemini',
+      { name: 'Gemini', apiVersion: 'v1beta' },
+    ],
+    [
+      'Azure sets only the key header',
+      { name: 'New provider' },
+      'azure-openai',
+      { name: 'Azure OpenAI', baseUrl: '', model: '', apiKeyHeader: 'api-key' },
+    ],
     ['a set key header stays', { apiKeyHeader: 'x-key' }, 'azure-openai', { apiKeyHeader: 'x-key' }],
   ])('%s', (_case, over, type, expected) => {
     expect(applyProviderTypeDefaults(row(over), type)).toMatchObject(expected);
@@ -76,7 +99,13 @@ describe('provider table', () => {
     const next = addProvider(doc);
     const added = next.providers[2];
     expect(added.id).toMatch(/^prov-.{8}$/);
-    expect(added).toMatchObject({ providerType: 'openai-compatible', name: 'New provider', baseUrl: '', apiKey: '', model: '' });
+    expect(added).toMatchObject({
+      providerType: 'openai-compatible',
+      name: 'New provider',
+      baseUrl: '',
+      apiKey: '',
+      model: '',
+    });
     expect(next.activeProviderId).toBe(added.id);
   });
 
@@ -89,18 +118,28 @@ describe('provider table', () => {
 
   it('addresses rows without id by position', () => {
     const headers: LLMHeaderConfig[] = [{ name: 'a' }, { id: 'hdr-x', name: 'b' }, { name: 'c' }];
-    expect(updateRow(headers, 'idx-2', { value: 'v' })).toEqual([{ name: 'a' }, { id: 'hdr-x', name: 'b' }, { name: 'c', value: 'v' }]);
+    expect(updateRow(headers, 'idx-2', { value: 'v' })).toEqual([
+      { name: 'a' },
+      { id: 'hdr-x', name: 'b' },
+      { name: 'c', value: 'v' },
+    ]);
     expect(removeRow(headers, 'hdr-x').map((h) => h.name)).toEqual(['a', 'c']);
   });
 
   it('probes with the row id so a masked key can be replaced by the stored one', () => {
-    expect(probeFromProvider(row({ apiKey: '••••', baseUrl: 'u', models: ['m'] }))).toMatchObject({ id: 'prov-1', apiKey: '••••', baseUrl: 'u' });
+    expect(probeFromProvider(row({ apiKey: '••••', baseUrl: 'u', models: ['m'] }))).toMatchObject({
+      id: 'prov-1',
+      apiKey: '••••',
+      baseUrl: 'u',
+    });
     expect(probeFromProvider(row())).not.toHaveProperty('models');
   });
 });
 
 describe('discovery', () => {
-  const doc: FileSettings = { providers: [row({ id: 'a', model: 'gpt-x', models: ['old'] }), row({ id: 'b', model: 'keep' })] };
+  const doc: FileSettings = {
+    providers: [row({ id: 'a', model: 'gpt-x', models: ['old'] }), row({ id: 'b', model: 'keep' })],
+  };
 
   it.each([
     [['m1', 'gpt-x'], 'gpt-x'],

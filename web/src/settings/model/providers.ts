@@ -1,12 +1,6 @@
 // Edits of the provider table. Every function answers a new document or row; nothing is
 // changed in place.
-import type {
-  FileSettings,
-  LLMHeaderConfig,
-  LLMParameterConfig,
-  LLMProbeRequest,
-  ProviderConfig,
-} from '../../api';
+import type { FileSettings, LLMHeaderConfig, LLMParameterConfig, LLMProbeRequest, ProviderConfig } from '../../api';
 import { activeProvider } from '../../api';
 import { providerPreset } from './providerPresets';
 import { newRowId } from './rowIds';
@@ -31,8 +25,10 @@ export function applyProviderTypeDefaults(provider: ProviderConfig, type: string
     name: preset && (stillNew || name === '') ? preset.defaultName : provider.name,
     baseUrl: blank(provider.baseUrl) ? (preset?.baseUrl ?? '') : provider.baseUrl,
     model: blank(provider.model) ? (preset?.model ?? '') : provider.model,
-    apiVersion: blank(provider.apiVersion) ? preset?.apiVersion ?? provider.apiVersion : provider.apiVersion,
-    apiKeyHeader: blank(provider.apiKeyHeader) ? preset?.apiKeyHeader ?? provider.apiKeyHeader : provider.apiKeyHeader,
+    apiVersion: blank(provider.apiVersion) ? (preset?.apiVersion ?? provider.apiVersion) : provider.apiVersion,
+    apiKeyHeader: blank(provider.apiKeyHeader)
+      ? (preset?.apiKeyHeader ?? provider.apiKeyHeader)
+      : provider.apiKeyHeader,
     customHeaders: provider.customHeaders ?? [],
     parameters: provider.parameters ?? [],
   };

@@ -7,17 +7,18 @@ import { useSettingsPanel } from '../panelContext';
 export function ChatPanel() {
   const { settings, draft } = useSettingsPanel();
   const threshold = settings.chat?.autoSkillThreshold ?? DEFAULT_AUTO_SKILL_THRESHOLD;
-  const setChat = (change: (chat: ChatConfig) => ChatConfig) => draft((doc) => ({ ...doc, chat: change({ ...doc.chat }) }));
+  const setChat = (change: (chat: ChatConfig) => ChatConfig) =>
+    draft((doc) => ({ ...doc, chat: change({ ...doc.chat }) }));
 
   return (
     <>
       <PanelHeading title="Chat" line="How the assistant picks a skill when you send a message without choosing one." />
       <Group title="Chat">
         <p>
-          When you send a message without picking a skill, the assistant auto-selects the best-matching skill or agent from
-          the catalog. With “Invite before attaching” on (default), it proposes the match as an Accept/Dismiss card before it
-          takes effect; off, it attaches silently with a dismissible “auto” chip. A two-stage classifier keeps the per-turn
-          cost low; turn auto-select off on slow local models to skip the extra model calls.
+          When you send a message without picking a skill, the assistant auto-selects the best-matching skill or agent
+          from the catalog. With “Invite before attaching” on (default), it proposes the match as an Accept/Dismiss card
+          before it takes effect; off, it attaches silently with a dismissible “auto” chip. A two-stage classifier keeps
+          the per-turn cost low; turn auto-select off on slow local models to skip the extra model calls.
         </p>
         <Switch
           label="Auto-select skills & agents"
@@ -37,12 +38,14 @@ export function ChatPanel() {
           step={0.05}
           parse={finiteOrNone}
           onChange={(value) =>
-            setChat(({ autoSkillThreshold: _old, ...chat }) => (value === undefined ? chat : { ...chat, autoSkillThreshold: value }))
+            setChat(({ autoSkillThreshold: _old, ...chat }) =>
+              value === undefined ? chat : { ...chat, autoSkillThreshold: value },
+            )
           }
         />
         <p className="settings-hint">
-          Lower this for poorly-calibrated local models that report low confidence on correct picks (watch the “no match”
-          chip in chat).
+          Lower this for poorly-calibrated local models that report low confidence on correct picks (watch the “no
+          match” chip in chat).
         </p>
       </Group>
     </>

@@ -38,8 +38,8 @@ export function CodingPanel({ implementers }: { implementers: readonly Implement
           ))}
         </ul>
         <p className="settings-note">
-          An unavailable agent cannot run — orvia falls back to the planner for that run. Set <code>ORVIA_CODING_IMPLEMENTER</code>{' '}
-          to override at runtime.
+          An unavailable agent cannot run — orvia falls back to the planner for that run. Set{' '}
+          <code>ORVIA_CODING_IMPLEMENTER</code> to override at runtime.
         </p>
       </Group>
     </>

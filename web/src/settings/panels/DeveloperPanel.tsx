@@ -17,9 +17,9 @@ export function DeveloperPanel({ extraGroups: ExtraGroups }: { extraGroups?: Com
           onChange={(developerMode) => draft((doc) => ({ ...doc, ui: { ...doc.ui, developerMode } }))}
         />
         <p className="settings-note">
-          When on, the logs console (<Icon name="debug" size={12} />) and the <strong>Developer</strong> tab stay available in
-          any build — including shipped production builds. When off, both are hidden unless launched from a dev build or with{' '}
-          <code>?debug=1</code>. Commits with the Save button below.
+          When on, the logs console (<Icon name="debug" size={12} />) and the <strong>Developer</strong> tab stay
+          available in any build — including shipped production builds. When off, both are hidden unless launched from a
+          dev build or with <code>?debug=1</code>. Commits with the Save button below.
         </p>
       </Group>
       {ExtraGroups ? <ExtraGroups /> : null}

@@ -104,7 +104,9 @@ describe('models panel', { timeout: 20_000 }, () => {
 
   it('says when the runtime is not bundled', async () => {
     await open({ modelsAvailable: false });
-    expect(await screen.findByText('Ollama is not bundled in this build — model downloads are unavailable.')).toBeInTheDocument();
+    expect(
+      await screen.findByText('Ollama is not bundled in this build — model downloads are unavailable.'),
+    ).toBeInTheDocument();
   });
 
   it('aborts a running download when the view goes away', async () => {
@@ -115,7 +117,9 @@ describe('models panel', { timeout: 20_000 }, () => {
       return new Promise(() => {});
     });
     const view = render(<SettingsView client={client} onSaved={() => {}} section="models" />);
-    await userEvent.click(await within(await screen.findByRole('row', { name: /Mistral/ })).findByRole('button', { name: 'Download' }));
+    await userEvent.click(
+      await within(await screen.findByRole('row', { name: /Mistral/ })).findByRole('button', { name: 'Download' }),
+    );
     view.unmount();
     expect(signal?.aborted).toBe(true);
   });

@@ -38,7 +38,12 @@ function AddModelForm({ models }: { models: LocalModels }) {
       }}
     >
       <TextField label="Display name" value={name} placeholder="e.g. LightOnOCR 2 1B" onChange={setName} />
-      <TextField label="Hugging Face URL or model name" value={url} placeholder="e.g. org/repo:Q8_0" onChange={setUrl} />
+      <TextField
+        label="Hugging Face URL or model name"
+        value={url}
+        placeholder="e.g. org/repo:Q8_0"
+        onChange={setUrl}
+      />
       <SelectField label="Type" value={type} options={TYPE_OPTIONS} onChange={setType} />
       <button type="submit" className="btn">
         Add model
@@ -69,7 +74,12 @@ function statusOf(doc: FileSettings, entry: ModelRegistryEntry, models: LocalMod
   return 'Not installed';
 }
 
-function ModelRow({ entry, models, confirming, setConfirming }: {
+function ModelRow({
+  entry,
+  models,
+  confirming,
+  setConfirming,
+}: {
   entry: ModelRegistryEntry;
   models: LocalModels;
   confirming: boolean;
@@ -167,8 +177,8 @@ export function ModelsPanel() {
       />
       <Group title="Models">
         <p>
-          Manage OCR and LLM models pulled from Hugging Face via bundled Ollama. Add a model by name + URL, mark it OCR or
-          LLM, then download. Only the OCR type is wired to extraction today; local-LLM chat is a follow-up.
+          Manage OCR and LLM models pulled from Hugging Face via bundled Ollama. Add a model by name + URL, mark it OCR
+          or LLM, then download. Only the OCR type is wired to extraction today; local-LLM chat is a follow-up.
         </p>
         <Switch
           label="Enable local OCR (extract text from images & PDFs)"
@@ -200,7 +210,13 @@ export function ModelsPanel() {
               </tr>
             ) : (
               entries.map((entry) => (
-                <ModelRow key={entry.id} entry={entry} models={models} confirming={confirming === entry.id} setConfirming={setConfirming} />
+                <ModelRow
+                  key={entry.id}
+                  entry={entry}
+                  models={models}
+                  confirming={confirming === entry.id}
+                  setConfirming={setConfirming}
+                />
               ))
             )}
           </tbody>

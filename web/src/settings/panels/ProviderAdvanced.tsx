@@ -26,7 +26,11 @@ function HeaderRows({ provider, edit }: { provider: ProviderConfig; edit: Edit }
     <div className="settings-subgroup">
       <div className="settings-subgroup-head">
         <h4>Custom headers</h4>
-        <button type="button" className="btn btn-ghost" onClick={() => edit((p) => ({ ...p, customHeaders: [...(p.customHeaders ?? []), newHeader()] }))}>
+        <button
+          type="button"
+          className="btn btn-ghost"
+          onClick={() => edit((p) => ({ ...p, customHeaders: [...(p.customHeaders ?? []), newHeader()] }))}
+        >
           + Add header
         </button>
       </div>
@@ -35,9 +39,23 @@ function HeaderRows({ provider, edit }: { provider: ProviderConfig; edit: Edit }
         const key = rowKey(header, index);
         return (
           <div className="settings-list-row" key={key}>
-            <TextField label="Header name" value={header.name} placeholder="x-api-key" onChange={(name) => patch(key, { name })} />
-            <SecretField label="Header value" value={header.value ?? ''} placeholder="header value" onChange={(value) => patch(key, { value })} />
-            <button type="button" className="btn btn-ghost" onClick={() => edit((p) => ({ ...p, customHeaders: removeRow(p.customHeaders, key) }))}>
+            <TextField
+              label="Header name"
+              value={header.name}
+              placeholder="x-api-key"
+              onChange={(name) => patch(key, { name })}
+            />
+            <SecretField
+              label="Header value"
+              value={header.value ?? ''}
+              placeholder="header value"
+              onChange={(value) => patch(key, { value })}
+            />
+            <button
+              type="button"
+              className="btn btn-ghost"
+              onClick={() => edit((p) => ({ ...p, customHeaders: removeRow(p.customHeaders, key) }))}
+            >
               Delete
             </button>
           </div>
@@ -55,7 +73,11 @@ function ParameterRows({ provider, edit }: { provider: ProviderConfig; edit: Edi
     <div className="settings-subgroup">
       <div className="settings-subgroup-head">
         <h4>Request parameters</h4>
-        <button type="button" className="btn btn-ghost" onClick={() => edit((p) => ({ ...p, parameters: [...(p.parameters ?? []), newParameter()] }))}>
+        <button
+          type="button"
+          className="btn btn-ghost"
+          onClick={() => edit((p) => ({ ...p, parameters: [...(p.parameters ?? []), newParameter()] }))}
+        >
           + Add parameter
         </button>
       </div>
@@ -64,13 +86,29 @@ function ParameterRows({ provider, edit }: { provider: ProviderConfig; edit: Edi
         const key = rowKey(parameter, index);
         const type = parameter.type ?? 'string';
         // A type the engine knows but this form does not stays selectable as itself.
-        const types = PARAMETER_TYPES.some((t) => t.value === type) ? PARAMETER_TYPES : [...PARAMETER_TYPES, { value: type, label: type }];
+        const types = PARAMETER_TYPES.some((t) => t.value === type)
+          ? PARAMETER_TYPES
+          : [...PARAMETER_TYPES, { value: type, label: type }];
         return (
           <div className="settings-list-row" key={key}>
-            <TextField label="Parameter" value={parameter.name} placeholder="top_p" onChange={(name) => patch(key, { name })} />
-            <TextField label="Value" value={parameter.value ?? ''} placeholder="0.9" onChange={(value) => patch(key, { value })} />
+            <TextField
+              label="Parameter"
+              value={parameter.name}
+              placeholder="top_p"
+              onChange={(name) => patch(key, { name })}
+            />
+            <TextField
+              label="Value"
+              value={parameter.value ?? ''}
+              placeholder="0.9"
+              onChange={(value) => patch(key, { value })}
+            />
             <SelectField label="Type" value={type} options={types} onChange={(t) => patch(key, { type: t })} />
-            <button type="button" className="btn btn-ghost" onClick={() => edit((p) => ({ ...p, parameters: removeRow(p.parameters, key) }))}>
+            <button
+              type="button"
+              className="btn btn-ghost"
+              onClick={() => edit((p) => ({ ...p, parameters: removeRow(p.parameters, key) }))}
+            >
               Delete
             </button>
           </div>
@@ -86,7 +124,12 @@ export function ProviderAdvanced({ provider, edit }: { provider: ProviderConfig;
   return (
     <details className="settings-advanced">
       <summary>Advanced</summary>
-      <TextField label="API version (Azure/Gemini)" value={provider.apiVersion ?? ''} placeholder="2024-06-01" onChange={(apiVersion) => set({ apiVersion })} />
+      <TextField
+        label="API version (Azure/Gemini)"
+        value={provider.apiVersion ?? ''}
+        placeholder="2024-06-01"
+        onChange={(apiVersion) => set({ apiVersion })}
+      />
       <TextField
         label="Custom API key header (default: Authorization)"
         value={provider.apiKeyHeader ?? ''}
@@ -97,7 +140,14 @@ export function ProviderAdvanced({ provider, edit }: { provider: ProviderConfig;
       <ParameterRows provider={provider} edit={edit} />
       <label className="settings-field">
         <span className="settings-label">Temperature ({temperature})</span>
-        <input type="range" min={0} max={1} step={0.1} value={temperature} onChange={(e) => set({ temperature: Number(e.target.value) })} />
+        <input
+          type="range"
+          min={0}
+          max={1}
+          step={0.1}
+          value={temperature}
+          onChange={(e) => set({ temperature: Number(e.target.value) })}
+        />
       </label>
       <NumberField
         label="Max tokens / completion tokens (0 = provider default)"

@@ -4,7 +4,13 @@ import type { ProviderConfig } from '../../api';
 import { SelectField, TextField } from '../fields';
 import { CUSTOM_MODEL_VALUE } from '../model/providers';
 
-export function ProviderModelField({ provider, onChange }: { provider: ProviderConfig; onChange: (model: string) => void }) {
+export function ProviderModelField({
+  provider,
+  onChange,
+}: {
+  provider: ProviderConfig;
+  onChange: (model: string) => void;
+}) {
   const catalog = provider.models ?? [];
   if (catalog.length === 0) {
     return <TextField label="Model" value={provider.model} placeholder="gpt-4o-mini" onChange={onChange} />;
@@ -19,7 +25,12 @@ export function ProviderModelField({ provider, onChange }: { provider: ProviderC
         onChange={(choice) => onChange(choice === CUSTOM_MODEL_VALUE ? '' : choice)}
       />
       {custom ? (
-        <TextField label={<span className="sr-only">Custom model id</span>} value={provider.model} placeholder="model id" onChange={onChange} />
+        <TextField
+          label={<span className="sr-only">Custom model id</span>}
+          value={provider.model}
+          placeholder="model id"
+          onChange={onChange}
+        />
       ) : null}
     </>
   );

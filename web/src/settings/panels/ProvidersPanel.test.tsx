@@ -7,7 +7,15 @@ import { SettingsView } from '../SettingsView';
 
 const SETTINGS: FileSettings = {
   providers: [
-    { id: 'prov-a', name: 'Cloud', providerType: 'openai', baseUrl: 'https://api.openai.com/v1', apiKey: 'sk-stored', model: 'gpt-x', models: ['gpt-x', 'gpt-y'] },
+    {
+      id: 'prov-a',
+      name: 'Cloud',
+      providerType: 'openai',
+      baseUrl: 'https://api.openai.com/v1',
+      apiKey: 'sk-stored',
+      model: 'gpt-x',
+      models: ['gpt-x', 'gpt-y'],
+    },
   ],
   activeProviderId: 'prov-a',
 };
@@ -62,7 +70,11 @@ describe('providers panel', { timeout: 20_000 }, () => {
     await userEvent.click(screen.getByRole('button', { name: 'Discover models' }));
     expect(await screen.findByText('Connected — found 4 models.')).toBeInTheDocument();
     expect(list).toHaveBeenCalledWith(expect.objectContaining({ id: 'prov-a', apiKey: '••••' }));
-    expect(within(model()).getAllByRole('option').map((o) => o.textContent)).toEqual(['gpt-4o-mini', 'gpt-4o', 'gpt-4.1-mini', 'o4-mini', 'Custom…']);
+    expect(
+      within(model())
+        .getAllByRole('option')
+        .map((o) => o.textContent),
+    ).toEqual(['gpt-4o-mini', 'gpt-4o', 'gpt-4.1-mini', 'o4-mini', 'Custom…']);
     expect(model()).toHaveValue('gpt-4o-mini');
   });
 

@@ -68,7 +68,8 @@ export function ProvidersPanel() {
   const provider = activeProvider(settings);
   if (!provider) return null;
 
-  const edit = (change: (p: ProviderConfig) => ProviderConfig) => draft((doc) => updateProvider(doc, provider.id, change));
+  const edit = (change: (p: ProviderConfig) => ProviderConfig) =>
+    draft((doc) => updateProvider(doc, provider.id, change));
   const set = (patch: Partial<ProviderConfig>) => edit((p) => ({ ...p, ...patch }));
 
   return (
@@ -89,7 +90,12 @@ export function ProvidersPanel() {
             <button type="button" className="btn" onClick={() => draft(addProvider)}>
               + Add provider
             </button>
-            <button type="button" className="btn btn-danger" disabled={settings.providers.length <= 1} onClick={() => draft(deleteActiveProvider)}>
+            <button
+              type="button"
+              className="btn btn-danger"
+              disabled={settings.providers.length <= 1}
+              onClick={() => draft(deleteActiveProvider)}
+            >
               Delete
             </button>
           </div>
@@ -101,7 +107,12 @@ export function ProvidersPanel() {
           options={PROVIDER_TYPE_OPTIONS}
           onChange={(type) => edit((p) => applyProviderTypeDefaults(p, type))}
         />
-        <TextField label="Base URL" value={provider.baseUrl} placeholder={OPENAI_BASE_URL} onChange={(baseUrl) => set({ baseUrl })} />
+        <TextField
+          label="Base URL"
+          value={provider.baseUrl}
+          placeholder={OPENAI_BASE_URL}
+          onChange={(baseUrl) => set({ baseUrl })}
+        />
         <SecretField
           label="API key"
           value={provider.apiKey ?? ''}
@@ -124,8 +135,8 @@ export function ProvidersPanel() {
         {banner ? <Banner ok={banner.ok} text={banner.text} /> : null}
         <p className="settings-note">
           The API key is stored locally in your workspace (<code>.local/orvia/settings.json</code>, gitignored) and only
-          sent to the provider above. Changes across these sections commit with the single <strong>Save</strong> button at
-          the bottom.
+          sent to the provider above. Changes across these sections commit with the single <strong>Save</strong> button
+          at the bottom.
         </p>
       </Group>
     </>
