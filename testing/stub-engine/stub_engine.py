@@ -21,8 +21,9 @@ Steering (environment variables; the address can also come from --addr or --port
                        "narrate" sends, before the delay and the answer, one "connect-progress"
                        frame per step ({"phase", "status", "message", "detail"}) carrying the
                        request body's runId to every open /ws socket; a key "METHOD /path"
-                       wins over "/path"; "then" answers every later request of the path
-                       (counted in STUB_RECORD_DIR, so also across stub processes)
+                       wins over "/path"; "then" answers the next request of the path, and
+                       every later one unless it has a "then" of its own (counted in
+                       STUB_RECORD_DIR, so also across stub processes)
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -246,18 +247,19 @@ def narrate(request, steps):
                     pass
 
 
-def seen_before(request):
-    """True when requests.jsonl already holds a request of this method and path."""
+def times_seen(request):
+    """How many requests of this method and path requests.jsonl already holds."""
     folder = os.environ.get("STUB_RECORD_DIR")
     path = os.path.join(folder, "requests.jsonl") if folder else None
     if not path or not os.path.exists(path):
-        return False
+        return 0
+    seen = 0
     with record_lock, open(path, encoding="utf-8") as f:
         for line in f:
             entry = json.loads(line)
             if entry["method"] == request.method and (urlsplit(entry["target"]).path or "/") == request.path:
-                return True
-    return False
+                seen += 1
+    return seen
 
 
 def handle(conn, routes):
@@ -265,7 +267,7 @@ def handle(conn, routes):
         request = read_request(conn)
         if request is None:
             return
-        repeated = seen_before(request)
+        seen = times_seen(request)
         record("requests.jsonl", {"method": request.method, "target": request.target,
                                   "raw_b64": base64.b64encode(request.raw).decode()})
         if os.environ.get("STUB_LOG_REQUESTS") != "0":
@@ -282,8 +284,8 @@ def handle(conn, routes):
             sys.stdout.flush()
             os._exit(0)
         route = route_for(routes, request)
-        if route is not None and repeated and "then" in route:
-            route = route["then"]
+        while route is not None and seen > 0 and "then" in route:
+            route, seen = route["then"], seen - 1
         if request.path == "/ws" and request.headers.get("upgrade", "").lower() == "websocket":
             serve_websocket(conn, request, route)
             return

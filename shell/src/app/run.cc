@@ -82,7 +82,8 @@ struct Runtime {
       : context(std::move(built)),
         paths{platform::app_data_dir(context.identity.identifier),
               std::filesystem::path(ORVIA_RESOURCE_DIR), executable_dir()},
-        processes([this](std::string_view name) { return find_sidecar_exe(paths, name); }),
+        processes([this](std::string_view name) { return find_sidecar_exe(paths, name); },
+                  {std::string(kUpdateTokenVariable)}),
         windows([this](std::string_view label,
                        WindowEvent event) { return on_window_event(app, label, event); },
                 [this] { loop.quit(0); }),
@@ -145,7 +146,10 @@ struct CommandSide {
                 restart_request(app),
                 app.exit},
         table(build_command_table(toolkit, services, &capture.commands)),
-        bridge(permissions::packaged_permission_tables().grants, table) {}
+        bridge(permissions::packaged_permission_tables().grants, table, [&app] {
+          const auto trust = app.state.get<EngineTrust>();
+          return trust && trust->confirmed();
+        }) {}
 
   platform::SecretServiceStore credentials;
   platform::CaptureFacilities capture;
@@ -158,7 +162,9 @@ struct CommandSide {
 }  // namespace
 
 int run() {
+  platform::remember_start_path();
   auto* runtime = new Runtime(build_context_on_thread());
+  runtime->loop.on_end_signal([runtime] { quit_app(runtime->app); });
   const int code = runtime->loop.run([runtime] {
     if (auto done = setup_app(runtime->app); !done)
       fatal("error while running orvia application: " + done.error());
@@ -166,6 +172,7 @@ int run() {
     runtime->windows.create_window(runtime->context.main_window,
                                    *runtime->context.default_window_icon);
   });
+  end_engine(runtime->app.state);
   platform::relaunch_if_requested();
   return code;
 }

@@ -64,6 +64,7 @@ class FakeChild final : public ChildProcess {
     killed_->push_back(pid_);
     return {};
   }
+  bool wait_ended(std::chrono::milliseconds) override { return true; }
 
  private:
   int pid_;
@@ -115,6 +116,8 @@ class FakePortHolders final : public PortHolders {
   }
   std::optional<std::string> image_name(std::uint32_t) override { return name; }
   void force_kill(std::uint32_t p) override { killed.push_back(p); }
+  bool held_only_by(std::uint16_t, std::uint32_t) override { return engine_holds_port; }
+  bool engine_holds_port = true;
   std::optional<std::uint32_t> pid;
   std::optional<std::string> name;
   std::vector<std::uint16_t> searched_ports;

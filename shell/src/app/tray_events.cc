@@ -25,9 +25,28 @@ void on_tray_menu_event(Application& app, std::string_view item_id) {
     app.windows.show("main");
     app.windows.focus("main");
   } else if (item_id == "quit") {
-    stop_engine(app);
-    app.exit(0);
+    quit_app(app);
   }
+}
+
+void quit_app(Application& app) {
+  stop_engine(app);
+  end_engine(app.state);
+  app.exit(0);
+}
+
+void end_engine(ManagedState& state) {
+  state.manage(std::make_shared<EngineProcess>());
+  const auto record = state.get<EngineProcess>();
+  std::unique_ptr<ChildProcess> process;
+  {
+    std::lock_guard lock(record->mutex);
+    record->closed = true;
+    process = std::move(record->handle);
+  }
+  if (!process) return;
+  process->kill();  // an engine that has already ended is no error
+  process->wait_ended(kPortWait);
 }
 
 bool on_window_event(Application& app, std::string_view label, WindowEvent event) {

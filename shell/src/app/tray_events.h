@@ -5,15 +5,24 @@
 
 #include <string_view>
 
+#include "core/managed_state.h"
 #include "core/window_host.h"
 
 namespace orvia {
 
 struct Application;
 
-// `show`: show and focus window `main`; `quit`: ask the engine to stop, wait up to 2 s for
-// its port, exit with code 0; other ids: nothing.
+// `show`: show and focus window `main`; `quit`: quit_app; other ids: nothing.
 void on_tray_menu_event(Application& app, std::string_view item_id);
+
+// "Quit orvia" (also on SIGTERM, SIGINT and SIGHUP): ask the engine to stop, wait up to 2 s
+// for its port, end_engine, exit with code 0.
+void quit_app(Application& app);
+
+// Ends the engine for good, however the program ends: kills its process group if it is
+// still there and waits up to 2 s for it to be reaped. An engine the supervisor starts after
+// this is ended at once.
+void end_engine(ManagedState& state);
 
 // Returns true when the close must be prevented (window `main` with the overlay on, which
 // is hidden instead). A destroyed window kills the engine process still held.

@@ -16,10 +16,22 @@ class TrayAndWindowEvents : public ::testing::Test {
   testing::FakeApp fake;
 };
 
-TEST_F(TrayAndWindowEvents, QuitStopsTheEngineThenExitsWithZero) {
+TEST_F(TrayAndWindowEvents, QuitStopsTheEngineEndsWhatIsLeftThenExitsWithZero) {
+  auto record = std::make_shared<EngineProcess>();
+  record->handle = std::make_unique<testing::FakeChild>(7, &fake.runner.killed);
+  fake.app().state.manage(record);
   on_tray_menu_event(fake.app(), "quit");
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+  EXPECT_EQ(fake.runner.killed, std::vector<int>{7});
   EXPECT_EQ(fake.exit_codes, std::vector<int>{0});
+}
+
+TEST_F(TrayAndWindowEvents, AnEngineStartedAfterTheEndIsEndedAtOnce) {
+  end_engine(fake.app().state);  // before the supervisor's first start
+  fake.scripts = {{}};
+  engine_boot(fake.app().engine_host(), {"serve"});
+  EXPECT_EQ(fake.runner.killed, std::vector<int>{101});
+  EXPECT_FALSE(fake.app().state.get<EngineProcess>()->handle);
 }
 
 TEST_F(TrayAndWindowEvents, ShowShowsAndFocusesMainWhenItExists) {

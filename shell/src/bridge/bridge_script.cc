@@ -114,6 +114,10 @@ std::string bridge_script(std::string_view secret) {
 }
 
 Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_view secret) {
+  // The message object holds the arguments: one level more than they have themselves.
+  if (json_nesting_depth(text) > kMaxArgumentDepth + 1)
+    return Error{"invalid args: nested deeper than " + std::to_string(kMaxArgumentDepth) +
+                 " levels"};
   const json message = json::parse(text, nullptr, false);
   if (!message.is_object() || !message.contains("secret") || !message["secret"].is_string() ||
       secret.empty() || !equal_in_constant_time(message["secret"].get<std::string>(), secret))
@@ -129,8 +133,10 @@ Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_vie
 }
 
 std::string reply_envelope(const Answer& answer) {
-  if (answer.ok()) return json{{"ok", true}, {"value", answer.value()}}.dump();
-  return json{{"ok", false}, {"error", answer.error()}}.dump();
+  // Text that is not UTF-8 must not throw out of the reply (and the GLib callback).
+  const json envelope = answer.ok() ? json{{"ok", true}, {"value", answer.value()}}
+                                    : json{{"ok", false}, {"error", answer.error()}};
+  return envelope.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string event_delivery_script(std::string_view secret, std::int64_t handler,

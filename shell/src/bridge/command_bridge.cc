@@ -1,5 +1,6 @@
 #include "bridge/command_bridge.h"
 
+#include "bridge/bridge_script.h"
 #include "permissions/acl_checker.h"
 
 namespace orvia::bridge {
@@ -14,9 +15,19 @@ Answer unserved(std::string_view command) {
 
 }  // namespace
 
+bool is_engine_address(std::string_view address) {
+  return same_origin(address, "http://127.0.0.1:7878/") ||
+         same_origin(address, "http://localhost:7878/");
+}
+
 void CommandBridge::invoke(const Caller& caller, std::string_view command,
                            const nlohmann::json& args,
                            const std::function<void(Answer)>& answer) const {
+  if (!caller.page_is_local && is_engine_address(caller.page_address) &&
+      !(engine_confirmed_ && engine_confirmed_())) {
+    answer(Error{"Command " + std::string(command) + " not allowed by ACL"});
+    return;
+  }
   const permissions::Invocation invocation{command, caller.window_label, caller.page_is_local,
                                            caller.page_address};
   if (Status allowed = permissions::check_invocation(grants_, invocation); !allowed) {

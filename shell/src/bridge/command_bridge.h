@@ -16,9 +16,12 @@ namespace orvia::bridge {
 
 class CommandBridge {
  public:
-  // Both must outlive the bridge.
-  CommandBridge(const permissions::ResolvedGrants& grants, const CommandTable& table)
-      : grants_(grants), table_(table) {}
+  // Both must outlive the bridge. `engine_confirmed` tells whether what listens on the
+  // engine port is the engine this program started; while it is not, pages of the engine
+  // address are refused everything.
+  CommandBridge(const permissions::ResolvedGrants& grants, const CommandTable& table,
+                std::function<bool()> engine_confirmed)
+      : grants_(grants), table_(table), engine_confirmed_(std::move(engine_confirmed)) {}
 
   // Answers exactly once through `answer`.
   void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args,
@@ -27,6 +30,10 @@ class CommandBridge {
  private:
   const permissions::ResolvedGrants& grants_;
   const CommandTable& table_;
+  std::function<bool()> engine_confirmed_;
 };
+
+// True for pages of the engine's origin, http://127.0.0.1:7878 or http://localhost:7878.
+bool is_engine_address(std::string_view address);
 
 }  // namespace orvia::bridge

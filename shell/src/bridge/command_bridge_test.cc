@@ -35,7 +35,7 @@ class RecordingSink final : public EventSink {
 struct Bridge {
   explicit Bridge(
       const permissions::ResolvedGrants& grants = permissions::packaged_permission_tables().grants)
-      : bridge(grants, table) {
+      : bridge(grants, table, [this] { return engine_confirmed; }) {
     state.manage(std::make_shared<OverlayFlag>());
   }
 
@@ -61,6 +61,7 @@ struct Bridge {
   RecordingSink sink;
   EventHub events{sink};
   int restarts = 0;
+  bool engine_confirmed = true;
   std::vector<int> exit_codes;
   CommandServices commands{store, windows, state, shortcuts, [this] { ++restarts; }, nullptr};
   ToolkitServices toolkit{events,
@@ -109,6 +110,20 @@ TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
     EXPECT_EQ(answer.error(), "Command " + std::string(k.command) + " not allowed by ACL");
     EXPECT_EQ(b.store.touches, 0);
     EXPECT_EQ(b.restarts, 0);
+  }
+}
+
+TEST(CommandBridge, RefusesTheEngineAddressUntilTheEngineIsConfirmed) {
+  for (const Caller caller : {Caller{1, "main", kEnginePage, false},
+                              Caller{1, "main", "http://localhost:7878/settings", false}}) {
+    Bridge b;
+    b.engine_confirmed = false;
+    for (std::string_view command : {"restart_app", "plugin:app|version", "get_update_token"})
+      EXPECT_EQ(b.invoke(command, json::object(), caller).error(),
+                "Command " + std::string(command) + " not allowed by ACL");
+    EXPECT_EQ(b.restarts, 0);
+    EXPECT_TRUE(
+        b.invoke("restart_app", json::object(), {1, "main", "orvia://app/index.html", true}).ok());
   }
 }
 
@@ -246,6 +261,21 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
               "the shell bridge is not available in this frame")
         << bad;
   EXPECT_FALSE(read_bridge_message(json{{"secret", ""}, {"command", "x"}}.dump(), "").ok());
+}
+
+TEST(BridgeMessage, ArgumentsNestedTooDeeplyAreRefusedUnparsed) {
+  const std::string secret = make_bridge_secret();
+  const auto message = [&](std::size_t depth) {
+    return R"({"secret":")" + secret + R"(","command":"update_pref_get","args":)" +
+           std::string(depth, '[') + std::string(depth, ']') + "}";
+  };
+  EXPECT_TRUE(read_bridge_message(message(512), secret).ok());
+  EXPECT_EQ(read_bridge_message(message(513), secret).error(),
+            "invalid args: nested deeper than 512 levels");
+  EXPECT_EQ(read_bridge_message(message(200'000), secret).error(),
+            "invalid args: nested deeper than 512 levels");
+  // Brackets inside strings are text, not nesting.
+  EXPECT_EQ(json_nesting_depth(R"({"a":"[[[\"{{{"})"), 1u);
 }
 
 TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {

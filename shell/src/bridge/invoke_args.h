@@ -29,6 +29,13 @@ Result<std::int64_t> integer_arg(const nlohmann::json& args, std::string_view co
 Result<nlohmann::json> value_arg(const nlohmann::json& args, std::string_view command,
                                  std::string_view key);
 
+// Arguments nested deeper than this are refused before they are parsed.
+inline constexpr std::size_t kMaxArgumentDepth = 512;
+
+// How deeply arrays and objects nest in the JSON `text` (0 for a plain value), counted
+// without parsing it; brackets inside strings do not count.
+std::size_t json_nesting_depth(std::string_view text);
+
 // The value of `key`, or null when `args` does not hold it.
 nlohmann::json optional_arg(const nlohmann::json& args, std::string_view key);
 

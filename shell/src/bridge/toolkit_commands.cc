@@ -10,23 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-// A page's message must not start records of its own: line breaks are written as \n and \r.
-std::string one_line(std::string_view message) {
-  std::string out;
-  out.reserve(message.size());
-  for (char c : message) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else
-      out += c;
-  }
-  return out;
-}
-
-using nlohmann::json;
-
 Result<std::string> event_name_arg(const json& args, std::string_view command) {
   auto name = text_arg(args, command, "event");
   if (!name) return name;
@@ -136,7 +119,7 @@ Status add_toolkit_commands(CommandTable& table, ToolkitServices& services) {
          if (!level) return Error{level.error()};
          auto message = text_arg(c.args, c.command, "message");
          if (!message) return Error{message.error()};
-         log::write(level.value(), one_line(message.value()));
+         log::write(level.value(), log::one_line(message.value()));
          return json();
        }},
       {"plugin:process|restart",

@@ -18,12 +18,16 @@ Answer null_or_error(const Status& status) {
   return json();
 }
 
-Answer text_or_null(const std::optional<std::string>& value) {
-  if (value) return json(*value);
+Answer text_or_null(const Result<std::optional<std::string>>& read) {
+  if (!read) return Error{read.error()};
+  if (read.value()) return json(*read.value());
   return json();
 }
 
-std::string key_field(std::string_view key) { return "key=" + std::string(key); }
+bool is_text(std::string_view value) { return utf8_lossy(value) == value; }
+
+// The key comes from the page: it must not start records of its own.
+std::string key_field(std::string_view key) { return "key=" + log::one_line(key); }
 
 }  // namespace
 
@@ -100,17 +104,23 @@ Status set_overlay_enabled(CommandServices& services, bool enabled) {
   return {};
 }
 
-std::optional<std::string> update_pref_get(CommandServices& services, std::string_view key) {
+Result<std::optional<std::string>> update_pref_get(CommandServices& services,
+                                                   std::string_view key) {
   if (auto entry = services.credentials.open(kCredentialService, key)) {
     CredentialAnswer read = entry->read();
+    if (read.status == CredentialAnswer::Status::Found && !is_text(read.text)) {
+      log::warn("update pref read failed component=updater op=pref_get " + key_field(key) +
+                " err=" + std::string(kCredentialNotText));
+      return Error{std::string(kCredentialNotText)};
+    }
     if (read.status == CredentialAnswer::Status::Found) {
       log::info("update pref read component=updater op=pref_get " + key_field(key) +
                 " result=hit len=" + std::to_string(read.text.size()));
-      return std::move(read.text);
+      return std::optional<std::string>(std::move(read.text));
     }
   }
   log::info("update pref read component=updater op=pref_get " + key_field(key) + " result=miss");
-  return std::nullopt;
+  return std::optional<std::string>();
 }
 
 Status update_pref_set(CommandServices& services, std::string_view key, std::string_view value) {
@@ -157,17 +167,24 @@ Status update_pref_delete(CommandServices& services, std::string_view key) {
   return Error{removed.text};
 }
 
-std::optional<std::string> get_update_token(CommandServices& services) {
+Result<std::optional<std::string>> get_update_token(CommandServices& services) {
   if (auto entry = services.credentials.open(kCredentialService, kUpdateTokenEntry)) {
     CredentialAnswer read = entry->read();
     switch (read.status) {
       case CredentialAnswer::Status::Found:
+        if (!is_text(read.text)) {
+          log::warn(
+              "update token read failed component=updater op=get_token source=keychain "
+              "result=err err=" +
+              std::string(kCredentialNotText));
+          return Error{std::string(kCredentialNotText)};
+        }
         if (!read.text.empty()) {
           log::info(
               "update token resolved component=updater op=get_token source=keychain result=hit "
               "token_len=" +
               std::to_string(read.text.size()));
-          return std::move(read.text);
+          return std::optional<std::string>(std::move(read.text));
         }
         log::info(
             "update token resolved component=updater op=get_token source=keychain result=empty");
@@ -199,7 +216,7 @@ std::optional<std::string> get_update_token(CommandServices& services) {
     return variable;
   }
   log::info("update token resolved component=updater op=get_token source=none result=miss");
-  return std::nullopt;
+  return std::optional<std::string>();
 }
 
 }  // namespace orvia

@@ -25,6 +25,7 @@ inline constexpr std::string_view kOverlayEntry = "overlay-enabled";
 inline constexpr std::string_view kUpdateTokenEntry = "update-token";
 inline constexpr std::string_view kUpdateTokenVariable = "ORVIA_UPDATE_TOKEN";
 inline constexpr std::string_view kCredentialStoreUnavailable = "credential store unavailable";
+inline constexpr std::string_view kCredentialNotText = "credential entry is not valid text";
 
 // What the commands act on.
 struct CommandServices {
@@ -44,13 +45,15 @@ struct CommandServices {
 // the command and the key, and the command does not run.
 Status add_app_commands(bridge::CommandTable& table, CommandServices& services);
 
-// The commands. The two reads give the value, or nothing when there is none.
+// The commands. The two reads give the value, or nothing when there is none; a stored
+// value that is not UTF-8 (any program of the user can write one) fails with
+// kCredentialNotText instead of reaching the page.
 void restart_app(CommandServices& services);
 bool get_overlay_enabled(CommandServices& services);
 Status set_overlay_enabled(CommandServices& services, bool enabled);
-std::optional<std::string> update_pref_get(CommandServices& services, std::string_view key);
+Result<std::optional<std::string>> update_pref_get(CommandServices& services, std::string_view key);
 Status update_pref_set(CommandServices& services, std::string_view key, std::string_view value);
 Status update_pref_delete(CommandServices& services, std::string_view key);
-std::optional<std::string> get_update_token(CommandServices& services);
+Result<std::optional<std::string>> get_update_token(CommandServices& services);
 
 }  // namespace orvia

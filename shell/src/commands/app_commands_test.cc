@@ -4,6 +4,7 @@
 
 #include "core/overlay_flag.h"
 #include "app/test_fakes.h"
+#include "bridge/bridge_script.h"
 #include "capture/region_select.h"
 #include "commands/fake_credential_store.h"
 #include "log/log.h"
@@ -139,6 +140,28 @@ TEST(RestartApp, AsksTheApplicationToRestartAndAnswersNull) {
   ASSERT_TRUE(answer.ok());
   EXPECT_TRUE(answer.value().is_null());
   EXPECT_EQ(c.restarts, 1);
+}
+
+TEST(UpdatePrefs, AStoredValueThatIsNotTextIsAnErrorAndNeverLogged) {
+  Commands c;
+  c.environment["ORVIA_UPDATE_TOKEN"] = "env-token";
+  c.store.entries[entry("update-token")] =
+      "ab\xFF\xFE"
+      "cd";
+  log::ScopedLogCapture records;
+  for (const auto& [command, args] : std::vector<std::pair<std::string, json>>{
+           {"update_pref_get", {{"key", "update-token"}}}, {"get_update_token", json::object()}}) {
+    const auto answer = c.invoke(command, args);
+    ASSERT_FALSE(answer.ok()) << command;
+    EXPECT_EQ(answer.error(), "credential entry is not valid text");
+    EXPECT_NO_THROW(bridge::reply_envelope(answer));
+  }
+  EXPECT_EQ(records.lines(),
+            (std::vector<std::string>{
+                "[WARN] update pref read failed component=updater op=pref_get key=update-token "
+                "err=credential entry is not valid text",
+                "[WARN] update token read failed component=updater op=get_token source=keychain "
+                "result=err err=credential entry is not valid text"}));
 }
 
 TEST(UpdatePrefs, WriteReadDeleteWithTheirRecords) {

@@ -118,4 +118,11 @@ std::string_view trim(std::string_view text) {
   return trim_end(text);
 }
 
+std::size_t utf8_cut(std::string_view text, std::size_t limit) {
+  if (limit >= text.size()) return text.size();
+  for (std::size_t back = 0; back <= 3 && back <= limit; ++back)
+    if (is_char_boundary(text, limit - back)) return limit - back;
+  return limit;
+}
+
 }  // namespace orvia

@@ -30,5 +30,23 @@ TEST(Utf8Trim, RemovesAsciiAndUnicodeSpace) {
   EXPECT_EQ(trim(" \n "), "");
 }
 
+TEST(Utf8Cut, NeverEndsInsideACharacter) {
+  const std::string euro = "ab\xE2\x82\xAC";  // "ab€": the euro sign is bytes 2 to 4
+  struct Case {
+    std::string text;
+    std::size_t limit, cut;
+  };
+  const Case cases[] = {
+      {euro, 10, 5},
+      {euro, 5, 5},
+      {euro, 4, 2},
+      {euro, 3, 2},
+      {euro, 2, 2},
+      {"\xF0\x9F\x98\x80x", 3, 0},     // a four-byte character from the start
+      {"\x80\x80\x80\x80\x80", 4, 4},  // not UTF-8: cut where asked
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8_cut(c.text, c.limit), c.cut) << c.limit;
+}
+
 }  // namespace
 }  // namespace orvia

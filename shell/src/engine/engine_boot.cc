@@ -24,6 +24,8 @@ constexpr std::string_view kProductWord = "orvia";
 struct AttemptFailure {
   std::string message;
   bool bind = false;
+  // Who held the port instead of the engine, when that was seen.
+  std::optional<std::string> holder;
 };
 
 // What one attempt came to: success, or a failure with its text; a spawn failure ends the
@@ -44,26 +46,38 @@ std::string check_url(std::string_view url) {
 }
 
 void store_engine_process(const EngineHost& app, std::unique_ptr<ChildProcess> handle) {
-  auto record = std::make_shared<EngineProcess>();
-  record->handle = std::move(handle);
-  if (app.state.manage(record)) return;
+  app.state.manage(std::make_shared<EngineProcess>());
   auto present = app.state.get<EngineProcess>();
   std::lock_guard lock(present->mutex);
+  // The program is ending: this engine must not outlive it.
+  if (present->closed) {
+    handle->kill();
+    return;
+  }
   // The previous attempt's handle is only released: that engine keeps running if it does.
-  present->handle = std::move(record->handle);
+  present->handle = std::move(handle);
+}
+
+// Who holds the port when it is not the engine this program started.
+std::string foreign_holder(const EngineHost& app) {
+  const auto pid = app.port_holders.find_listener(kEnginePort);
+  return port_holder_text(pid, pid ? app.port_holders.image_name(*pid) : std::nullopt);
 }
 
 AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>& command_line) {
   auto program = app.processes.prepare_sidecar(kEngineExecutable);
   if (!program) {
     log::error("failed to spawn orvia sidecar: " + program.error());
-    return {AttemptOutcome::SpawnFailed, {boot_failure_message(program.error()), false}};
+    return {AttemptOutcome::SpawnFailed,
+            {boot_failure_message(program.error()), false, std::nullopt}};
   }
   auto spawned = app.processes.spawn(program.value(), command_line);
   if (!spawned) {
     log::error("failed to spawn orvia sidecar: " + spawned.error());
-    return {AttemptOutcome::SpawnFailed, {boot_failure_message(spawned.error()), false}};
+    return {AttemptOutcome::SpawnFailed,
+            {boot_failure_message(spawned.error()), false, std::nullopt}};
   }
+  const auto engine_pid = static_cast<std::uint32_t>(spawned.value().handle->pid());
   store_engine_process(app, std::move(spawned.value().handle));
   auto output = std::make_shared<EngineOutput>();
   app.start_output_task(spawned.value().events, output);
@@ -71,16 +85,21 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
   const std::string address = shell_page_address(app.version);
   if (const std::string invalid = check_url(address); !invalid.empty()) {
     log::error("invalid sidecar URL " + address + ": " + invalid);
-    return {AttemptOutcome::Failed, {boot_failure_message(""), false}};
+    return {AttemptOutcome::Failed, {boot_failure_message(""), false, std::nullopt}};
   }
 
+  app.state.manage(std::make_shared<EngineTrust>());
+  const auto trust = app.state.get<EngineTrust>();
   const auto deadline = app.clock.now() + kBootDeadline;
   std::optional<Clock::TimePoint> last_navigation;
+  // Set once the port answered for someone else: their page is never loaded.
+  std::optional<std::string> foreign;
   for (;;) {
     const std::string tail = output->copy_tail();
     if (output->exited.load()) {
       AttemptFailure failure{boot_failure_message(tail),
-                             tail.find(kBindFailureMarker) != std::string::npos};
+                             foreign || tail.find(kBindFailureMarker) != std::string::npos,
+                             foreign};
       log::error(std::string("orvia sidecar exited before landing; boot failure (bind=") +
                  (failure.bind ? "true" : "false") + "): " + failure.message);
       return {AttemptOutcome::Failed, failure};
@@ -93,18 +112,30 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
     if (now >= deadline) {
       log::error("orvia shell did not load from " + std::string(kEngineBaseAddress) +
                  " within 30s");
-      return {AttemptOutcome::Failed, {boot_timeout_message(log::file_path()), false}};
+      if (foreign) return {AttemptOutcome::Failed, {boot_failure_message(""), true, foreign}};
+      return {AttemptOutcome::Failed,
+              {boot_timeout_message(log::file_path()), false, std::nullopt}};
     }
     // Whole seconds only: 1.9 s after a navigation counts as 1 and is too soon.
     const bool due = !last_navigation ||
                      std::chrono::duration_cast<seconds>(now - *last_navigation) >= kNavigationGap;
     if (due && app.windows.window_exists("main") && app.engine.port_open()) {
+      if (!app.port_holders.held_only_by(kEnginePort, engine_pid)) {
+        if (!foreign) {
+          foreign = foreign_holder(app);
+          log::warn(*foreign + ", not by the engine orvia started; not navigating");
+        }
+        app.clock.sleep_for(kPollPeriod);
+        continue;
+      }
+      trust->confirm(output);
       if (const Status navigated = app.windows.navigate("main", address); navigated) {
         log::info("navigating webview to sidecar at " + address);
         last_navigation = app.clock.now();
       } else {
         log::error("failed to navigate to sidecar: " + navigated.error());
-        return {AttemptOutcome::Failed, {boot_failure_message(navigated.error()), false}};
+        return {AttemptOutcome::Failed,
+                {boot_failure_message(navigated.error()), false, std::nullopt}};
       }
     }
     app.clock.sleep_for(kPollPeriod);
@@ -113,27 +144,34 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
 
 // Frees the engine port for a second attempt: asks the holder to stop and, failing that,
 // ends it by force when it is an orvia process.
-void reap_stale_holder(const EngineHost& app) {
+std::optional<std::string> reap_stale_holder(const EngineHost& app) {
   const std::string address(kEngineSocketAddress);
   app.engine.request_shutdown();
   app.engine.wait_port_free(kWaitAfterShutdown);
   if (!app.engine.port_open()) {
     log::info("sidecar port " + address + " freed after /api/shutdown");
-    return;
+    return std::nullopt;
   }
   const auto pid = app.port_holders.find_listener(kEnginePort);
-  if (!pid) return;
+  if (!pid) return std::nullopt;
   const auto name = app.port_holders.image_name(*pid);
-  if (!name) return;
+  if (!name) return std::nullopt;
   if (name->find(kProductWord) != std::string::npos) {
     log::warn("orvia holder of " + address + " did not exit on /api/shutdown; force-killing pid=" +
               std::to_string(*pid) + " cmd=" + *name);
     app.port_holders.force_kill(*pid);
     app.engine.wait_port_free(kWaitAfterKill);
-  } else {
-    log::warn("port " + address + " held by non-orvia process pid=" + std::to_string(*pid) + " (" +
-              *name + "); not reaping — retry will fail and surface");
+    return std::nullopt;
   }
+  log::warn("port " + address + " held by non-orvia process pid=" + std::to_string(*pid) + " (" +
+            *name + "); not reaping — retry will fail and surface");
+  return port_holder_text(pid, name);
+}
+
+// The boot-error text, naming the port's holder when it is someone else.
+std::string with_holder(const AttemptFailure& failure, const std::optional<std::string>& holder) {
+  const auto& known = failure.holder ? failure.holder : holder;
+  return known ? failure.message + "\n" + *known + "." : failure.message;
 }
 
 }  // namespace
@@ -157,7 +195,16 @@ bool tail_shows_shell_request(std::string_view tail) {
   return false;
 }
 
+std::string port_holder_text(std::optional<std::uint32_t> pid,
+                             const std::optional<std::string>& name) {
+  std::string text = "port " + std::string(kEngineSocketAddress) + " is held by ";
+  if (!pid) return text + "a process of another user";
+  text += "pid=" + std::to_string(*pid);
+  return name ? text + " (" + *name + ")" : text;
+}
+
 void engine_boot(const EngineHost& app, std::vector<std::string> command_line) {
+  std::optional<std::string> holder;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0 && !app.windows.window_exists("main")) {
       log::info("orvia window closed during boot; aborting before retry");
@@ -173,12 +220,12 @@ void engine_boot(const EngineHost& app, std::vector<std::string> command_line) {
       log::warn("orvia sidecar bind-failure on attempt " + std::to_string(attempt) +
                 "; reaping stale holder of " + std::string(kEngineSocketAddress) +
                 " and retrying once");
-      reap_stale_holder(app);
+      holder = reap_stale_holder(app);
       continue;
     }
-    log::error("orvia never reached the sidecar; surfacing boot error to the webview: " +
-               outcome.failure.message);
-    show_boot_error(app.windows, outcome.failure.message);
+    const std::string message = with_holder(outcome.failure, holder);
+    log::error("orvia never reached the sidecar; surfacing boot error to the webview: " + message);
+    show_boot_error(app.windows, message);
     return;
   }
 }

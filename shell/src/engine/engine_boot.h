@@ -34,10 +34,36 @@ struct EngineHost {
 };
 
 // The process handle of the engine last started; `on_window_event` takes it out to kill it.
+// Once `closed` (the program is ending), a newly started engine is ended at once.
 struct EngineProcess {
   std::mutex mutex;
   std::unique_ptr<ChildProcess> handle;
+  bool closed = false;
 };
+
+// Whether what listens on the engine port is the engine this program started: set by the
+// supervisor once it has checked the listening socket's owner, void again when that engine
+// has exited. Only then do pages of the engine address count as the engine's. Safe from any
+// thread.
+class EngineTrust {
+ public:
+  void confirm(std::shared_ptr<const EngineOutput> output) {
+    std::lock_guard lock(mutex_);
+    confirmed_ = std::move(output);
+  }
+  bool confirmed() const {
+    std::lock_guard lock(mutex_);
+    return confirmed_ && !confirmed_->exited.load();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<const EngineOutput> confirmed_;
+};
+
+// "port 127.0.0.1:7878 is held by pid={pid} ({name})", the parts that are known.
+std::string port_holder_text(std::optional<std::uint32_t> pid,
+                             const std::optional<std::string>& name);
 
 inline constexpr std::string_view kEngineExecutable = "orvia";
 

@@ -135,6 +135,35 @@ TEST_F(EngineBoot, ASpawnFailureShowsThePageAtOnce) {
   EXPECT_FALSE(fake.app().state.get<EngineProcess>());
 }
 
+TEST_F(EngineBoot, APortHeldBySomeoneElseIsNeverNavigatedToAndCountsAsABindFailure) {
+  fake.engine.port_answers = [] { return true; };
+  fake.holders.engine_holds_port = false;
+  fake.holders.pid = 4242;
+  fake.holders.name = "python3";
+  fake.scripts = {{{300ms, err(kBindLine)}, {300ms, exited(1)}},
+                  {{300ms, err(kBindLine)}, {300ms, exited(1)}}};
+  boot();
+  EXPECT_TRUE(
+      logged("[WARN] port 127.0.0.1:7878 is held by pid=4242 (python3), not by the engine "
+             "orvia started; not navigating"));
+  EXPECT_EQ(fake.runner.spawns.size(), 2u);
+  const std::string message =
+      boot_failure_message(kBindLine) + "\nport 127.0.0.1:7878 is held by pid=4242 (python3).";
+  ASSERT_EQ(fake.windows.navigations.size(), 1u) << "only the boot-error page";
+  EXPECT_EQ(page(), boot_error_page_url(message));
+  EXPECT_FALSE(fake.app().state.get<EngineTrust>()->confirmed());
+}
+
+TEST_F(EngineBoot, TheEngineIsTrustedOnlyWhileItRuns) {
+  fake.engine.port_answers = [] { return true; };
+  fake.scripts = {{{200ms, out(kRequestLine)}}};
+  boot();
+  const auto trust = fake.app().state.get<EngineTrust>();
+  EXPECT_TRUE(trust->confirmed());
+  handle_engine_event(*fake.outputs.back().output, exited(0));
+  EXPECT_FALSE(trust->confirmed());
+}
+
 class BindFailure : public EngineBoot {
  protected:
   void SetUp() override {
@@ -198,9 +227,11 @@ TEST_F(BindFailure, AHolderOfAnotherNameIsKeptAndTheSecondFailureShowsThePage) {
   const auto message = boot_failure_message(kBindLine);
   EXPECT_TRUE(
       logged("[ERROR] orvia sidecar exited before landing; boot failure (bind=true): " + message));
+  // The page names the holder that was kept.
+  const auto shown = message + "\nport 127.0.0.1:7878 is held by pid=77 (postgres).";
   EXPECT_TRUE(logged(
-      "[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + message));
-  EXPECT_EQ(page(), boot_error_page_url(message));
+      "[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + shown));
+  EXPECT_EQ(page(), boot_error_page_url(shown));
 }
 
 TEST_F(BindFailure, ClosingMainDuringRecoveryEndsWithoutAPage) {

@@ -13,7 +13,7 @@ std::string optional_number(const std::optional<int>& value) {
 void log_output_line(log::Level level, std::string_view bytes) {
   if (!log::enabled(level)) return;
   std::string line = utf8_lossy(bytes);
-  log::write(level, "[sidecar] " + std::string(trim_end(line)));
+  log::write(level, "[sidecar] " + log::one_line(trim_end(line)));
 }
 
 }  // namespace
@@ -46,6 +46,8 @@ void handle_engine_event(EngineOutput& output, const ProcessEvent& event) {
   } else if (const auto* failure = std::get_if<RunnerError>(&event)) {
     log::warn("[sidecar] error: " + failure->message);
     append_engine_tail(output, failure->message);
+  } else if (const auto* dropped = std::get_if<DroppedLines>(&event)) {
+    log::warn("[sidecar] output queue full: " + std::to_string(dropped->count) + " lines dropped");
   } else if (const auto* end = std::get_if<Terminated>(&event)) {
     log::warn("[sidecar] exited code=" + optional_number(end->code) +
               " signal=" + optional_number(end->signal));

@@ -63,5 +63,48 @@ TEST(SidecarPump, RecordsEveryEventKindAndFeedsTheTail) {
   EXPECT_TRUE(output->exited.load());
 }
 
+TEST(SidecarPump, EngineLinesCannotForgeRecords) {
+  log::ScopedLogCapture capture;
+  EngineOutput output;
+  handle_engine_event(output, StdoutBytes{"ok\r[x][app_lib][ERROR] forged\n"});
+  EXPECT_EQ(capture.lines(),
+            std::vector<std::string>{"[INFO] [sidecar] ok\\r[x][app_lib][ERROR] forged"});
+}
+
+TEST(ProcessEventChannel, DropsOutputBeyondItsBoundAndSaysHowMuch) {
+  log::ScopedLogCapture capture;
+  auto channel = std::make_shared<ProcessEventChannel>();
+  const std::size_t lines = ProcessEventChannel::kMaxQueuedLines + 10;
+  for (std::size_t i = 0; i < lines; ++i) channel->push(StdoutBytes{"line\n"});
+  channel->push(Terminated{0, std::nullopt});  // never dropped
+  // A line that is too big for the byte bound on its own is dropped too.
+  channel->close();
+  auto output = std::make_shared<EngineOutput>();
+  pump_sidecar_output(channel, output);
+  const auto records = capture.lines();
+  ASSERT_EQ(records.size(), ProcessEventChannel::kMaxQueuedLines + 2);
+  EXPECT_EQ(records[records.size() - 2], "[WARN] [sidecar] output queue full: 10 lines dropped");
+  EXPECT_EQ(records.back(), "[WARN] [sidecar] exited code=Some(0) signal=None");
+  EXPECT_TRUE(output->exited.load());
+
+  // Bytes count as well, and room comes back as the reader takes lines.
+  ProcessEventChannel bytes;
+  const std::string big(ProcessEventChannel::kMaxQueuedBytes / 2, 'x');
+  bytes.push(StdoutBytes{big});
+  bytes.push(StdoutBytes{big});
+  bytes.push(StdoutBytes{"one too many"});
+  ASSERT_TRUE(bytes.receive());
+  bytes.push(StdoutBytes{"fits again"});
+  bytes.close();
+  std::vector<std::string> seen;
+  while (auto e = bytes.receive()) {
+    if (auto* d = std::get_if<DroppedLines>(&*e))
+      seen.push_back("dropped " + std::to_string(d->count));
+    if (auto* o = std::get_if<StdoutBytes>(&*e))
+      seen.push_back(o->bytes.size() < 100 ? o->bytes : "big");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"big", "dropped 1", "fits again"}));
+}
+
 }  // namespace
 }  // namespace orvia

@@ -65,8 +65,11 @@ std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::
   return inodes;
 }
 
-std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_root,
-                                              std::uint16_t port) {
+namespace {
+
+// The "socket:[inode]" links of every listener on `port`.
+std::vector<std::string> listener_links(const std::filesystem::path& proc_root,
+                                        std::uint16_t port) {
   std::vector<std::string> links;
   for (const char* table : {"net/tcp", "net/tcp6"}) {
     const auto text = read_file(proc_root / table);
@@ -74,24 +77,88 @@ std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_
     for (auto inode : listening_socket_inodes(*text, port))
       links.push_back("socket:[" + std::to_string(inode) + "]");
   }
-  if (links.empty()) return std::nullopt;
+  return links;
+}
 
+std::vector<std::uint32_t> process_ids(const std::filesystem::path& proc_root) {
   std::vector<std::uint32_t> pids;
   for_each_entry(proc_root, [&](const std::filesystem::path& entry) {
     if (auto pid = parse_number<std::uint32_t>(entry.filename().string(), 10)) pids.push_back(*pid);
     return false;
   });
   std::sort(pids.begin(), pids.end());
-  for (auto pid : pids) {
-    // Processes of other users and processes that end meanwhile simply yield no links.
-    const bool holds = for_each_entry(proc_root / std::to_string(pid) / "fd", [&](const auto& fd) {
-      std::error_code link_ec;
-      const auto target = std::filesystem::read_symlink(fd, link_ec);
-      return !link_ec && std::find(links.begin(), links.end(), target.string()) != links.end();
-    });
+  return pids;
+}
+
+// Calls `held` with each of `links` that the process holds. Processes of other users and
+// processes that end meanwhile simply yield no links.
+template <class Held>
+void held_links(const std::filesystem::path& proc_root, std::uint32_t pid,
+                const std::vector<std::string>& links, Held held) {
+  for_each_entry(proc_root / std::to_string(pid) / "fd", [&](const auto& fd) {
+    std::error_code link_ec;
+    const auto target = std::filesystem::read_symlink(fd, link_ec);
+    if (link_ec) return false;
+    const auto found = std::find(links.begin(), links.end(), target.string());
+    if (found != links.end()) held(*found);
+    return false;
+  });
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_root,
+                                              std::uint16_t port) {
+  const auto links = listener_links(proc_root, port);
+  if (links.empty()) return std::nullopt;
+  for (auto pid : process_ids(proc_root)) {
+    bool holds = false;
+    held_links(proc_root, pid, links, [&](const std::string&) { holds = true; });
     if (holds) return pid;
   }
   return std::nullopt;
+}
+
+std::optional<std::uint32_t> parent_pid(const std::filesystem::path& proc_root, std::uint32_t pid) {
+  const auto stat = read_file(proc_root / std::to_string(pid) / "stat");
+  // "pid (comm) state ppid ...": the name may hold spaces and parentheses itself.
+  const auto close = stat ? stat->rfind(')') : std::string::npos;
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat->substr(close + 1));
+  std::string state, ppid;
+  if (!(fields >> state >> ppid)) return std::nullopt;
+  return parse_number<std::uint32_t>(ppid, 10);
+}
+
+bool port_held_only_by(const std::filesystem::path& proc_root, std::uint16_t port,
+                       std::uint32_t ancestor) {
+  const auto links = listener_links(proc_root, port);
+  if (links.empty()) return false;
+  const auto descends = [&](std::uint32_t pid) {
+    // Bounded: a loop in what /proc says must not hang the supervisor.
+    for (int depth = 0; depth < 64 && pid > 1; ++depth) {
+      if (pid == ancestor) return true;
+      const auto parent = parent_pid(proc_root, pid);
+      if (!parent) return false;
+      pid = *parent;
+    }
+    return pid == ancestor;
+  };
+  std::vector<std::string> ours;
+  bool foreign = false;
+  for (auto pid : process_ids(proc_root)) {
+    held_links(proc_root, pid, links, [&](const std::string& link) {
+      if (descends(pid))
+        ours.push_back(link);
+      else
+        foreign = true;
+    });
+    if (foreign) return false;
+  }
+  // Every listener must be accounted for: one without a visible holder is someone else's.
+  return std::all_of(links.begin(), links.end(), [&](const std::string& link) {
+    return std::find(ours.begin(), ours.end(), link) != ours.end();
+  });
 }
 
 std::optional<std::string> process_image_name(const std::filesystem::path& proc_root,

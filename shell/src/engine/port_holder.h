@@ -18,6 +18,15 @@ std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::
 std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_root,
                                               std::uint16_t port);
 
+// The parent of `pid` as /proc/<pid>/stat gives it.
+std::optional<std::uint32_t> parent_pid(const std::filesystem::path& proc_root, std::uint32_t pid);
+
+// True when `port` has a listener and every listening socket on it is held by `ancestor` or
+// one of its descendants. A socket whose holder cannot be seen (a process of another user)
+// counts as held by someone else.
+bool port_held_only_by(const std::filesystem::path& proc_root, std::uint16_t port,
+                       std::uint32_t ancestor);
+
 // The process's image name as the kernel keeps it (at most 15 bytes), without the line end.
 std::optional<std::string> process_image_name(const std::filesystem::path& proc_root,
                                               std::uint32_t pid);
@@ -29,6 +38,8 @@ class PortHolders {
   virtual std::optional<std::uint32_t> find_listener(std::uint16_t port) = 0;
   virtual std::optional<std::string> image_name(std::uint32_t pid) = 0;
   virtual void force_kill(std::uint32_t pid) = 0;  // SIGKILL; the result is not examined
+  // See port_held_only_by.
+  virtual bool held_only_by(std::uint16_t port, std::uint32_t ancestor) = 0;
 };
 
 class ProcPortHolders final : public PortHolders {
@@ -41,6 +52,9 @@ class ProcPortHolders final : public PortHolders {
     return process_image_name(root_, pid);
   }
   void force_kill(std::uint32_t pid) override;
+  bool held_only_by(std::uint16_t port, std::uint32_t ancestor) override {
+    return port_held_only_by(root_, port, ancestor);
+  }
 
  private:
   std::filesystem::path root_;

@@ -77,5 +77,28 @@ TEST_F(FakeProc, NoListenerOrNoOwnerGivesNothing) {
   EXPECT_EQ(process_image_name(root_, 12345), std::nullopt);
 }
 
+TEST_F(FakeProc, ThePortIsOursOnlyWhenEveryListenerIsHeldByTheEngineOrItsDescendants) {
+  write("net/tcp", kTcp);
+  write("net/tcp6", kTcp6);
+  const auto stat = [&](int pid, int parent) {
+    write(std::to_string(pid) + "/stat",
+          std::to_string(pid) + " (a (b) c) S " + std::to_string(parent) + " 1 1 0\n");
+  };
+  process(100, "orvia-x86_64-un", {"pipe:[1]"});
+  stat(100, 1);
+  process(120, "worker", {"socket:[33333]"});
+  stat(120, 100);
+  EXPECT_FALSE(port_held_only_by(root_, 7878, 100)) << "the tcp6 listener has no visible holder";
+  process(130, "worker", {"socket:[44444]"});
+  stat(130, 120);
+  EXPECT_TRUE(port_held_only_by(root_, 7878, 100)) << "a child and a grandchild hold both";
+  EXPECT_EQ(parent_pid(root_, 130), 120u);
+  EXPECT_FALSE(port_held_only_by(root_, 7878, 120 + 1));
+  process(7, "python3", {"socket:[44444]"});
+  stat(7, 1);
+  EXPECT_FALSE(port_held_only_by(root_, 7878, 100)) << "someone else shares a listener";
+  EXPECT_FALSE(port_held_only_by(root_, 9999, 100)) << "nothing listens";
+}
+
 }  // namespace
 }  // namespace orvia

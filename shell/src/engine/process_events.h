@@ -3,6 +3,7 @@
 // see only these types.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -30,12 +31,23 @@ struct Terminated {
   std::optional<int> code;
   std::optional<int> signal;
 };
-using ProcessEvent = std::variant<StderrBytes, StdoutBytes, RunnerError, Terminated>;
+// Output lines the channel dropped because its reader fell behind.
+struct DroppedLines {
+  std::size_t count;
+};
+using ProcessEvent = std::variant<StderrBytes, StdoutBytes, RunnerError, Terminated, DroppedLines>;
 
 // A queue of one child's events. The runner pushes and finally closes it; one reader
 // receives. Safe from any thread.
+//
+// Output is held up to kMaxQueuedLines lines or kMaxQueuedBytes bytes; beyond that lines are
+// dropped, and once there is room again (or the child has ended) one DroppedLines event
+// says how many. The other events are always kept.
 class ProcessEventChannel {
  public:
+  static constexpr std::size_t kMaxQueuedLines = 4096;
+  static constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
+
   void push(ProcessEvent event);
   void close();
   // Blocks until an event arrives; nullopt once the channel is closed and drained.
@@ -45,6 +57,9 @@ class ProcessEventChannel {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<ProcessEvent> events_;
+  std::size_t queued_lines_ = 0;
+  std::size_t queued_bytes_ = 0;
+  std::size_t dropped_ = 0;
   bool closed_ = false;
 };
 
@@ -56,6 +71,8 @@ class ChildProcess {
   virtual int pid() const = 0;
   // Ends the child by force; an error text when it could not (or had already ended).
   virtual std::string kill() = 0;
+  // True once the child has ended and been reaped, waiting for that up to `limit`.
+  virtual bool wait_ended(std::chrono::milliseconds limit) = 0;
 };
 
 struct SpawnedProcess {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/utf8.h"
+
 namespace orvia::log {
 namespace {
 
@@ -74,6 +76,20 @@ std::string_view level_name(Level level) {
 
 bool enabled(Level level) { return static_cast<int>(level) <= static_cast<int>(kConfiguredLevel); }
 
+std::string one_line(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
 void write(Level level, std::string_view message) {
   if (!enabled(level)) return;
   Sink& s = sink();
@@ -83,6 +99,13 @@ void write(Level level, std::string_view message) {
   record += "][";
   record += level_name(level);
   record += "] ";
+  // The file must stay under its bound even with this record alone in it.
+  std::string cut;
+  if (record.size() + message.size() + 1 >= kMaxFileBytes) {
+    const std::size_t room = kMaxFileBytes - 2 - record.size() - kCutMarker.size();
+    cut = std::string(message.substr(0, utf8_cut(message, room))) + std::string(kCutMarker);
+    message = cut;
+  }
   record += message;
   record += '\n';
   std::lock_guard lock(s.mutex);

@@ -73,6 +73,31 @@ TEST_F(LogFileTest, FileIsBegunAnewWhenAWriteWouldPassFortyThousandBytes) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
+TEST_F(LogFileTest, ARecordLongerThanTheBoundIsCutBetweenCharactersWithAMarker) {
+  info("before");
+  // 50,000 bytes of two-byte characters: the cut must not fall inside one.
+  std::string long_text;
+  for (int i = 0; i < 25'000; ++i) long_text += "\xC3\xA9";
+  warn(long_text);
+  const std::string text = read_file(folder_ / "orvia.log");
+  EXPECT_LT(text.size(), 40'000u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one record, alone in a new file";
+  const std::string ending = std::string(kCutMarker) + "\n";
+  ASSERT_TRUE(text.ends_with(ending));
+  const std::string kept = text.substr(0, text.size() - ending.size());
+  EXPECT_EQ(static_cast<unsigned char>(kept.back()), 0xA9) << "ends after a whole character";
+}
+
+TEST(OneLine, LineBreaksCannotStartRecords) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "plain"},
+      {"a\n[2026-01-01][00:00:00][app_lib][ERROR] forged",
+       "a\\n[2026-01-01][00:00:00][app_lib][ERROR] forged"},
+      {"cr\rlf\r\n", "cr\\rlf\\r\\n"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(one_line(in), out);
+}
+
 TEST(LogCapture, CollectsRecordsThatPassTheLevel) {
   ScopedLogCapture capture;
   warn("seen");

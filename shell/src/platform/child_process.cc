@@ -1,15 +1,20 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <thread>
+
+#include "core/utf8.h"
 
 extern char** environ;
 
@@ -44,8 +49,14 @@ class LinuxChildProcess final : public ChildProcess {
   std::string kill() override {
     std::lock_guard lock(state_->mutex);
     if (state_->reaped) return "process has already ended";
-    if (::kill(state_->pid, SIGKILL) != 0) return os_error(errno);
+    // The child leads its own process group: what it started ends with it.
+    if (::kill(-state_->pid, SIGKILL) != 0 && ::kill(state_->pid, SIGKILL) != 0)
+      return os_error(errno);
     return {};
+  }
+  bool wait_ended(std::chrono::milliseconds limit) override {
+    std::unique_lock lock(state_->mutex);
+    return state_->changed.wait_for(lock, limit, [&] { return state_->reaped; });
   }
 
  private:
@@ -69,7 +80,12 @@ void read_lines(std::shared_ptr<ChildState> state, int fd) {
     for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1)
       state->events->push(Event{pending.substr(start, nl + 1 - start)});
     pending.erase(0, start);
-    if (pending.size() >= kMaxLineBytes) state->events->push(Event{std::exchange(pending, {})});
+    // Never split a character: the cut backs up to where one begins.
+    while (pending.size() >= kMaxLineBytes) {
+      const std::size_t cut = utf8_cut(pending, kMaxLineBytes);
+      state->events->push(Event{pending.substr(0, cut)});
+      pending.erase(0, cut);
+    }
   }
   if (!pending.empty()) state->events->push(Event{pending});
   ::close(fd);
@@ -90,6 +106,7 @@ void wait_for_end(std::shared_ptr<ChildState> state) {
     while (::waitpid(state->pid, &status, 0) < 0 && errno == EINTR) {
     }
     state->reaped = true;
+    state->changed.notify_all();
     state->changed.wait_for(lock, kDrainAfterExit, [&] { return state->readers_open == 0; });
   }
   Terminated end;
@@ -121,46 +138,147 @@ Result<std::filesystem::path> LinuxProcessRunner::prepare_sidecar(std::string_vi
                "-x86_64-unknown-linux-gnu not found beside the program"};
 }
 
+namespace {
+
+// Runs `program` (texts[0]) with its arguments and `environment` in a child that leads its
+// own process group and is killed when the thread that forked it ends. Call only from the
+// spawner's thread, which lives as long as the program. The error is that of the exec.
+Result<pid_t> fork_exec(const std::vector<std::string>& texts,
+                        const std::vector<std::string>& environment, int out_fd, int err_fd) {
+  // Everything the child touches is made before the fork: it may only make system calls.
+  std::vector<char*> argv, envp;
+  for (const auto& text : texts) argv.push_back(const_cast<char*>(text.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& text : environment) envp.push_back(const_cast<char*>(text.c_str()));
+  envp.push_back(nullptr);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return Error{os_error(errno)};
+
+  // No handler of ours may run in the child before the exec.
+  sigset_t all, previous, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);  // the program ended before the line above
+    const int null = ::open("/dev/null", O_RDONLY);
+    int failure = 0;
+    if (null < 0 || ::dup2(null, STDIN_FILENO) < 0 || ::dup2(out_fd, STDOUT_FILENO) < 0 ||
+        ::dup2(err_fd, STDERR_FILENO) < 0)
+      failure = errno;
+    if (failure == 0) {
+      // Only the three standard streams reach the program, whatever the toolkit left open.
+      ::syscall(SYS_close_range, STDERR_FILENO + 1U, ~0U, CLOSE_RANGE_CLOEXEC);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      ::execve(argv[0], argv.data(), envp.data());
+      failure = errno;
+    }
+    [[maybe_unused]] const auto written = ::write(report[1], &failure, sizeof failure);
+    ::_exit(127);
+  }
+  const int fork_error = errno;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(report[0]);
+    return Error{os_error(fork_error)};
+  }
+  ::setpgid(pid, pid);  // also from here, so the group exists before anyone signals it
+  int child_error = 0;
+  ssize_t n;
+  while ((n = ::read(report[0], &child_error, sizeof child_error)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+  if (n == static_cast<ssize_t>(sizeof child_error)) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return Error{os_error(child_error)};
+  }
+  return pid;
+}
+
+// The one thread every child is forked from: a child's parent-death signal follows the
+// thread that forked it, so that thread must live as long as the program.
+class Spawner {
+ public:
+  Spawner() {
+    std::thread([this] { serve(); }).detach();
+  }
+
+  Result<pid_t> start(const std::vector<std::string>& texts,
+                      const std::vector<std::string>& environment, int out_fd, int err_fd) {
+    Job job{texts, environment, out_fd, err_fd};
+    std::unique_lock lock(mutex_);
+    jobs_.push_back(&job);
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return job.done; });
+    return std::move(job.result);
+  }
+
+ private:
+  struct Job {
+    const std::vector<std::string>& texts;
+    const std::vector<std::string>& environment;
+    int out_fd, err_fd;
+    Result<pid_t> result = Error{"not started"};
+    bool done = false;
+  };
+
+  void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return !jobs_.empty(); });
+      Job* job = jobs_.front();
+      jobs_.pop_front();
+      lock.unlock();
+      Result<pid_t> result = fork_exec(job->texts, job->environment, job->out_fd, job->err_fd);
+      lock.lock();
+      job->result = std::move(result);
+      job->done = true;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job*> jobs_;
+};
+
+// Never destroyed: its thread serves until the process ends.
+Spawner& spawner() {
+  static Spawner* const instance = new Spawner();
+  return *instance;
+}
+
+}  // namespace
+
 Result<SpawnedProcess> LinuxProcessRunner::spawn(const std::filesystem::path& program,
                                                  const std::vector<std::string>& args) {
   Pipe out, err;
   if (::pipe2(out.fds, O_CLOEXEC) != 0 || ::pipe2(err.fds, O_CLOEXEC) != 0)
     return Error{os_error(errno)};
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out.fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.fds[1], STDERR_FILENO);
-  // The child gets only its three standard streams, whatever the toolkit left open.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  // ...and a clean signal state: nothing blocked, SIGPIPE at its default.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none, pipe_only;
-  sigemptyset(&none);
-  sigemptyset(&pipe_only);
-  sigaddset(&pipe_only, SIGPIPE);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &pipe_only);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  const std::string program_text = program.string();
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program_text.c_str()));
-  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-
-  pid_t pid = 0;
-  const int failed =
-      ::posix_spawn(&pid, program_text.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return Error{os_error(failed)};
+  std::vector<std::string> texts;
+  texts.push_back(program.string());
+  texts.insert(texts.end(), args.begin(), args.end());
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string_view entry(*variable);
+    const auto name = entry.substr(0, entry.find('='));
+    if (std::find(withheld_.begin(), withheld_.end(), name) == withheld_.end())
+      environment.emplace_back(entry);
+  }
+  auto pid = spawner().start(texts, environment, out.fds[1], err.fds[1]);
+  if (!pid) return Error{pid.error()};
 
   ::close(std::exchange(out.fds[1], -1));
   ::close(std::exchange(err.fds[1], -1));
-  auto state = std::make_shared<ChildState>(pid);
+  auto state = std::make_shared<ChildState>(pid.value());
   std::thread(read_lines<StdoutBytes>, state, out.release_read()).detach();
   std::thread(read_lines<StderrBytes>, state, err.release_read()).detach();
   std::thread(wait_for_end, state).detach();

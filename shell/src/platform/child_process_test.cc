@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 namespace orvia::platform {
 namespace {
@@ -69,6 +73,40 @@ TEST(ChildProcess, TheChildGetsOnlyItsStandardStreams) {
     if (auto* o = std::get_if<StdoutBytes>(&e)) fds.push_back(o->bytes);
   EXPECT_EQ(std::count(fds.begin(), fds.end(), "57\n"), 0);
   EXPECT_EQ(std::count(fds.begin(), fds.end(), "2\n"), 1);
+}
+
+TEST(ChildProcess, KillEndsWhatTheChildStartedAndTheChildKeepsNoSecrets) {
+  ::setenv("ORVIA_TEST_SECRET", "s3cret", 1);
+  LinuxProcessRunner r([](std::string_view) { return std::nullopt; }, {"ORVIA_TEST_SECRET"});
+  auto spawned =
+      r.spawn("/bin/sh", {"-c",
+                          "echo \"${ORVIA_TEST_SECRET:-none} $$ $(ps -o pgid= $$ | tr -d ' ')\"; "
+                          "sleep 30 & echo $!; wait"});
+  ::unsetenv("ORVIA_TEST_SECRET");
+  ASSERT_TRUE(spawned.ok());
+  std::vector<std::string> lines;
+  while (lines.size() < 2) {
+    auto e = spawned.value().events->receive();
+    ASSERT_TRUE(e);
+    if (auto* o = std::get_if<StdoutBytes>(&*e)) lines.push_back(o->bytes);
+  }
+  const int pid = spawned.value().handle->pid();
+  EXPECT_EQ(lines[0], "none " + std::to_string(pid) + " " + std::to_string(pid) + "\n")
+      << "withheld variable, own process group";
+  const pid_t grandchild = std::stoi(lines[1]);
+  EXPECT_EQ(spawned.value().handle->kill(), "");
+  EXPECT_TRUE(spawned.value().handle->wait_ended(std::chrono::seconds(5)));
+  drain(*spawned.value().events);
+  // The grandchild was in the group: it is gone (or a zombie waiting for its reaper).
+  for (int i = 0; i < 50 && ::kill(grandchild, 0) == 0; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    if (text.find(") Z ") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  EXPECT_TRUE(text.empty() || text.find(") Z ") != std::string::npos) << text;
 }
 
 TEST(ChildProcess, AMissingProgramIsASpawnError) {

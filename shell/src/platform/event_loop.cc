@@ -1,6 +1,9 @@
 #include "platform/event_loop.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+
+#include <csignal>
 #include <webkit2/webkit2.h>
 
 #include "core/fatal.h"
@@ -28,6 +31,19 @@ int EventLoop::run(std::function<void()> on_start) {
   gtk_main();
   set_main_loop_running(false);
   return exit_code_;
+}
+
+void EventLoop::on_end_signal(std::function<void()> handler) {
+  on_end_signal_ = std::move(handler);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(
+        signal,
+        [](gpointer data) -> gboolean {
+          auto* loop = static_cast<EventLoop*>(data);
+          if (loop->on_end_signal_) loop->on_end_signal_();
+          return G_SOURCE_CONTINUE;
+        },
+        this);
 }
 
 void EventLoop::quit(int code) {

@@ -20,9 +20,12 @@ class EventLoop {
   int run(std::function<void()> on_start);
   // Ends the loop (main thread).
   void quit(int code);
+  // Runs `handler` on the main thread when SIGTERM, SIGINT or SIGHUP arrives.
+  void on_end_signal(std::function<void()> handler);
 
  private:
   std::function<void()> on_start_;
+  std::function<void()> on_end_signal_;
   int exit_code_ = 0;
 };
 

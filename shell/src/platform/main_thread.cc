@@ -13,7 +13,7 @@ namespace orvia::platform {
 namespace {
 
 std::atomic<bool> loop_running{false};
-std::thread::id main_thread_id;
+std::atomic<std::thread::id> main_thread_id;
 
 struct PendingJob {
   std::function<void()> job;
@@ -38,11 +38,11 @@ void free_pending(gpointer data) { delete static_cast<std::shared_ptr<PendingJob
 }  // namespace
 
 void set_main_loop_running(bool running) {
-  main_thread_id = std::this_thread::get_id();
+  main_thread_id.store(std::this_thread::get_id());
   loop_running.store(running);
 }
 
-bool on_main_thread() { return std::this_thread::get_id() == main_thread_id; }
+bool on_main_thread() { return std::this_thread::get_id() == main_thread_id.load(); }
 
 bool run_on_main_thread(const std::function<void()>& job) {
   if (!loop_running.load()) return false;

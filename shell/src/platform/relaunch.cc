@@ -1,23 +1,29 @@
 #include "platform/relaunch.h"
 
 #include <linux/close_range.h>
+#include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/port_holder.h"
 #include "log/log.h"
 
 namespace orvia::platform {
 namespace {
 
 std::atomic<bool> relaunch_requested{false};
+std::string start_path;
 
 // The command line this process was started with, from /proc/self/cmdline.
 std::vector<std::string> own_command_line() {
@@ -37,7 +43,52 @@ std::vector<std::string> own_command_line() {
   return args;
 }
 
+// `name` as a shell finds it: with a slash, relative to the working folder; else on PATH.
+std::filesystem::path resolve_program(const std::string& name) {
+  std::error_code ec;
+  if (name.find('/') != std::string::npos) return std::filesystem::absolute(name, ec);
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const auto colon = folders.find(':');
+    const std::filesystem::path candidate =
+        std::filesystem::path(folders.substr(0, colon).empty() ? "." : folders.substr(0, colon)) /
+        name;
+    if (::access(candidate.c_str(), X_OK) == 0) return std::filesystem::absolute(candidate, ec);
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  return {};
+}
+
+// Ends and reaps every child of this process that is still there (the web view's helper
+// processes; the engine has been ended already).
+void end_children() {
+  const auto self = static_cast<std::uint32_t>(::getpid());
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::uint32_t pid = 0;
+    try {
+      pid = static_cast<std::uint32_t>(std::stoul(it->path().filename().string()));
+    } catch (...) {
+      continue;
+    }
+    if (parent_pid("/proc", pid) != self) continue;
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    while (::waitpid(static_cast<pid_t>(pid), nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
 }  // namespace
+
+void remember_start_path() {
+  const auto args = own_command_line();
+  if (!args.empty()) start_path = resolve_program(args[0]).string();
+  std::error_code ec;
+  if (start_path.empty()) start_path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+}
 
 void request_relaunch() { relaunch_requested = true; }
 
@@ -48,9 +99,10 @@ void relaunch_if_requested() {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  end_children();
   // Nothing of this run (windows' sockets, the engine's pipes) may leak into the new one.
   syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
-  execv("/proc/self/exe", argv.data());
+  execv(start_path.empty() ? "/proc/self/exe" : start_path.c_str(), argv.data());
   log::error(std::string("restart failed: ") + std::strerror(errno));
 }
 

@@ -4,11 +4,18 @@
 
 namespace orvia::platform {
 
+// Notes the path this program was started from (its first argument, made absolute, or found
+// on PATH), which a restart runs: after an update replaced the program file, that is the
+// new program. Call once at start, before the working folder can change.
+void remember_start_path();
+
 // Marks the restart; the caller then ends the event loop.
 void request_relaunch();
 
-// Replaces the process with a fresh start of the same program and command line when a
-// restart was requested; returns only when none was, or when starting again failed.
+// Replaces the process with a fresh start of the program at the start path, with the same
+// command line, when a restart was requested: every child still running is ended and
+// reaped first, so the new start inherits no zombies. Returns only when no restart was
+// requested, or when starting again failed.
 void relaunch_if_requested();
 
 }  // namespace orvia::platform

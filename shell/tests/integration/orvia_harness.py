@@ -80,6 +80,31 @@ def install_dummy_tool(folder, tool):
     return path
 
 
+def process_state(pid):
+    """The state letter of /proc/<pid>/stat ("Z" for a zombie), or None when it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rpartition(")")[2].split()[0]
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return None
+
+
+def children(pid):
+    """(pid, state) of every process whose parent is `pid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rpartition(")")[2].split()
+        except OSError:
+            continue
+        if len(fields) > 1 and fields[1] == str(pid):
+            found.append((int(entry), fields[0]))
+    return found
+
+
 def read_jsonl(path):
     if not os.path.exists(path):
         return []
@@ -163,6 +188,10 @@ class ShellRun:
 
     def engine_requests(self):
         return raw_requests(self.record_dir)
+
+    def live_engines(self):
+        """The engine processes still running (zombies count as gone)."""
+        return [pid for pid in self.engine_pids() if process_state(pid) not in (None, "Z")]
 
     # --- log file ---------------------------------------------------------------------
     def log_lines(self):

@@ -5,6 +5,7 @@ import shutil
 import tempfile
 import unittest
 
+from bridge_pages import reports, routes_file
 from orvia_harness import (ShellRun, StubProcess, install_stub, raw_requests, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
@@ -83,7 +84,8 @@ class BindFailureRecovery(SupervisorTest):
     def test_a_holder_of_another_name_is_left_alone_and_the_page_shows(self):
         self.start_holder(orvia_named=False)
         run = self.start_shell()
-        message = f"orvia sidecar failed to start:\n{BIND_LINE}\n{HINT}"
+        message = (f"orvia sidecar failed to start:\n{BIND_LINE}\n{HINT}\n"
+                   f"port 127.0.0.1:7878 is held by pid={self.holder.process.pid} (python3).")
         run.wait_record("ERROR", f"orvia never reached the sidecar; surfacing boot error to the webview: {message}",
                         timeout=60)
         self.assertIn(("WARN", f"port 127.0.0.1:7878 held by non-orvia process pid={self.holder.process.pid} "
@@ -91,6 +93,28 @@ class BindFailureRecovery(SupervisorTest):
         self.assertTrue(self.holder.alive())
         self.assertEqual(len(run.engine_starts()), 2)
         self.assert_boot_error_page()
+
+
+class ForeignListener(SupervisorTest):
+    def test_a_listener_that_is_not_our_engine_is_never_shown_and_gets_no_answers(self):
+        folder = tempfile.mkdtemp(prefix="orvia-foreign-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        routes = routes_file({"/": "(async () => { await report('token', await call('get_update_token')); })();"})
+        executable = install_stub(folder, "stub_engine.py")
+        self.holder = StubProcess(executable, os.path.join(folder, "records"),
+                                  env={"STUB_IGNORE_SHUTDOWN": "1", "STUB_ROUTES": routes}, via_python=True)
+        run = self.start_shell(env={"ORVIA_UPDATE_TOKEN": "secret-token-1"})
+        run.wait_record("ERROR", "orvia never reached the sidecar; surfacing boot error to the webview: ",
+                        timeout=60, prefix=True)
+        self.assert_boot_error_page()
+        self.assertIn(("WARN", f"port 127.0.0.1:7878 is held by pid={self.holder.process.pid} (python3), "
+                               "not by the engine orvia started; not navigating"), run.records())
+        self.assertFalse(any(m.startswith("navigating webview to sidecar") for _, m in run.records()))
+        self.assertEqual(reports(self.holder.record_dir), [])
+        # The program's own page may still reach the port (its engine client does); main never
+        # asks for a page there.
+        pages = [r for r in raw_requests(self.holder.record_dir) if r.startswith((b"GET / ", b"GET /?"))]
+        self.assertEqual(pages, [])
 
 
 class BootTimesOut(SupervisorTest):

@@ -1,11 +1,14 @@
 """restart_app of the real program, from the engine page and from the boot-error page."""
 
+import os
 import re
+import shutil
 import subprocess
 import unittest
 
 from bridge_pages import page, routes_file, wait_report
-from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables, wait_until
+from orvia_harness import (ShellRun, children, install_stub, require_free_engine_port, require_no_bundled_executables,
+                           wait_until)
 
 BUTTON_BACKGROUND = "23,27,34"
 
@@ -53,6 +56,46 @@ class RestartFromTheEnginePage(unittest.TestCase):
             starts = [i for i, record in enumerate(records) if record == start]
             return len(starts) == 2 and loaded in records[starts[1]:]
         wait_until(second_start_loaded, 30, "the second start to see its engine")
+
+
+def twice_restarting_routes():
+    """The shell page waits, asks for a restart, does so once more, then reports."""
+    html = "text/html; charset=utf-8"
+    first = page("(async () => { await report('before', {}); await pause(3000); await call('restart_app'); })();")
+    again = page("(async () => { await call('restart_app'); })();")
+    later = page("(async () => { await report('after', {}); })();")
+    return routes_file({}, {"/": {"body": first, "content_type": html,
+                                  "then": {"body": again, "content_type": html,
+                                           "then": {"body": later, "content_type": html}}}})
+
+
+class RestartTwice(unittest.TestCase):
+    def setUp(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        self.run_ = ShellRun(env={"STUB_ROUTES": twice_restarting_routes()})
+        install_stub(self.run_.binaries)
+
+    def tearDown(self):
+        self.run_.close()
+
+    def test_restarts_run_the_replaced_program_file_and_leave_no_zombies(self):
+        run = self.run_
+        run.start()
+        wait_report(run.record_dir, "before")
+        # An update replaces the program file while it runs: the restarts must run the new one.
+        marker = os.path.join(run.root, "started-by-new-file")
+        shutil.copy2(run.program, run.program + "-real")
+        with open(run.program + ".new", "w") as f:
+            f.write(f'#!/bin/bash\necho started >> {marker}\nexec -a "$0" "$0-real" "$@"\n')
+        os.chmod(run.program + ".new", 0o755)
+        os.rename(run.program + ".new", run.program)
+        wait_report(run.record_dir, "after", timeout=90)
+        with open(marker) as f:
+            self.assertEqual(f.read().split(), ["started", "started"])
+        self.assertIsNone(run.process.poll())
+        wait_until(lambda: not [c for c in children(run.process.pid) if c[1] == "Z"], 10, "no zombie children")
+        self.assertEqual(len(run.live_engines()), 1)
 
 
 class RestartFromTheBootErrorPage(unittest.TestCase):

@@ -1,5 +1,6 @@
 """Ending the program: tray "Quit orvia" and closing window main ask the engine to stop."""
 
+import signal
 import unittest
 
 from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, port_open, require_free_engine_port,
@@ -36,6 +37,47 @@ class QuitWithEngineRunning(unittest.TestCase):
         self.run_.request_window_close(self.window)
         self.assertEqual(self.run_.wait_exit(15), 0)
         self.assert_engine_stopped_once()
+
+
+class EndSignals(unittest.TestCase):
+    """However the program is ended, no engine is left holding the port."""
+
+    def start(self, env=None):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        run = ShellRun(env=env)
+        self.addCleanup(run.close)
+        install_stub(run.binaries)
+        run.start()
+        run.main_window()
+        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878", timeout=40)
+        self.assertEqual(len(run.live_engines()), 1)
+        return run
+
+    def assert_engine_gone(self, run):
+        wait_until(lambda: not run.live_engines(), 10, "the engine to be gone")
+        wait_until(lambda: not port_open(), 10, "port 7878 to be free")
+
+    def test_sigterm_sigint_and_sighup_quit_like_the_tray_with_code_0(self):
+        for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=signal_number.name):
+                run = self.start()
+                run.process.send_signal(signal_number)
+                self.assertEqual(run.wait_exit(15), 0)
+                self.assertEqual(len([r for r in run.engine_requests() if r.startswith(b"POST /api/shutdown")]), 1)
+                self.assert_engine_gone(run)
+
+    def test_an_engine_that_ignores_the_shutdown_request_is_ended_after_the_wait(self):
+        run = self.start(env={"STUB_IGNORE_SHUTDOWN": "1"})
+        run.process.send_signal(signal.SIGTERM)
+        self.assertEqual(run.wait_exit(15), 0)
+        self.assert_engine_gone(run)
+
+    def test_sigkill_takes_the_engine_with_the_program(self):
+        run = self.start()
+        run.process.kill()
+        run.wait_exit(15)
+        self.assert_engine_gone(run)
 
 
 class QuitWithoutEngine(unittest.TestCase):
