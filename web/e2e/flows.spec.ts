@@ -240,4 +240,21 @@ test.describe('on a new draft', () => {
     await page.keyboard.press('Escape');
     await expect(nodeCard(page, 'AI ai-1')).toContainText('(no prompt)');
   });
+
+  test('the visualization embeds a saved dashboard of the demo', async ({ page }) => {
+    await canvasNode(page, 'v').dblclick();
+    const details = page.getByRole('dialog', { name: 'Visualization v details' });
+    await expect(details.getByRole('textbox', { name: 'Theme' })).toHaveValue('orvia-light');
+    await details.getByRole('combobox', { name: 'Mode' }).selectOption('embed');
+    await expect(details.getByRole('textbox', { name: 'Theme' })).toHaveCount(0);
+    const dashboard = details.getByRole('combobox', { name: 'Dashboard' });
+    await expect(dashboard.locator('option')).toHaveText([
+      '(select a dashboard)',
+      'Sales Overview',
+      'Access Risk Summary',
+    ]);
+    await dashboard.selectOption('Sales Overview');
+    await page.keyboard.press('Escape');
+    await expect(nodeCard(page, 'Visualization v')).toContainText('embed');
+  });
 });

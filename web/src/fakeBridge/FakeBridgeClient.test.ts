@@ -404,3 +404,28 @@ it('derives the knowledge-base state from the twin it holds', async () => {
   expect((await fixed.kbState('$ZDEMO')).ready).toBe(false);
   expect(await fixed.kbSync({ scope: '$ZDEMO' })).toMatchObject({ ready: true, counts: { objects: 3 } });
 });
+
+describe('dashboards', () => {
+  it('lists the showcase dashboards newest first, without their pages', async () => {
+    const client = new FakeBridgeClient();
+    const { dashboards } = await client.listDashboards();
+    expect(dashboards.map((d) => d.id)).toEqual(['dash-sales', 'dash-auth']);
+    expect(dashboards[0]).not.toHaveProperty('html');
+    expect((await client.getDashboardHTML('dash-auth')).html).toContain('3 critical transactions, 1 SOD conflict.');
+    expect(await client.getDashboardHTML('nope')).toEqual({ id: 'nope', name: 'Dashboard', html: '' });
+  });
+
+  it('updates keep what an empty field would blank, creates get a new id, deletes forget', async () => {
+    const client = new FakeBridgeClient();
+    const updated = await client.saveDashboard({ id: 'dash-auth', name: 'Access', description: '' });
+    expect(updated).toMatchObject({ name: 'Access', description: 'Critical transactions + SOD flags across roles.' });
+    expect((await client.listDashboards()).dashboards[0].id).toBe('dash-auth');
+    await expect(client.saveDashboard({ id: 'dash-x', name: 'X' })).rejects.toThrow('unknown dashboard dash-x');
+    const created = await client.saveDashboard({ name: 'New', html: '<p>n</p>' });
+    expect(created.id).toMatch(/^dash-[0-9a-f]{6}$/);
+    expect((await client.getDashboardHTML(created.id)).html).toBe('<p>n</p>');
+    await client.deleteDashboard(created.id);
+    await client.deleteDashboard('unknown');
+    expect((await client.listDashboards()).dashboards).toHaveLength(2);
+  });
+});

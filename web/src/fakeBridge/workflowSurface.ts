@@ -1,6 +1,7 @@
 // Projects, briefs, dashboards, flows, coding and build runs, process triage and the
-// invoice desk of the demo engine. Minimal: valid empty or canned records that never
-// move; the workflow simulations replace them.
+// invoice desk of the demo engine. Dashboards are complete (dashboardSurface.ts); the rest
+// is minimal: valid empty or canned records that never move; the workflow simulations
+// replace them.
 import type { BriefClient } from '../api/surfaces/brief';
 import type { BuildRunClient } from '../api/surfaces/buildRun';
 import type { CodingRunClient } from '../api/surfaces/codingRun';
@@ -13,6 +14,7 @@ import type { BriefSession } from '../api/types/brief';
 import type { BuildRunView } from '../api/types/buildRun';
 import type { CodingRunView } from '../api/types/codingRun';
 import { copy } from './copy';
+import { createFakeDashboards } from './dashboardSurface';
 import type { FakeState } from './state';
 
 type Workflows = ProjectClient &
@@ -130,18 +132,7 @@ export function createFakeWorkflows(state: FakeState): Workflows {
       return { projectId, path: SPEC_PATH, content: `# ${session.projectName || 'Build Brief'}\n` };
     },
 
-    async listDashboards() {
-      return { dashboards: [] };
-    },
-    async getDashboardHTML(id) {
-      return { id, name: 'Dashboard', html: '' };
-    },
-    async saveDashboard(req) {
-      const { html: _html, ...fields } = copy(req);
-      const now = new Date().toISOString();
-      return { ...fields, id: req.id || 'dash-demo', createdAt: now, updatedAt: now };
-    },
-    async deleteDashboard() {},
+    ...createFakeDashboards(),
     async listFlows() {
       return [];
     },
