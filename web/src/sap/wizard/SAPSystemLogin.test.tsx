@@ -8,6 +8,7 @@ import type {
   SystemSummary,
   SystemsResponse,
 } from '../../api';
+import { TRANSPORT_ERROR_MESSAGE, TransportError } from '../../api';
 import { ToastProvider } from '../../ui';
 import { ConnectionProgressProvider } from '../progress/ConnectionProgressProvider';
 import { SAPSystemLogin } from './SAPSystemLogin';
@@ -169,6 +170,20 @@ describe('SAPSystemLogin', () => {
     expect(screen.getByRole('alert')).toHaveTextContent('no ADT endpoint for group entry');
     expect(field('User').value).toBe('dev');
     expect(field('Password').value).toBe('');
+    expect(onConnected).not.toHaveBeenCalled();
+  });
+
+  it('shows the engine-unreachable text when the manual row cannot be saved', async () => {
+    const client = stubClient({ saveSettings: vi.fn(() => Promise.reject(new TransportError())) });
+    const { onConnected } = renderWizard(client);
+    fireEvent.click(await screen.findByRole('button', { name: 'new system connection' }));
+    type('System ID', 'S4H');
+    type('Application Server', 'https://s4h.example.com');
+    fireEvent.click(button('Next >'));
+    fireEvent.change(await screen.findByLabelText('Authentication Method'), { target: { value: 'spnego' } });
+    fireEvent.click(button('Finish'));
+    expect(await screen.findByRole('alert')).toHaveTextContent(TRANSPORT_ERROR_MESSAGE);
+    expect(client.connectSystem).not.toHaveBeenCalled();
     expect(onConnected).not.toHaveBeenCalled();
   });
 
