@@ -1,4 +1,4 @@
-import { act, render, screen, within } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings } from '../api';
@@ -134,6 +134,47 @@ describe('settings frame', { timeout: 20_000 }, () => {
     expect(await screen.findByRole('alert')).toHaveTextContent('save failed: engine unreachable');
     expect(screen.getByLabelText('Name')).toHaveValue('Local2');
     expect(screen.getByRole('button', { name: 'Save changes' })).toBeEnabled();
+  });
+
+  it('reloads both copies when the refresh key changes', async () => {
+    const client = new FakeBridgeClient({ settings: SETTINGS });
+    const view = render(<SettingsView client={client} onSaved={() => {}} />);
+    await userEvent.type(await screen.findByLabelText('Name'), ' box');
+    view.rerender(<SettingsView client={client} onSaved={() => {}} refreshKey={1} />);
+    await waitFor(() => expect(screen.getByLabelText('Name')).toHaveValue('Local'));
+    expect(status()).toHaveTextContent('No pending changes');
+  });
+
+  it('lists each coding agent with its availability', async () => {
+    const client = new FakeBridgeClient({ settings: SETTINGS });
+    vi.spyOn(client, 'getImplementerStatus').mockResolvedValue([
+      { name: 'opencode', available: true },
+      { name: 'pi', available: false, reason: 'pi not found on PATH' },
+    ]);
+    render(<SettingsView client={client} onSaved={() => {}} section="coding" />);
+    expect(await screen.findByText('opencode: available')).toBeInTheDocument();
+    expect(screen.getByText('pi: pi not found on PATH')).toBeInTheDocument();
+    await userEvent.selectOptions(screen.getByLabelText('Implementer'), 'pi');
+    expect(within(nav()).getByRole('button', { name: /^Coding/ })).toContainElement(
+      within(nav()).getByRole('img', { name: 'unsaved changes' }),
+    );
+  });
+
+  it('stores a typed threshold and drops the field for an empty entry', async () => {
+    const { client } = await open({ section: 'chat' });
+    const save = vi.spyOn(client, 'saveSettings');
+    const field = screen.getByLabelText('Auto-select confidence threshold (60%)');
+    await userEvent.clear(field);
+    await userEvent.type(field, '0.35');
+    expect(screen.getByLabelText('Auto-select confidence threshold (35%)')).toHaveValue(0.35);
+    await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    await screen.findByText('All changes saved');
+    expect(save.mock.calls[0][0].chat).toEqual({ autoSkill: true, autoSkillThreshold: 0.35 });
+    await userEvent.clear(field);
+    expect(screen.getByLabelText('Auto-select confidence threshold (60%)')).toHaveValue(null);
+    await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    await screen.findByText('All changes saved');
+    expect(save.mock.calls[1][0].chat).toEqual({ autoSkill: true });
   });
 
   it('keeps edits made while a save runs', async () => {

@@ -2,10 +2,11 @@
 // settings document, and one Save for all of it.
 import { useMemo, useState } from 'react';
 import type { Client, FileSettings } from '../api';
+import { useOptionalConnectionProgress } from '../sap';
 import { Icon, LoadingState, PageHeader, useOptionalToast } from '../ui';
 import type { DirtySections } from './model/dirty';
 import { shownSection, visibleSections, type SettingsSectionEntry } from './model/sections';
-import { NO_CONNECTION_PROGRESS, SettingsPanelContext, type SettingsPanelContextValue } from './panelContext';
+import { SettingsPanelContext, type SettingsPanelContextValue } from './panelContext';
 import { SectionPanel, type SelfUpdater, type SettingsPanels } from './panelRegistry';
 import { SaveBar } from './SaveBar';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from './sections';
@@ -80,6 +81,7 @@ export function SettingsView({
 }: SettingsViewProps) {
   const doc = useSettingsDraft(client, refreshKey, onSaved);
   const toast = useOptionalToast();
+  const progress = useOptionalConnectionProgress();
   const [ownSection, setOwnSection] = useState<SettingsSection>(DEFAULT_SETTINGS_SECTION);
   const wanted = section ?? ownSection;
   const show = setSection ?? setOwnSection;
@@ -97,7 +99,7 @@ export function SettingsView({
         setWorkingCopy,
         section: shown,
         toast,
-        progress: NO_CONNECTION_PROGRESS,
+        progress,
         workspace: workspace || '—',
         client,
         onSaved,
@@ -112,6 +114,7 @@ export function SettingsView({
       setWorkingCopy,
       shown,
       toast,
+      progress,
       workspace,
       client,
       onSaved,

@@ -4,12 +4,7 @@ export { DEFAULT_SETTINGS_SECTION, SETTINGS_SECTIONS, type SettingsSection, type
 export { useSettingsDocument, type SettingsDocument } from './useSettingsDocument';
 export { SettingsView, type SettingsViewProps } from './SettingsView';
 export type { SettingsPanels } from './panelRegistry';
-export {
-  useSettingsPanel,
-  type ConnectionProgressController,
-  type SettingsPanelContextValue,
-  type SettingsUpdate,
-} from './panelContext';
+export { useSettingsPanel, type SettingsPanelContextValue, type SettingsUpdate } from './panelContext';
 export { Group, PanelHeading, SecretField, Switch, TextField, NumberField, SelectField, Banner } from './fields';
 export { isMaskedSecret } from './model/secrets';
 export { newRowId } from './model/rowIds';

@@ -2,23 +2,11 @@
 // useSettingsPanel; it holds the working copy, the baseline and the frame's callbacks.
 import { createContext, useContext, type RefObject } from 'react';
 import type { Client, FileSettings } from '../api';
+import type { ConnectionProgressController } from '../sap';
 import type { ToastApi } from '../ui';
 import type { SettingsSection } from './sections';
 
 export type SettingsUpdate = FileSettings | ((current: FileSettings) => FileSettings);
-
-/** The connect-progress overlay's controller; a no-op where no overlay is mounted. */
-export interface ConnectionProgressController {
-  begin(runId: string, title: string): void;
-  step(message: string, detail?: string, status?: 'start' | 'done' | 'fail' | 'info'): void;
-  end(result?: { error?: string }): void;
-}
-
-export const NO_CONNECTION_PROGRESS: ConnectionProgressController = {
-  begin: () => {},
-  step: () => {},
-  end: () => {},
-};
 
 export interface SettingsPanelContextValue {
   /** The working copy. */
@@ -36,6 +24,7 @@ export interface SettingsPanelContextValue {
   setWorkingCopy(update: SettingsUpdate): void;
   section: SettingsSection;
   toast: ToastApi | null;
+  /** The connect-progress overlay; its calls do nothing where no overlay is mounted. */
   progress: ConnectionProgressController;
   /** The engine's workspace folder, else its id; "—" while unknown. */
   workspace: string;
