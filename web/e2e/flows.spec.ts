@@ -257,4 +257,17 @@ test.describe('on a new draft', () => {
     await page.keyboard.press('Escape');
     await expect(nodeCard(page, 'Visualization v')).toContainText('embed');
   });
+
+  test('a selected edge goes with the delete key, and the chain break is marked', async ({ page }) => {
+    const edge = page.locator('.react-flow__edge').filter({ has: page.locator('[id="a->v"]') });
+    // Near its source end: the middle holds the edge's "+".
+    const box = await edge.locator('.react-flow__edge-interaction').boundingBox();
+    if (!box) throw new Error('no edge box');
+    await page.mouse.click(box.x + box.width * 0.2, box.y + box.height / 2);
+    await expect(edge).toHaveClass(/selected/);
+    await page.keyboard.press('Delete');
+    await expect(insertButtons(page)).toHaveCount(1);
+    await expect(nodeCard(page, 'Visualization v')).toContainText('⚠ 1 issue');
+    await expect(canvasNode(page, 'a')).toBeVisible();
+  });
 });
