@@ -239,7 +239,7 @@ describe('SAPSystemLogin', () => {
         'Could not read the local SAP GUI landscape. You can still create a connection manually.',
       ),
     ).toBeInTheDocument();
-    expect(screen.queryByRole('table')).toBeNull();
+    expect(screen.queryByRole('grid')).toBeNull();
     fireEvent.click(button('new system connection'));
     expect(field('System ID')).toBeRequired();
   });

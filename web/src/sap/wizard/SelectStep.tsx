@@ -31,7 +31,7 @@ export function SelectStep({ wizard }: { wizard: LoginWizard }) {
           {notice ? <p className="sap-notice">{notice}</p> : null}
           {systems.length > 0 ? (
             <div className="sap-landscape-wrap">
-              <table className="sap-landscape" aria-label="Discovered SAP systems">
+              <table className="sap-landscape" role="grid" aria-label="Discovered SAP systems">
                 <thead>
                   <tr>
                     <th scope="col">Name</th>
