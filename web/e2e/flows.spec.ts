@@ -270,4 +270,15 @@ test.describe('on a new draft', () => {
     await expect(nodeCard(page, 'Visualization v')).toContainText('⚠ 1 issue');
     await expect(canvasNode(page, 'a')).toBeVisible();
   });
+
+  test('another new flow starts afresh, without the marks of the last draft', async ({ page }) => {
+    const meta = page.getByText(/^flow-[0-9a-f]{6} · v1$/);
+    const firstID = await meta.textContent();
+    await menuOn(page, 'a', 'Disable');
+    await menuOn(page, 'a', 'Duplicate');
+    await page.getByRole('button', { name: '+ New Flow' }).click();
+    await expect(meta).not.toHaveText(firstID ?? '');
+    await expect(nodeCard(page, 'AI a')).toHaveAttribute('data-disabled', 'false');
+    await expect(nodeCard(page, 'AI ai-1')).toHaveCount(0);
+  });
 });

@@ -44,7 +44,8 @@ export function FlowPage({ client }: FlowPageProps) {
             </div>
             <div role="tabpanel" id="flow-tab-panel" aria-labelledby="flow-tab-canvas">
               <Suspense fallback={<LoadingState skeleton label="Loading canvas…" />}>
-                <FlowCanvasEditor definition={draft} onChange={setDraft} catalog={catalog} />
+                {/* Another draft gets a fresh editor: no marks or open overlays carried over, fitted anew. */}
+                <FlowCanvasEditor key={draft.id} definition={draft} onChange={setDraft} catalog={catalog} />
               </Suspense>
             </div>
           </>
