@@ -40,7 +40,6 @@ const tables = Object.entries(modules).map(([file, module]) => ({
   rows: rowsOf(module),
 }));
 const allRows = tables.flatMap((t) => t.rows);
-const allTablesPresent = TABLE_FILES.every((name) => tables.some((t) => t.file === name));
 
 interface Sent {
   method: string;
@@ -110,7 +109,17 @@ describe.each(tables)('operation table $file', ({ rows }) => {
 });
 
 describe('the whole client', () => {
-  it.runIf(allTablesPresent)(`has ${OPERATION_COUNT} operations, each in exactly one table`, () => {
+  // A renamed or missing table file fails here instead of passing the count below unchecked.
+  it('reads exactly the known operation tables', () => {
+    expect(
+      tables
+        .filter((t) => t.rows.length > 0)
+        .map((t) => t.file)
+        .sort(),
+    ).toEqual([...TABLE_FILES].sort());
+  });
+
+  it(`has ${OPERATION_COUNT} operations, each in exactly one table`, () => {
     const names = allRows.map((r) => r.name);
     expect(names.filter((n, i) => names.indexOf(n) !== i)).toEqual([]);
     expect(new Set(names).size).toBe(OPERATION_COUNT);

@@ -1,20 +1,17 @@
 import { describe, expect, it } from 'vitest';
 import { TransportError } from '../core/errors';
 import {
-  createTestContext,
   jsonResponse,
   networkFailure,
   textResponse,
+  scriptedSurfaces,
   type ScriptedAnswer,
 } from '../testing/recordingFetch';
 import { CONNECT_TRANSPORT_MESSAGE, RESOLVE_TRANSPORT_MESSAGE, createBridgeClient, type BridgeClient } from './bridge';
 
 type Call = (c: BridgeClient) => Promise<unknown>;
 
-function client(...script: ScriptedAnswer[]) {
-  const { ctx, rec } = createTestContext(script);
-  return { c: createBridgeClient(ctx), rec };
-}
+const client = scriptedSurfaces(createBridgeClient);
 
 describe('BridgeClient requests', () => {
   const rows: { name: string; call: Call; method: string; url: string; body?: unknown }[] = [

@@ -3,13 +3,7 @@
 
 import { describe, expect, it } from 'vitest';
 import { BriefError, DashboardError, FlowError, ProjectError } from '../core/errors';
-import {
-  createTestContext,
-  jsonResponse,
-  networkFailure,
-  textResponse,
-  type ScriptedAnswer,
-} from '../testing/recordingFetch';
+import { jsonResponse, networkFailure, textResponse, scriptedSurfaces } from '../testing/recordingFetch';
 import { createBriefClient } from './brief';
 import { createBuildRunClient } from './buildRun';
 import { createCodingRunClient } from './codingRun';
@@ -18,18 +12,14 @@ import { createProcessTriageClient } from './processTriage';
 import { createProjectClient } from './project';
 import type { FlowWireDef } from '../types/flow';
 
-function client(...script: ScriptedAnswer[]) {
-  const { ctx, rec } = createTestContext(script);
-  const c = {
-    ...createProjectClient(ctx),
-    ...createBriefClient(ctx),
-    ...createDashboardClient(ctx),
-    ...createProcessTriageClient(ctx),
-    ...createCodingRunClient(ctx),
-    ...createBuildRunClient(ctx),
-  };
-  return { c, rec };
-}
+const client = scriptedSurfaces((ctx) => ({
+  ...createProjectClient(ctx),
+  ...createBriefClient(ctx),
+  ...createDashboardClient(ctx),
+  ...createProcessTriageClient(ctx),
+  ...createCodingRunClient(ctx),
+  ...createBuildRunClient(ctx),
+}));
 type Surfaces = ReturnType<typeof client>['c'];
 
 const html = () => textResponse('<html>Bad gateway</html>', 502, { 'Content-Type': 'text/html' });

@@ -1,13 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { ConnectorsError, InvoiceDeskError, KBError, MindError, ODataError } from '../core/errors';
 import type { RequestContext } from '../core/request';
-import {
-  createTestContext,
-  jsonResponse,
-  networkFailure,
-  textResponse,
-  type ScriptedAnswer,
-} from '../testing/recordingFetch';
+import { jsonResponse, networkFailure, textResponse, scriptedSurfaces } from '../testing/recordingFetch';
 import { createConnectorsClient } from './connectors';
 import { createDebugClient } from './debug';
 import { createDocLibClient } from './docLib';
@@ -36,10 +30,7 @@ function surfaces(ctx: RequestContext) {
 
 type Surfaces = ReturnType<typeof surfaces>;
 
-function setup(...script: ScriptedAnswer[]) {
-  const { ctx, rec } = createTestContext(script);
-  return { client: surfaces(ctx), ctx, rec };
-}
+const setup = scriptedSurfaces(surfaces);
 
 const html = () => textResponse('<html>Bad gateway</html>', 502);
 
@@ -247,7 +238,7 @@ describe('failure mapping', () => {
     ['getLogs', (c) => c.getLogs(), jsonResponse({}, 500), Error, 'logs: 500', 500],
     ['getLoginLog', (c) => c.getLoginLog(), jsonResponse({}, 500), Error, 'login-log: 500', 500],
   ])('%s', async (_name, call, answer, kind, message, status) => {
-    const { client } = setup(answer);
+    const { c: client } = setup(answer);
     const err = await call(client).then(
       () => undefined,
       (e: unknown) => e,
@@ -259,18 +250,18 @@ describe('failure mapping', () => {
   });
 
   it('treats a 404 of deleteMindSession as success', async () => {
-    const { client } = setup(jsonResponse({ error: 'unknown session' }, 404));
+    const { c: client } = setup(jsonResponse({ error: 'unknown session' }, 404));
     await expect(client.deleteMindSession('gone')).resolves.toBeUndefined();
   });
 
   it('lets the network failure through unchanged', async () => {
-    const { client } = setup(networkFailure, networkFailure);
+    const { c: client } = setup(networkFailure, networkFailure);
     await expect(client.kbState('S4D')).rejects.toBeInstanceOf(TypeError);
     await expect(client.connectorsList()).rejects.toBeInstanceOf(TypeError);
   });
 
   it('never reports a failure of postLogs', async () => {
-    const { client, rec } = setup(jsonResponse({ error: 'ring full' }, 500), networkFailure);
+    const { c: client, rec } = setup(jsonResponse({ error: 'ring full' }, 500), networkFailure);
     const entry = { id: 'fe-1', ts: 1, level: 'info', src: 'frontend', msg: 'hi' } as const;
     await expect(client.postLogs([entry])).resolves.toBeUndefined();
     await expect(client.postLogs([entry])).resolves.toBeUndefined();
@@ -365,14 +356,14 @@ describe('request forms', () => {
     ],
     ['usermindClearAll', (c) => c.usermindClearAll('WIPE'), '/api/usermind/all', { confirmToken: 'WIPE' }],
   ])('%s', async (_name, call, address, body) => {
-    const { client, rec } = setup();
+    const { c: client, rec } = setup();
     await call(client);
     expect(rec.last().url).toBe(`http://engine.test${address}`);
     expect(rec.last().body).toEqual(body);
   });
 
   it('sends the learned-profile operations, and only those, with the sign-in token', async () => {
-    const { client, ctx, rec } = setup();
+    const { c: client, ctx, rec } = setup();
     ctx.setTokenProvider(async () => 'tok-1');
     const field = { field: 'role', value: 'AP clerk' };
     await client.usermindProfile();
@@ -448,7 +439,7 @@ describe('answer conversion', () => {
       { count: 0, capacity: 500, dropped: 0, entries: [] },
     ],
   ])('%s', async (_name, call, answer, expected) => {
-    const { client } = setup(answer);
+    const { c: client } = setup(answer);
     await expect(call(client)).resolves.toEqual(expected);
   });
 });

@@ -1,21 +1,18 @@
 import { describe, expect, it } from 'vitest';
 import { TRANSPORT_ERROR_MESSAGE, TransportError } from '../core/errors';
 import {
-  createTestContext,
   jsonResponse,
   networkFailure,
   sseResponse,
   textResponse,
+  scriptedSurfaces,
   type ScriptedAnswer,
 } from '../testing/recordingFetch';
 import { createProductClient, type ProductClient } from './product';
 
 type Call = (c: ProductClient) => Promise<unknown>;
 
-function client(...script: ScriptedAnswer[]) {
-  const { ctx, rec } = createTestContext(script);
-  return { c: createProductClient(ctx), rec };
-}
+const client = scriptedSurfaces(createProductClient);
 
 const noop = (): void => {};
 const bundle = {

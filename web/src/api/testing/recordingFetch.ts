@@ -153,3 +153,14 @@ export function createTestContext(
   const rec = createRecordingFetch(script, base);
   return { ctx: createRequestContext({ ...options, base, fetch: rec.fetch }), rec };
 }
+
+/**
+ * The test client of one or more surface factories: each call builds them over a fresh context
+ * whose fetch answers with `script`, and gives their operations as `c`.
+ */
+export function scriptedSurfaces<S>(create: (ctx: ClientContext) => S) {
+  return (...script: ScriptedAnswer[]) => {
+    const { ctx, rec } = createTestContext(script);
+    return { c: create(ctx), ctx, rec };
+  };
+}
