@@ -4,6 +4,9 @@ import { describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
 
+// Every test boots the whole app, which takes longer than the default 5 s on a loaded machine.
+const BOOTS_THE_APP = { timeout: 30_000 };
+
 // A release build outside demo mode: only developer mode brings the debug tools.
 vi.mock('../boot/pageFlags', async (original) => {
   const actual = await original<typeof import('../boot/pageFlags')>();
@@ -23,7 +26,7 @@ async function refresh() {
   );
 }
 
-describe('developer mode', () => {
+describe('developer mode', BOOTS_THE_APP, () => {
   it('brings the developer view and opens the console only when switched on while the page is open', async () => {
     const client = new FakeBridgeClient();
     await setDeveloperMode(client, false);

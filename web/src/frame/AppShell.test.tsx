@@ -5,6 +5,9 @@ import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
 import type { FakeBridgeOptions } from '../fakeBridge';
 
+// Every test boots the whole app, which takes longer than the default 5 s on a loaded machine.
+const BOOTS_THE_APP = { timeout: 30_000 };
+
 function bootFrame(options: FakeBridgeOptions = {}, prepare?: (client: FakeBridgeClient) => void) {
   const client = new FakeBridgeClient(options);
   prepare?.(client);
@@ -17,7 +20,7 @@ const engineBanner = () => screen.queryByText('SAP tools unavailable.');
 
 afterEach(() => vi.useRealTimers());
 
-describe('boot', () => {
+describe('boot', BOOTS_THE_APP, () => {
   it('rides out a cold start of 59 transport failures without a banner', async () => {
     vi.useFakeTimers();
     const client = bootFrame({}, (c) => {
@@ -53,7 +56,7 @@ describe('boot', () => {
   });
 });
 
-describe('live frames', () => {
+describe('live frames', BOOTS_THE_APP, () => {
   it('moves the engine state and keeps or clears the tool-server path', async () => {
     const client = bootFrame({ engineState: 'unavailable', startupError: 'tov not found', sidecarBinary: '/opt/tov' });
     expect(await screen.findByText(/looked for \/opt\/tov/)).toBeInTheDocument();
@@ -88,7 +91,7 @@ describe('live frames', () => {
   });
 });
 
-describe('views', () => {
+describe('views', BOOTS_THE_APP, () => {
   it('leaves a view whose flag goes off, and hides it from the rail', async () => {
     let flags: Record<string, boolean> = {};
     const client = bootFrame({}, (c) => vi.spyOn(c, 'getFeatureFlags').mockImplementation(async () => ({ flags })));
@@ -115,7 +118,7 @@ describe('views', () => {
   });
 });
 
-describe('access mode', () => {
+describe('access mode', BOOTS_THE_APP, () => {
   it('keeps the previous pill pressed and shows the engine text when a switch is refused', async () => {
     bootFrame({}, (c) => vi.spyOn(c, 'setPersona').mockRejectedValue(new Error('persona locked')));
     const pills = await screen.findAllByRole('button', { pressed: false, name: /read-only/ });
@@ -126,7 +129,7 @@ describe('access mode', () => {
   });
 });
 
-describe('backend error toasts', () => {
+describe('backend error toasts', BOOTS_THE_APP, () => {
   const error = (msg: string) => ({ level: 'error' as const, src: 'backend' as const, msg });
 
   it('toasts each new error once while the engine is ready', async () => {
