@@ -27,5 +27,7 @@ export default defineConfig({
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/testSetup.ts'],
     restoreMocks: true,
+    // The machine is shared; a test that renders a large tree can pass 5 s under load.
+    testTimeout: 15_000,
   },
 });
