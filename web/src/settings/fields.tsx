@@ -131,6 +131,14 @@ export function NumberField({ label, value, parse, onChange, min, max, step }: N
   );
 }
 
+/** The choices plus the current value when it is none of them, so a value the engine knows but this form does not stays shown as itself. */
+export function withCurrentOption<T extends string>(
+  options: readonly { value: T; label: string }[],
+  current: T,
+): readonly { value: T; label: string }[] {
+  return options.some((o) => o.value === current) ? options : [...options, { value: current, label: current }];
+}
+
 export function SelectField<T extends string>({
   label,
   value,

@@ -1,7 +1,7 @@
 // The "Advanced" disclosure of the active provider: API version, key header, extra headers and
 // request parameters, sampling and limits.
 import type { LLMHeaderConfig, LLMParameterConfig, ProviderConfig } from '../../api';
-import { NumberField, SecretField, SelectField, TextField } from '../fields';
+import { NumberField, SecretField, SelectField, TextField, withCurrentOption } from '../fields';
 import { wholeNumberOrDefault } from '../model/numberInput';
 import { newHeader, newParameter, removeRow, rowKey, updateRow } from '../model/providers';
 
@@ -85,10 +85,6 @@ function ParameterRows({ provider, edit }: { provider: ProviderConfig; edit: Edi
       {parameters.map((parameter, index) => {
         const key = rowKey(parameter, index);
         const type = parameter.type ?? 'string';
-        // A type the engine knows but this form does not stays selectable as itself.
-        const types = PARAMETER_TYPES.some((t) => t.value === type)
-          ? PARAMETER_TYPES
-          : [...PARAMETER_TYPES, { value: type, label: type }];
         return (
           <div className="settings-list-row" key={key}>
             <TextField
@@ -103,7 +99,12 @@ function ParameterRows({ provider, edit }: { provider: ProviderConfig; edit: Edi
               placeholder="0.9"
               onChange={(value) => patch(key, { value })}
             />
-            <SelectField label="Type" value={type} options={types} onChange={(t) => patch(key, { type: t })} />
+            <SelectField
+              label="Type"
+              value={type}
+              options={withCurrentOption(PARAMETER_TYPES, type)}
+              onChange={(t) => patch(key, { type: t })}
+            />
             <button
               type="button"
               className="btn btn-ghost"

@@ -39,6 +39,14 @@ describe('providers panel', { timeout: 20_000 }, () => {
     expect(screen.getByText('(saved — re-type to replace)')).toBeInTheDocument();
   });
 
+  it.each([
+    ['the inferred type when none is stored', undefined, 'https://api.groq.com/openai/v1', 'groq'],
+    ['a stored type this form does not list', 'vllm-cluster', 'https://llm.example.org/v1', 'vllm-cluster'],
+  ])('shows %s', async (_case, providerType, baseUrl, shown) => {
+    await open({ providers: [{ id: 'p', providerType, baseUrl, model: 'm' }] });
+    expect(screen.getByRole('combobox', { name: 'Provider type' })).toHaveValue(shown);
+  });
+
   it('adds a provider, makes it active, and never deletes the last one', async () => {
     await open();
     expect(screen.getByRole('button', { name: 'Delete' })).toBeDisabled();

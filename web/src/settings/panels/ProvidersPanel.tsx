@@ -1,7 +1,7 @@
 // "AI Providers": the provider table, the active provider's connection and model discovery.
 import { useEffect, useRef, useState } from 'react';
 import { activeProvider, type ProviderConfig } from '../../api';
-import { Banner, Group, PanelHeading, SecretField, SelectField, TextField } from '../fields';
+import { Banner, Group, PanelHeading, SecretField, SelectField, TextField, withCurrentOption } from '../fields';
 import { useSettingsPanel } from '../panelContext';
 import { inferProviderType, PROVIDER_PRESETS, PROVIDER_TYPE_OPTIONS } from '../model/providerPresets';
 import {
@@ -71,6 +71,7 @@ export function ProvidersPanel() {
   const edit = (change: (p: ProviderConfig) => ProviderConfig) =>
     draft((doc) => updateProvider(doc, provider.id, change));
   const set = (patch: Partial<ProviderConfig>) => edit((p) => ({ ...p, ...patch }));
+  const providerType = provider.providerType || inferProviderType(provider.baseUrl);
 
   return (
     <>
@@ -103,8 +104,8 @@ export function ProvidersPanel() {
         <TextField label="Name" value={provider.name ?? ''} placeholder="OpenAI" onChange={(name) => set({ name })} />
         <SelectField
           label="Provider type"
-          value={provider.providerType || inferProviderType(provider.baseUrl)}
-          options={PROVIDER_TYPE_OPTIONS}
+          value={providerType}
+          options={withCurrentOption(PROVIDER_TYPE_OPTIONS, providerType)}
           onChange={(type) => edit((p) => applyProviderTypeDefaults(p, type))}
         />
         <TextField
