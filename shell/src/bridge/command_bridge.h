@@ -23,6 +23,8 @@ class CommandBridge {
                 std::function<bool()> engine_confirmed)
       : grants_(grants), table_(table), engine_confirmed_(std::move(engine_confirmed)) {}
 
+  bool engine_confirmed() const { return engine_confirmed_ && engine_confirmed_(); }
+
   // Answers exactly once through `answer`.
   void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args,
               const std::function<void(Answer)>& answer) const;

@@ -1,5 +1,9 @@
 #include "platform/download_names.h"
 
+#include "bridge/bridge_script.h"
+#include "bridge/command_bridge.h"
+#include "permissions/acl_checker.h"
+
 namespace orvia::platform {
 
 std::string safe_download_name(std::string_view suggested) {
@@ -24,6 +28,18 @@ std::filesystem::path unique_download_path(
   for (int n = 1; exists(candidate) && n < 10000; ++n)
     candidate = folder / (stem + " (" + std::to_string(n) + ")" + extension);
   return candidate;
+}
+
+bool download_allowed(std::string_view window_label, std::string_view page, std::string_view source,
+                      bool engine_confirmed) {
+  if (window_label != "main") return false;
+  const bool trusted_page = permissions::is_own_page_address(page) ||
+                            (bridge::is_engine_address(page) && engine_confirmed);
+  if (!trusted_page) return false;
+  if (source.starts_with("blob:")) source.remove_prefix(5);
+  return (source.starts_with("orvia:") || source.starts_with("http:") ||
+          source.starts_with("https:")) &&
+         bridge::same_origin(source, page);
 }
 
 }  // namespace orvia::platform

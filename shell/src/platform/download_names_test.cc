@@ -22,6 +22,28 @@ TEST(SafeDownloadName, KeepsOnlyAPlainNameInsideTheFolder) {
     EXPECT_EQ(safe_download_name(suggested), expected) << suggested;
 }
 
+TEST(DownloadAllowed, OnlyMainsOwnOrConfirmedEnginePageOfItsOwnOrigin) {
+  constexpr std::string_view kEngine = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
+  struct Case {
+    std::string_view label, page, source;
+    bool confirmed, allowed;
+  };
+  const Case cases[] = {
+      {"main", kEngine, "blob:http://127.0.0.1:7878/0f1e", true, true},
+      {"main", "orvia://app/index.html", "blob:orvia://app/0f1e", false, true},
+      {"main", kEngine, "http://127.0.0.1:7878/api/export", true, true},
+      {"main", kEngine, "blob:http://127.0.0.1:7878/0f1e", false, false},  // engine not ours
+      {"main", kEngine, "blob:null/0f1e", true, false},                    // a sandboxed report
+      {"main", kEngine, "data:text/plain,x", true, false},
+      {"main", kEngine, "https://example.com/file.zip", true, false},
+      {"main", "https://example.com/", "blob:https://example.com/1", true, false},
+      {"region", "orvia://app/region.html", "blob:orvia://app/1", true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(download_allowed(c.label, c.page, c.source, c.confirmed), c.allowed)
+        << c.label << " " << c.page << " " << c.source;
+}
+
 TEST(UniqueDownloadPath, NumbersTakenNames) {
   const std::set<std::filesystem::path> taken = {"/d/report.html", "/d/report (1).html",
                                                  "/d/notes"};

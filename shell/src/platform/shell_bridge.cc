@@ -21,6 +21,8 @@ struct ViewState {
   bridge::ViewId id;
   // The shell's own load: expected (noted), then decided on, then committed.
   std::string shell_load_expected;
+  // The address of the shell's last load of any kind.
+  std::string shell_target;
   bool shell_load_next = false;
   bool shell_document = false;
 };
@@ -199,8 +201,22 @@ void attach_web_view(WebKitWebView* view, std::string_view label) {
 }
 
 void note_shell_navigation(WebKitWebView* view, std::string_view url) {
-  if (ViewState* state = state_of(view))
+  if (ViewState* state = state_of(view)) {
     state->shell_load_expected = url.starts_with("data:") ? std::string(url) : "";
+    state->shell_target = std::string(url);
+  }
 }
+
+bool is_shell_navigation(WebKitWebView* view, std::string_view url) {
+  const ViewState* state = state_of(view);
+  return state && !state->shell_target.empty() && state->shell_target == url;
+}
+
+std::string view_label(WebKitWebView* view) {
+  const ViewState* state = state_of(view);
+  return state ? state->label : "";
+}
+
+bool engine_confirmed() { return the_bridge && the_bridge->commands.engine_confirmed(); }
 
 }  // namespace orvia::platform

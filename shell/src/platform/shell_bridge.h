@@ -33,4 +33,13 @@ void attach_web_view(WebKitWebView* view, std::string_view label);
 // Tells the bridge that the shell itself is about to load `url` into `view`.
 void note_shell_navigation(WebKitWebView* view, std::string_view url);
 
+// True when `url` is the address the shell itself last asked `view` to load.
+bool is_shell_navigation(WebKitWebView* view, std::string_view url);
+
+// The label of the view's window; empty for a view the bridge does not know.
+std::string view_label(WebKitWebView* view);
+
+// True while what listens on the engine port is the engine this program started.
+bool engine_confirmed();
+
 }  // namespace orvia::platform

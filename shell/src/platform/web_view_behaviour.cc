@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/bridge_script.h"
 #include "log/log.h"
 #include "permissions/acl_checker.h"
 #include "platform/download_names.h"
 #include "platform/owned.h"
+#include "platform/shell_bridge.h"
 
 namespace orvia::platform {
 namespace {
@@ -37,12 +39,41 @@ bool trusted_origin(std::string_view uri) {
 }
 
 void open_in_browser(const char* uri) {
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+  GErrorHolder error;
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, error.out()))
     log::warn(std::string("cannot open a link in the browser: ") +
-              (error ? error->message : "unknown error"));
-    if (error) g_error_free(error);
-  }
+              (error ? error.get()->message : "unknown error"));
+}
+
+constexpr const char* kCommittedKey = "orvia-committed-address";
+constexpr const char* kShellLoadKey = "orvia-shell-load";
+
+// Remembers the address of each new document of the view, and that a load the shell itself
+// started has arrived.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  g_object_set_data_full(G_OBJECT(view), kCommittedKey, g_strdup(uri ? uri : ""), g_free);
+  g_object_set_data(G_OBJECT(view), kShellLoadKey, nullptr);
+}
+
+// Window main stays on its page: a document its page brings in (a script setting location,
+// a form, a redirect) from a foreign origin goes to the browser instead, like a link click.
+// The shell's own loads, the window's first page and the program's and the engine's pages
+// pass.
+bool keeps_main_on_its_page(WebKitWebView* view, WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return false;
+  if (view_label(view) != "main" || g_object_get_data(G_OBJECT(view), kShellLoadKey)) return false;
+  const char* uri =
+      webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(decision));
+  const auto* committed =
+      static_cast<const char*>(g_object_get_data(G_OBJECT(view), kCommittedKey));
+  if (!uri || !committed || !*committed || bridge::same_origin(committed, uri)) return false;
+  // The program's own pages and the engine's are never foreign to it.
+  if (permissions::is_own_page_address(uri) || trusted_origin(uri)) return false;
+  if (is_web_address(uri)) open_in_browser(uri);
+  webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  return true;
 }
 
 const char* request_uri(WebKitNavigationAction* action) {
@@ -50,13 +81,15 @@ const char* request_uri(WebKitNavigationAction* action) {
 }
 
 // New windows never open inside the program; web addresses go to the browser.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    return keeps_main_on_its_page(view, WEBKIT_RESPONSE_POLICY_DECISION(decision));
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = request_uri(action);
   if (!uri) return FALSE;
+  if (is_shell_navigation(view, uri)) g_object_set_data(G_OBJECT(view), kShellLoadKey, view);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     if (is_web_address(uri)) open_in_browser(uri);
     webkit_policy_decision_ignore(decision);
@@ -130,9 +163,27 @@ void on_download_failed(WebKitDownload*, GError* error, gpointer) {
   log::warn(std::string("download failed: ") + (error ? error->message : "unknown error"));
 }
 
+void on_download_finished(WebKitDownload* download, gpointer) {
+  const char* destination = webkit_download_get_destination(download);
+  const GText path(destination ? g_filename_from_uri(destination, nullptr, nullptr) : nullptr);
+  const std::string name = path ? std::filesystem::path(path.get()).filename().string() : "";
+  log::info("download saved name=" + log::one_line(name) +
+            " size=" + std::to_string(webkit_download_get_received_data_length(download)));
+}
+
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
+  const char* source = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  if (!view || !page || !source ||
+      !download_allowed(view_label(view), page, source, engine_confirmed())) {
+    log::warn("download refused: not from the program's own or the engine's page in main");
+    webkit_download_cancel(download);
+    return;
+  }
   g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
   g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), nullptr);
+  g_signal_connect(download, "finished", G_CALLBACK(on_download_finished), nullptr);
 }
 
 }  // namespace
@@ -148,6 +199,7 @@ void attach_web_view_behaviour(WebKitWebView* view, ShellLoadedPage shell_loaded
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }
 
 }  // namespace orvia::platform

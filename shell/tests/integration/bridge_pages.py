@@ -71,6 +71,7 @@ class SecondServer:
 
     def __init__(self, routes, record_dir, port):
         self.port = port
+        self.record_dir = record_dir
         env = dict(os.environ, STUB_ROUTES=routes, STUB_RECORD_DIR=record_dir)
         self.process = subprocess.Popen(["python3", STUB_ENGINE, "serve", "--addr", f"127.0.0.1:{self.port}"], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

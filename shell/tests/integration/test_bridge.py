@@ -5,7 +5,7 @@ import os
 import unittest
 import uuid
 
-from bridge_pages import SecondServer, free_port, routes_file, secret_tool, wait_report
+from bridge_pages import SecondServer, free_port, reports, routes_file, secret_tool, wait_report
 from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
 
 KEY = "it-" + uuid.uuid4().hex[:12]
@@ -53,7 +53,10 @@ TOP_PAGE = r"""
   sandboxed.src = '/sandboxed.html';
   document.body.appendChild(sandboxed);
   await pause(2500);
+  // Main stays on its page: another origin goes to the browser, not into the window.
   location.href = 'http://127.0.0.1:' + %(other_port)s + '/other.html';
+  await pause(1500);
+  await report('stayed', { address: location.href, version: await call('plugin:app|version') });
 })();
 """
 
@@ -73,19 +76,6 @@ FRAME_PAGE = r"""
 })();
 """
 
-OTHER_PORT_PAGE = r"""
-(async () => {
-  await report('other_port', {
-    version: await call('plugin:app|version'),
-    get: await call('update_pref_get', { key: %(key)s }),
-    restart: await call('restart_app'),
-    notification: Notification.permission,
-    requested: await Notification.requestPermission(),
-  });
-})();
-"""
-
-
 class BridgeFromTheEnginePage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -100,7 +90,7 @@ class BridgeFromTheEnginePage(unittest.TestCase):
             "/": TOP_PAGE % {"key": key, "other_port": other_port},
             "/frame.html": FRAME_PAGE % {"key": key, "name": "'iframe'"},
             "/sandboxed.html": FRAME_PAGE % {"key": key, "name": "'sandboxed'"},
-            "/other.html": OTHER_PORT_PAGE % {"key": key},
+            "/other.html": "(async () => { await report('other_port', {}); })();",
         })
         cls.run_.env["STUB_ROUTES"] = routes
         cls.other = SecondServer(routes, os.path.join(cls.run_.root, "other-records"), other_port)
@@ -173,15 +163,11 @@ class BridgeFromTheEnginePage(unittest.TestCase):
             self.assertEqual(frame["reply"], '{"error":"the shell bridge is not available in this frame","ok":false}')
         self.assertFalse(any("iframe-" in message for _, message in self.run_.records()))
 
-    def test_the_same_page_from_another_port_is_refused_commands_and_notifications(self):
-        other = wait_report(self.run_.record_dir, "other_port", timeout=40)
-        self.assertEqual(other, {
-            "version": {"ok": False, "error": "Command plugin:app|version not allowed by ACL"},
-            "get": {"ok": False, "error": "Command update_pref_get not allowed by ACL"},
-            "restart": {"ok": False, "error": "Command restart_app not allowed by ACL"},
-            "notification": "default",
-            "requested": "denied",
-        })
+    def test_a_script_navigation_to_another_origin_leaves_main_on_its_page(self):
+        stayed = wait_report(self.run_.record_dir, "stayed", timeout=40)
+        self.assertEqual(stayed, {"address": "http://127.0.0.1:7878/?desktop=1&v=0.3.4",
+                                  "version": {"ok": True, "value": "0.3.4"}})
+        self.assertNotIn("other_port", [name for name, _ in reports(self.run_.record_dir)])
 
 
 if __name__ == "__main__":

@@ -193,6 +193,10 @@ class WebViewHostBehaviour(unittest.TestCase):
         self.assertEqual(contents, {"first", "second"})
         self.assertIn("report.txt", names)
         self.assertFalse(os.path.exists(os.path.join(self.run_.root, "escape")))
+        # One record per download, with its name and size.
+        saved = sorted(m for _, m in self.run_.records() if m.startswith("download saved "))
+        sizes = {name: os.path.getsize(os.path.join(self.downloads, name)) for name in names}
+        self.assertEqual(saved, sorted(f"download saved name={n} size={size}" for n, size in sizes.items()))
 
     def test_notifications_are_granted_to_the_engine_page_and_shown_on_the_desktop(self):
         self.assertEqual(self.host["notification"], "granted")
