@@ -1,6 +1,6 @@
 // The panel of each section. A section built in this area is a row here; a panel built in
 // another area comes in through SettingsView's `panels` and takes the place of its row.
-import type { ComponentType } from 'react';
+import { memo, type ComponentType } from 'react';
 import type { ImplementerStatus } from '../api';
 import { SETTINGS_SECTIONS, type SettingsSection } from './sections';
 import { ChatPanel } from './panels/ChatPanel';
@@ -48,9 +48,13 @@ const PANELS: Record<SettingsSection, ComponentType<PanelFrameProps>> = {
   developer: ({ panels }) => <DeveloperPanel extraGroups={panels?.developerGroups} />,
 };
 
-export function SectionPanel({ section, ...frame }: PanelFrameProps & { section: SettingsSection }) {
+// Memoised so a keystroke re-renders only the panels that read the panel context.
+export const SectionPanel = memo(function SectionPanel({
+  section,
+  ...frame
+}: PanelFrameProps & { section: SettingsSection }) {
   const Outside = frame.panels?.sections?.[section];
   if (Outside) return <Outside />;
   const Panel = PANELS[section];
   return <Panel {...frame} />;
-}
+});
