@@ -59,7 +59,7 @@ test('every view opens in the demo without a console error', async ({ page }) =>
   for (const label of labels) {
     await rail.getByRole('button', { name: label, exact: true }).click();
     await expect(rail.getByRole('button', { name: `${label} (active)` })).toHaveAttribute('aria-pressed', 'true');
-    await expect(page.getByRole('main').getByRole('heading', { name: label })).toBeVisible();
+    await expect(page.getByRole('main').getByRole('heading', { name: label, exact: true })).toBeVisible();
   }
   await page.getByRole('button', { name: /^orvia/ }).click();
   await expect(page.getByRole('main').getByRole('heading', { name: 'Chat' })).toBeVisible();

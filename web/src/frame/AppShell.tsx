@@ -8,6 +8,7 @@ import { flagEnabled } from '../boot/featureFlags';
 import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { useCommandShortcuts } from '../commands';
 import { getAppVersion } from '../desktop/shellBridge';
+import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal';
 import { OverlayProvider } from '../overlays';
 import { SAPSystemLogin } from '../sap';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
@@ -147,13 +148,6 @@ export function AppShell({ client }: { client: Client }) {
     boot();
   }, [boot]);
 
-  const legalGateOpen = !DEMO_MODE && settings !== null && !settings.ui?.legalAcknowledgedAt;
-  const acceptLegalTerms = () =>
-    settingsDocument.update((loaded) => ({
-      ...loaded,
-      ui: { ...loaded.ui, legalAcknowledgedAt: new Date().toISOString() },
-    }));
-
   const { chatTree, activeWorkspace: workspace, activeChat: chat } = chatSection;
   const chatTreeHandle: ChatTreeHandle = {
     ...chatSection,
@@ -197,6 +191,9 @@ export function AppShell({ client }: { client: Client }) {
   const engineDown = isEngineDown(engine.engineState);
   const feedbackCloud = auth.status !== 'loading' && auth.capabilities?.feedback?.cloud === true;
   const showLogin = !entered && auth.status !== 'signed-in';
+  // Never underneath the login screen, where it would hold the focus unseen.
+  const legalGateOpen =
+    !showLogin && shouldShowLegalGate(DEMO_MODE, settings !== null, settings?.ui?.legalAcknowledgedAt);
   const shownRow = viewRow(shownView);
 
   return (
@@ -307,9 +304,9 @@ export function AppShell({ client }: { client: Client }) {
             <Panels.DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
           ) : null}
           <Panels.BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
-          <Panels.LegalGateDialog
+          <LegalGateDialog
             open={legalGateOpen}
-            onAccept={acceptLegalTerms}
+            onAccept={() => acceptLegalTerms(settingsDocument)}
             onOpenLegalView={() => setView('legal')}
           />
           <Panels.FeedbackDialog

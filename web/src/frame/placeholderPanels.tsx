@@ -30,16 +30,6 @@ export function LoginScreen({ onEnter }: LoginScreenProps) {
   );
 }
 
-export interface LegalGateDialogProps {
-  open: boolean;
-  onAccept: () => void;
-  onOpenLegalView: () => void;
-}
-/** Draws nothing until the legal texts exist: accepting terms nobody was shown records nothing real. */
-export function LegalGateDialog(_props: LegalGateDialogProps) {
-  return null;
-}
-
 export interface RunLogDrawerProps {
   client: Client;
   open: boolean;

@@ -99,10 +99,6 @@ export function ProfileView(_props: { client: Client }) {
   return <ViewPlaceholder title="Profile" />;
 }
 
-export function LegalView(_props: { initialSection?: 'terms' | 'privacy' | 'third-party' }) {
-  return <ViewPlaceholder title="Legal" />;
-}
-
 export interface CodingRunScreenProps {
   client: Client;
   run: CodingRunView;

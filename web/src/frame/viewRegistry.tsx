@@ -4,6 +4,7 @@ import { lazy, type ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
 import { FlowPage } from '../flows';
+import { LegalView } from '../legal';
 import { SettingsView } from '../settings';
 import type { IconName } from '../ui';
 import * as StandIn from './placeholders';
@@ -194,7 +195,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Legal',
     icon: 'knowledge',
     group: 'System',
-    render: () => <StandIn.LegalView initialSection="terms" />,
+    render: () => <LegalView initialSection="terms" />,
   },
   {
     id: 'coding-run',
