@@ -1,0 +1,6 @@
+// Stands in for the sign-in adapter in a build without sign-in settings; never started there.
+import type { SignInService } from './signInService';
+
+export async function startSignInService(): Promise<SignInService> {
+  throw new Error('Hosted sign-in is not part of this build.');
+}

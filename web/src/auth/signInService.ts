@@ -1,0 +1,50 @@
+// The seam between the sign-in provider and the hosted sign-in service. The real adapter
+// (firebaseSignIn.ts) is loaded only when the service starts; a build without the four sign-in
+// settings swaps it for inertSignIn.ts, so it carries no sign-in library.
+
+/** A signed-in user of the service. */
+export interface SignInUser {
+  /** The ID token; the service refreshes it when near expiry. */
+  getIdToken(): Promise<string>;
+}
+
+export interface SignInService {
+  /** Reports the current user at once and on every change; returns the unsubscribe. */
+  onUserChanged(listener: (user: SignInUser | null) => void): () => void;
+  signInWithGoogle(): Promise<void>;
+  signInWithEmail(email: string, password: string): Promise<void>;
+  signUpWithEmail(email: string, password: string): Promise<void>;
+  signInAnonymously(): Promise<void>;
+  sendPasswordReset(email: string): Promise<void>;
+  signOut(): Promise<void>;
+}
+
+export interface SignInSettings {
+  apiKey: string;
+  authDomain: string;
+  projectId: string;
+  appId: string;
+}
+
+export type StartSignInService = (settings: SignInSettings) => Promise<SignInService>;
+
+/** The build's sign-in settings, or null unless all four are set. */
+export function readSignInSettings(env: Record<string, string | undefined>): SignInSettings | null {
+  const settings = {
+    apiKey: env.VITE_ORVIA_SIGNIN_API_KEY ?? '',
+    authDomain: env.VITE_ORVIA_SIGNIN_AUTH_DOMAIN ?? '',
+    projectId: env.VITE_ORVIA_SIGNIN_PROJECT_ID ?? '',
+    appId: env.VITE_ORVIA_SIGNIN_APP_ID ?? '',
+  };
+  return Object.values(settings).every((value) => value !== '') ? settings : null;
+}
+
+export const BUILD_SIGN_IN_SETTINGS = readSignInSettings(import.meta.env);
+
+let started: Promise<SignInService> | null = null;
+
+/** Starts the service once per page and hands every later caller the same one. */
+export const startBuildSignInService: StartSignInService = (settings) => {
+  started ??= import('./firebaseSignIn').then((adapter) => adapter.startSignInService(settings));
+  return started;
+};
