@@ -89,6 +89,21 @@ describe('live frames', BOOTS_THE_APP, () => {
     act(() => client.emit({ kind: 'shutdown', shutdown: true }));
     expect(screen.getByText('The engine has been shut down.')).toBeInTheDocument();
   });
+
+  it('holds a flow run paused at its budget until the banner answers it', async () => {
+    const client = bootFrame();
+    await screen.findByRole('button', { name: 'Engine ready. Open diagnostics.' });
+    act(() =>
+      client.emit({
+        kind: 'flow-budget-pause',
+        budgetPause: { pauseId: 'fp-1', runId: 'run-9', flowName: 'Nightly sync', dim: 'tokens' },
+      }),
+    );
+    const banner = screen.getByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' });
+    await userEvent.click(within(banner).getByRole('button', { name: 'Stop here' }));
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+    expect(client.resolvedBudgetPauses).toEqual([{ pauseId: 'fp-1', resume: false }]);
+  });
 });
 
 describe('views', BOOTS_THE_APP, () => {

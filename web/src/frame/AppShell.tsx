@@ -12,6 +12,7 @@ import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal
 import { OverlayProvider } from '../overlays';
 import { SAPSystemLogin } from '../sap';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
+import { FlowBudgetPauseBanner } from '../turns';
 import { ErrorState, LoadingState, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
@@ -200,7 +201,7 @@ export function AppShell({ client }: { client: Client }) {
     <OverlayProvider>
       <ToastProvider persistent={<Panels.UpdateBanner updater={updater} />}>
         <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
-        <Panels.FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />
+        <FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />
         <div
           className="app-shell"
           data-engine={engine.engineState}

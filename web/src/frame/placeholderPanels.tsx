@@ -1,6 +1,6 @@
 // Stand-ins for the panels, dialogs and gates the frame mounts around the views before their
 // areas are built. Each takes the props the frame gives it; replace them one by one.
-import type { ChatTree, Client, CodingRunSummary, FlowBudgetPauseEvent } from '../api';
+import type { ChatTree, Client, CodingRunSummary } from '../api';
 import type { AuthContextValue } from '../auth/useAuth';
 import { Dialog, Drawer } from '../overlays';
 import { EmptyState, Icon } from '../ui';
@@ -103,25 +103,6 @@ export function CommandMenu({ open, onClose }: CommandMenuProps) {
     <Dialog open={open} onClose={onClose} ariaLabel="Command palette">
       <ViewPlaceholder title="Command palette" />
     </Dialog>
-  );
-}
-
-export interface FlowBudgetPauseBannerProps {
-  pause: FlowBudgetPauseEvent | null;
-  onResolve: (resume: boolean) => void;
-}
-export function FlowBudgetPauseBanner({ pause, onResolve }: FlowBudgetPauseBannerProps) {
-  if (!pause) return null;
-  return (
-    <div className="frame-banner" role="alert">
-      <span>{pause.flowName ?? pause.flowId ?? pause.runId}</span>
-      <button type="button" className="btn" onClick={() => onResolve(true)}>
-        Continue
-      </button>
-      <button type="button" className="btn btn-ghost" onClick={() => onResolve(false)}>
-        Stop here
-      </button>
-    </div>
   );
 }
 

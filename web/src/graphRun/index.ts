@@ -19,3 +19,5 @@ export {
   statusColor,
   type PhaseChipState,
 } from './model/graphLook';
+export { ChatGraphRunView } from './ChatGraphRunView';
+export { GraphRunStrip, type GraphRunViewProps } from './GraphRunStrip';

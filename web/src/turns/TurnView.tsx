@@ -1,0 +1,138 @@
+import { memo, useState } from 'react';
+import type { ChatTurn, GraphTurnState, InviteProposal } from '../api';
+import { useRevealGrace } from '../composer';
+import { ChatGraphRunView } from '../graphRun';
+import { CopyButton } from '../overlays';
+import { Icon } from '../ui';
+import { BudgetPauseCard } from './BudgetPauseCard';
+import { InviteCard } from './InviteCard';
+import { MessageText } from './MessageText';
+import { ATTACHED_TOOL } from './model/toolCard';
+import { workingText } from './model/workingLine';
+import { PlanApprovalCard } from './PlanApprovalCard';
+import { ToolCard } from './ToolCard';
+import { WorkingLine } from './WorkingLine';
+import './turns.css';
+
+export interface TurnViewProps {
+  turn: ChatTurn;
+  /** The last turn of the chat: only it offers regenerate. */
+  isLast: boolean;
+  /** The chat has a request under way. */
+  busy: boolean;
+  onRegenerate: () => void;
+  /** A SAP system id's display label; the empty text for no id. */
+  systemLabelForId: (id: string) => string;
+  onApprovePlan?: (turnId: string, text: string) => void;
+  onCancelPlan?: (turnId: string) => void;
+  onAcceptInvite?: (turnId: string, proposal: InviteProposal) => void;
+  onDismissInvite?: (turnId: string) => void;
+  onResolveBudgetPause?: (turnId: string, pauseId: string, resume: boolean) => void;
+}
+
+/** One turn of a transcript, as a list item. Key it by turn id, so streaming never recreates it. */
+export const TurnView = memo(function TurnView(props: TurnViewProps) {
+  return props.turn.role === 'user' ? <UserTurn content={props.turn.content} /> : <AssistantTurn {...props} />;
+});
+
+function UserTurn({ content }: { content: string }) {
+  const { revealed, bind } = useRevealGrace();
+  return (
+    <li className="turn turn-user" data-revealed={revealed} {...bind}>
+      <div className="turn-bubble turn-bubble-user">{content}</div>
+      <CopyButton className="turn-copy" label="copy prompt" icon getText={() => content} />
+    </li>
+  );
+}
+
+function ReplyBubble({ content, pending }: { content: string; pending: boolean }) {
+  const { revealed, bind } = useRevealGrace();
+  return (
+    <div className="turn-reply" data-revealed={revealed} {...bind}>
+      <div className="turn-bubble turn-bubble-assistant">
+        <MessageText text={content} />
+        {pending && <span className="turn-cursor" aria-hidden="true" />}
+      </div>
+      <CopyButton className="turn-copy" label="copy reply" icon getText={() => content} />
+    </div>
+  );
+}
+
+/** Holds the graph's expanded flag for the turn, so node ticks never collapse it. */
+function TurnGraph({ state }: { state: GraphTurnState }) {
+  const [expanded, setExpanded] = useState(false);
+  return <ChatGraphRunView state={state} expanded={expanded} onExpandChange={setExpanded} />;
+}
+
+function AssistantTurn({
+  turn,
+  isLast,
+  busy,
+  onRegenerate,
+  systemLabelForId,
+  onApprovePlan,
+  onCancelPlan,
+  onAcceptInvite,
+  onDismissInvite,
+  onResolveBudgetPause,
+}: TurnViewProps) {
+  const pending = turn.pending === true;
+  const tools = (turn.tools ?? []).filter((tool) => tool.toolName !== ATTACHED_TOOL);
+  const planAwaiting = turn.plan?.status === 'pending';
+  const invite = turn.invite;
+  const pause = turn.budgetPause;
+  const canRegenerate = isLast && !pending && !busy && !planAwaiting;
+  return (
+    <li className="turn turn-assistant">
+      {tools.map((tool) => (
+        <ToolCard key={tool.toolCallId} tool={tool} turnPending={pending} systemLabelForId={systemLabelForId} />
+      ))}
+      {turn.content !== '' && <ReplyBubble content={turn.content} pending={pending} />}
+      {turn.graph && <TurnGraph state={turn.graph} />}
+      {planAwaiting && onApprovePlan && onCancelPlan && (
+        <PlanApprovalCard
+          text={turn.plan!.text}
+          busy={busy}
+          onApprove={(text) => onApprovePlan(turn.id, text)}
+          onCancel={() => onCancelPlan(turn.id)}
+        />
+      )}
+      {invite?.status === 'pending' && invite.proposals.length > 0 && onAcceptInvite && onDismissInvite && (
+        <InviteCard
+          proposals={invite.proposals}
+          busy={busy}
+          onAccept={(proposal) => onAcceptInvite(turn.id, proposal)}
+          onDismiss={() => onDismissInvite(turn.id)}
+        />
+      )}
+      {pause && onResolveBudgetPause && (
+        <BudgetPauseCard
+          pause={pause}
+          onContinue={() => onResolveBudgetPause(turn.id, pause.pauseId, true)}
+          onStop={() => onResolveBudgetPause(turn.id, pause.pauseId, false)}
+        />
+      )}
+      {pending && <WorkingLine text={workingText(turn, systemLabelForId)} />}
+      {turn.stopped && (
+        <p className="turn-stopped">
+          <Icon name="stopped" size={14} /> stopped
+        </p>
+      )}
+      {turn.error !== undefined && (
+        <p className="turn-error" role="alert">
+          <Icon name="error" size={14} /> {turn.error}
+        </p>
+      )}
+      {canRegenerate && (
+        <button
+          type="button"
+          className="btn btn-ghost turn-regenerate"
+          aria-label="regenerate reply"
+          onClick={onRegenerate}
+        >
+          <Icon name="regenerate" size={14} />
+        </button>
+      )}
+    </li>
+  );
+}
