@@ -67,14 +67,16 @@ export default defineConfig(({ mode }) => {
       emptyOutDir: true,
       sourcemap: false,
       rolldownOptions: {
-        // kit-test.html, composer-test.html and markdown-test.html are bare pages for the browser
-        // tests of the overlay kit, the composer and the Markdown renderer with the report preview,
-        // platform-check.html one for the shell's check of what its own scheme may reach.
+        // kit-test.html, composer-test.html, markdown-test.html and turns-test.html are bare pages
+        // for the browser tests of the overlay kit, the composer, the Markdown renderer with the
+        // report preview and the turn view, platform-check.html one for the shell's check of what
+        // its own scheme may reach.
         input: {
           main: 'index.html',
           'kit-test': 'kit-test.html',
           'composer-test': 'composer-test.html',
           'markdown-test': 'markdown-test.html',
+          'turns-test': 'turns-test.html',
           'platform-check': 'platform-check.html',
         },
       },
