@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings } from '../api';
 import { FakeBridgeClient } from '../fakeBridge';
+import { useSettingsPanel } from './panelContext';
 import { SettingsView, type SettingsViewProps } from './SettingsView';
 
 // A loaded machine answers slowly; wait for the demo engine's answers longer than the default.
@@ -178,6 +179,25 @@ describe('settings frame', { timeout: 20_000 }, () => {
     await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
     await screen.findByText('All changes saved');
     expect(save.mock.calls[1][0].chat).toEqual({ autoSkill: true });
+  });
+
+  it('draws panels of other areas in their sections, with the panel context', async () => {
+    function SAPSection() {
+      const { workspace, section } = useSettingsPanel();
+      return (
+        <p>
+          SAP systems of {workspace} while {section} is shown
+        </p>
+      );
+    }
+    await open({ panels: { sections: { sap: SAPSection }, developerGroups: () => <p>Tool mode</p> } });
+    await showSection('SAP Connections');
+    expect(screen.getByText(/^SAP systems of /)).toHaveTextContent(
+      'SAP systems of /home/testuser/orvia-demo while sap is shown',
+    );
+    await showSection('Developer');
+    expect(screen.getByText('Tool mode')).toBeVisible();
+    expect(screen.getByRole('heading', { name: 'Developer', level: 2 })).toBeVisible();
   });
 
   it('keeps edits made while a save runs', async () => {
