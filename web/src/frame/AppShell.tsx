@@ -11,6 +11,7 @@ import { getAppVersion } from '../desktop/shellBridge';
 import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal';
 import { OverlayProvider } from '../overlays';
 import { SAPSystemLogin } from '../sap';
+import { BugReportDialog, FeedbackDialog } from '../support';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
 import { FlowBudgetPauseBanner } from '../turns';
 import { ErrorState, LoadingState, ToastProvider } from '../ui';
@@ -304,18 +305,13 @@ export function AppShell({ client }: { client: Client }) {
           {consoleOpen && debugToolsAvailable ? (
             <Panels.DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
           ) : null}
-          <Panels.BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
+          <BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
           <LegalGateDialog
             open={legalGateOpen}
             onAccept={() => acceptLegalTerms(settingsDocument)}
             onOpenLegalView={() => setView('legal')}
           />
-          <Panels.FeedbackDialog
-            client={client}
-            open={feedbackOpen}
-            onOpenChange={setFeedbackOpen}
-            cloud={feedbackCloud}
-          />
+          <FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
           <Panels.CommandMenu open={commandMenuOpen} onClose={() => setCommandMenuOpen(false)} />
         </div>
       </ToastProvider>

@@ -74,26 +74,6 @@ export function DebugConsole({ onClose }: DebugConsoleProps) {
   );
 }
 
-export interface SupportDialogProps {
-  client: Client;
-  open: boolean;
-  onOpenChange: (open: boolean) => void;
-}
-export function BugReportDialog({ open, onOpenChange }: SupportDialogProps) {
-  return (
-    <Dialog open={open} onClose={() => onOpenChange(false)} ariaLabel="Report a problem">
-      <ViewPlaceholder title="Report a problem" />
-    </Dialog>
-  );
-}
-export function FeedbackDialog({ open, onOpenChange }: SupportDialogProps & { cloud?: boolean }) {
-  return (
-    <Dialog open={open} onClose={() => onOpenChange(false)} ariaLabel="Send feedback">
-      <ViewPlaceholder title="Send feedback" />
-    </Dialog>
-  );
-}
-
 export interface CommandMenuProps {
   open: boolean;
   onClose: () => void;
