@@ -1,5 +1,5 @@
 // Knowledge base, document library, session notes, Mind and the learned profile of
-// the demo engine. Minimal: they answer the options or valid empty records.
+// the demo engine. The notes are complete; the rest answer the options or valid empty records.
 import type { DocLibClient } from '../api/surfaces/docLib';
 import type { KBClient } from '../api/surfaces/kb';
 import type { MindClient } from '../api/surfaces/mind';
@@ -8,6 +8,7 @@ import type { UserMindClient } from '../api/surfaces/userMind';
 import { MindError } from '../api/core/errors';
 import type { KBState } from '../api/types/knowledge';
 import type { UserMindProfileResponse } from '../api/types/mind';
+import { BUILTIN_NOTES, deleteNoteForPage, notDeleted } from './builtinNotes';
 import { BASELINE_TWIN_DOCS, BASELINE_TWIN_ENTITIES, TWIN_LAST_RUN } from './builtinData';
 import { copy } from './copy';
 import type { FakeState } from './state';
@@ -126,12 +127,17 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
     },
 
     async sessionNotes() {
-      return copy(options.notes?.summaries ?? []);
+      const listed = options.notes?.summaries ?? BUILTIN_NOTES.map(({ content: _, ...summary }) => summary);
+      return copy(notDeleted(listed));
     },
     async sessionNote(_chatId, name) {
-      return { name, content: options.notes?.content ?? `# ${name}\n\nDemo session note.` };
+      const builtin = BUILTIN_NOTES.find((note) => note.name === name);
+      const content = options.notes?.content ?? builtin?.content ?? `# ${name}\n\nDemo session note.`;
+      return { name, category: builtin?.category, content };
     },
-    async deleteSessionNote() {},
+    async deleteSessionNote(_chatId, name) {
+      deleteNoteForPage(name);
+    },
 
     mindGraph: () => mindCall(() => copy(mind.graph ?? EMPTY_GRAPH)),
     mindEntities: () => mindCall(() => copy(mind.entities ?? EMPTY_GRAPH)),
