@@ -1,16 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
+import { watchErrors } from './support/pageErrors';
 
 // The frame on the demo engine, in the built bundle.
-
-/** Console errors and uncaught exceptions of the page, gathered from the first script on. */
-function watchErrors(page: Page): string[] {
-  const errors: string[] = [];
-  page.on('pageerror', (err) => errors.push(err.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  return errors;
-}
 
 const readiness = (page: Page) => page.locator('.readiness-badge');
 
@@ -62,7 +53,9 @@ test('every view opens in the demo without a console error', async ({ page }) =>
     await expect(page.getByRole('main').getByRole('heading', { name: label, exact: true })).toBeVisible();
   }
   await page.getByRole('button', { name: /^orvia/ }).click();
-  await expect(page.getByRole('main').getByRole('heading', { name: 'Chat' })).toBeVisible();
+  await expect(
+    page.getByRole('main').getByRole('heading', { name: 'Connect a system to start exploring SAP.' }),
+  ).toBeVisible();
   expect(errors).toEqual([]);
 });
 

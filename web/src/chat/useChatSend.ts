@@ -61,6 +61,8 @@ export interface ChatSend {
   setDraft(text: string): void;
   attachments: readonly Attachment[];
   removeAttachment(index: number): void;
+  /** Appends one already uploaded attachment (a screenshot, say). */
+  addAttachment(attachment: Attachment): void;
   uploadError: string;
   planMode: boolean;
   setPlanMode(on: boolean): void;
@@ -288,6 +290,7 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
       resolveBudgetPause,
       onPickFiles,
       removeAttachment: (index: number) => setAttachments((list) => list.filter((_, i) => i !== index)),
+      addAttachment: (attachment: Attachment) => setAttachments((list) => [...list, attachment]),
       dismissAutoSkillHint: () => setAutoSkillHint(null),
     };
   }, []);

@@ -2,6 +2,7 @@
 
 interface ShellBridge {
   invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen?(event: string, handler: (record: unknown) => void): Promise<() => void>;
 }
 
 const SHELL_GLOBAL = '__ORVIA_SHELL__';
@@ -29,4 +30,17 @@ export async function getAppVersion(): Promise<string> {
   } catch {
     return DEV_VERSION;
   }
+}
+
+/** An event the shell delivers: its name, the listener's id and the payload. */
+export type ShellEventHandler = (record: unknown) => void;
+
+/**
+ * Subscribes to a shell event; resolves to the function that ends the subscription. Outside the
+ * shell it fails, so callers check `isDesktopShell` first.
+ */
+export function listenShellEvent(event: string, handler: ShellEventHandler): Promise<() => void> {
+  const bridge = shellBridge();
+  if (!bridge?.listen) return Promise.reject(new Error('not inside the desktop shell'));
+  return bridge.listen(event, handler);
 }

@@ -119,7 +119,9 @@ describe('views', BOOTS_THE_APP, () => {
       within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }),
     );
     await vi.waitFor(() => expect(client.getFeatureFlags).toHaveBeenCalledTimes(2));
-    expect(await screen.findByRole('heading', { name: 'Chat' })).toBeInTheDocument();
+    expect(
+      await screen.findByRole('heading', { name: 'Connect a system to start exploring SAP.' }),
+    ).toBeInTheDocument();
     expect(screen.queryByRole('button', { name: /^Flow/ })).toBeNull();
   });
 

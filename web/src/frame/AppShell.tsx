@@ -7,6 +7,7 @@ import { ErrorBoundary } from '../boot/ErrorBoundary';
 import { flagEnabled } from '../boot/featureFlags';
 import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { useCommandShortcuts } from '../commands';
+import { WorkspacePanel } from '../conversation';
 import { getAppVersion } from '../desktop/shellBridge';
 import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal';
 import { OverlayProvider } from '../overlays';
@@ -186,6 +187,8 @@ export function AppShell({ client }: { client: Client }) {
       setBuildRunId(runId);
       setView('build');
     },
+    openDashboards: () => setView('dashboards'),
+    openProfile: () => setView('profile'),
   };
 
   const navGroups = visibleNavGroups(access);
@@ -256,7 +259,22 @@ export function AppShell({ client }: { client: Client }) {
               onToggleCollapsed={rail.toggleSidebarCollapsed}
               workspacePanel={
                 chatTree && workspace && chat ? (
-                  <Panels.WorkspacePanel tree={chatTree} activeWorkspaceId={workspace.id} activeChatId={chat.id} />
+                  <WorkspacePanel
+                    tree={chatTree}
+                    activeWorkspaceId={workspace.id}
+                    activeChatId={chat.id}
+                    onSelectWorkspace={chatSection.selectWorkspace}
+                    onCreateWorkspace={chatSection.createWorkspace}
+                    onRenameWorkspace={chatSection.renameWorkspace}
+                    onDeleteWorkspace={chatSection.deleteWorkspace}
+                    onSelectChat={chatSection.selectChat}
+                    onCreateChat={chatSection.createChat}
+                    onRenameChat={chatSection.renameChat}
+                    onDeleteChat={chatSection.deleteChat}
+                    isChatStreaming={chatSection.streams.busy}
+                    hasChatNewActivity={chatSection.streams.hasNewActivity}
+                    onChatSeen={chatSection.streams.markSeen}
+                  />
                 ) : null
               }
               groups={navGroups}

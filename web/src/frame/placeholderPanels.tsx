@@ -1,20 +1,11 @@
 // Stand-ins for the panels, dialogs and gates the frame mounts around the views before their
 // areas are built. Each takes the props the frame gives it; replace them one by one.
-import type { ChatTree, Client, CodingRunSummary } from '../api';
+import type { Client, CodingRunSummary } from '../api';
 import type { AuthContextValue } from '../auth/useAuth';
 import { Dialog, Drawer } from '../overlays';
 import { EmptyState, Icon } from '../ui';
 import type { DebugLoggerHandle, UseUpdaterResult } from './placeholderHooks';
 import { ViewPlaceholder } from './placeholders';
-
-export interface WorkspacePanelProps {
-  tree: ChatTree;
-  activeWorkspaceId: string;
-  activeChatId: string;
-}
-export function WorkspacePanel(_props: WorkspacePanelProps) {
-  return null;
-}
 
 export interface LoginScreenProps {
   auth: AuthContextValue;

@@ -1,35 +1,11 @@
 // Stand-ins for the views whose areas are not built yet, one per view id in the registry's order.
 // Each takes the props its registry row gives it. A view's area replaces its stand-in: export the
 // view from the area's index.ts, point the row of viewRegistry.tsx at it and delete it here.
-import type { Chat, Client, CodingRunView, EngineState, FileSettings, ToolEvent } from '../api';
-import type { SettingsSection } from '../settings';
+import type { Client, CodingRunView, EngineState, ToolEvent } from '../api';
 import { EmptyState } from '../ui';
 
 export function ViewPlaceholder({ title }: { title: string }) {
   return <EmptyState title={title} />;
-}
-
-export interface ChatViewProps {
-  client: Client;
-  chat: Chat;
-  settings: FileSettings | null;
-  planModeAvailable: boolean;
-  onOpenSettings: (section?: SettingsSection) => void;
-  onSetAutoSkill: (on: boolean) => void;
-  onOpenCodingRun: (run: CodingRunView) => void;
-  onOpenBuildRun: (runId: string) => void;
-}
-export function ChatView(_props: ChatViewProps) {
-  return <ViewPlaceholder title="Chat" />;
-}
-
-export interface SessionNotesPanelProps {
-  client: Client;
-  chatId: string;
-  turnCount: number;
-}
-export function SessionNotesPanel(_props: SessionNotesPanelProps) {
-  return null;
 }
 
 export interface SkillsViewProps {

@@ -44,4 +44,7 @@ export interface ViewContext {
   /** Opens the run-log drawer at a coding run. */
   showCodingRunLog(run: CodingRunView): void;
   openBuildRun(runId: string): void;
+  openDashboards(): void;
+  /** The profile view, where a signed-out user signs in. */
+  openProfile(): void;
 }

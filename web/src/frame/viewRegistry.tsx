@@ -3,6 +3,7 @@
 import { lazy, type ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
+import { ChatView, SessionNotesPanel } from '../conversation';
 import { FlowPage } from '../flows';
 import { LegalView } from '../legal';
 import { SettingsView } from '../settings';
@@ -38,23 +39,34 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     id: 'chat',
     label: 'Chat',
     render: (ctx) => {
-      const chat = ctx.chatTree.activeChat;
+      const section = ctx.chatTree;
+      const chat = section.activeChat;
       if (!chat) return null;
       return (
-        <div className="chat-layout" key={chat.id}>
-          <StandIn.ChatView
+        <div className="chat-layout">
+          <ChatView
+            key={chat.id}
             client={ctx.client}
             chat={chat}
+            streams={section.streams}
+            skillIds={section.skillIds}
+            agentIds={section.agentIds}
+            systemIds={section.systemIds}
+            connectorIds={section.connectorIds}
+            setSkillIds={section.setActiveSkills}
+            setAgentIds={section.setActiveAgents}
+            setSystemIds={section.handleSetSystemIds}
+            setConnectorIds={section.handleSetConnectorIds}
             settings={ctx.settingsDocument.settings}
             planModeAvailable={ctx.flagOn('ui.chat.planMode')}
             onOpenSettings={ctx.openSettings}
-            onSetAutoSkill={(on) =>
+            onToggleAutoSkill={(on) =>
               ctx.settingsDocument.update((loaded) => ({ ...loaded, chat: { ...loaded.chat, autoSkill: on } }))
             }
-            onOpenCodingRun={ctx.showCodingRunLog}
-            onOpenBuildRun={ctx.openBuildRun}
+            onOpenDashboards={ctx.openDashboards}
+            onOpenProfile={ctx.openProfile}
           />
-          <StandIn.SessionNotesPanel
+          <SessionNotesPanel
             client={ctx.client}
             chatId={chat.id}
             turnCount={chat.turns.filter((turn) => !turn.pending).length}

@@ -1,0 +1,72 @@
+// The one side column beside the chat: the report preview, or the Build pane. The pane stays
+// while it slides out, hidden from assistive technology.
+import {
+  ColumnResizeHandle,
+  HTMLPreviewPanel,
+  injectThemeTokens,
+  type ColumnResize,
+  type HtmlReportBlock,
+} from '../markdown';
+import { Icon } from '../ui';
+import type { DashboardSnapshot } from './DashboardSaveDialog';
+
+export interface SideColumnProps {
+  previewResize: ColumnResize;
+  specResize: ColumnResize;
+  /** The open preview's report block, or null. */
+  preview: HtmlReportBlock | null;
+  themeId: string;
+  onClosePreview(): void;
+  onSavePreview(snapshot: DashboardSnapshot): void;
+  buildPane: { present: boolean; leaving: boolean };
+  projectId: string;
+  onBackToProjects(): void;
+}
+
+export function SideColumn(props: SideColumnProps) {
+  const { preview, buildPane } = props;
+  if (preview) {
+    const html = injectThemeTokens(preview.html, props.themeId);
+    return (
+      <aside className="chat-side chat-side-preview" aria-label="Report preview">
+        <ColumnResizeHandle resize={props.previewResize} />
+        <HTMLPreviewPanel
+          html={html}
+          title={preview.title}
+          onClose={props.onClosePreview}
+          onSave={() => props.onSavePreview({ title: preview.title, html })}
+        />
+      </aside>
+    );
+  }
+  if (!buildPane.present) return null;
+  return (
+    <aside
+      className="chat-side chat-side-build"
+      aria-label="Build"
+      data-leaving={buildPane.leaving || undefined}
+      aria-hidden={buildPane.leaving || undefined}
+    >
+      <ColumnResizeHandle resize={props.specResize} />
+      <div className="build-pane">
+        {props.projectId ? (
+          <>
+            <button
+              type="button"
+              className="btn btn-ghost"
+              aria-label="Back to project list"
+              onClick={props.onBackToProjects}
+            >
+              <Icon name="arrow-left" size={14} /> Projects
+            </button>
+            <p className="build-pane-project">
+              Project <strong>{props.projectId}</strong>
+            </p>
+          </>
+        ) : (
+          <p className="muted">No project linked to this chat.</p>
+        )}
+      </div>
+    </aside>
+  );
+}

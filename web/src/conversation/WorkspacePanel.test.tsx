@@ -1,0 +1,132 @@
+import { render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it, vi } from 'vitest';
+import type { ChatTree } from '../api';
+import { OverlayProvider } from '../overlays';
+import { deleteConfirmation } from './model/deleteMessages';
+import { WorkspacePanel, type WorkspacePanelProps } from './WorkspacePanel';
+
+const recent = new Date().toISOString();
+const tree: ChatTree = {
+  workspaces: [
+    {
+      id: 'w1',
+      name: 'Month end',
+      chats: [
+        { id: 'c1', title: 'Close the books', turns: [], updatedAt: recent },
+        { id: 'c2', title: 'Open items', turns: [], updatedAt: recent },
+      ],
+    },
+    { id: 'w2', name: 'Empty', chats: [] },
+  ],
+  activeWorkspaceId: 'w1',
+  activeChatId: 'c1',
+};
+
+function setup(extra: Partial<WorkspacePanelProps> = {}) {
+  const props: WorkspacePanelProps = {
+    tree,
+    activeWorkspaceId: 'w1',
+    activeChatId: 'c1',
+    onSelectWorkspace: vi.fn(),
+    onCreateWorkspace: vi.fn(),
+    onRenameWorkspace: vi.fn(),
+    onDeleteWorkspace: vi.fn(),
+    onSelectChat: vi.fn(),
+    onCreateChat: vi.fn(),
+    onRenameChat: vi.fn(),
+    onDeleteChat: vi.fn(),
+    ...extra,
+  };
+  render(
+    <OverlayProvider>
+      <WorkspacePanel {...props} />
+    </OverlayProvider>,
+  );
+  return props;
+}
+
+describe('renaming', () => {
+  it.each([
+    ['Enter commits the trimmed text', '  Year end  {Enter}', 'Year end'],
+    ['only spaces keep the title', '   {Enter}', null],
+    ['Escape keeps the title, and its blur commits nothing', 'Year end{Escape}', null],
+  ])('%s', async (_case, typed, renamed) => {
+    const props = setup();
+    await userEvent.click(screen.getByRole('button', { name: 'Rename chat Close the books' }));
+    const field = screen.getByRole('textbox', { name: 'Chat title' });
+    expect(field).toHaveFocus();
+    await userEvent.clear(field);
+    await userEvent.type(field, typed);
+    await userEvent.click(document.body);
+    if (renamed) expect(props.onRenameChat).toHaveBeenCalledWith('c1', renamed);
+    else expect(props.onRenameChat).not.toHaveBeenCalled();
+    expect(screen.queryByRole('textbox', { name: 'Chat title' })).not.toBeInTheDocument();
+  });
+
+  it('commits when the field loses the focus', async () => {
+    const props = setup();
+    await userEvent.dblClick(screen.getByRole('button', { name: 'Close the books' }));
+    await userEvent.type(screen.getByRole('textbox', { name: 'Chat title' }), '!');
+    await userEvent.click(document.body);
+    expect(props.onRenameChat).toHaveBeenCalledWith('c1', 'Close the books!');
+  });
+});
+
+describe('the chat rows', () => {
+  it('marks a generating chat over new activity, and a click marks the chat seen before opening it', async () => {
+    const calls: string[] = [];
+    setup({
+      isChatStreaming: (id) => id === 'c2',
+      hasChatNewActivity: () => true,
+      onChatSeen: (id) => calls.push(`seen ${id}`),
+      onSelectChat: (id) => calls.push(`select ${id}`),
+    });
+    const rows = screen.getAllByRole('listitem');
+    expect(within(rows[0]).getByText('new activity')).toBeInTheDocument();
+    expect(within(rows[1]).getByText('generating')).toBeInTheDocument();
+    expect(within(rows[1]).queryByText('new activity')).not.toBeInTheDocument();
+    await userEvent.click(screen.getByRole('button', { name: 'Open items' }));
+    expect(calls).toEqual(['seen c2', 'select c2']);
+  });
+
+  it('deletes a chat only after the confirmation', async () => {
+    const props = setup();
+    await userEvent.click(screen.getByRole('button', { name: 'Delete chat Open items' }));
+    const dialog = screen.getByRole('dialog', { name: 'Delete chat?' });
+    expect(dialog).toHaveTextContent('Delete chat "Open items"? This cannot be undone.');
+    await userEvent.click(within(dialog).getByRole('button', { name: 'Delete' }));
+    expect(props.onDeleteChat).toHaveBeenCalledWith('c2');
+  });
+});
+
+describe('delete messages', () => {
+  it.each([
+    [
+      { kind: 'chat', id: 'c', title: 'Q3' },
+      'Delete chat?',
+      'Delete chat "Q3"? This cannot be undone.',
+      'Chat "Q3" deleted',
+    ],
+    [
+      { kind: 'workspace', id: 'w', name: 'Ops', chatCount: 1 },
+      'Delete workspace?',
+      'Delete workspace "Ops" and its 1 chat? This cannot be undone.',
+      'Workspace "Ops" deleted',
+    ],
+    [
+      { kind: 'workspace', id: 'w', name: 'Ops', chatCount: 2 },
+      'Delete workspace?',
+      'Delete workspace "Ops" and its 2 chats? This cannot be undone.',
+      'Workspace "Ops" deleted',
+    ],
+    [
+      { kind: 'workspace', id: 'w', name: 'Ops', chatCount: 0 },
+      'Delete workspace?',
+      'Delete workspace "Ops"?',
+      'Workspace "Ops" deleted',
+    ],
+  ] as const)('%o', (target, title, message, toast) => {
+    expect(deleteConfirmation(target)).toEqual({ title, message, toast });
+  });
+});

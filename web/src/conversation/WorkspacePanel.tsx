@@ -1,0 +1,262 @@
+// The Workspaces section of the side rail: the workspace switcher and the active workspace's
+// chats in recency groups. It shows the tree and passes every intent on.
+import { useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import type { Chat, ChatTree } from '../api';
+import { ConfirmDialog } from '../overlays';
+import { Icon, useOptionalToast } from '../ui';
+import { groupChatsByRecency, groupOpen } from './model/chatGroups';
+import { deleteConfirmation, type DeleteTarget } from './model/deleteMessages';
+import { useGroupOverrides } from './useGroupOverrides';
+
+export interface WorkspacePanelProps {
+  tree: ChatTree;
+  activeWorkspaceId: string;
+  activeChatId: string;
+  onSelectWorkspace(id: string): void;
+  onCreateWorkspace(): void;
+  onRenameWorkspace(id: string, name: string): void;
+  onDeleteWorkspace(id: string): void;
+  onSelectChat(id: string): void;
+  onCreateChat(): void;
+  onRenameChat(id: string, title: string): void;
+  onDeleteChat(id: string): void;
+  isChatStreaming?: (id: string) => boolean;
+  hasChatNewActivity?: (id: string) => boolean;
+  onChatSeen?: (id: string) => void;
+}
+
+/** "ws:" or "chat:" and the id, so a workspace and a chat of the same id never collide. */
+type RenameKey = `ws:${string}` | `chat:${string}`;
+
+export function WorkspacePanel(props: WorkspacePanelProps) {
+  const { tree, activeWorkspaceId, activeChatId } = props;
+  const toast = useOptionalToast();
+  const [renaming, setRenamingState] = useState<{ key: RenameKey; draft: string } | null>(null);
+  // Read by the blur that follows Enter or Escape, before the next render.
+  const renamingNow = useRef(renaming);
+  const setRenaming = (next: typeof renaming) => {
+    renamingNow.current = next;
+    setRenamingState(next);
+  };
+  const [pendingDelete, setPendingDelete] = useState<DeleteTarget | null>(null);
+  const [overrides, setGroup] = useGroupOverrides(activeWorkspaceId);
+
+  const workspace = tree.workspaces.find((ws) => ws.id === activeWorkspaceId);
+  const groups = groupChatsByRecency(workspace?.chats ?? [], new Date());
+
+  const startRename = (key: RenameKey, current: string) => setRenaming({ key, draft: current });
+  const commitRename = () => {
+    const current = renamingNow.current;
+    if (!current) return;
+    const text = current.draft.trim();
+    setRenaming(null);
+    if (!text) return;
+    const [kind, id] = splitKey(current.key);
+    if (kind === 'ws') props.onRenameWorkspace(id, text);
+    else props.onRenameChat(id, text);
+  };
+  const renameKeys = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      commitRename();
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      // Cleared first: the blur that follows finds nothing to commit.
+      setRenaming(null);
+    }
+  };
+  const renameField = (label: string) =>
+    renaming ? (
+      <input
+        className="workspace-rename"
+        aria-label={label}
+        autoFocus
+        value={renaming.draft}
+        onChange={(event) => setRenaming({ ...renaming, draft: event.target.value })}
+        onKeyDown={renameKeys}
+        onBlur={commitRename}
+      />
+    ) : null;
+
+  const confirmation = pendingDelete ? deleteConfirmation(pendingDelete) : null;
+
+  return (
+    <section className="workspace-panel" aria-label="Workspaces and chats">
+      <div className="workspace-bar">
+        {workspace && renaming?.key === `ws:${workspace.id}` ? (
+          renameField('Workspace name')
+        ) : (
+          <>
+            <select
+              className="workspace-select"
+              aria-label="Workspace"
+              value={activeWorkspaceId}
+              onChange={(event) => props.onSelectWorkspace(event.target.value)}
+            >
+              {tree.workspaces.map((ws) => (
+                <option key={ws.id} value={ws.id}>
+                  {ws.name}
+                </option>
+              ))}
+            </select>
+            {workspace ? (
+              <>
+                <button
+                  type="button"
+                  className="icon-button"
+                  aria-label="Rename workspace"
+                  title="Rename workspace"
+                  onClick={() => startRename(`ws:${workspace.id}`, workspace.name)}
+                >
+                  <Icon name="edit" size={14} />
+                </button>
+                <button
+                  type="button"
+                  className="icon-button"
+                  aria-label={`Delete workspace ${workspace.name}`}
+                  title="Delete workspace"
+                  onClick={() =>
+                    setPendingDelete({
+                      kind: 'workspace',
+                      id: workspace.id,
+                      name: workspace.name,
+                      chatCount: workspace.chats.length,
+                    })
+                  }
+                >
+                  <Icon name="trash" size={14} />
+                </button>
+              </>
+            ) : null}
+            <button
+              type="button"
+              className="icon-button"
+              aria-label="New workspace"
+              title="New workspace"
+              onClick={props.onCreateWorkspace}
+            >
+              <Icon name="plus" size={14} />
+            </button>
+          </>
+        )}
+      </div>
+
+      <div className="chat-groups">
+        {groups.map((group) => {
+          const open = groupOpen(group, overrides, activeChatId);
+          return (
+            <div key={group.key} className="chat-group">
+              <button
+                type="button"
+                className="chat-group-head"
+                aria-expanded={open}
+                onClick={() => setGroup(group.key, !open)}
+              >
+                <Icon name={open ? 'caret-down' : 'caret-right'} size={12} />
+                <span>{group.label}</span>
+                <span className="chat-group-count">{`· ${group.chats.length}`}</span>
+              </button>
+              {open ? (
+                <ul className="chat-list">
+                  {group.chats.map((chat) => (
+                    <ChatRow
+                      key={chat.id}
+                      chat={chat}
+                      active={chat.id === activeChatId}
+                      mark={rowMark(props, chat.id)}
+                      renameField={renaming?.key === `chat:${chat.id}` ? renameField('Chat title') : null}
+                      onOpen={() => {
+                        props.onChatSeen?.(chat.id);
+                        props.onSelectChat(chat.id);
+                      }}
+                      onRename={() => startRename(`chat:${chat.id}`, chat.title)}
+                      onDelete={() => setPendingDelete({ kind: 'chat', id: chat.id, title: chat.title })}
+                    />
+                  ))}
+                </ul>
+              ) : null}
+            </div>
+          );
+        })}
+      </div>
+
+      <button type="button" className="btn btn-ghost new-chat" onClick={props.onCreateChat}>
+        + New chat
+      </button>
+
+      <ConfirmDialog
+        open={confirmation !== null}
+        title={confirmation?.title ?? ''}
+        message={confirmation?.message ?? ''}
+        confirmLabel="Delete"
+        cancelLabel="Cancel"
+        tone="danger"
+        onConfirm={() => {
+          if (!pendingDelete || !confirmation) return;
+          if (pendingDelete.kind === 'chat') props.onDeleteChat(pendingDelete.id);
+          else props.onDeleteWorkspace(pendingDelete.id);
+          toast?.push({ variant: 'success', text: confirmation.toast });
+        }}
+        onClose={() => setPendingDelete(null)}
+      />
+    </section>
+  );
+}
+
+function splitKey(key: RenameKey): ['ws' | 'chat', string] {
+  const at = key.indexOf(':');
+  return [key.slice(0, at) as 'ws' | 'chat', key.slice(at + 1)];
+}
+
+function rowMark(props: WorkspacePanelProps, id: string): 'generating' | 'new activity' | null {
+  if (props.isChatStreaming?.(id)) return 'generating';
+  if (props.hasChatNewActivity?.(id)) return 'new activity';
+  return null;
+}
+
+interface ChatRowProps {
+  chat: Chat;
+  active: boolean;
+  mark: 'generating' | 'new activity' | null;
+  renameField: ReactNode;
+  onOpen(): void;
+  onRename(): void;
+  onDelete(): void;
+}
+
+function ChatRow({ chat, active, mark, renameField, onOpen, onRename, onDelete }: ChatRowProps) {
+  return (
+    <li className="chat-row" data-active={active || undefined} aria-current={active ? 'true' : undefined}>
+      {renameField ?? (
+        <>
+          <button type="button" className="chat-row-title" title={chat.title} onClick={onOpen} onDoubleClick={onRename}>
+            {chat.title}
+          </button>
+          {mark ? (
+            <span className={`chat-row-mark chat-row-mark-${mark === 'generating' ? 'generating' : 'activity'}`}>
+              {mark}
+            </span>
+          ) : null}
+          <button
+            type="button"
+            className="icon-button chat-row-action"
+            aria-label={`Rename chat ${chat.title}`}
+            title="Rename chat"
+            onClick={onRename}
+          >
+            <Icon name="edit" size={12} />
+          </button>
+          <button
+            type="button"
+            className="icon-button chat-row-action"
+            aria-label={`Delete chat ${chat.title}`}
+            title="Delete chat"
+            onClick={onDelete}
+          >
+            <Icon name="trash" size={12} />
+          </button>
+        </>
+      )}
+    </li>
+  );
+}

@@ -1,0 +1,134 @@
+// The session notes of one chat: the list, one open note and its delete. Every answer is
+// checked against the chat it was asked for, so a late answer never lands in another chat.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Client, NoteSummary } from '../api';
+
+export type NotesClient = Pick<Client, 'sessionNotes' | 'sessionNote' | 'deleteSessionNote'>;
+
+const messageOf = (err: unknown, fallback: string) => (err instanceof Error && err.message) || fallback;
+
+export interface SessionNotes {
+  notes: NoteSummary[];
+  listError: string;
+  openName: string | null;
+  content: string;
+  loading: boolean;
+  readerError: string;
+  confirmingDelete: boolean;
+  deleting: boolean;
+  open(name: string): void;
+  close(): void;
+  askDelete(): void;
+  cancelDelete(): void;
+  confirmDelete(): void;
+}
+
+export function useSessionNotes(client: NotesClient, chatId: string, turnCount: number): SessionNotes {
+  const [notes, setNotes] = useState<NoteSummary[]>([]);
+  const [listError, setListError] = useState('');
+  const [openName, setOpenName] = useState<string | null>(null);
+  const [content, setContent] = useState('');
+  const [loading, setLoading] = useState(false);
+  const [readerError, setReaderError] = useState('');
+  const [confirmingDelete, setConfirmingDelete] = useState(false);
+  const [deleting, setDeleting] = useState(false);
+  const currentChat = useRef(chatId);
+  // Each open or close starts a new reading; an answer for an older one is dropped.
+  const reading = useRef(0);
+
+  const close = useCallback(() => {
+    reading.current += 1;
+    setOpenName(null);
+    setContent('');
+    setReaderError('');
+    setLoading(false);
+    setConfirmingDelete(false);
+  }, []);
+
+  // A reader left open across a chat change would act on the new chat's note of that name.
+  useEffect(() => {
+    currentChat.current = chatId;
+    close();
+    setDeleting(false);
+  }, [chatId, close]);
+
+  useEffect(() => {
+    if (!chatId) {
+      setNotes([]);
+      return;
+    }
+    client.sessionNotes(chatId).then(
+      (list) => {
+        if (currentChat.current !== chatId) return;
+        setNotes(list);
+        setListError('');
+      },
+      (err: unknown) => {
+        if (currentChat.current === chatId) setListError(messageOf(err, 'notes unavailable'));
+      },
+    );
+  }, [client, chatId, turnCount]);
+
+  const open = useCallback(
+    (name: string) => {
+      const forChat = currentChat.current;
+      const ticket = ++reading.current;
+      setOpenName(name);
+      setContent('');
+      setReaderError('');
+      setConfirmingDelete(false);
+      setLoading(true);
+      const current = () => currentChat.current === forChat && reading.current === ticket;
+      client.sessionNote(forChat, name).then(
+        (note) => {
+          if (!current()) return;
+          setContent(note.content);
+          setLoading(false);
+        },
+        (err: unknown) => {
+          if (!current()) return;
+          setReaderError(messageOf(err, 'failed to load note'));
+          setLoading(false);
+        },
+      );
+    },
+    [client],
+  );
+
+  const confirmDelete = useCallback(() => {
+    if (openName === null) return;
+    const forChat = currentChat.current;
+    const name = openName;
+    setDeleting(true);
+    client.deleteSessionNote(forChat, name).then(
+      () => {
+        if (currentChat.current !== forChat) return;
+        setNotes((list) => list.filter((note) => note.name !== name));
+        setDeleting(false);
+        close();
+      },
+      (err: unknown) => {
+        if (currentChat.current !== forChat) return;
+        setReaderError(messageOf(err, 'failed to delete note'));
+        setDeleting(false);
+        setConfirmingDelete(false);
+      },
+    );
+  }, [client, openName, close]);
+
+  return {
+    notes,
+    listError,
+    openName,
+    content,
+    loading,
+    readerError,
+    confirmingDelete,
+    deleting,
+    open,
+    close,
+    askDelete: () => setConfirmingDelete(true),
+    cancelDelete: () => setConfirmingDelete(false),
+    confirmDelete,
+  };
+}
