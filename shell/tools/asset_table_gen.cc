@@ -30,6 +30,7 @@ struct SourceFile {
   std::string key;
   fs::path path;
   std::string compressed;
+  std::size_t decoded_size = 0;
 };
 
 bool read_file(const fs::path& path, std::string& out) {
@@ -48,7 +49,7 @@ std::vector<SourceFile> list_files(const fs::path& root) {
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     files.push_back(
-        {"/" + entry.path().lexically_relative(root).generic_string(), entry.path(), {}});
+        {"/" + entry.path().lexically_relative(root).generic_string(), entry.path(), {}, 0});
   }
   std::sort(files.begin(), files.end(),
             [](const SourceFile& a, const SourceFile& b) { return a.key < b.key; });
@@ -81,6 +82,7 @@ bool compress_all(std::vector<SourceFile>& files, std::vector<std::string>& scri
         failed = true;
         return;
       }
+      files[i].decoded_size = data.size();
       if (files[i].key.ends_with(".html")) {
         for (std::string_view script : orvia::tools::inline_scripts(data))
           hashes_per_file[i].push_back(orvia::tools::csp_source_hash(script));
@@ -136,7 +138,8 @@ void write_source(std::ostream& out, const std::vector<SourceFile>& files,
     for (std::size_t key_index : table.slot_to_key) {
       out << "    {";
       write_literal(out, files[key_index].key);
-      out << ", {kData" << key_index << ", " << files[key_index].compressed.size() << "u}},\n";
+      out << ", {kData" << key_index << ", " << files[key_index].compressed.size() << "u}, "
+          << files[key_index].decoded_size << "u},\n";
     }
     out << "};\n\n";
   }

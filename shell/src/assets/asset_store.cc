@@ -53,6 +53,23 @@ std::optional<std::string> decompress_brotli(std::string_view compressed) {
   }
 }
 
+std::optional<std::string> decompress_brotli(std::string_view compressed, std::size_t size) {
+  std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(
+      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+  if (!decoder) return std::nullopt;
+  std::string result(size, '\0');
+  std::size_t available_in = compressed.size();
+  const auto* next_in = reinterpret_cast<const std::uint8_t*>(compressed.data());
+  std::size_t available_out = size;
+  auto* next_out = reinterpret_cast<std::uint8_t*>(result.data());
+  // One call: the whole stream must end exactly at the recorded size and use every byte.
+  if (BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out,
+                                    &next_out, nullptr) != BROTLI_DECODER_RESULT_SUCCESS ||
+      available_in != 0 || available_out != 0)
+    return std::nullopt;
+  return result;
+}
+
 const AssetEntry* AssetStore::find(std::string_view key) const {
   if (table_.entries.empty() || table_.displacements.empty()) return nullptr;
   const std::size_t slot =
@@ -64,6 +81,8 @@ const AssetEntry* AssetStore::find(std::string_view key) const {
 std::optional<std::string> AssetStore::get(std::string_view key) const {
   const AssetEntry* entry = find(key);
   if (entry == nullptr) return std::nullopt;
+  // An empty file records 0 too; its stream is still checked by the streaming decode.
+  if (entry->decoded_size > 0) return decompress_brotli(entry->compressed, entry->decoded_size);
   return decompress_brotli(entry->compressed);
 }
 

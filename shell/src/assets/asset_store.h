@@ -2,7 +2,8 @@
 // Brotli-compressed files keyed by path ("/index.html", "/assets/x.js").
 //
 // The table lives in the program's read-only data and is never copied; `get` decodes one
-// entry in full on every call and caches nothing. Immutable, so safe from any thread.
+// entry in full on every call (into a string of the size the table records) and caches
+// nothing. Immutable, so safe from any thread.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ namespace orvia::assets {
 struct AssetEntry {
   std::string_view key;         // "/" + path inside the assets folder
   std::string_view compressed;  // the whole file as one Brotli stream
+  // The file's size once decoded, so that a get is one allocation and one decode.
+  std::size_t decoded_size = 0;
 };
 
 // What the asset-table generator emits: entries in slot order of the perfect hash.
@@ -52,6 +55,10 @@ class AssetStore {
 // Decodes one whole Brotli stream through 4,096-byte windows; nothing when it is invalid
 // or truncated.
 std::optional<std::string> decompress_brotli(std::string_view compressed);
+
+// Decodes one whole Brotli stream that holds exactly `size` bytes, in one call into one
+// allocation; nothing when it is invalid, truncated or of another size.
+std::optional<std::string> decompress_brotli(std::string_view compressed, std::size_t size);
 
 // The table generated from the web build (an empty one when there was none).
 const AssetTable& embedded_asset_table();

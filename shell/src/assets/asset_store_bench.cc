@@ -55,6 +55,22 @@ void BM_ServeLargestAsset(benchmark::State& state) {
 }
 void BM_ServeUnknownPathFallsBackToIndex(benchmark::State& state) { serve(state, "/settings"); }
 
+// Side by side: a get of the largest asset (one allocation of the recorded size, one decode)
+// and the plain streaming decode of the same bytes that a get used to be.
+void BM_GetLargestAsset(benchmark::State& state) {
+  static const std::string key = largest_key();
+  for (auto _ : state) benchmark::DoNotOptimize(store().get(key));
+}
+void BM_StreamDecodeLargestAsset(benchmark::State& state) {
+  static const std::string key = largest_key();
+  std::string_view compressed;
+  for (const AssetEntry& entry : store().entries())
+    if (entry.key == key) compressed = entry.compressed;
+  for (auto _ : state) benchmark::DoNotOptimize(decompress_brotli(compressed));
+}
+
+BENCHMARK(BM_GetLargestAsset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamDecodeLargestAsset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServeIndexHtml);
 BENCHMARK(BM_ServeLargestAsset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServeUnknownPathFallsBackToIndex);

@@ -47,6 +47,19 @@ TEST(AssetStore, UnknownKeysAndUndecodableStreamsGiveNothing) {
   }
 }
 
+TEST(AssetStore, ASizedDecodeTakesOnlyAWholeStreamOfThatSize) {
+  const std::string big = large_text();
+  const std::string whole = brotli_compress(big);
+  EXPECT_EQ(decompress_brotli(whole, big.size()), big);
+  for (const auto& [compressed, size] : std::vector<std::pair<std::string, std::size_t>>{
+           {whole, big.size() - 1},
+           {whole, big.size() + 1},
+           {whole.substr(0, whole.size() / 2), big.size()},
+           {whole + "junk", big.size()},
+           {"not a brotli stream at all", 10}})
+    EXPECT_EQ(decompress_brotli(compressed, size), std::nullopt) << size;
+}
+
 TEST(AssetStore, EmptyTableHasNothing) {
   AssetStore store(AssetTable{});
   EXPECT_EQ(store.get("/index.html"), std::nullopt);

@@ -31,13 +31,15 @@ class AssetTableFixture {
   // `files`: key and file content; `raw` entries are stored as given, not compressed.
   explicit AssetTableFixture(std::vector<std::pair<std::string, std::string>> files,
                              std::vector<std::pair<std::string, std::string>> raw = {}) {
-    for (auto& [key, content] : files) add(std::move(key), brotli_compress(content));
-    for (auto& [key, bytes] : raw) add(std::move(key), std::move(bytes));
+    for (auto& [key, content] : files)
+      add(std::move(key), brotli_compress(content), content.size());
+    for (auto& [key, bytes] : raw) add(std::move(key), std::move(bytes), 0);
     std::vector<std::string_view> keys(keys_.begin(), keys_.end());
     auto hash = build_perfect_hash(keys);
     EXPECT_TRUE(hash);
     displacements_ = hash->displacements;
-    for (std::size_t index : hash->slot_to_key) entries_.push_back({keys_[index], data_[index]});
+    for (std::size_t index : hash->slot_to_key)
+      entries_.push_back({keys_[index], data_[index], sizes_[index]});
     table_.seed = hash->seed;
     table_.displacements = displacements_;
     table_.entries = entries_;
@@ -46,13 +48,15 @@ class AssetTableFixture {
   const AssetTable& table() const { return table_; }
 
  private:
-  void add(std::string key, std::string compressed) {
+  void add(std::string key, std::string compressed, std::size_t decoded_size) {
     keys_.push_back(std::move(key));
     data_.push_back(std::move(compressed));
+    sizes_.push_back(decoded_size);
   }
 
   std::deque<std::string> keys_;  // deque: views into it stay valid as it grows
   std::deque<std::string> data_;
+  std::vector<std::size_t> sizes_;
   std::vector<Displacement> displacements_;
   std::vector<AssetEntry> entries_;
   AssetTable table_;

@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "log/log.h"
 #include "platform/app_scheme.h"
+#include "platform/gl_renderer.h"
 #include "platform/main_thread.h"
 #include "platform/owned.h"
 #include "platform/shell_bridge.h"
@@ -40,6 +42,23 @@ GtkWindowHost::~GtkWindowHost() {
   for (auto& [label, context] : contexts_) delete context;
 }
 
+namespace {
+
+// Asked once: the display's OpenGL does not change while the program runs.
+bool software_gl() {
+  static const bool software = [] {
+    const std::string renderer = gl_renderer();
+    const bool in_software = renderer.empty() || is_software_renderer(renderer);
+    if (in_software)
+      log::info("web view compositing off: OpenGL renders in software (" +
+                (renderer.empty() ? std::string("no OpenGL") : renderer) + ")");
+    return in_software;
+  }();
+  return software;
+}
+
+}  // namespace
+
 void GtkWindowHost::create_window(const config::WindowConfig& config, const config::Icon& icon) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
@@ -75,6 +94,9 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
                    context);
 
   attach_web_view(view, config.label);
+  if (software_gl())
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_web_view_load_uri(view, app_page_url(config.url).c_str());
   if (config.visible) gtk_widget_show_all(window);
   if (config.maximized) gtk_window_maximize(GTK_WINDOW(window));
