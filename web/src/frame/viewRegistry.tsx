@@ -6,6 +6,7 @@ import { settingsFlag } from '../boot/featureFlags';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { FlowPage } from '../flows';
 import { LegalView } from '../legal';
+import { SAP_SETTINGS_PANELS } from '../sap';
 import { SettingsView } from '../settings';
 import type { IconName } from '../ui';
 import * as StandIn from './placeholders';
@@ -175,6 +176,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
         onConnected={ctx.reloadEngine}
         onStartSAPWizard={ctx.startSAPWizard}
         refreshKey={ctx.targets.settingsRefreshKey}
+        panels={SAP_SETTINGS_PANELS}
       />
     ),
   },

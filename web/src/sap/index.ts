@@ -29,3 +29,24 @@ export {
   type SettingsDraft,
   type Step,
 } from './model/draft';
+export { SAP_SETTINGS_PANELS } from './connections/settingsPanels';
+export { SAPConnectionsPanel } from './connections/SAPConnectionsPanel';
+export { CloudConnectionFields, type CloudConnectionFieldsProps } from './connections/CloudConnectionFields';
+export { ToolServerGroups } from './toolServer/ToolServerGroups';
+export {
+  SAP_CONNECT_CLOUD_BROWSER_GUIDANCE,
+  SAP_CONNECT_TRANSPORT_GUIDANCE,
+  SAP_PAGE_SIZE,
+  deriveURLFromEndpoint,
+  emptySAPDraft,
+  loadDraftFrom,
+  mergeDiscoveredSystems,
+  newSystemID,
+  normalizeActiveSystem,
+  normalizeSAPDraft,
+  preparedSAPSystem,
+  systemFromSummary,
+  systemImportKey,
+} from './model/systems';
+export { parseServiceKeyPreview, type ServiceKeyPreview } from './model/serviceKey';
+export { SAP_SLC_DEFAULT_TOKEN_LABEL, isSAPSLCModulePath } from './model/smartCard';

@@ -34,9 +34,9 @@ function standIn(section: SettingsSection): ComponentType<PanelFrameProps> {
   };
 }
 
-const PANELS: Record<SettingsSection, ComponentType<PanelFrameProps>> = {
+// "sap" comes from the SAP area.
+const PANELS: Partial<Record<SettingsSection, ComponentType<PanelFrameProps>>> = {
   providers: ProvidersPanel,
-  sap: standIn('sap'),
   connectors: standIn('connectors'),
   odata: standIn('odata'),
   models: ModelsPanel,
@@ -56,5 +56,5 @@ export const SectionPanel = memo(function SectionPanel({
   const Outside = frame.panels?.sections?.[section];
   if (Outside) return <Outside />;
   const Panel = PANELS[section];
-  return <Panel {...frame} />;
+  return Panel ? <Panel {...frame} /> : null;
 });

@@ -1,0 +1,66 @@
+// The one-time import of the systems the engine finds in the local SAP GUI landscape.
+import { useEffect, useRef, type RefObject } from 'react';
+import type { Client, FileSettings } from '../../api';
+import type { ToastApi } from '../../ui';
+import { mergeDiscoveredSystems, normalizeActiveSystem, sapRows } from '../model/systems';
+
+export interface LandscapeImportDeps {
+  client: Pick<Client, 'getSystems' | 'saveSettings'>;
+  /** The working copy at the moment of use. */
+  workingCopy: RefObject<FileSettings>;
+  adopt(doc: FileSettings): void;
+  setWorkingCopy(doc: FileSettings): void;
+  onSaved(doc: FileSettings): void;
+  toast: ToastApi | null;
+}
+
+export function useLandscapeImport(deps: LandscapeImportDeps) {
+  const started = useRef(false);
+  const alive = useRef(true);
+  const depsRef = useRef(deps);
+  depsRef.current = deps;
+
+  useEffect(() => {
+    alive.current = true;
+    if (!started.current) {
+      started.current = true;
+      void runImport(depsRef, alive);
+    }
+    return () => {
+      alive.current = false;
+    };
+  }, []);
+}
+
+async function runImport(depsRef: RefObject<LandscapeImportDeps>, alive: RefObject<boolean>) {
+  const { client, toast } = depsRef.current;
+  let found;
+  try {
+    found = await client.getSystems();
+  } catch {
+    return; // the table simply shows what is stored
+  }
+  if (!alive.current) return;
+  if (found.systems.length === 0) {
+    if (found.notice) toast?.push({ variant: 'info', text: found.notice });
+    return;
+  }
+  const before = depsRef.current.workingCopy.current;
+  const rows = sapRows(before.sap);
+  const { systems, added } = mergeDiscoveredSystems(rows, found.systems);
+  if (added === 0) return;
+  const built: FileSettings = {
+    ...before,
+    sap: { systems, activeId: normalizeActiveSystem(systems, before.sap?.activeId) },
+  };
+  // An answer after the view was left, or after the working copy changed, would overwrite newer edits.
+  const current = () => alive.current && depsRef.current.workingCopy.current === before;
+  try {
+    const saved = await client.saveSettings(built);
+    if (!current()) return;
+    depsRef.current.adopt(saved);
+    depsRef.current.onSaved(saved);
+  } catch {
+    if (current()) depsRef.current.setWorkingCopy(built);
+  }
+}
