@@ -129,7 +129,9 @@ test('tool mode and query limits are drafts of the Developer section', async ({ 
   await window.fill('-5');
   const nav = page.getByRole('navigation', { name: 'Settings sections' });
   await expect(nav.getByRole('img', { name: 'unsaved changes' })).toHaveCount(1);
-  await expect(nav.getByRole('button', { name: /^Developer/ }).getByRole('img', { name: 'unsaved changes' })).toBeVisible();
+  await expect(
+    nav.getByRole('button', { name: /^Developer/ }).getByRole('img', { name: 'unsaved changes' }),
+  ).toBeVisible();
   await saveBar(page).getByRole('button', { name: 'Save changes' }).click();
   await expect(saveBar(page)).toContainText('All changes saved');
   await expect(window).toHaveValue('0');
