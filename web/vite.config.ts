@@ -1,4 +1,5 @@
-import { readFileSync } from 'node:fs';
+import { createReadStream, existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { extname, join, resolve, sep } from 'node:path';
 import { loadEnv, type Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
@@ -43,11 +44,53 @@ function thirdPartyNoticesModule(signInBuilt: boolean): Plugin {
   };
 }
 
+const here = new URL('.', import.meta.url).pathname;
+const testPagesSource = resolve(here, 'src/testPages');
+/** The test-only pages' build: beside dist/, so the program never embeds it. */
+const testPagesDist = resolve(here, 'dist-test-pages');
+
+/** The typefaces' stylesheets offer WOFF2 and WOFF; WebKitGTK and Chromium read WOFF2, so only it ships. */
+function woff2Only(): Plugin {
+  return {
+    name: 'orvia-woff2-only',
+    enforce: 'pre',
+    transform(code, id) {
+      if (!/[\\/]@fontsource[\\/].*\.css$/.test(id)) return null;
+      return { code: code.replace(/,\s*url\([^)]*\.woff\)\s*format\(['"]woff['"]\)/g, ''), map: null };
+    },
+  };
+}
+
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.woff2': 'font/woff2',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+};
+
+/** The preview server (browser tests, benchmarks) also serves the test pages' build. */
+function serveTestPages(): Plugin {
+  return {
+    name: 'orvia-serve-test-pages',
+    configurePreviewServer(server) {
+      server.middlewares.use((req, res, next) => {
+        const path = decodeURIComponent(new URL(req.url ?? '/', 'http://preview').pathname);
+        const file = join(testPagesDist, path);
+        if (!file.startsWith(testPagesDist + sep) || !existsSync(file) || !statSync(file).isFile()) return next();
+        res.setHeader('Content-Type', CONTENT_TYPES[extname(file)] ?? 'application/octet-stream');
+        createReadStream(file).pipe(res);
+      });
+    },
+  };
+}
+
 export default defineConfig(({ mode }) => {
   const env = loadEnv(mode, process.cwd(), 'VITE_ORVIA_SIGNIN_');
   const signInBuilt = SIGN_IN_SETTINGS.every((key) => (env[key] ?? '') !== '');
   return {
-    plugins: [react(), thirdPartyNoticesModule(signInBuilt)],
+    plugins: [react(), thirdPartyNoticesModule(signInBuilt), woff2Only(), serveTestPages()],
     // Without the sign-in settings the adapter is swapped for an inert module, so no chunk of the
     // sign-in library is emitted at all.
     resolve: signInBuilt
@@ -62,27 +105,36 @@ export default defineConfig(({ mode }) => {
         },
     // The shell serves the bundle from its own URI scheme, so asset URLs stay relative.
     base: './',
-    build: {
-      outDir: 'dist',
-      emptyOutDir: true,
-      sourcemap: false,
-      rolldownOptions: {
-        // kit-test.html, composer-test.html, markdown-test.html and turns-test.html are bare pages
-        // for the browser tests of the overlay kit, the composer, the Markdown renderer with the
-        // report preview and the turn view, platform-check.html one for the shell's check of what
-        // its own scheme may reach.
-        input: {
-          main: 'index.html',
-          'kit-test': 'kit-test.html',
-          'composer-test': 'composer-test.html',
-          'markdown-test': 'markdown-test.html',
-          'turns-test': 'turns-test.html',
-          'platform-check': 'platform-check.html',
-        },
-      },
-    },
+    // Bare pages for the browser tests of the overlay kit, the composer, the Markdown renderer and
+    // the turn view.
+    ...(mode === 'test-pages' ? { root: testPagesSource, publicDir: resolve(here, 'public') } : {}),
+    build:
+      mode === 'test-pages'
+        ? {
+            outDir: testPagesDist,
+            emptyOutDir: true,
+            sourcemap: false,
+            rolldownOptions: {
+              input: Object.fromEntries(
+                readdirSync(testPagesSource)
+                  .filter((name) => name.endsWith('.html'))
+                  .map((name) => [name.replace(/\.html$/, ''), join(testPagesSource, name)]),
+              ),
+            },
+          }
+        : {
+            outDir: 'dist',
+            emptyOutDir: true,
+            sourcemap: false,
+            rolldownOptions: {
+              // platform-check.html is the shell's check of what its own scheme may reach; the
+              // shell's integration tests open it inside the program, so it ships.
+              input: { main: 'index.html', 'platform-check': 'platform-check.html' },
+            },
+          },
     test: {
       environment: 'jsdom',
+      root: here,
       include: ['src/**/*.test.{ts,tsx}'],
       setupFiles: ['src/testSetup.ts'],
       restoreMocks: true,
