@@ -10,7 +10,7 @@ describe('createEngineClient', () => {
     ['?engine=stopped&demo', FakeBridgeClient],
     ['', HttpBridgeClient],
     ['?demonstration', HttpBridgeClient],
-  ])('%s', (search, kind) => {
-    expect(createEngineClient(search)).toBeInstanceOf(kind);
+  ])('%s', async (search, kind) => {
+    await expect(createEngineClient(search)).resolves.toBeInstanceOf(kind);
   });
 });

@@ -1,8 +1,12 @@
 import { HttpBridgeClient, type Client } from '../api';
-import { createDemoClient } from '../fakeBridge/showcase/demoShowcaseParams';
 
-/** The one engine client of the page: the demo engine when the address carries `demo` at all. */
-export function createEngineClient(search: string): Client {
+/**
+ * The one engine client of the page: the demo engine when the address carries `demo` at all.
+ * The demo engine and its showcase are loaded only then, so a real start never parses them.
+ */
+export async function createEngineClient(search: string): Promise<Client> {
   const params = new URLSearchParams(search);
-  return params.has('demo') ? createDemoClient(params) : new HttpBridgeClient();
+  if (!params.has('demo')) return new HttpBridgeClient();
+  const { createDemoClient } = await import('../fakeBridge/showcase/demoShowcaseParams');
+  return createDemoClient(params);
 }
