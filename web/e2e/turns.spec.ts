@@ -98,7 +98,7 @@ test('an invitation is answered from its card by keyboard', async ({ page }) => 
 test('an agent-graph run shows its strip; the canvas is fetched and drawn only on demand', async ({ page }) => {
   const canvasChunks: string[] = [];
   page.on('request', (request) => {
-    if (/GraphRunCanvas/.test(request.url())) canvasChunks.push(request.url());
+    if (/GraphRunCanvas-[^/]*\.js$/.test(request.url())) canvasChunks.push(request.url());
   });
   await openPage(page);
   await send(page, '/graph find the pricing owner');
