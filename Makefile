@@ -2,10 +2,11 @@
 SHELL := /bin/bash
 BUILD_DIR := build/shell
 BENCH_DIR := build/bench
+ASAN_DIR := build/asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-web build-shell check test test-shell test-web run demo bench clean
+.PHONY: setup build build-web build-shell check test test-shell test-web test-asan run demo bench clean
 
 setup:
 	@scripts/install-deps
@@ -37,6 +38,16 @@ test-shell:
 test-web:
 	cd web && npm test
 	cd web && npm run e2e
+
+# The shell's unit and integration tests on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer; not part of `make test`. Leaks are not reported: the toolkit
+# keeps what it allocates until the process ends.
+test-asan: setup build-web
+	cmake -S shell -B $(ASAN_DIR) -G Ninja -DORVIA_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1; \
+	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -L unit && \
+	  scripts/desktop-session ctest --test-dir $(ASAN_DIR) --output-on-failure -L integration
 
 run: build
 	$(BUILD_DIR)/orvia

@@ -71,6 +71,9 @@ Status IndicatorTrayHost::create_tray(TrayDefinition definition) {
   }
   gtk_widget_show_all(tray->menu);
 
+  // The indicator looks its icon up in the theme's search path and reads past the end of
+  // that path when the icon is not in it: the folder must be part of it.
+  gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), folder.c_str());
   tray->indicator.reset(app_indicator_new_with_path(
       def.id.c_str(), def.id.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str()));
   if (!tray->indicator) return Error{"cannot create the tray indicator"};
