@@ -124,3 +124,37 @@ export function fixtureTurns(): ChatTurn[] {
   } satisfies ChatTurn);
   return [{ id: 't-fixture-prompt', role: 'user', content: 'Review the pricing setup of company code 1000' }, reply];
 }
+
+const BENCH_REPLY = [
+  '**Company code 1000** posts in EUR; `T001` holds its header.',
+  '',
+  '- Fiscal year variant `K4`, chart of accounts `INT`',
+  '- Credit control area `1000`',
+  '',
+  '```abap',
+  "SELECT bukrs, butxt FROM t001 INTO TABLE @DATA(codes) WHERE land1 = 'DE'.",
+  '```',
+].join('\n');
+
+/** A long chat for the benchmark: pairs of a prompt and a reply with two tool cards; the last reply streams. */
+export function benchTurns(count: number): ChatTurn[] {
+  return Array.from({ length: count }, (_, i): ChatTurn => {
+    if (i % 2 === 0) return { id: `t-bench-${i}`, role: 'user', content: `Question ${i / 2}: show company code 1000` };
+    const last = i === count - 1;
+    return {
+      id: `t-bench-${i}`,
+      role: 'assistant',
+      content: last ? '' : BENCH_REPLY,
+      pending: last,
+      tools: [
+        {
+          toolCallId: `c${i}a`,
+          toolName: 'GetTable',
+          args: { table_name: 'T001' },
+          result: 'BUKRS=1000,1100',
+        },
+        { toolCallId: `c${i}b`, toolName: 'RunQuery', args: { sql_query: 'SELECT * FROM T001' }, result: 'rows: 2' },
+      ],
+    };
+  });
+}

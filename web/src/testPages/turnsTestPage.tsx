@@ -1,19 +1,36 @@
 // One chat over the demo engine, rendered turn by turn the way the conversation view renders it,
 // for the browser tests of the turn view. `?fixture` starts with a finished reply full of cards;
-// `&invite=1` turns the demo's answer into an invitation.
+// `&invite=1` turns the demo's answer into an invitation. `?turns=N` starts with N turns for the
+// benchmark, which streams into the last one through `window.__orviaTurnsTick`.
 import '../styles';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import type { ChatTree } from '../api';
 import { useChatSend, useChatStreams, type SetChatTree } from '../chat';
 import { createDemoClient } from '../fakeBridge/showcase/demoShowcaseParams';
 import { applyTheme } from '../styles/themes';
 import { TurnView } from '../turns';
-import { fixtureTurns } from './turnsFixture';
+import { benchTurns, fixtureTurns } from './turnsFixture';
 
 const params = new URLSearchParams(window.location.search);
 const client = createDemoClient(params);
 const CHAT_ID = 'chat-turns';
+const benchCount = Number(params.get('turns') ?? 0);
+
+declare global {
+  interface Window {
+    /** Appends text to the last turn and renders it at once; set with `?turns=N` only. */
+    __orviaTurnsTick?: (text: string) => void;
+    /** Milliseconds from the first render's start to its laid-out commit; `?turns=N` only. */
+    __orviaTurnsFirstRender?: number;
+  }
+}
+
+function startTurns() {
+  if (benchCount > 0) return benchTurns(benchCount);
+  return params.has('fixture') ? fixtureTurns() : [];
+}
 
 const initialTree: ChatTree = {
   activeWorkspaceId: 'ws-turns',
@@ -22,7 +39,7 @@ const initialTree: ChatTree = {
     {
       id: 'ws-turns',
       name: 'Turns',
-      chats: [{ id: CHAT_ID, title: 'Turns', turns: params.has('fixture') ? fixtureTurns() : [] }],
+      chats: [{ id: CHAT_ID, title: 'Turns', turns: startTurns() }],
     },
   ],
 };
@@ -57,6 +74,24 @@ function TurnsHost() {
     openProfile: noop,
   });
   const busy = streams.busy(CHAT_ID);
+
+  useLayoutEffect(() => {
+    if (benchCount === 0) return;
+    void document.body.offsetHeight;
+    window.__orviaTurnsFirstRender = performance.now() - renderStarted;
+  }, []);
+
+  const { setTurnsFor } = streams;
+  useEffect(() => {
+    if (benchCount === 0) return;
+    const setTurns = setTurnsFor(CHAT_ID);
+    window.__orviaTurnsTick = (text) =>
+      flushSync(() =>
+        setTurns((list) =>
+          list.map((turn, i) => (i === list.length - 1 ? { ...turn, content: turn.content + text } : turn)),
+        ),
+      );
+  }, [setTurnsFor]);
   const { regenerate: regenerateReply } = chat;
   const regenerate = useCallback(() => void regenerateReply(), [regenerateReply]);
 
@@ -119,4 +154,5 @@ function TurnsHost() {
 }
 
 applyTheme(params.get('theme'));
+const renderStarted = performance.now();
 createRoot(document.getElementById('root')!).render(<TurnsHost />);
