@@ -138,3 +138,22 @@ test('a report opens in the preview, can be dismissed and re-opened; compaction 
   await page.getByRole('button', { name: /^[\d,]+ \/ [\d,]+ \(\d+%\)/ }).click();
   await expect(page.getByText('Conversation is already within the context window — nothing to compact.')).toBeVisible();
 });
+
+test('plan mode: the proposed plan blocks sending until it is approved, then the reply runs', async ({ page }) => {
+  await open(page);
+  await page.getByRole('button', { name: /^Run options/ }).click();
+  await page.getByRole('checkbox', { name: /Plan mode/ }).check();
+  await page.keyboard.press('Escape');
+  await composer(page).fill('Fix the pricing job');
+  await composer(page).press('Enter');
+  const plan = page.getByRole('region', { name: 'Proposed plan — awaiting approval' });
+  await expect(plan).toBeVisible({ timeout: 10_000 });
+  await composer(page).fill('Another question');
+  await expect(page.getByRole('button', { name: 'Send' })).toBeDisabled();
+  await composer(page).press('Enter');
+  await expect(transcript(page).getByText('Another question')).toHaveCount(0);
+
+  await plan.getByRole('button', { name: 'Approve & run' }).click();
+  await expect(transcript(page).getByText(/^Approved plan:/)).toBeVisible();
+  await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible({ timeout: 10_000 });
+});

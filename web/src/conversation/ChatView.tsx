@@ -16,6 +16,7 @@ import { contextGauge, onCompactNow, signInBlocksSend, useChatSend, type ChatStr
 import { autoGrow, ChatComposer, isNearBottom } from '../composer';
 import { isDesktopShell } from '../desktop/shellBridge';
 import { parseHtmlReportBlock, sideColumnMax, useColumnResize } from '../markdown';
+import { TurnView } from '../turns';
 import { useOptionalToast } from '../ui';
 import { ChatHead } from './ChatHead';
 import { ChatStart } from './ChatStart';
@@ -29,7 +30,6 @@ import {
   resolveSystemLabel,
 } from './model/systems';
 import { SideColumn } from './SideColumn';
-import { TurnItem } from './TurnItem';
 import { useBuildPanePresence } from './useBuildPanePresence';
 import { useChatViewLoads, type ChatViewLoadsClient } from './useChatViewLoads';
 import { useScreenshotCapture } from './useScreenshotCapture';
@@ -100,7 +100,7 @@ export function ChatView(props: ChatViewProps) {
   const toast = useOptionalToast();
   const auth = useAuth();
   const rootRef = useRef<HTMLDivElement>(null);
-  const transcriptRef = useRef<HTMLOListElement>(null);
+  const transcriptRef = useRef<HTMLUListElement>(null);
   const textareaRef = useRef<HTMLTextAreaElement>(null);
   const fileInputRef = useRef<HTMLInputElement>(null);
   const follow = useRef(true);
@@ -276,7 +276,7 @@ export function ChatView(props: ChatViewProps) {
             />
           </div>
         ) : (
-          <ol
+          <ul
             ref={transcriptRef}
             className="chat-scroll chat-transcript"
             aria-label="Chat transcript"
@@ -285,16 +285,21 @@ export function ChatView(props: ChatViewProps) {
             }}
           >
             {turns.map((turn, index) => (
-              <TurnItem
+              <TurnView
                 key={turn.id}
                 turn={turn}
                 isLast={index === turns.length - 1}
                 busy={busy}
                 onRegenerate={send.regenerate}
                 systemLabelForId={systemLabelForId}
+                onApprovePlan={send.approvePlan}
+                onCancelPlan={send.cancelPlan}
+                onAcceptInvite={send.acceptInvite}
+                onDismissInvite={send.dismissInvite}
+                onResolveBudgetPause={send.resolveBudgetPause}
               />
             ))}
-          </ol>
+          </ul>
         )}
         <div className="chat-composer-slot">
           <ChatComposer
