@@ -2,6 +2,7 @@
 // dialog, and draws the top bar, the side rail, the banners and the active view around them.
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { activeProvider, providerConfigured, type Client, type CodingRunView } from '../api';
+import { LoginScreen } from '../account';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
 import { ErrorBoundary } from '../boot/ErrorBoundary';
 import { flagEnabled } from '../boot/featureFlags';
@@ -212,9 +213,7 @@ export function AppShell({ client }: { client: Client }) {
           data-view={shownView}
           data-sidenav={rail.sidebarCollapsed ? 'collapsed' : 'expanded'}
         >
-          {showLogin ? (
-            <Panels.LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} />
-          ) : null}
+          {showLogin ? <LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
           <SAPSystemLogin
             open={sapLoginOpen}
             onClose={() => setSapLoginOpen(false)}

@@ -1,25 +1,10 @@
 // Stand-ins for the panels, dialogs and gates the frame mounts around the views before their
 // areas are built. Each takes the props the frame gives it; replace them one by one.
 import type { Client, CodingRunSummary } from '../api';
-import type { AuthContextValue } from '../auth/useAuth';
 import { Dialog, Drawer } from '../overlays';
-import { EmptyState, Icon } from '../ui';
+import { Icon } from '../ui';
 import type { DebugLoggerHandle, UseUpdaterResult } from './placeholderHooks';
 import { ViewPlaceholder } from './placeholders';
-
-export interface LoginScreenProps {
-  auth: AuthContextValue;
-  onEnter: () => void;
-  demoAutoEnter: boolean;
-}
-/** Local Mode only: this build has no hosted sign-in, so the one way on is to continue. */
-export function LoginScreen({ onEnter }: LoginScreenProps) {
-  return (
-    <div className="login-screen-placeholder" role="dialog" aria-modal="true" aria-label="orvia">
-      <EmptyState title="orvia" icon="profile" action={{ label: 'Continue without account', onClick: onEnter }} />
-    </div>
-  );
-}
 
 export interface RunLogDrawerProps {
   client: Client;

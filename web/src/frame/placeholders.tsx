@@ -71,10 +71,6 @@ export function DebugPanel(_props: { client: Client }) {
   return <ViewPlaceholder title="Debug" />;
 }
 
-export function ProfileView(_props: { client: Client }) {
-  return <ViewPlaceholder title="Profile" />;
-}
-
 export interface CodingRunScreenProps {
   client: Client;
   run: CodingRunView;

@@ -3,6 +3,7 @@
 import { lazy, type ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
+import { ProfileView } from '../account';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { FlowPage } from '../flows';
 import { LegalView } from '../legal';
@@ -202,7 +203,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Profile',
     icon: 'profile',
     group: 'System',
-    render: (ctx) => <StandIn.ProfileView client={ctx.client} />,
+    render: (ctx) => <ProfileView client={ctx.client} />,
   },
   {
     id: 'legal',

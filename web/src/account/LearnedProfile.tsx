@@ -1,0 +1,257 @@
+import { useCallback, useEffect, useId, useRef, useState } from 'react';
+import type { Client, Identity, UserMindProfileField, UserMindProfileResponse } from '../api';
+import { ConfirmDialog, Dialog, ModalActions } from '../overlays';
+import { downloadTextFile } from '../sap';
+import { Icon } from '../ui';
+import {
+  CHANGELOG_SHOWN,
+  evidenceLine,
+  isEmptyProfile,
+  percent,
+  profileGroups,
+  type ProfileRow,
+} from './model/profileFields';
+
+export type LearnedProfileClient = Pick<
+  Client,
+  | 'usermindProfile'
+  | 'usermindFieldPut'
+  | 'usermindFieldDelete'
+  | 'usermindConfirm'
+  | 'usermindPause'
+  | 'usermindClearAll'
+  | 'usermindExport'
+>;
+
+export interface LearnedProfileProps {
+  identity: Pick<Identity, 'uid'> | null;
+  client: LearnedProfileClient | null;
+}
+
+const messageOf = (error: unknown, fallback: string) =>
+  error instanceof Error && error.message ? error.message : fallback;
+
+/** What the engine learned about the user, with the controls to correct, pause, export and wipe it. */
+export function LearnedProfile({ identity, client }: LearnedProfileProps) {
+  const [profile, setProfile] = useState<UserMindProfileResponse | null>(null);
+  const [loadError, setLoadError] = useState('');
+  const [exportError, setExportError] = useState('');
+  const [editing, setEditing] = useState<ProfileRow | null>(null);
+  const [confirmingClear, setConfirmingClear] = useState(false);
+  // Each load or reload gets a number; only the newest one's answer is kept.
+  const latest = useRef(0);
+  const uid = identity?.uid;
+
+  useEffect(() => {
+    setProfile(null);
+    setLoadError('');
+    if (!client || !uid) return;
+    const mine = ++latest.current;
+    client.usermindProfile().then(
+      (answer) => mine === latest.current && setProfile(answer),
+      (error: unknown) => mine === latest.current && setLoadError(messageOf(error, 'failed to load')),
+    );
+    return () => {
+      latest.current += 1;
+    };
+  }, [client, uid]);
+
+  // A failed reload keeps what is shown.
+  const reload = useCallback(() => {
+    if (!client) return;
+    const mine = ++latest.current;
+    client.usermindProfile().then(
+      (answer) => mine === latest.current && setProfile(answer),
+      () => {},
+    );
+  }, [client]);
+
+  // A field action that fails leaves the panel as it is.
+  const act = (request: () => Promise<void>) => {
+    setExportError('');
+    request().then(reload, () => {});
+  };
+
+  const exportProfile = () => {
+    if (!client) return;
+    setExportError('');
+    client.usermindExport().then(
+      (document) => downloadTextFile('learned-profile.json', JSON.stringify(document, null, 2), 'application/json'),
+      (error: unknown) => setExportError(messageOf(error, 'export failed')),
+    );
+  };
+
+  let body;
+  if (!client || !uid) body = <p className="learned-state">Sign in to view your learned profile.</p>;
+  else if (loadError) body = <p className="learned-state">Could not load: {loadError}</p>;
+  else if (!profile) body = <p className="learned-state">Loading…</p>;
+  else if (isEmptyProfile(profile))
+    body = (
+      <p className="learned-state">orvia is getting to know you. Profile will start appearing after ~10 chat turns.</p>
+    );
+  else {
+    const updated = profile.updatedAt ? new Date(profile.updatedAt).toLocaleString() : '—';
+    body = (
+      <>
+        <p className="learned-updated">
+          Last updated: {updated}
+          {profile.paused ? ' (paused)' : ''}
+        </p>
+        {profileGroups(profile).map((group) => (
+          <section key={group.heading} className="learned-group">
+            <h3>{group.heading}</h3>
+            {group.rows.map((row) => (
+              <div key={row.key} className="learned-row">
+                <span className="learned-value">{row.field.value}</span>
+                <span className="learned-confidence">{percent(row.field.confidence)} confidence</span>
+                <button type="button" className="icon-button" aria-label="Edit" onClick={() => setEditing(row)}>
+                  <Icon name="edit" size={16} />
+                </button>
+                <button
+                  type="button"
+                  className="icon-button"
+                  aria-label="Stop rendering"
+                  onClick={() => act(() => client.usermindFieldDelete(row.key))}
+                >
+                  <Icon name="close" size={16} />
+                </button>
+              </div>
+            ))}
+          </section>
+        ))}
+        {profile.uncertain.length > 0 ? (
+          <section className="learned-group">
+            <h3>orvia is unsure about</h3>
+            {profile.uncertain.map((entry) => (
+              <div key={entry} className="learned-row">
+                <span className="learned-value">{entry}</span>
+                <button
+                  type="button"
+                  className="btn btn-ghost learned-chip"
+                  onClick={() => act(() => client.usermindConfirm(entry))}
+                >
+                  Yes
+                </button>
+              </div>
+            ))}
+          </section>
+        ) : null}
+        {profile.changelog.length > 0 ? (
+          <section className="learned-group">
+            <h3>Recent learning</h3>
+            <ul className="learned-changelog">
+              {profile.changelog.slice(0, CHANGELOG_SHOWN).map((change, index) => (
+                <li key={index}>{change.summary}</li>
+              ))}
+            </ul>
+          </section>
+        ) : null}
+        <div className="learned-footer">
+          <button type="button" className="btn btn-ghost" onClick={exportProfile}>
+            Export
+          </button>
+          <button
+            type="button"
+            className="btn btn-ghost"
+            onClick={() => act(() => client.usermindPause(!profile.paused))}
+          >
+            {profile.paused ? 'Resume learning' : 'Pause learning'}
+          </button>
+          <button type="button" className="btn btn-danger" onClick={() => setConfirmingClear(true)}>
+            Clear all
+          </button>
+        </div>
+        {exportError ? (
+          <p className="learned-error" role="alert">
+            {exportError}
+          </p>
+        ) : null}
+        <ConfirmDialog
+          open={confirmingClear}
+          title="Clear all"
+          message="Clear all learned profile data? This cannot be undone."
+          confirmLabel="Clear all"
+          tone="danger"
+          onConfirm={() => act(() => client.usermindClearAll('yes'))}
+          onClose={() => setConfirmingClear(false)}
+        />
+        {editing ? (
+          <EditFieldDialog
+            row={editing}
+            onCancel={() => setEditing(null)}
+            onSave={async (value, confidence) => {
+              await client.usermindFieldPut({ field: editing.key, value, confidence, source: 'user_corrected' });
+              setEditing(null);
+              reload();
+            }}
+          />
+        ) : null}
+      </>
+    );
+  }
+
+  return (
+    <section className="learned-profile" aria-label="Learned profile">
+      <h2 className="learned-title">Learned profile</h2>
+      {body}
+    </section>
+  );
+}
+
+interface EditFieldDialogProps {
+  row: { key: string; field: UserMindProfileField };
+  onCancel: () => void;
+  /** Rejects when the save failed; the dialog then stays open. */
+  onSave: (value: string, confidence: number) => Promise<void>;
+}
+
+function EditFieldDialog({ row, onCancel, onSave }: EditFieldDialogProps) {
+  const [value, setValue] = useState(row.field.value);
+  const [confidence, setConfidence] = useState(String(row.field.confidence ?? 1));
+  const [error, setError] = useState('');
+  const titleId = useId();
+
+  const save = () => {
+    setError('');
+    const parsed = Number(confidence);
+    onSave(value, Number.isFinite(parsed) ? parsed : 1).catch((failure: unknown) =>
+      setError(messageOf(failure, 'save failed')),
+    );
+  };
+
+  return (
+    <Dialog open onClose={onCancel} labelledBy={titleId}>
+      <h2 id={titleId} className="dialog-title">
+        Edit field: {row.key}
+      </h2>
+      <p className="dialog-body">orvia's evidence: {evidenceLine(row.field)}</p>
+      <label className="login-field">
+        <span>Value</span>
+        <input className="field" value={value} onChange={(event) => setValue(event.target.value)} />
+      </label>
+      <label className="login-field">
+        <span>Confidence (0.0–1.0)</span>
+        <input
+          className="field"
+          type="number"
+          min={0}
+          max={1}
+          step={0.05}
+          value={confidence}
+          onChange={(event) => setConfidence(event.target.value)}
+        />
+      </label>
+      {error ? (
+        <p className="learned-error" role="alert">
+          {error}
+        </p>
+      ) : null}
+      <ModalActions
+        actions={[
+          { label: 'Cancel', variant: 'ghost', onClick: onCancel },
+          { label: 'Save', variant: 'primary', disabled: value === '', onClick: save },
+        ]}
+      />
+    </Dialog>
+  );
+}
