@@ -20,7 +20,7 @@ export function SessionNotesPanel({ client, chatId, turnCount = 0 }: SessionNote
   const { openName } = notes;
 
   return (
-    <aside className="session-notes" aria-label="Session notes">
+    <aside className="session-notes" aria-label="Session notes" data-collapsed={collapsed || undefined}>
       <button
         type="button"
         className="session-notes-head"
