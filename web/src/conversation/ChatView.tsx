@@ -71,8 +71,6 @@ export interface ChatViewProps {
 
 const PROVIDER_PLACEHOLDER = 'Ask anything about this SAP system…';
 const NO_PROVIDER_PLACEHOLDER = 'Configure your LLM provider in Settings to start chatting…';
-// The hosted sign-in settings are empty in this build.
-const BUILD_HAS_SIGN_IN_SETTINGS = false;
 
 const toggled = (ids: readonly string[], id: string) => (ids.includes(id) ? ids.filter((x) => x !== id) : [...ids, id]);
 
@@ -145,7 +143,8 @@ export function ChatView(props: ChatViewProps) {
     setActiveSkills: props.setSkillIds,
     providerConfigured: configured,
     autoSkillEnabled: settings?.chat?.autoSkill !== false,
-    signInRequired: signInBlocksSend(auth, BUILD_HAS_SIGN_IN_SETTINGS),
+    // Only a started sign-in service can ever be waited on.
+    signInRequired: signInBlocksSend(auth, auth.signInActive),
     model: localRef ? undefined : choice.effectiveOverride || undefined,
     buildMode,
     projectId: projectId || undefined,

@@ -163,20 +163,20 @@ describe('turn helpers', () => {
 
   it.each([
     [
-      'enabled by the engine but not in this build',
+      'enabled by the engine without a started sign-in service',
       { status: 'signed-out', capabilities: { firebase: { enabled: true } } },
       false,
       false,
     ],
     [
-      'enabled and built with its settings',
+      'enabled with the sign-in service started',
       { status: 'signed-out', capabilities: { firebase: { enabled: true } } },
       true,
       true,
     ],
     ['disabled', { status: 'signed-out', capabilities: { firebase: { enabled: false } } }, true, false],
     ['still loading', { status: 'loading' }, true, false],
-  ])('sign-in gates a send when %s: %s', (_name, auth, built, blocks) => {
-    expect(signInBlocksSend(auth, built)).toBe(blocks);
+  ])('sign-in gates a send when %s: %s', (_name, auth, active, blocks) => {
+    expect(signInBlocksSend(auth, active)).toBe(blocks);
   });
 });

@@ -129,8 +129,8 @@ export interface SignInView {
 
 /**
  * Sign-in gates a send only when it is really active: the engine reports hosted sign-in
- * enabled and the build carries its settings. Otherwise a signed-out user chats as usual.
+ * enabled and the sign-in service has started. Otherwise a signed-out user chats as usual.
  */
-export function signInBlocksSend(auth: SignInView, buildHasSignInSettings: boolean): boolean {
-  return auth.status === 'signed-out' && auth.capabilities?.firebase?.enabled === true && buildHasSignInSettings;
+export function signInBlocksSend(auth: SignInView, signInActive: boolean): boolean {
+  return auth.status === 'signed-out' && auth.capabilities?.firebase?.enabled === true && signInActive;
 }
