@@ -2,13 +2,10 @@
 import type { DashboardClient } from '../api/surfaces/dashboard';
 import type { Dashboard } from '../api/types/dashboard';
 import { copy } from './copy';
+import { randomHex } from './random';
 import { DEMO_DASHBOARDS, type DemoDashboard } from './showcase/demoDashboards';
 
 type Dashboards = Pick<DashboardClient, 'listDashboards' | 'getDashboardHTML' | 'saveDashboard' | 'deleteDashboard'>;
-
-function randomHex(digits: number): string {
-  return Array.from({ length: digits }, () => Math.floor(Math.random() * 16).toString(16)).join('');
-}
 
 function withoutHTML({ html: _html, ...dashboard }: DemoDashboard): Dashboard {
   return dashboard;

@@ -1,7 +1,9 @@
 import type { Client } from '../api/client';
 import { createFakeBridgeSurface } from './bridgeSurface';
 import { createFakeChat } from './chatSurface';
+import { createFakeCodingRuns } from './codingRunSurface';
 import { createFakeConnectors } from './connectorsSurface';
+import { createFakeFlows } from './flowSurface';
 import { createFakeKnowledge } from './knowledgeSurface';
 import { createFakeModels } from './modelsSurface';
 import { createFakeProductCore } from './productSurface';
@@ -20,5 +22,7 @@ export function createFakeSurfaces(state: FakeState): Client {
     ...createFakeKnowledge(state),
     ...createFakeConnectors(state),
     ...createFakeWorkflows(state),
+    ...createFakeFlows(),
+    ...createFakeCodingRuns(),
   };
 }

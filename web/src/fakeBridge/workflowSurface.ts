@@ -1,44 +1,29 @@
-// Projects, briefs, dashboards, flows, coding and build runs, process triage and the
-// invoice desk of the demo engine. Dashboards are complete (dashboardSurface.ts); the rest
-// is minimal: valid empty or canned records that never move; the workflow simulations
-// replace them.
+// Projects, briefs, dashboards, build runs, process triage and the invoice desk of the demo
+// engine. Dashboards are complete (dashboardSurface.ts), flows and coding runs have surfaces of
+// their own; the rest is minimal: valid empty or canned records that never move; the workflow
+// simulations replace them.
 import type { BriefClient } from '../api/surfaces/brief';
 import type { BuildRunClient } from '../api/surfaces/buildRun';
-import type { CodingRunClient } from '../api/surfaces/codingRun';
 import type { DashboardClient } from '../api/surfaces/dashboard';
 import type { InvoiceDeskClient } from '../api/surfaces/invoiceDesk';
 import type { ProcessTriageClient } from '../api/surfaces/processTriage';
 import type { ProjectClient } from '../api/surfaces/project';
-import { BriefError, FlowError } from '../api/core/errors';
+import { BriefError } from '../api/core/errors';
 import type { BriefSession } from '../api/types/brief';
 import type { BuildRunView } from '../api/types/buildRun';
-import type { CodingRunView } from '../api/types/codingRun';
 import { copy } from './copy';
 import { createFakeDashboards } from './dashboardSurface';
 import type { FakeState } from './state';
 
 type Workflows = ProjectClient &
   BriefClient &
-  DashboardClient &
-  CodingRunClient &
+  Omit<DashboardClient, 'listFlows' | 'registerFlow' | 'runFlow' | 'flowHistory'> &
   ProcessTriageClient &
   BuildRunClient &
   InvoiceDeskClient;
 
 const SPEC_PATH = 'spec/spec.md';
 const noop = () => {};
-
-function codingRunView(projectId: string): CodingRunView {
-  return {
-    runId: 'run-demo',
-    projectId,
-    phase: 'awaiting-plan-approval',
-    status: 'blocked',
-    package: { schemaVersion: '1', id: 'pkg-demo', projectId },
-    readiness: { ready: true },
-    pendingApproval: { requestId: 'run-demo/plan', kind: 'plan', digest: 'sha256:demo' },
-  };
-}
 
 const BUILD_RUN: BuildRunView = {
   runId: 'build-demo-1',
@@ -133,59 +118,6 @@ export function createFakeWorkflows(state: FakeState): Workflows {
     },
 
     ...createFakeDashboards(),
-    async listFlows() {
-      return [];
-    },
-    async registerFlow(def) {
-      return { ok: true, id: def.id };
-    },
-    async runFlow(id, _workspace, draft) {
-      if (!draft) throw new FlowError('unknown flow', 404);
-      return {
-        runId: 'run-demo0000',
-        flowId: id,
-        status: 'delivered',
-        delivered: true,
-        output: 'Demo run complete. The flow executed successfully (demo mode).',
-        chatId: 'demo-flow-chat',
-      };
-    },
-    async flowHistory() {
-      return [];
-    },
-
-    createCodingRun: async (projectId) => codingRunView(projectId),
-    getCodingRun: async () => codingRunView('proj-demo'),
-    approveCodingRun: async () => codingRunView('proj-demo'),
-    respondCodingRun: async () => codingRunView('proj-demo'),
-    resolveCodingRunBudget: async () => codingRunView('proj-demo'),
-    pauseCodingRun: async () => codingRunView('proj-demo'),
-    resumeCodingRun: async () => codingRunView('proj-demo'),
-    cancelCodingRun: async () => codingRunView('proj-demo'),
-    restartCodingRun: async () => codingRunView('proj-demo'),
-    forceStopCodingRun: async () => codingRunView('proj-demo'),
-    promoteCodingRun: async () => codingRunView('proj-demo'),
-    async deleteCodingRun(runId) {
-      return { deleted: runId };
-    },
-    async bulkDeleteCodingRuns(runIds) {
-      return {
-        deleted: [],
-        ...(runIds.length > 0 && { failed: runIds.map((runId) => ({ runId, error: 'run not found' })) }),
-      };
-    },
-    async getCodingRunDiff() {
-      return '';
-    },
-    async getCodingRunTestResults() {
-      return null;
-    },
-    async listCodingRuns() {
-      return [];
-    },
-    streamCodingRunEvents: () => noop,
-    streamCodingRun: () => noop,
-
     async processtriage(req) {
       const subject = req.problemText || 'Business process triage';
       return { html: '', report: { subject } };

@@ -2,13 +2,12 @@
 // drawer's open state and the one path from the drawer to the full coding-run screen.
 import { useCallback, useEffect, useState } from 'react';
 import type { Client, CodingRunSummary, CodingRunView } from '../api';
+import { isTerminalPhase } from '../runs';
 
 export const RUN_LIST_POLL_MS = 5000;
 
-const TERMINAL_PHASES: ReadonlySet<string> = new Set(['completed', 'failed', 'cancelled', 'stale']);
-
 export function isRunInFlight(run: CodingRunSummary): boolean {
-  return !TERMINAL_PHASES.has(run.phase);
+  return !isTerminalPhase(run.phase);
 }
 
 export interface CodingRunOverview {
