@@ -72,7 +72,7 @@ test.describe('on a new draft', () => {
 
   test('a new flow opens as the valid starter chain', async ({ page }) => {
     await expect(page.getByRole('heading', { name: 'New Flow' })).toBeVisible();
-    await expect(page.getByText(/^flow-[0-9a-f]{6} · v1$/)).toBeVisible();
+    await expect(page.getByText(/^flow-[0-9a-f]{6} · v1 · paused$/)).toBeVisible();
     await expect(
       page.getByRole('tablist', { name: 'Flow editor' }).getByRole('tab', { name: 'Canvas' }),
     ).toHaveAttribute('aria-selected', 'true');
@@ -272,7 +272,7 @@ test.describe('on a new draft', () => {
   });
 
   test('another new flow starts afresh, without the marks of the last draft', async ({ page }) => {
-    const meta = page.getByText(/^flow-[0-9a-f]{6} · v1$/);
+    const meta = page.getByText(/^flow-[0-9a-f]{6} · v1 · paused$/);
     const firstID = await meta.textContent();
     await menuOn(page, 'a', 'Disable');
     await menuOn(page, 'a', 'Duplicate');

@@ -1,5 +1,12 @@
 // The flow area: the flow view, and the flow model the rest of the program may reason with.
 export { FlowPage, type FlowPageProps } from './FlowPage';
+export { FlowRunResultPanel, type FlowRunResultPanelProps } from './FlowRunResultPanel';
+export {
+  raiseFlowNotification,
+  requestFlowNotificationPermission,
+  startFlowNotifications,
+  type FlowNotificationPermission,
+} from './notifications';
 export {
   NODE_KINDS,
   formatSchedulePreview,

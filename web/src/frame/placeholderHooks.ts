@@ -1,6 +1,6 @@
 // Stand-ins for the hooks and helpers of areas that are not built yet. Each keeps the
 // signature the frame relies on; replace them one by one as their areas land.
-import type { Client, DebugClient, FlowDeliveryEvent, LogEntry } from '../api';
+import type { Client, DebugClient, LogEntry } from '../api';
 
 export type UpdateStatus =
   'idle' | 'checking' | 'up-to-date' | 'available' | 'downloading' | 'installing' | 'ready-to-restart' | 'error';
@@ -63,6 +63,3 @@ export function initDebugLogger(_client: DebugClient): DebugLoggerHandle {
 export function useRecentWarnings(_client: Client, _max = 6): LogEntry[] {
   return [];
 }
-
-/** The desktop notification of a delivered flow run; until it lands, none. */
-export function raiseFlowNotification(_event: FlowDeliveryEvent): void {}

@@ -2,7 +2,7 @@
 // live socket. Nothing here is cancelled or serialised: the last answer wins.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, EngineState, FlowBudgetPauseEvent, PersonaSummary, StreamEvent, ToolEvent } from '../api';
-import { raiseFlowNotification } from './placeholderHooks';
+import { raiseFlowNotification } from '../flows';
 import { retryWhileConnecting } from './retryWhileConnecting';
 
 /** The developer cockpit shows only the newest tool events. */

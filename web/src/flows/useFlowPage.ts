@@ -1,0 +1,216 @@
+// The flow page's state and its engine calls. Answers that arrive for a flow no longer selected,
+// or a draft no longer open, are dropped, so a slow answer never overwrites what is shown.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Client, FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
+import { validate, type Definition } from './model/flow';
+import { newFlowDraft, newFlowID } from './model/draft';
+import { failureText } from './model/run';
+import { toWireDef, wireToDefinition } from './model/wire';
+import { requestFlowNotificationPermission } from './notifications';
+import type { FlowCatalogClient } from './useFlowCatalog';
+
+export type FlowPageClient = FlowCatalogClient & Pick<Client, 'listFlows' | 'registerFlow' | 'runFlow' | 'flowHistory'>;
+
+export type FlowEditorTab = 'canvas' | 'runs' | 'settings';
+
+export const FIX_BEFORE_RUN = 'Fix validation errors before running.';
+
+/** The wire form to publish; `toWireDef` never authors a watcher, so the published one is kept. */
+function publishable(draft: Definition, published: FlowWireDef | undefined): FlowWireDef {
+  const wire = toWireDef(draft);
+  return published?.watcher !== undefined ? { ...wire, watcher: published.watcher } : wire;
+}
+
+export function useFlowPage(client: FlowPageClient) {
+  const [flows, setFlows] = useState<FlowWireDef[]>([]);
+  const [draft, setDraft] = useState<Definition | null>(null);
+  const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [history, setHistory] = useState<FlowRunSummary[]>([]);
+  const [enabled, setEnabled] = useState<Readonly<Record<string, boolean>>>({});
+  const [error, setError] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const [tab, setTab] = useState<FlowEditorTab>('canvas');
+  const [lastRun, setLastRun] = useState<FlowRunResult | null>(null);
+
+  // What is on screen now, for the answers of earlier requests to compare against.
+  const shown = useRef({ selectedId: null as string | null, draftId: null as string | null, lastDraftId: '' });
+  const live = useRef(true);
+  useEffect(() => {
+    live.current = true;
+    return () => {
+      live.current = false;
+    };
+  }, []);
+
+  const select = useCallback((id: string | null) => {
+    shown.current.selectedId = id;
+    setSelectedId(id);
+  }, []);
+
+  const openDraft = useCallback((def: Definition | null) => {
+    shown.current.draftId = def?.id ?? null;
+    if (def && def.id !== shown.current.lastDraftId) {
+      shown.current.lastDraftId = def.id;
+      setTab('canvas');
+    }
+    setDraft(def);
+  }, []);
+
+  const loadFlows = useCallback(async () => {
+    try {
+      const list = await client.listFlows();
+      if (!live.current) return;
+      setFlows(list);
+      setError(null);
+    } catch (err) {
+      if (live.current) setError(failureText(err));
+    }
+  }, [client]);
+
+  const loadHistory = useCallback(
+    (id: string) => {
+      const stillShown = () => live.current && shown.current.selectedId === id;
+      client.flowHistory(id).then(
+        (list) => {
+          if (stillShown()) setHistory(list);
+        },
+        (err: unknown) => {
+          if (!stillShown()) return;
+          setHistory([]);
+          setError(failureText(err));
+        },
+      );
+    },
+    [client],
+  );
+
+  useEffect(() => {
+    void loadFlows();
+  }, [loadFlows]);
+
+  const draftOpen = draft !== null;
+  useEffect(() => {
+    if (selectedId !== null && !draftOpen) loadHistory(selectedId);
+  }, [selectedId, draftOpen, loadHistory]);
+
+  const chooseFlow = (id: string) => {
+    if (id !== selectedId) setHistory([]);
+    openDraft(null);
+    select(id);
+    setLastRun(null);
+  };
+
+  const newFlow = () => {
+    setError(null);
+    select(null);
+    setHistory([]);
+    setLastRun(null);
+    openDraft(newFlowDraft(newFlowID()));
+  };
+
+  const selected = flows.find((flow) => flow.id === selectedId);
+
+  const edit = () => {
+    if (!selected) return;
+    setLastRun(null);
+    openDraft(wireToDefinition(selected));
+  };
+
+  const draftValid = draft !== null && validate(draft).length === 0;
+
+  const publish = async () => {
+    if (!draft || busy || !draftValid) return;
+    setBusy(true);
+    try {
+      await client.registerFlow(
+        publishable(
+          draft,
+          flows.find((flow) => flow.id === draft.id),
+        ),
+      );
+      if (!live.current) return;
+      // The user may have chosen another flow meanwhile; that choice stays.
+      if (shown.current.draftId === draft.id) {
+        select(draft.id);
+        openDraft(null);
+        setError(null);
+      }
+      await loadFlows();
+    } catch (err) {
+      if (live.current) setError(failureText(err));
+    } finally {
+      if (live.current) setBusy(false);
+    }
+  };
+
+  const trialRun = async () => {
+    if (!draft || busy) return;
+    if (validate(draft).length > 0) {
+      setError(FIX_BEFORE_RUN);
+      return;
+    }
+    const id = draft.id;
+    const stillShown = () => live.current && shown.current.draftId === id;
+    setBusy(true);
+    setLastRun(null);
+    try {
+      const result = await client.runFlow('', undefined, toWireDef(draft));
+      if (!stillShown()) return;
+      setLastRun(result);
+      setError(null);
+    } catch (err) {
+      if (stillShown()) setError(failureText(err));
+    } finally {
+      if (live.current) setBusy(false);
+    }
+  };
+
+  const runNow = async () => {
+    if (!selectedId || busy) return;
+    const id = selectedId;
+    const stillShown = () => live.current && shown.current.selectedId === id;
+    setBusy(true);
+    setLastRun(null);
+    try {
+      const result = await client.runFlow(id);
+      if (!stillShown()) return;
+      setLastRun(result);
+      loadHistory(id);
+      setError(null);
+    } catch (err) {
+      if (stillShown()) setError(failureText(err));
+    } finally {
+      if (live.current) setBusy(false);
+    }
+  };
+
+  /** Turning a draft's flow on is the one moment the notification permission is asked for. */
+  const toggleEnabled = (id: string, isDraft: boolean) => {
+    const next = !enabled[id];
+    setEnabled((current) => ({ ...current, [id]: next }));
+    if (isDraft && next) void requestFlowNotificationPermission();
+  };
+
+  return {
+    flows,
+    draft,
+    selected,
+    history,
+    enabled,
+    error,
+    busy,
+    tab,
+    lastRun,
+    draftValid,
+    setTab,
+    changeDraft: setDraft,
+    chooseFlow,
+    newFlow,
+    edit,
+    publish,
+    trialRun,
+    runNow,
+    toggleEnabled,
+    closeResult: () => setLastRun(null),
+  };
+}
