@@ -31,7 +31,13 @@ test('Local Mode continues into the interface, whose Profile says accounts are u
     login(page).getByText('Sign-in is unavailable in this build. You can use orvia locally without an account.'),
   ).toBeVisible();
   await expect(login(page).getByRole('button', { name: 'Continue with Google' })).toHaveCount(0);
-  await login(page).getByRole('button', { name: 'Continue without account' }).click();
+  // The one control holds the focus: Tab never reaches the frame underneath.
+  const proceed = login(page).getByRole('button', { name: 'Continue without account' });
+  await expect(proceed).toBeFocused();
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  await expect(proceed).toBeFocused();
+  await proceed.click();
   await expect(login(page)).toHaveCount(0);
   await openProfile(page);
   await expect(page.getByRole('heading', { name: 'Account features are unavailable in this build' })).toBeVisible();

@@ -1,5 +1,6 @@
 import { useEffect, useId, useRef, useState, type FormEvent } from 'react';
 import type { AuthContextValue } from '../auth/useAuth';
+import { useFocusTrap } from '../overlays';
 import { signInErrorMessage } from './model/signInErrors';
 import './account.css';
 
@@ -31,10 +32,11 @@ export function LoginScreen({ auth, onEnter, demoAutoEnter }: LoginScreenProps) 
   }, [demoAutoEnter, onEnter]);
 
   const loading = auth.status === 'loading';
-  // The first control takes the focus once the card is drawn; the rest of the page is covered.
+  // The page underneath is covered: Tab stays on the screen, and nothing closes it but continuing.
+  useFocusTrap(rootRef, true);
+  // The spinner has nothing to focus; the card's first control takes the focus once it is drawn.
   useEffect(() => {
-    if (loading) return;
-    rootRef.current?.querySelector<HTMLElement>('button, input')?.focus();
+    if (!loading) rootRef.current?.querySelector<HTMLElement>('button, input')?.focus();
   }, [loading]);
 
   const enabled = auth.status !== 'loading' && auth.capabilities?.firebase?.enabled === true;
@@ -78,7 +80,7 @@ export function LoginScreen({ auth, onEnter, demoAutoEnter }: LoginScreenProps) 
   const shownError = error || syncError || '';
 
   return (
-    <div ref={rootRef} className="login-screen" role="dialog" aria-modal="true" aria-labelledby={titleId}>
+    <div ref={rootRef} className="login-screen" tabIndex={-1} role="dialog" aria-modal="true" aria-labelledby={titleId}>
       <div className="login-masthead">
         <h1 id={titleId} className="login-title">
           orvia

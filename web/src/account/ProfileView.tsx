@@ -1,6 +1,5 @@
-import { useEffect, useState } from 'react';
-import type { CapabilitiesResponse, Client } from '../api';
-import { SIGN_IN_DISABLED, useAuth } from '../auth/useAuth';
+import type { Client } from '../api';
+import { useAuth, useCapabilities } from '../auth/useAuth';
 import { EmptyState, LoadingState, PageHeader } from '../ui';
 import { LearnedProfile, type LearnedProfileClient } from './LearnedProfile';
 import './account.css';
@@ -11,18 +10,8 @@ export interface ProfileViewProps {
 
 export function ProfileView({ client }: ProfileViewProps) {
   const auth = useAuth();
-  const [capabilities, setCapabilities] = useState<CapabilitiesResponse | null>(null);
-
-  useEffect(() => {
-    let live = true;
-    client.profileCapabilities().then(
-      (answer) => live && setCapabilities(answer),
-      () => live && setCapabilities(SIGN_IN_DISABLED),
-    );
-    return () => {
-      live = false;
-    };
-  }, [client]);
+  // Asked here again: the view must not depend on when the provider's answer came.
+  const capabilities = useCapabilities(client);
 
   let body;
   if (capabilities === null || auth.status === 'loading') {

@@ -65,6 +65,22 @@ function messageOf(error: unknown): string {
   return error instanceof Error && error.message ? error.message : '';
 }
 
+/** The engine's capabilities, asked once per client; null until they arrive, a failure counts as disabled. */
+export function useCapabilities(client: Pick<Client, 'profileCapabilities'>): CapabilitiesResponse | null {
+  const [capabilities, setCapabilities] = useState<CapabilitiesResponse | null>(null);
+  useEffect(() => {
+    let live = true;
+    client.profileCapabilities().then(
+      (answer) => live && setCapabilities(answer),
+      () => live && setCapabilities(SIGN_IN_DISABLED),
+    );
+    return () => {
+      live = false;
+    };
+  }, [client]);
+  return capabilities;
+}
+
 export interface AuthProviderProps {
   client: Pick<Client, 'profileCapabilities' | 'profileSync'>;
   children?: ReactNode;
@@ -80,7 +96,7 @@ export function AuthProvider({
   settings = BUILD_SIGN_IN_SETTINGS,
   startService = startBuildSignInService,
 }: AuthProviderProps) {
-  const [capabilities, setCapabilities] = useState<CapabilitiesResponse | null>(null);
+  const capabilities = useCapabilities(client);
   const [service, setService] = useState<SignInService | null>(null);
   const [serviceStarting, setServiceStarting] = useState(false);
   const [user, setUser] = useState<SignInUser | null>(null);
@@ -88,17 +104,6 @@ export function AuthProvider({
   const [reply, setReply] = useState<ProfileSyncResponse | null>(null);
   const [syncError, setSyncError] = useState<string | undefined>(undefined);
   const userRef = useRef<SignInUser | null>(null);
-
-  useEffect(() => {
-    let live = true;
-    client.profileCapabilities().then(
-      (answer) => live && setCapabilities(answer),
-      () => live && setCapabilities(SIGN_IN_DISABLED),
-    );
-    return () => {
-      live = false;
-    };
-  }, [client]);
 
   const wanted = capabilities?.firebase?.enabled === true && settings !== null;
   useEffect(() => {
