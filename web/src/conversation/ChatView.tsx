@@ -232,6 +232,38 @@ export function ChatView(props: ChatViewProps) {
     client.setActiveProject({ chatId, projectId: '' }).catch(() => {});
   };
 
+  // Typing re-renders the view; the transcript's elements are made again only when a turn changes.
+  const { regenerate, approvePlan, cancelPlan, acceptInvite, dismissInvite, resolveBudgetPause } = send;
+  const turnViews = useMemo(
+    () =>
+      turns.map((turn, index) => (
+        <TurnView
+          key={turn.id}
+          turn={turn}
+          isLast={index === turns.length - 1}
+          busy={busy}
+          onRegenerate={regenerate}
+          systemLabelForId={systemLabelForId}
+          onApprovePlan={approvePlan}
+          onCancelPlan={cancelPlan}
+          onAcceptInvite={acceptInvite}
+          onDismissInvite={dismissInvite}
+          onResolveBudgetPause={resolveBudgetPause}
+        />
+      )),
+    [
+      turns,
+      busy,
+      systemLabelForId,
+      regenerate,
+      approvePlan,
+      cancelPlan,
+      acceptInvite,
+      dismissInvite,
+      resolveBudgetPause,
+    ],
+  );
+
   const firstSystemLabel = attachedSystems.length > 0 ? systemLabelForId(attachedSystems[0]) : '';
 
   return (
@@ -283,21 +315,7 @@ export function ChatView(props: ChatViewProps) {
               follow.current = isNearBottom(event.currentTarget);
             }}
           >
-            {turns.map((turn, index) => (
-              <TurnView
-                key={turn.id}
-                turn={turn}
-                isLast={index === turns.length - 1}
-                busy={busy}
-                onRegenerate={send.regenerate}
-                systemLabelForId={systemLabelForId}
-                onApprovePlan={send.approvePlan}
-                onCancelPlan={send.cancelPlan}
-                onAcceptInvite={send.acceptInvite}
-                onDismissInvite={send.dismissInvite}
-                onResolveBudgetPause={send.resolveBudgetPause}
-              />
-            ))}
+            {turnViews}
           </ul>
         )}
         <div className="chat-composer-slot">

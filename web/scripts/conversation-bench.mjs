@@ -1,0 +1,67 @@
+// The conversation view in Chromium with a 500-turn chat: the time until the transcript is drawn,
+// a scroll of the transcript from top to bottom (frames over 16.7 ms), and the time per keystroke
+// of typing 200 characters into the composer.
+import { chromium } from '@playwright/test';
+import { preview } from 'vite';
+
+const TURNS = 500;
+const KEYS = 200;
+const FRAME_MS = 1000 / 60;
+
+const server = await preview({ preview: { host: '127.0.0.1', port: 4197, strictPort: false }, logLevel: 'silent' });
+const base = server.resolvedUrls.local[0];
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
+});
+
+try {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  const started = Date.now();
+  await page.goto(`${base}conversation-test.html?demo&turns=${TURNS}`);
+  const transcript = page.getByRole('list', { name: 'Chat transcript' });
+  await transcript
+    .locator(':scope > li')
+    .nth(TURNS - 1)
+    .waitFor({ state: 'attached', timeout: 60_000 });
+  console.log(`conversation, ${TURNS}-turn chat: drawn ${Date.now() - started} ms after navigation`);
+
+  const scroll = await transcript.evaluate(
+    (list, frameMs) =>
+      new Promise((resolve) => {
+        list.scrollTop = 0;
+        const frames = [];
+        let last = performance.now();
+        const step = () => {
+          const now = performance.now();
+          frames.push(now - last);
+          last = now;
+          if (list.scrollTop + list.clientHeight >= list.scrollHeight - 1) {
+            const measured = frames.slice(1);
+            return resolve({
+              frames: measured.length,
+              longest: Math.max(...measured),
+              slow: measured.filter((f) => f > frameMs).length,
+              verySlow: measured.filter((f) => f > 50).length,
+            });
+          }
+          list.scrollTop += 600;
+          globalThis.requestAnimationFrame(step);
+        };
+        globalThis.requestAnimationFrame(step);
+      }),
+    FRAME_MS,
+  );
+  console.log(
+    `conversation, ${TURNS}-turn chat: scroll in ${scroll.frames} frames, longest ${scroll.longest.toFixed(1)} ms, ${scroll.slow} over 16.7 ms, ${scroll.verySlow} over 50 ms`,
+  );
+
+  const composer = page.getByRole('textbox', { name: 'Message the assistant' });
+  await composer.click();
+  const typed = Date.now();
+  await composer.pressSequentially('x'.repeat(KEYS));
+  console.log(`conversation, ${TURNS}-turn chat: ${((Date.now() - typed) / KEYS).toFixed(1)} ms per keystroke`);
+} finally {
+  await browser.close();
+  await server.close();
+}
