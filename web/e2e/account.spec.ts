@@ -1,3 +1,4 @@
+import { readdirSync, readFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
 import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
 
@@ -68,4 +69,13 @@ test('the demo starts past the login screen and its Profile has no account featu
   await openProfile(page);
   await expect(page.getByRole('heading', { name: 'Profile', exact: true })).toBeVisible();
   await expect(page.getByRole('heading', { name: 'Account features are unavailable in this build' })).toBeVisible();
+});
+
+test('a build without the sign-in settings carries no sign-in library', () => {
+  const assets = new URL('../dist/assets/', import.meta.url);
+  const scripts = readdirSync(assets).filter((name) => name.endsWith('.js'));
+  expect(scripts.length).toBeGreaterThan(0);
+  // The sign-in library's own endpoint appears in every build of it.
+  const carrying = scripts.filter((name) => readFileSync(new URL(name, assets), 'utf8').includes('identitytoolkit'));
+  expect(carrying).toEqual([]);
 });
