@@ -1,4 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
 
 // Settings › SAP Connections on the demo engine: the table, editing and saving, the connects,
 // the smart card, the login log, the ZADT_TOV add-on and the tool-server groups.
@@ -12,8 +13,9 @@ const panel = (page: Page) => page.getByRole('region', { name: 'SAP Connections'
 const form = (page: Page) => panel(page).getByRole('group', { name: 'Connect form' });
 const table = (page: Page) => panel(page).getByRole('table', { name: 'SAP systems' });
 
-async function openSection(page: Page, address: string, section = 'SAP Connections') {
-  await page.goto(address);
+/** `address` null: the page is already open. */
+async function openSection(page: Page, address: string | null, section = 'SAP Connections') {
+  if (address !== null) await page.goto(address);
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Settings', exact: true }).click();
   const nav = page.getByRole('navigation', { name: 'Settings sections' });
   await expect(nav).toBeVisible(BOOT_TIMEOUT);
@@ -135,4 +137,71 @@ test('tool mode and query limits are drafts of the Developer section', async ({ 
   await saveBar(page).getByRole('button', { name: 'Save changes' }).click();
   await expect(saveBar(page)).toContainText('All changes saved');
   await expect(window).toHaveValue('0');
+});
+
+test.describe('on the stub engine', () => {
+  let engine: StubEngine | undefined;
+
+  test.afterEach(() => {
+    engine?.stop();
+    engine = undefined;
+  });
+
+  test('a refused form connect: live narration, the self-heal line, the secret sent back masked', async ({ page }) => {
+    const settings = {
+      providers: [
+        { id: 'p', name: 'P', providerType: 'openai', baseUrl: 'https://llm.example', apiKey: '', model: 'm' },
+      ],
+      ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
+      sap: {
+        systems: [
+          { id: 'sys-dev', name: 'DEV', url: 'https://dev.example:44300', client: '100', user: 'ME', password: '••••' },
+        ],
+        activeId: 'sys-dev',
+      },
+    };
+    engine = await startStubEngine({
+      ...HEALTHY_ENGINE,
+      '/api/settings': { body: settings },
+      'PUT /api/settings': { body: settings },
+      '/api/systems': { body: { systems: [] } },
+      'POST /api/systems/connect': {
+        delay_ms: 1000,
+        narrate: [
+          { phase: 'engine.relaunch', status: 'start', message: 'Relaunching the engine' },
+          { phase: 'connheal.iteration', status: 'fail', message: 'Logon refused', detail: 'dev.example:44300' },
+        ],
+        body: { ok: false, error: 'SAP logon refused', diagClass: 'auth-rejected-401', iterations: 3 },
+      },
+    });
+    await waitUntilListening(engine);
+    await page.addInitScript((base) => {
+      (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
+    }, engine.base);
+    await page.goto('/');
+    await page.getByRole('button', { name: 'Continue without account' }).click();
+    await openSection(page, null);
+
+    await expect(form(page).getByText('(saved — re-type to replace)')).toBeVisible();
+    await form(page).getByRole('button', { name: 'Connect', exact: true }).click();
+    const overlay = page.getByRole('dialog', { name: 'Connecting to DEV' });
+    await expect(overlay.getByRole('list', { name: 'Live log' }).getByRole('listitem')).toHaveText([
+      "• Starting — following the bridge's live narration",
+      '• Saving the system row https://dev.example:44300',
+      '• Relaunching the engine',
+      '✕ Logon refused dev.example:44300',
+    ]);
+    await expect(overlay.getByRole('alert')).toHaveText('SAP logon refused');
+    await overlay.getByRole('button', { name: 'Close' }).click();
+
+    const failure = form(page).getByRole('alert');
+    await expect(failure).toContainText('SAP logon refused');
+    await expect(failure).toContainText(
+      'orvia self-healed 3× before this result (diagnosis: auth-rejected-401). If it repeats, download the diagnostic log below.',
+    );
+    const [saved] = engine.bodies('PUT', '/api/settings').map((body) => JSON.parse(body));
+    expect(saved.sap).toMatchObject({ activeId: 'sys-dev', systems: [{ id: 'sys-dev', password: '••••' }] });
+    const [connect] = engine.bodies('POST', '/api/systems/connect').map((body) => JSON.parse(body));
+    expect(Object.keys(connect)).toEqual(['runId']);
+  });
 });
