@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // "Connect SAP": the login wizard with its connect progress, on the demo engine and the stub engine.
 
@@ -132,10 +132,7 @@ test.describe('on the stub engine', () => {
         body: { ok: false, error: 'no HTTP address can be derived for a group entry' },
       },
     });
-    await waitUntilListening(engine);
-    await page.addInitScript((base) => {
-      (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-    }, engine.base);
+    await pointPageAt(page, engine);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible(BOOT_TIMEOUT);

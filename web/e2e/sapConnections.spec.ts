@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // Settings › SAP Connections on the demo engine: the table, editing and saving, the connects,
 // the smart card, the login log, the ZADT_TOV add-on and the tool-server groups.
@@ -174,10 +174,7 @@ test.describe('on the stub engine', () => {
         body: { ok: false, error: 'SAP logon refused', diagClass: 'auth-rejected-401', iterations: 3 },
       },
     });
-    await waitUntilListening(engine);
-    await page.addInitScript((base) => {
-      (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-    }, engine.base);
+    await pointPageAt(page, engine);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await openSection(page, null);

@@ -1,4 +1,5 @@
 // Starts testing/stub-engine on a free loopback port for one test and reads what it received.
+import type { Page } from '@playwright/test';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
@@ -140,3 +141,11 @@ export const HEALTHY_ENGINE: StubRoutes = {
   '/api/coding-runs': { body: [] },
   '/api/capabilities': { body: { firebase: { enabled: false } } },
 };
+
+/** Points the page at the stub before it loads (the frame reads the address at boot). */
+export async function pointPageAt(page: Page, stub: StubEngine): Promise<void> {
+  await waitUntilListening(stub);
+  await page.addInitScript((base) => {
+    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
+  }, stub.base);
+}
