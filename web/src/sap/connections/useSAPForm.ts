@@ -16,12 +16,20 @@ export interface SAPForm {
   show(row: SAPSystem): void;
 }
 
+/** The row the form starts on: the active one, else the manual draft. */
+function initialDraft(rows: readonly SAPSystem[], activeId: string | undefined, manualId: string): SAPSystem {
+  const id = normalizeActiveSystem(rows, activeId);
+  const row = rows.find((r) => r.id === id);
+  return row ? loadDraftFrom(row) : emptySAPDraft(manualId);
+}
+
 export function useSAPForm(rows: readonly SAPSystem[], activeId: string | undefined): SAPForm {
   const [manualId] = useState(newSystemID);
-  const [selectedId, setSelectedId] = useState('');
-  const [draft, setDraftState] = useState<SAPSystem>(() => emptySAPDraft(manualId));
+  const [draft, setDraftState] = useState<SAPSystem>(() => initialDraft(rows, activeId, manualId));
+  const [selectedId, setSelectedId] = useState(draft.id);
   const latest = useRef<SAPSystem>(draft);
-  const loadedId = useRef('');
+  // Read by the effect below rather than its render's selection: a click may land before it runs.
+  const loadedId = useRef(draft.id);
 
   const setDraft = useCallback((next: SAPSystem) => {
     latest.current = next;
@@ -38,24 +46,19 @@ export function useSAPForm(rows: readonly SAPSystem[], activeId: string | undefi
   );
 
   useEffect(() => {
+    const current = loadedId.current;
     if (rows.length === 0) {
-      if (selectedId !== manualId) setSelectedId(manualId);
-      if (loadedId.current !== manualId) {
-        loadedId.current = manualId;
-        const current = latest.current;
-        setDraft(current.id === manualId ? normalizeSAPDraft(current) : emptySAPDraft(manualId));
+      if (current !== manualId) {
+        const draft = latest.current;
+        show(draft.id === manualId ? normalizeSAPDraft(draft) : emptySAPDraft(manualId));
       }
       return;
     }
-    const selected = rows.find((row) => row.id === selectedId);
-    if (!selected) {
-      const id = normalizeActiveSystem(rows, activeId);
-      const row = rows.find((r) => r.id === id);
-      if (row) show(loadDraftFrom(row));
-      return;
-    }
-    if (loadedId.current !== selected.id) show(loadDraftFrom(selected));
-  }, [rows, activeId, selectedId, manualId, show, setDraft]);
+    if (rows.some((row) => row.id === current)) return;
+    const id = normalizeActiveSystem(rows, activeId);
+    const row = rows.find((r) => r.id === id);
+    if (row) show(loadDraftFrom(row));
+  }, [rows, activeId, manualId, show]);
 
   const update = useCallback(
     (patch: Partial<SAPSystem>) => {
