@@ -126,11 +126,7 @@ export default defineConfig(({ mode }) => {
             outDir: 'dist',
             emptyOutDir: true,
             sourcemap: false,
-            rolldownOptions: {
-              // platform-check.html is the shell's check of what its own scheme may reach; the
-              // shell's integration tests open it inside the program, so it ships.
-              input: { main: 'index.html', 'platform-check': 'platform-check.html' },
-            },
+            rolldownOptions: { input: { main: 'index.html' } },
           },
     test: {
       environment: 'jsdom',

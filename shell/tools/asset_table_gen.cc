@@ -1,8 +1,9 @@
 // Build-time generator of the embedded asset table.
 //
-//   orvia_asset_table_gen WEB_DIST OUTPUT.cc
+//   orvia_asset_table_gen WEB_DIST OUTPUT.cc [EXTRA_DIR...]
 //
-// Compresses every file under WEB_DIST as one Brotli stream, places the paths in a static
+// Compresses every file under WEB_DIST (and under each EXTRA_DIR: the test build's own pages) as
+// one Brotli stream, places the paths in a static
 // perfect-hash table and writes C++ source whose table and data are constants (read-only
 // data of the program). The CSP hashes of the HTML files' inline scripts go beside them.
 // A missing WEB_DIST gives a valid, empty table, so the shell builds before the web does.
@@ -155,8 +156,20 @@ void write_source(std::ostream& out, const std::vector<SourceFile>& files,
       << "};\n  return kTable;\n}\n\n}  // namespace orvia::assets\n";
 }
 
-int generate(const fs::path& dist, const fs::path& output) {
+int generate_table(const fs::path& dist, const fs::path& output,
+                   const std::vector<fs::path>& extras) {
   std::vector<SourceFile> files = list_files(dist);
+  for (const auto& extra : extras) {
+    for (auto& file : list_files(extra)) {
+      const bool taken = std::any_of(files.begin(), files.end(),
+                                     [&](const SourceFile& f) { return f.key == file.key; });
+      if (taken) {
+        std::cerr << file.path << " would replace the web build's " << file.key << "\n";
+        return 1;
+      }
+      files.push_back(std::move(file));
+    }
+  }
   std::vector<std::string> script_hashes;
   if (!compress_all(files, script_hashes)) return 1;
 
@@ -187,12 +200,12 @@ int generate(const fs::path& dist, const fs::path& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: " << argv[0] << " WEB_DIST OUTPUT.cc\n";
+  if (argc < 3) {
+    std::cerr << "usage: " << argv[0] << " WEB_DIST OUTPUT.cc [EXTRA_DIR...]\n";
     return 2;
   }
   try {
-    return generate(argv[1], argv[2]);
+    return generate_table(argv[1], argv[2], std::vector<fs::path>(argv + 3, argv + argc));
   } catch (const std::exception& e) {  // file-system failures while walking or renaming
     std::cerr << "asset table generation failed: " << e.what() << "\n";
     return 1;

@@ -19,6 +19,8 @@ import time
 import unittest
 
 ORVIA_BIN = os.environ.get("ORVIA_BIN", "")
+# The same program with the shell's check pages embedded as well.
+ORVIA_CHECK_PAGES_BIN = os.environ.get("ORVIA_CHECK_PAGES_BIN", "")
 REPO_ROOT = os.environ.get("ORVIA_REPO_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "../../..")))
 STUB_ENGINE = os.path.join(REPO_ROOT, "testing", "stub-engine", "stub_engine.py")
 TRIPLE = "x86_64-unknown-linux-gnu"
@@ -137,12 +139,13 @@ class StubProcess:
 
 
 class ShellRun:
-    def __init__(self, env=None):
-        if not ORVIA_BIN:
-            raise unittest.SkipTest("ORVIA_BIN is not set")
+    def __init__(self, env=None, program=None):
+        program = program if program is not None else ORVIA_BIN
+        if not program:
+            raise unittest.SkipTest("the program to test is not set")
         self.root = tempfile.mkdtemp(prefix="orvia-it-")
         self.program = os.path.join(self.root, "orvia")
-        shutil.copy2(ORVIA_BIN, self.program)
+        shutil.copy2(program, self.program)
         self.binaries = os.path.join(self.root, "binaries")
         os.makedirs(self.binaries)
         self.data_home = os.path.join(self.root, "data")

@@ -9,7 +9,7 @@ import subprocess
 import unittest
 
 from bridge_pages import routes_file, wait_report
-from orvia_harness import (ShellRun, install_stub, read_jsonl, require_free_engine_port,
+from orvia_harness import (ORVIA_CHECK_PAGES_BIN, ShellRun, install_stub, read_jsonl, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
 
@@ -30,7 +30,7 @@ class RequestsFromTheAppScheme(unittest.TestCase):
     def setUpClass(cls):
         require_no_bundled_executables(cls)
         require_free_engine_port(cls)
-        cls.run_ = ShellRun()
+        cls.run_ = ShellRun(program=ORVIA_CHECK_PAGES_BIN)
         install_stub(cls.run_.binaries)
         cls.run_.env["STUB_ROUTES"] = routes_file(
             {"/": "location.href = 'orvia://app/platform-check.html';"},
