@@ -62,7 +62,7 @@ test('every view opens in the demo without a console error', async ({ page }) =>
 test('the coding-run deep link opens a run of the demo', async ({ page }) => {
   await page.goto('/?demo&coding-run');
   await expect(page.locator('.app-shell')).toHaveAttribute('data-view', 'coding-run');
-  await expect(page.getByRole('main').getByRole('heading', { name: 'Coding Run' })).toBeVisible();
+  await expect(page.getByRole('main').getByRole('heading', { name: 'Coding run run-demo' })).toBeVisible();
 });
 
 test('the status popover lists the checks and closes on Escape', async ({ page }) => {

@@ -1,7 +1,7 @@
 // Stand-ins for the views whose areas are not built yet, one per view id in the registry's order.
 // Each takes the props its registry row gives it. A view's area replaces its stand-in: export the
 // view from the area's index.ts, point the row of viewRegistry.tsx at it and delete it here.
-import type { Client, CodingRunView, EngineState, ToolEvent } from '../api';
+import type { Client, EngineState, ToolEvent } from '../api';
 import { EmptyState } from '../ui';
 
 export function ViewPlaceholder({ title }: { title: string }) {
@@ -69,13 +69,4 @@ export function DeveloperView(_props: DeveloperViewProps) {
 
 export function DebugPanel(_props: { client: Client }) {
   return <ViewPlaceholder title="Debug" />;
-}
-
-export interface CodingRunScreenProps {
-  client: Client;
-  run: CodingRunView;
-  onClose: () => void;
-}
-export function CodingRunScreen(_props: CodingRunScreenProps) {
-  return <ViewPlaceholder title="Coding Run" />;
 }

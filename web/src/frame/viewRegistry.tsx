@@ -6,6 +6,7 @@ import { settingsFlag } from '../boot/featureFlags';
 import { ProfileView } from '../account';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { FlowPage } from '../flows';
+import { CodingRunScreen } from '../runs';
 import { LegalView } from '../legal';
 import { SAP_SETTINGS_PANELS } from '../sap';
 import { SettingsView } from '../settings';
@@ -218,7 +219,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     render: (ctx) => {
       const run = ctx.targets.codingRun;
       if (!run) return null;
-      return <StandIn.CodingRunScreen client={ctx.client} run={run} onClose={() => ctx.openChat()} />;
+      return <CodingRunScreen client={ctx.client} runId={run.runId ?? ''} onClose={() => ctx.openChat()} />;
     },
   },
 ];

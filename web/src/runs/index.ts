@@ -1,4 +1,7 @@
-// Coding runs: the activity-log helpers the run views share and the phases that end a run.
+// Coding runs: the full-page run screen, the activity-log helpers the run views share and the
+// phases that end a run.
+export { CodingRunScreen, type CodingRunScreenProps } from './CodingRunScreen';
+export type { CodingRunScreenClient } from './useCodingRun';
 export {
   CODING_RUN_TERMINAL,
   SEVERITY_ICON,
