@@ -8,7 +8,8 @@ import { FlowPage } from './FlowPage';
 import { FlowRunResultPanel } from './FlowRunResultPanel';
 import { FlowHistoryTable } from './FlowHistoryTable';
 
-beforeAll(() => {
+// The canvas measures its pane; jsdom has no layout.
+const stubResizeObserver = () =>
   vi.stubGlobal(
     'ResizeObserver',
     class {
@@ -17,18 +18,13 @@ beforeAll(() => {
       disconnect() {}
     },
   );
-});
 
+beforeAll(stubResizeObserver);
+
+// A test may stub the notification facility; the canvas still needs its observer.
 afterEach(() => {
   vi.unstubAllGlobals();
-  vi.stubGlobal(
-    'ResizeObserver',
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
+  stubResizeObserver();
 });
 
 function held<T>() {
