@@ -13,6 +13,13 @@ function shellBridge(): ShellBridge | undefined {
   return undefined;
 }
 
+/** Runs a shell command; outside the shell it fails, so callers check `isDesktopShell` first. */
+export function invokeShell(command: string, args?: Record<string, unknown>): Promise<unknown> {
+  const bridge = shellBridge();
+  if (!bridge) return Promise.reject(new Error('not inside the desktop shell'));
+  return bridge.invoke(command, args);
+}
+
 /** True when the page runs inside the desktop shell. */
 export function isDesktopShell(): boolean {
   return shellBridge() !== undefined;

@@ -20,7 +20,8 @@ import { ErrorState, LoadingState, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
-import { initDebugLogger, useUpdater, type DebugLoggerHandle } from './placeholderHooks';
+import { UpdateBanner, useUpdater } from '../updater';
+import { initDebugLogger, type DebugLoggerHandle } from './placeholderHooks';
 import * as Panels from './placeholderPanels';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
@@ -204,7 +205,7 @@ export function AppShell({ client }: { client: Client }) {
 
   return (
     <OverlayProvider>
-      <ToastProvider persistent={<Panels.UpdateBanner updater={updater} />}>
+      <ToastProvider persistent={<UpdateBanner updater={updater} />}>
         <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
         <FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />
         <div

@@ -2,7 +2,8 @@ import { type RefObject, useRef } from 'react';
 import type { Client, PersonaSummary, ReadinessResponse } from '../api';
 import { Icon } from '../ui';
 import { usePopoverPanel } from '../overlays';
-import { useRecentWarnings, type UseUpdaterResult } from './placeholderHooks';
+import type { UseUpdaterResult } from '../updater';
+import { useRecentWarnings } from './placeholderHooks';
 import { summarizeReadiness } from './readiness';
 import { StatusPopover } from './StatusPopover';
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import type { PersonaSummary } from '../api';
 import { Icon } from '../ui';
-import type { UseUpdaterResult } from './placeholderHooks';
+import type { UseUpdaterResult } from '../updater';
 import { NavItems, type NavItemsProps } from './NavItems';
 
 export interface SideNavProps extends NavItemsProps {

@@ -2,7 +2,7 @@ import { forwardRef } from 'react';
 import type { LogEntry, PersonaSummary, ReadinessCheck, ReadinessResponse } from '../api';
 import type { PopoverAlign, PopoverPlacement } from '../overlays';
 import { SAFETY_EXPLANATIONS } from '../ui';
-import type { UseUpdaterResult } from './placeholderHooks';
+import type { UseUpdaterResult } from '../updater';
 
 export interface StatusPopoverProps {
   readiness: ReadinessResponse;

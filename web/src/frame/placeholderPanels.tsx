@@ -3,7 +3,7 @@
 import type { Client, CodingRunSummary } from '../api';
 import { Dialog, Drawer } from '../overlays';
 import { Icon } from '../ui';
-import type { DebugLoggerHandle, UseUpdaterResult } from './placeholderHooks';
+import type { DebugLoggerHandle } from './placeholderHooks';
 import { ViewPlaceholder } from './placeholders';
 
 export interface RunLogDrawerProps {
@@ -60,8 +60,4 @@ export function CommandMenu({ open, onClose }: CommandMenuProps) {
       <ViewPlaceholder title="Command palette" />
     </Dialog>
   );
-}
-
-export function UpdateBanner(_props: { updater: UseUpdaterResult }) {
-  return null;
 }

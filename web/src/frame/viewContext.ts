@@ -3,7 +3,7 @@
 import type { Client, CodingRunView, EngineState, ToolEvent } from '../api';
 import type { ChatSection } from '../chat';
 import type { SettingsDocument, SettingsSection } from '../settings';
-import type { UseUpdaterResult } from './placeholderHooks';
+import type { UseUpdaterResult } from '../updater';
 
 /**
  * The chat section (tree, active position, per-chat streams and the tree operations); absent

@@ -2,6 +2,7 @@
 // another area comes in through SettingsView's `panels` and takes the place of its row.
 import { memo, type ComponentType } from 'react';
 import type { ImplementerStatus } from '../api';
+import { UpdatesCard, type UseUpdaterResult } from '../updater';
 import { SETTINGS_SECTIONS, type SettingsSection } from './sections';
 import { ChatPanel } from './panels/ChatPanel';
 import { CodingPanel } from './panels/CodingPanel';
@@ -10,8 +11,8 @@ import { ModelsPanel } from './panels/ModelsPanel';
 import { ProvidersPanel } from './panels/ProvidersPanel';
 import { StandInPanel } from './panels/StandInPanel';
 
-/** The self-update state the Updates card is drawn with; this frame only asks whether there is one. */
-export type SelfUpdater = unknown;
+/** The self-update state the Updates card is drawn with. */
+export type SelfUpdater = UseUpdaterResult;
 
 /** Panels built outside this area. */
 export interface SettingsPanels {
@@ -44,7 +45,7 @@ const PANELS: Partial<Record<SettingsSection, ComponentType<PanelFrameProps>>> =
   appearance: standIn('appearance'),
   websearch: standIn('websearch'),
   coding: ({ implementers }) => <CodingPanel implementers={implementers} />,
-  updates: standIn('updates'),
+  updates: ({ updater }) => (updater ? <UpdatesCard updater={updater} /> : null),
   developer: ({ panels }) => <DeveloperPanel extraGroups={panels?.developerGroups} />,
 };
 

@@ -1,0 +1,60 @@
+// The self-updater's state and the seam to whatever checks, downloads and relaunches.
+
+export type UpdateStatus =
+  'idle' | 'checking' | 'up-to-date' | 'available' | 'downloading' | 'installing' | 'ready-to-restart' | 'error';
+
+export interface UpdateInfo {
+  version: string;
+  notes?: string;
+}
+
+export type UpdateHeaders = Record<string, string>;
+
+export interface UpdateTransport {
+  /** Demo and real transports check in the background; the no-op one never does. */
+  readonly background: boolean;
+  getEnabled(): Promise<boolean>;
+  setEnabled(enabled: boolean): Promise<void>;
+  getToken(): Promise<string>;
+  hasToken(): Promise<boolean>;
+  setToken(token: string): Promise<void>;
+  clearToken(): Promise<void>;
+  check(headers: UpdateHeaders): Promise<UpdateInfo | null>;
+  downloadAndInstall(onProgress: (fraction: number) => void, headers: UpdateHeaders): Promise<void>;
+  relaunch(): Promise<void>;
+}
+
+export interface UpdaterState {
+  status: UpdateStatus;
+  version: string;
+  notes: string;
+  downloadProgress: number;
+  error: string | null;
+  available: boolean;
+  enabled: boolean;
+  enabledLoaded: boolean;
+  tokenSet: boolean;
+  errorCount: number;
+}
+
+export interface UpdaterOperations {
+  setEnabled(enabled: boolean): void;
+  setToken(token: string): Promise<void>;
+  clearToken(): Promise<void>;
+  checkNow(): void;
+  update(): void;
+  restart(): void;
+}
+
+export type UseUpdaterResult = UpdaterState & UpdaterOperations;
+
+export const BACKGROUND_INTERVAL_MS = 21_600_000;
+export const REQUEST_TIMEOUT_MS = 30_000;
+export const BACKOFF_START_MS = 60_000;
+export const BACKOFF_CAP_MS = 300_000;
+export const BANNER_ERROR_HIDE_MS = 5_000;
+export const BANNER_REPEATED_ERROR_HIDE_MS = 30_000;
+
+export type LogLevel = 'info' | 'warn' | 'error' | 'debug';
+export type LogAttributes = Record<string, string | number | boolean>;
+export type UpdaterLogger = Record<LogLevel, (message: string, attributes?: LogAttributes) => void>;
