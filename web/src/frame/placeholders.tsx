@@ -8,27 +8,6 @@ export function ViewPlaceholder({ title }: { title: string }) {
   return <EmptyState title={title} />;
 }
 
-export interface SkillsViewProps {
-  client: Client;
-  activeSkillIds: readonly string[];
-  onToggleSkill: (id: string) => void;
-  onClearSkills: () => void;
-  onBackToChat: () => void;
-}
-export function SkillsView(_props: SkillsViewProps) {
-  return <ViewPlaceholder title="Skills" />;
-}
-
-export interface AgentsViewProps {
-  client: Client;
-  activeAgentIds: readonly string[];
-  onToggleAgent: (id: string) => void;
-  onOpenChat: () => void;
-}
-export function AgentsView(_props: AgentsViewProps) {
-  return <ViewPlaceholder title="Agents" />;
-}
-
 export function ProjectsView(_props: { client: Client }) {
   return <ViewPlaceholder title="Projects" />;
 }

@@ -5,8 +5,8 @@ import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
 
 // The Skills view fails to render; the rest of the frame must not.
-vi.mock('./placeholders', async (original) => {
-  const actual = await original<typeof import('./placeholders')>();
+vi.mock('../catalog', async (original) => {
+  const actual = await original<typeof import('../catalog')>();
   return {
     ...actual,
     SkillsView: () => {

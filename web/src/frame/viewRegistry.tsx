@@ -4,6 +4,7 @@ import { lazy, type ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
 import { ProfileView } from '../account';
+import { AgentsView, SkillsView } from '../catalog';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { FlowPage } from '../flows';
 import { CodingRunScreen } from '../runs';
@@ -84,12 +85,12 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     icon: 'skills',
     group: 'Work',
     render: (ctx) => (
-      <StandIn.SkillsView
+      <SkillsView
         client={ctx.client}
-        activeSkillIds={ctx.chatTree.skillIds}
-        onToggleSkill={(id) => ctx.chatTree.toggleActiveList('skillIds', id)}
-        onClearSkills={() => ctx.chatTree.setActiveSkills([])}
-        onBackToChat={() => ctx.openChat()}
+        activeSkills={ctx.chatTree.skillIds}
+        onToggle={(id) => ctx.chatTree.toggleActiveList('skillIds', id)}
+        onClear={() => ctx.chatTree.setActiveSkills([])}
+        onOpenChat={() => ctx.openChat()}
       />
     ),
   },
@@ -99,10 +100,10 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     icon: 'agents',
     group: 'Work',
     render: (ctx) => (
-      <StandIn.AgentsView
+      <AgentsView
         client={ctx.client}
-        activeAgentIds={ctx.chatTree.agentIds}
-        onToggleAgent={(id) => {
+        activeAgents={ctx.chatTree.agentIds}
+        onToggle={(id) => {
           if (ctx.chatTree.toggleActiveList('agentIds', id)) ctx.openChat();
         }}
         onOpenChat={() => ctx.openChat()}

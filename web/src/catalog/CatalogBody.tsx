@@ -1,0 +1,83 @@
+import type { ReactNode } from 'react';
+import type { CatalogLayout } from './model/catalogLayout';
+
+export interface CatalogBodyProps<T extends { id: string }> {
+  layout: CatalogLayout<T>;
+  /** The no-hit line for the search or the filter. */
+  noHits: (by: 'search' | 'filter') => string;
+  onClear: (by: 'search' | 'filter') => void;
+  card: (item: T) => ReactNode;
+}
+
+/** The no-hit line, the flat search grid or the facet groups. */
+export function CatalogBody<T extends { id: string }>({ layout, noHits, onClear, card }: CatalogBodyProps<T>) {
+  if (layout.kind === 'no-hits') {
+    return (
+      <div className="catalog-empty">
+        <p>{noHits(layout.by)}</p>
+        <button type="button" className="btn btn-secondary" onClick={() => onClear(layout.by)}>
+          Clear
+        </button>
+      </div>
+    );
+  }
+  if (layout.kind === 'flat') return <div className="catalog-grid">{layout.items.map(card)}</div>;
+  return (
+    <>
+      {layout.groups.map((group) => (
+        <section key={group.facet} className="catalog-group" aria-label={group.facet}>
+          <h2>{group.facet}</h2>
+          <div className="catalog-grid">{group.items.map(card)}</div>
+        </section>
+      ))}
+    </>
+  );
+}
+
+export function CatalogSkeleton({ label }: { label: string }) {
+  return (
+    <div className="catalog-grid" role="status" aria-label={label}>
+      {Array.from({ length: 6 }, (_, index) => (
+        <div key={index} className="catalog-card is-skeleton" aria-hidden="true" />
+      ))}
+    </div>
+  );
+}
+
+export interface CatalogCardProps {
+  title: string;
+  icon: string;
+  active: boolean;
+  onOpen: () => void;
+  children: ReactNode;
+}
+
+/** One button per item; an attached one carries a check mark and a word, not only a colour. */
+export function CatalogCard({ title, icon, active, onOpen, children }: CatalogCardProps) {
+  return (
+    <button
+      type="button"
+      className={active ? 'catalog-card is-active' : 'catalog-card'}
+      aria-label={`${title} — view details`}
+      onClick={onOpen}
+    >
+      <span className="catalog-card-head">
+        <span aria-hidden="true">{icon}</span>
+        <strong>{title}</strong>
+        {active && <span className="catalog-attached">✓ attached</span>}
+      </span>
+      {children}
+    </button>
+  );
+}
+
+export function Starters({ starters }: { starters: readonly string[] }) {
+  if (starters.length === 0) return null;
+  return (
+    <span className="catalog-starters">
+      {starters.slice(0, 2).map((starter) => (
+        <span key={starter}>“{starter}”</span>
+      ))}
+    </span>
+  );
+}
