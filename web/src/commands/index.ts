@@ -2,8 +2,12 @@ export {
   COMMANDS,
   commandForKeyPress,
   matchesShortcut,
-  type Command,
+  type CommandRow,
   type CommandContext,
   type KeyPress,
 } from './registry';
 export { useCommandShortcuts } from './useCommandShortcuts';
+export { CommandMenu, type CommandMenuProps } from './CommandMenu';
+export { type Command } from './model/paletteModel';
+export { paletteCommands } from './paletteCommands';
+export { useRecentViews } from './useRecentViews';

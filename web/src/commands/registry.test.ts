@@ -1,5 +1,16 @@
 import { describe, expect, it, vi } from 'vitest';
-import { commandForKeyPress, COMMANDS, matchesShortcut, type KeyPress } from './registry';
+import type { View } from '../boot/featureFlags';
+import { paletteCommands } from './paletteCommands';
+import { commandForKeyPress, COMMANDS, matchesShortcut, type CommandContext, type KeyPress } from './registry';
+
+const context = (off: string[] = []): CommandContext => ({
+  toggleCommandPalette: vi.fn(),
+  flagOn: (key) => !off.includes(key),
+  showView: vi.fn(),
+  showSettings: vi.fn(),
+  openBugReport: vi.fn(),
+  openFeedback: vi.fn(),
+});
 
 const press = (key: string, mods: Partial<KeyPress> = {}): KeyPress => ({
   key,
@@ -32,10 +43,45 @@ describe('the command list', () => {
   });
 
   it('toggles the palette on Ctrl+K, first of all', () => {
-    const ctx = { toggleCommandPalette: vi.fn() };
+    const ctx = context();
     const command = commandForKeyPress(COMMANDS, press('k', { ctrlKey: true }), ctx);
     expect(command).toBe(COMMANDS[0]);
     command?.run(ctx);
     expect(ctx.toggleCommandPalette).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('paletteCommands', () => {
+  it('leads with the recent views except the shown one, and skips views without a jump', () => {
+    const recent: View[] = ['profile', 'flow', 'mind', 'skills'];
+    const list = paletteCommands(context(), recent);
+    expect(list.slice(0, 3).map((c) => [c.id, c.label, c.hint])).toEqual([
+      ['recent-go-flow', 'Go to Flow', 'recent'],
+      ['recent-go-mind', 'Go to Mind', 'recent'],
+      ['recent-go-skills', 'Go to Skills', 'recent'],
+    ]);
+    expect(list).toHaveLength(16);
+  });
+
+  it('hides what a flag turns off, recent copies included', () => {
+    const ctx = context(['ui.view.coding-run', 'ui.feedback.sendFeedback']);
+    const ids = paletteCommands(ctx, ['chat', 'coding-run']).map((c) => c.id);
+    expect(ids).not.toContain('go-coding-run');
+    expect(ids).not.toContain('recent-go-coding-run');
+    expect(ids).not.toContain('send-feedback');
+    expect(ids).toHaveLength(11);
+  });
+
+  it('runs through the frame: settings keep their section, the dialogs open', () => {
+    const ctx = context();
+    const byLabel = new Map(paletteCommands(ctx, ['chat']).map((c) => [c.label, c]));
+    byLabel.get('Open Settings')?.run();
+    byLabel.get('Report a problem')?.run();
+    byLabel.get('Send feedback')?.run();
+    byLabel.get('Go to Legal')?.run();
+    expect(ctx.showSettings).toHaveBeenCalledTimes(1);
+    expect(ctx.openBugReport).toHaveBeenCalledTimes(1);
+    expect(ctx.openFeedback).toHaveBeenCalledTimes(1);
+    expect(ctx.showView).toHaveBeenCalledWith('legal');
   });
 });

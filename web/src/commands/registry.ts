@@ -1,14 +1,28 @@
-// The one list of user commands. The keyboard shortcuts read it now; the palette and the menus
-// read it too, so a command is declared once with its label, keys and availability.
+// The one list of user commands. The keyboard shortcuts and the palette read it, so a command is
+// declared once with its label, keys and availability.
+import type { View } from '../boot/featureFlags';
 
 /** What a command may reach in the frame; the frame builds it on every render. */
 export interface CommandContext {
   toggleCommandPalette(): void;
+  flagOn(key: string): boolean;
+  showView(view: View): void;
+  /** Settings, on the section it showed last. */
+  showSettings(): void;
+  openBugReport(): void;
+  openFeedback(): void;
 }
 
-export interface Command {
+export interface CommandRow {
   id: string;
   label: string;
+  hint?: string;
+  /** Extra search words for the palette, not shown. */
+  keywords?: string;
+  /** Listed in the palette. */
+  inPalette?: boolean;
+  /** The view a jump command shows; the palette's recent rows are copies of these. */
+  view?: View;
   /**
    * Shortcuts such as "Mod+K": modifiers joined by "+" and then the key. "Mod" is Ctrl or Cmd;
    * a modifier not named is not checked. The key is compared without case.
@@ -18,7 +32,20 @@ export interface Command {
   run(ctx: CommandContext): void;
 }
 
-export const COMMANDS: readonly Command[] = [
+function jump(view: View, label: string, keywords?: string): CommandRow {
+  return {
+    id: `go-${view}`,
+    label,
+    keywords,
+    view,
+    inPalette: true,
+    keys: [],
+    available: (ctx) => ctx.flagOn(`ui.view.${view}`),
+    run: (ctx) => ctx.showView(view),
+  };
+}
+
+export const COMMANDS: readonly CommandRow[] = [
   {
     id: 'command-palette',
     label: 'Command palette',
@@ -26,11 +53,39 @@ export const COMMANDS: readonly Command[] = [
     available: () => true,
     run: (ctx) => ctx.toggleCommandPalette(),
   },
+  jump('chat', 'Go to Chat', 'messages conversation'),
+  jump('skills', 'Go to Skills', 'catalog'),
+  jump('agents', 'Go to Agents'),
+  jump('mind', 'Go to Mind', 'mind graph knowledge kb twin docs'),
+  jump('projects', 'Go to Projects', 'briefs'),
+  jump('dashboards', 'Go to Dashboards'),
+  jump('flow', 'Go to Flow'),
+  jump('connectors', 'Go to Connectors', 'mcp'),
+  jump('coding-run', 'Go to Coding Run'),
+  { ...jump('settings', 'Open Settings'), hint: 'config', run: (ctx) => ctx.showSettings() },
+  jump('legal', 'Go to Legal', 'terms disclaimer privacy licenses policy'),
+  {
+    id: 'report-problem',
+    label: 'Report a problem',
+    inPalette: true,
+    keys: [],
+    available: (ctx) => ctx.flagOn('ui.feedback.reportProblem'),
+    run: (ctx) => ctx.openBugReport(),
+  },
+  {
+    id: 'send-feedback',
+    label: 'Send feedback',
+    keywords: 'feature request suggest',
+    inPalette: true,
+    keys: [],
+    available: (ctx) => ctx.flagOn('ui.feedback.sendFeedback'),
+    run: (ctx) => ctx.openFeedback(),
+  },
 ];
 
 export type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey'>;
 
-/** Whether a key press gives the shortcut `keys` (see `Command.keys`). */
+/** Whether a key press gives the shortcut `keys` (see `CommandRow.keys`). */
 export function matchesShortcut(event: KeyPress, keys: string): boolean {
   const parts = keys.split('+');
   const key = parts.pop() ?? '';
@@ -53,10 +108,10 @@ export function matchesShortcut(event: KeyPress, keys: string): boolean {
 
 /** The first available command one of whose shortcuts the key press gives. */
 export function commandForKeyPress(
-  commands: readonly Command[],
+  commands: readonly CommandRow[],
   event: KeyPress,
   ctx: CommandContext,
-): Command | undefined {
+): CommandRow | undefined {
   return commands.find(
     (command) => command.keys.some((keys) => matchesShortcut(event, keys)) && command.available(ctx),
   );

@@ -7,7 +7,7 @@ import { skipLoginScreen, useAuth } from '../auth/useAuth';
 import { ErrorBoundary } from '../boot/ErrorBoundary';
 import { flagEnabled } from '../boot/featureFlags';
 import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
-import { useCommandShortcuts } from '../commands';
+import { CommandMenu, paletteCommands, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
 import { WorkspacePanel } from '../conversation';
 import { getAppVersion } from '../desktop/shellBridge';
 import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal';
@@ -138,7 +138,16 @@ export function AppShell({ client }: { client: Client }) {
     );
   }, [client, view, showCodingRun]);
 
-  useCommandShortcuts({ toggleCommandPalette: () => setCommandMenuOpen((open) => !open) });
+  const recentViews = useRecentViews(shownView);
+  const commandContext: CommandContext = {
+    toggleCommandPalette: () => setCommandMenuOpen((open) => !open),
+    flagOn,
+    showView: setView,
+    showSettings: () => setView('settings'),
+    openBugReport: () => setBugReportOpen(true),
+    openFeedback: () => setFeedbackOpen(true),
+  };
+  useCommandShortcuts(commandContext);
 
   const openSettings = useCallback((section?: SettingsSection) => {
     setSettingsSection(section ?? DEFAULT_SETTINGS_SECTION);
@@ -330,7 +339,11 @@ export function AppShell({ client }: { client: Client }) {
             onOpenLegalView={() => setView('legal')}
           />
           <FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
-          <Panels.CommandMenu open={commandMenuOpen} onClose={() => setCommandMenuOpen(false)} />
+          <CommandMenu
+            open={commandMenuOpen}
+            onClose={() => setCommandMenuOpen(false)}
+            commands={paletteCommands(commandContext, recentViews)}
+          />
         </div>
       </ToastProvider>
     </OverlayProvider>

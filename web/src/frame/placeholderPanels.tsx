@@ -1,7 +1,7 @@
 // Stand-ins for the panels, dialogs and gates the frame mounts around the views before their
 // areas are built. Each takes the props the frame gives it; replace them one by one.
 import type { Client, CodingRunSummary } from '../api';
-import { Dialog, Drawer } from '../overlays';
+import { Drawer } from '../overlays';
 import { Icon } from '../ui';
 import type { DebugLoggerHandle } from './placeholderHooks';
 import { ViewPlaceholder } from './placeholders';
@@ -47,17 +47,5 @@ export function DebugConsole({ onClose }: DebugConsoleProps) {
         <Icon name="close" size={16} />
       </button>
     </section>
-  );
-}
-
-export interface CommandMenuProps {
-  open: boolean;
-  onClose: () => void;
-}
-export function CommandMenu({ open, onClose }: CommandMenuProps) {
-  return (
-    <Dialog open={open} onClose={onClose} ariaLabel="Command palette">
-      <ViewPlaceholder title="Command palette" />
-    </Dialog>
   );
 }
