@@ -1,0 +1,63 @@
+#include "updater/manifest.h"
+
+#include <gtest/gtest.h>
+
+namespace orvia::updater {
+namespace {
+
+int order(const char* a, const char* b) { return compare_versions(*parse_version(a), *parse_version(b)); }
+
+TEST(VersionOrder, FollowsSemanticVersioning) {
+  struct Case { const char* lower; const char* higher; };
+  for (const auto& [lower, higher] : std::initializer_list<Case>{
+           {"0.3.4", "0.3.5"}, {"0.3.9", "0.3.10"}, {"0.9.0", "1.0.0"}, {"1.0.0-rc.1", "1.0.0"},
+           {"1.0.0-alpha", "1.0.0-alpha.1"}, {"1.0.0-alpha.2", "1.0.0-alpha.10"}, {"1.0.0-2", "1.0.0-alpha"}}) {
+    EXPECT_LT(order(lower, higher), 0) << lower << " < " << higher;
+    EXPECT_GT(order(higher, lower), 0) << higher << " > " << lower;
+  }
+  EXPECT_EQ(order("v1.2.3", "1.2.3+build.7"), 0);
+}
+
+TEST(VersionOrder, RejectsWhatIsNotAVersion) {
+  for (const char* text : {"", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "1.2.3-", "1.2.3-01", "1.2.3+", "latest"})
+    EXPECT_FALSE(parse_version(text)) << text;
+}
+
+constexpr const char* kManifest = R"({"version": "v0.4.0", "notes": "Fixes", "pub_date": "2026-12-01T00:00:00Z",
+  "platforms": {"linux-x86_64": {"url": "https://releases.example/orvia-0.4.0.tar.gz", "signature": "c2ln"}}})";
+
+TEST(Manifest, GivesTheReleaseOnlyWhenStrictlyNewer) {
+  const auto newer = newer_release(kManifest, "0.3.4");
+  ASSERT_TRUE(newer) << newer.error();
+  ASSERT_TRUE(newer.value());
+  EXPECT_EQ(newer.value()->version, "0.4.0");
+  EXPECT_EQ(newer.value()->body, "Fixes");
+  EXPECT_EQ(newer.value()->date, "2026-12-01T00:00:00Z");
+  EXPECT_EQ(newer.value()->signature, "c2ln");
+  for (const char* current : {"0.4.0", "0.5.0"}) {
+    const auto none = newer_release(kManifest, current);
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_FALSE(none.value()) << current;
+  }
+}
+
+TEST(Manifest, NamesTheCauseOfAFailure) {
+  struct Case { std::string document; const char* error; };
+  const std::vector<Case> cases = {
+      {"{not json", "update check failed: manifest is not valid JSON"},
+      {R"({"version": "soon", "platforms": {}})", "update check failed: manifest has no valid version"},
+      {R"({"version": "1.0.0", "platforms": {"windows-x86_64": {"url": "u", "signature": "s"}}})",
+       "update check failed: manifest has no linux-x86_64 entry"},
+      {R"({"version": "1.0.0", "platforms": {"linux-x86_64": {"url": "u"}}})",
+       "update check failed: manifest's linux-x86_64 entry needs url and signature"},
+      {std::string(kManifestMaxBytes + 1, ' '), "update check failed: manifest larger than 1 MiB"},
+  };
+  for (const auto& [document, error] : cases) {
+    const auto parsed = parse_manifest(document);
+    ASSERT_FALSE(parsed) << error;
+    EXPECT_EQ(parsed.error(), error);
+  }
+}
+
+}  // namespace
+}  // namespace orvia::updater

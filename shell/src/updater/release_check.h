@@ -1,0 +1,32 @@
+// The update check: fetch the channel's manifest and decide whether it offers a newer release.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
+#include "updater/manifest.h"
+
+namespace orvia::updater {
+
+using Headers = std::map<std::string, std::string>;
+
+// Fetches a document over HTTPS; failures name the cause and never carry a header value.
+class ReleaseFeed {
+ public:
+  virtual ~ReleaseFeed() = default;
+  virtual Result<std::string> fetch(const std::string& url, const Headers& headers,
+                                    std::chrono::milliseconds timeout) = 0;
+};
+
+// Anything but an https:// address is refused before a request is made.
+bool is_https(std::string_view url);
+
+Result<std::optional<Release>> check_for_update(ReleaseFeed& feed, const std::string& endpoint,
+                                                std::string_view current_version, const Headers& headers,
+                                                std::chrono::milliseconds timeout);
+
+}  // namespace orvia::updater
