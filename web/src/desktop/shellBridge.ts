@@ -51,3 +51,13 @@ export function listenShellEvent(event: string, handler: ShellEventHandler): Pro
   if (!bridge?.listen) return Promise.reject(new Error('not inside the desktop shell'));
   return bridge.listen(event, handler);
 }
+
+/** The shell's current screenshot-overlay flag; rejects outside the shell or when asking fails. */
+export async function getOverlayEnabled(): Promise<boolean> {
+  return (await invokeShell('get_overlay_enabled')) === true;
+}
+
+/** Turns the floating capture button and its global shortcut on or off; rejects with the shell's error. */
+export async function setOverlayEnabled(enabled: boolean): Promise<void> {
+  await invokeShell('set_overlay_enabled', { enabled });
+}

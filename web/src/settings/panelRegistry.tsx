@@ -2,14 +2,18 @@
 // another area comes in through SettingsView's `panels` and takes the place of its row.
 import { memo, type ComponentType } from 'react';
 import type { ImplementerStatus } from '../api';
-import { UpdatesCard, type UseUpdaterResult } from '../updater';
-import { SETTINGS_SECTIONS, type SettingsSection } from './sections';
+import type { UseUpdaterResult } from '../updater';
+import type { SettingsSection } from './sections';
+import { AppearancePanel } from './panels/AppearancePanel';
 import { ChatPanel } from './panels/ChatPanel';
 import { CodingPanel } from './panels/CodingPanel';
+import { ConnectorsPanel } from './panels/ConnectorsPanel';
 import { DeveloperPanel } from './panels/DeveloperPanel';
 import { ModelsPanel } from './panels/ModelsPanel';
+import { ODataPanel } from './panels/ODataPanel';
 import { ProvidersPanel } from './panels/ProvidersPanel';
-import { StandInPanel } from './panels/StandInPanel';
+import { UpdatesPanel } from './panels/UpdatesPanel';
+import { WebSearchPanel } from './panels/WebSearchPanel';
 
 /** The self-update state the Updates card is drawn with. */
 export type SelfUpdater = UseUpdaterResult;
@@ -28,24 +32,17 @@ export interface PanelFrameProps {
   updater?: SelfUpdater;
 }
 
-function standIn(section: SettingsSection): ComponentType<PanelFrameProps> {
-  const title = SETTINGS_SECTIONS.find((s) => s.id === section)?.label ?? section;
-  return function SectionStandIn() {
-    return <StandInPanel title={title} />;
-  };
-}
-
 // "sap" comes from the SAP area.
 const PANELS: Partial<Record<SettingsSection, ComponentType<PanelFrameProps>>> = {
   providers: ProvidersPanel,
-  connectors: standIn('connectors'),
-  odata: standIn('odata'),
+  connectors: ConnectorsPanel,
+  odata: ODataPanel,
   models: ModelsPanel,
   chat: ChatPanel,
-  appearance: standIn('appearance'),
-  websearch: standIn('websearch'),
+  appearance: AppearancePanel,
+  websearch: WebSearchPanel,
   coding: ({ implementers }) => <CodingPanel implementers={implementers} />,
-  updates: ({ updater }) => (updater ? <UpdatesCard updater={updater} /> : null),
+  updates: ({ updater }) => (updater ? <UpdatesPanel updater={updater} /> : null),
   developer: ({ panels }) => <DeveloperPanel extraGroups={panels?.developerGroups} />,
 };
 

@@ -1,0 +1,48 @@
+import { configure, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it } from 'vitest';
+import { ODataError, type ODataClient, type ODataExposureUpdate, type ODataServiceView } from '../../api';
+import { ODataSettings } from './ODataPanel';
+
+configure({ asyncUtilTimeout: 5000 });
+
+const services: ODataServiceView[] = ['A', 'B', 'C', 'D', 'E'].map((n) => ({
+  technical_name: `Z_${n}_SRV`,
+  exposed: false,
+}));
+
+function client(refuse: string): ODataClient & { sent: ODataExposureUpdate[] } {
+  const sent: ODataExposureUpdate[] = [];
+  return {
+    sent,
+    odataServices: async () => services,
+    odataDiscover: async () => Promise.reject(new ODataError('no SAP system connected', 502)),
+    odataExpose: async (update) => {
+      sent.push(update);
+      if (update.services[0].technical_name === refuse) throw new ODataError('tov reconnect failed', 500);
+    },
+  };
+}
+
+describe('OData exposure', { timeout: 20_000 }, () => {
+  it('counts two successful switches and reverts a refused one', async () => {
+    const engine = client('Z_C_SRV');
+    render(<ODataSettings client={engine} />);
+    await userEvent.click(await screen.findByRole('checkbox', { name: 'Expose Z_A_SRV' }));
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Expose Z_B_SRV' }));
+    await userEvent.click(screen.getByRole('checkbox', { name: 'Expose Z_C_SRV' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent('tov reconnect failed');
+    await waitFor(() => expect(screen.getByRole('checkbox', { name: 'Expose Z_C_SRV' })).not.toBeChecked());
+    expect(screen.getByText('2 of 5 exposed as MCP resources')).toBeInTheDocument();
+    expect(engine.sent).toEqual(
+      ['Z_A_SRV', 'Z_B_SRV', 'Z_C_SRV'].map((technical_name) => ({ services: [{ technical_name, exposed: true }] })),
+    );
+  });
+
+  it('keeps the list when discovery is refused', async () => {
+    render(<ODataSettings client={client('')} />);
+    await userEvent.click(await screen.findByRole('button', { name: 'Re-discover' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent('no SAP system connected');
+    expect(screen.getAllByRole('checkbox')).toHaveLength(5);
+  });
+});

@@ -1,0 +1,12 @@
+// "Updates": the updates card; its settings persist through the shell, not Save.
+import { UpdatesCard, type UseUpdaterResult } from '../../updater';
+import { PanelHeading } from '../fields';
+
+export function UpdatesPanel({ updater }: { updater: UseUpdaterResult }) {
+  return (
+    <>
+      <PanelHeading title="Updates" line="Configure release checks and private-channel credentials." />
+      <UpdatesCard updater={updater} />
+    </>
+  );
+}
