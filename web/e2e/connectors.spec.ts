@@ -98,6 +98,7 @@ test('the connectors view finds and normalises a demo ticket', async ({ page }) 
   await search.fill('nothing-like-this');
   await expect(page.getByText('No connectors match “nothing-like-this”.')).toBeVisible();
   await page.getByRole('button', { name: 'clear search' }).click();
+  await expect(page.getByText('4 / 4')).toBeVisible();
 
   await page.getByRole('button', { name: /Fix login flow/ }).click();
   const ticket = page.getByRole('article', { name: 'Fix login flow' });

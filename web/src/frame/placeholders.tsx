@@ -29,14 +29,6 @@ export function InvoiceDeskView(_props: { client: Client }) {
   return <ViewPlaceholder title="Invoice Desk" />;
 }
 
-export interface ConnectorsViewProps {
-  client: Client;
-  onOpenSettings: () => void;
-}
-export function ConnectorsView(_props: ConnectorsViewProps) {
-  return <ViewPlaceholder title="Connectors" />;
-}
-
 export interface DeveloperViewProps {
   client: Client;
   activity: ToolEvent[];

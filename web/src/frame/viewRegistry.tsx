@@ -5,6 +5,7 @@ import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../b
 import { settingsFlag } from '../boot/featureFlags';
 import { ProfileView } from '../account';
 import { AgentsView, SkillsView } from '../catalog';
+import { ConnectorsView } from '../connectors';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { FlowPage } from '../flows';
 import { CodingRunScreen } from '../runs';
@@ -159,9 +160,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Connectors',
     icon: 'plug',
     group: 'System',
-    render: (ctx) => (
-      <StandIn.ConnectorsView client={ctx.client} onOpenSettings={() => ctx.openSettings('connectors')} />
-    ),
+    render: (ctx) => <ConnectorsView client={ctx.client} onOpenSettings={() => ctx.openSettings('connectors')} />,
   },
   {
     id: 'settings',

@@ -1,0 +1,145 @@
+// The connectors view: browse what each connector offers, open a resource and normalise it.
+import { useState } from 'react';
+import { CatalogSearch, catalogMatch } from '../catalog';
+import { EmptyState, isWebAddress, PageHeader } from '../ui';
+import { connectorStatus, tileFamily, tileLetter } from './model/tiles';
+import { useConnectorBrowser, type ConnectorBrowserClient } from './useConnectorBrowser';
+import './connectors.css';
+
+export interface ConnectorsViewProps {
+  client: ConnectorBrowserClient;
+  onOpenSettings: () => void;
+}
+
+export function ConnectorsView({ client, onOpenSettings }: ConnectorsViewProps) {
+  const browser = useConnectorBrowser(client);
+  const [query, setQuery] = useState('');
+  const shown = browser.connectors.filter((c) =>
+    catalogMatch(query, [c.name ?? '', c.id, c.type ?? '', c.kind, c.reason ?? '']),
+  );
+
+  return (
+    <div className="connectors-view">
+      <PageHeader title="Connectors">
+        Browse external integrations — Jira tickets, Teams meetings, MCP tools. Configure connectors in{' '}
+        <button type="button" className="connectors-settings-link" onClick={onOpenSettings}>
+          Settings →
+        </button>
+      </PageHeader>
+      {browser.error ? (
+        <p className="connectors-error" role="alert">
+          {browser.error}
+        </p>
+      ) : null}
+      {browser.loaded && browser.connectors.length === 0 && !browser.error ? (
+        <EmptyState
+          title="No connectors configured"
+          icon="plug"
+          action={{ label: 'Add a connector in Settings →', onClick: onOpenSettings }}
+        >
+          Connectors bring external work — Jira tickets, Teams meetings, MCP tools — into orvia. Add one in Settings to
+          get started.
+        </EmptyState>
+      ) : browser.connectors.length > 0 ? (
+        <div className="connectors-columns">
+          <section className="connectors-list" aria-label="Connector list">
+            <CatalogSearch
+              value={query}
+              onChange={setQuery}
+              total={browser.connectors.length}
+              shown={shown.length}
+              placeholder="Search connectors…"
+              label="Search connectors"
+            />
+            {shown.length === 0 ? (
+              <p className="connectors-empty">No connectors match “{query}”.</p>
+            ) : (
+              <ul>
+                {shown.map((c) => (
+                  <li key={c.id}>
+                    <button
+                      type="button"
+                      className="connectors-entry"
+                      aria-current={c.id === browser.selected ? 'true' : undefined}
+                      onClick={() => browser.select(c.id)}
+                    >
+                      <span className={`connectors-tile connectors-tile-${tileFamily(c)}`} aria-hidden="true">
+                        {tileLetter(c)}
+                      </span>
+                      <span className="connectors-entry-text">
+                        <span className="connectors-entry-name">{c.name || c.id}</span>
+                        <span className="connectors-entry-type">{c.type || c.kind || '—'}</span>
+                      </span>
+                      <span className={c.ready ? 'connectors-chip connectors-chip-ready' : 'connectors-chip'}>
+                        {connectorStatus(c)}
+                      </span>
+                    </button>
+                  </li>
+                ))}
+              </ul>
+            )}
+          </section>
+          <ConnectorDetail browser={browser} />
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+function ConnectorDetail({ browser }: { browser: ReturnType<typeof useConnectorBrowser> }) {
+  const { selected, resources, resource, doc } = browser;
+  if (!selected) return null;
+  return (
+    <section className="connectors-detail" aria-label="Resources">
+      {resources.length === 0 ? (
+        <p className="connectors-empty">No resources.</p>
+      ) : (
+        <ul className="connectors-resources">
+          {resources.map((r) => (
+            <li key={r.id}>
+              <button
+                type="button"
+                className="connectors-resource"
+                aria-current={r.id === resource?.id ? 'true' : undefined}
+                onClick={() => browser.open(r.id)}
+              >
+                <span className="connectors-resource-kind">{r.kind}</span>
+                <span className="connectors-resource-title">{r.title}</span>
+                {r.summary ? <span className="connectors-resource-summary">{r.summary}</span> : null}
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+      {resource ? (
+        <article className="connectors-open" aria-label={resource.title}>
+          <h2>{resource.title}</h2>
+          {resource.url ? (
+            isWebAddress(resource.url) ? (
+              <a href={resource.url} target="_blank" rel="noopener noreferrer">
+                {resource.url}
+              </a>
+            ) : (
+              <span>{resource.url}</span>
+            )
+          ) : null}
+          {resource.content ? <pre className="connectors-content">{resource.content}</pre> : null}
+          <button type="button" className="btn btn-primary" disabled={browser.normalizing} onClick={browser.normalize}>
+            {browser.normalizing ? 'Normalizing…' : 'Normalize'}
+          </button>
+        </article>
+      ) : null}
+      {doc ? (
+        <article className="connectors-doc" aria-label="Normalized document">
+          <h3>Normalized — {doc.title}</h3>
+          {(doc.sections ?? []).map((s, i) => (
+            <section key={i}>
+              <h4>{s.heading}</h4>
+              <p className="connectors-doc-body">{s.body}</p>
+            </section>
+          ))}
+        </article>
+      ) : null}
+    </section>
+  );
+}

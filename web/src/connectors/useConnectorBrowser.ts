@@ -1,0 +1,111 @@
+// What the connectors view browses: the list, the selected connector's resources, the open
+// resource and its normalised document. Answers for a selection or resource no longer current
+// are dropped.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Client, ConnectorDocView, ConnectorResourceView, ConnectorSummary } from '../api';
+
+export type ConnectorBrowserClient = Pick<
+  Client,
+  'connectorsList' | 'connectorsResources' | 'connectorsResource' | 'connectorsNormalize'
+>;
+
+function messageOf(err: unknown): string {
+  return (err instanceof Error && err.message) || 'connectors request failed';
+}
+
+export function useConnectorBrowser(client: ConnectorBrowserClient) {
+  const [connectors, setConnectors] = useState<ConnectorSummary[]>([]);
+  const [loaded, setLoaded] = useState(false);
+  const [selected, setSelected] = useState<string | null>(null);
+  const [resources, setResources] = useState<ConnectorResourceView[]>([]);
+  const [resource, setResource] = useState<ConnectorResourceView | null>(null);
+  const [doc, setDoc] = useState<ConnectorDocView | null>(null);
+  const [normalizing, setNormalizing] = useState(false);
+  const [error, setError] = useState('');
+  // Bumped on every selection and on every open; an answer with an older mark is stale.
+  const selection = useRef(0);
+  const opening = useRef(0);
+
+  useEffect(() => {
+    let alive = true;
+    setError('');
+    client.connectorsList().then(
+      (list) => {
+        if (!alive) return;
+        setConnectors(list);
+        setLoaded(true);
+        setSelected((current) => current ?? list[0]?.id ?? null);
+      },
+      (err: unknown) => {
+        if (!alive) return;
+        setLoaded(true);
+        setError(messageOf(err));
+      },
+    );
+    return () => {
+      alive = false;
+      selection.current += 1;
+      opening.current += 1;
+    };
+  }, [client]);
+
+  useEffect(() => {
+    const mark = ++selection.current;
+    opening.current += 1;
+    setResource(null);
+    setDoc(null);
+    setError('');
+    setResources([]);
+    if (!selected) return;
+    client.connectorsResources(selected).then(
+      (list) => mark === selection.current && setResources(list),
+      (err: unknown) => mark === selection.current && setError(messageOf(err)),
+    );
+  }, [client, selected]);
+
+  const open = useCallback(
+    (resourceId: string) => {
+      if (!selected) return;
+      const mark = ++opening.current;
+      setDoc(null);
+      setError('');
+      setNormalizing(false);
+      client.connectorsResource(selected, resourceId).then(
+        (answer) => mark === opening.current && setResource(answer),
+        (err: unknown) => {
+          if (mark !== opening.current) return;
+          setResource(null);
+          setError(messageOf(err));
+        },
+      );
+    },
+    [client, selected],
+  );
+
+  const normalize = useCallback(() => {
+    if (!selected || !resource) return;
+    const mark = opening.current;
+    setNormalizing(true);
+    client
+      .connectorsNormalize(selected, resource.id)
+      .then(
+        (answer) => mark === opening.current && setDoc(answer),
+        (err: unknown) => mark === opening.current && setError(messageOf(err)),
+      )
+      .finally(() => mark === opening.current && setNormalizing(false));
+  }, [client, selected, resource]);
+
+  return {
+    connectors,
+    loaded,
+    selected,
+    select: setSelected,
+    resources,
+    resource,
+    open,
+    doc,
+    normalize,
+    normalizing,
+    error,
+  };
+}
