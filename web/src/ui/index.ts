@@ -30,6 +30,4 @@ export {
   type ToastVariant,
 } from './Toast';
 export { SAFETY_EXPLANATIONS, SafetyBadge, type SafetyBadgeProps } from './SafetyBadge';
-export { CatalogSearch, type CatalogSearchProps } from './CatalogSearch';
-export { catalogMatch } from './catalogMatch';
 export { isWebAddress } from './webAddress';
