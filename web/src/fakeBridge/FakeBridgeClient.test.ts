@@ -277,6 +277,23 @@ describe('catalogs', () => {
   });
 });
 
+describe('document library', () => {
+  it('lists the two demo documents, finds the glossary and counts their chunks', async () => {
+    const client = new FakeBridgeClient();
+    const list = await client.doclibList();
+    expect(list.map((doc) => [doc.name, doc.chunks, doc.status])).toEqual([
+      ['glossary.md', 3, 'ready'],
+      ['architecture-review.pdf', 12, 'ready'],
+    ]);
+    expect(list[0].ingestedAt - list[1].ingestedAt).toBe(1000);
+    expect((await client.doclibGet('unknown')).id).toBe('doc_demo1');
+    expect(await client.doclibSearch('pricing')).toEqual([
+      expect.objectContaining({ docId: 'doc_demo1', title: 'glossary.md (1)', body: '…pricing…', distance: 0.2 }),
+    ]);
+    expect(await client.doclibStatus()).toMatchObject({ documents: 2, chunks: 15, staleChunks: 0 });
+  });
+});
+
 describe('connectors', () => {
   it('lists the four built-in connectors, all ready, unless the options give a list', async () => {
     const builtIn = await new FakeBridgeClient().connectorsList();

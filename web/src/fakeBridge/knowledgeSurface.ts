@@ -1,5 +1,5 @@
 // Knowledge base, document library, session notes, Mind and the learned profile of
-// the demo engine. The notes are complete; the rest answer the options or valid empty records.
+// the demo engine. The notes and the document library are complete; the rest answer the options or valid empty records.
 import type { DocLibClient } from '../api/surfaces/docLib';
 import type { KBClient } from '../api/surfaces/kb';
 import type { MindClient } from '../api/surfaces/mind';
@@ -8,6 +8,7 @@ import type { UserMindClient } from '../api/surfaces/userMind';
 import { MindError } from '../api/core/errors';
 import type { KBState } from '../api/types/knowledge';
 import type { UserMindProfileResponse } from '../api/types/mind';
+import { BUILTIN_LIBRARY } from './builtinLibrary';
 import { BUILTIN_NOTES, deleteNoteForPage, notDeleted } from './builtinNotes';
 import { BASELINE_TWIN_DOCS, BASELINE_TWIN_ENTITIES, TWIN_LAST_RUN } from './builtinData';
 import { copy } from './copy';
@@ -101,7 +102,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
     },
 
     async doclibList() {
-      return [];
+      return copy([...BUILTIN_LIBRARY]);
     },
     async doclibUpload(file) {
       return {
@@ -116,14 +117,24 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
       };
     },
     async doclibGet(id) {
-      return { id, name: id, kind: 'text', bytes: 0, sha256: '', chunks: 0, status: 'ready', ingestedAt: 0 };
+      return copy(BUILTIN_LIBRARY.find((doc) => doc.id === id) ?? BUILTIN_LIBRARY[0]);
     },
     async doclibDelete() {},
-    async doclibSearch() {
-      return [];
+    async doclibSearch(query) {
+      return [
+        {
+          docId: 'doc_demo1',
+          docName: 'glossary.md',
+          title: 'glossary.md (1)',
+          body: `…${query}…`,
+          distance: 0.2,
+          sourceUri: 'doclib://doc_demo1',
+        },
+      ];
     },
     async doclibStatus() {
-      return { available: true, backend: 'sqlite-vec', documents: 0, chunks: 0, staleChunks: 0 };
+      const chunks = BUILTIN_LIBRARY.reduce((sum, doc) => sum + doc.chunks, 0);
+      return { available: true, backend: 'sqlite-vec', documents: BUILTIN_LIBRARY.length, chunks, staleChunks: 0 };
     },
 
     async sessionNotes() {
