@@ -21,7 +21,7 @@ import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
 import { UpdateBanner, useUpdater } from '../updater';
-import { initDebugLogger, type DebugLoggerHandle } from './placeholderHooks';
+import { initDebugLogger, type DebugLoggerHandle } from '../diagnostics';
 import * as Panels from './placeholderPanels';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';

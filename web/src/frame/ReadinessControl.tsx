@@ -3,7 +3,7 @@ import type { Client, PersonaSummary, ReadinessResponse } from '../api';
 import { Icon } from '../ui';
 import { usePopoverPanel } from '../overlays';
 import type { UseUpdaterResult } from '../updater';
-import { useRecentWarnings } from './placeholderHooks';
+import { useRecentWarnings } from '../diagnostics';
 import { summarizeReadiness } from './readiness';
 import { StatusPopover } from './StatusPopover';
 

@@ -3,7 +3,7 @@
 import type { Client, CodingRunSummary } from '../api';
 import { Drawer } from '../overlays';
 import { Icon } from '../ui';
-import type { DebugLoggerHandle } from './placeholderHooks';
+import type { DebugLoggerHandle } from '../diagnostics';
 import { ViewPlaceholder } from './placeholders';
 
 export interface RunLogDrawerProps {
