@@ -1,5 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { watchErrors } from './support/pageErrors';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine } from './support/stubEngine';
 
 // The command palette on the demo engine, driven by the keyboard as a user would.
 
@@ -96,4 +97,23 @@ test('the recent views lead the list, the shown one left out', async ({ page }) 
   await expect(rows(page)).toHaveCount(TABLE.length + 3);
   await page.keyboard.press('Enter');
   await expect(shownView(page)).toHaveAttribute('data-view', 'mind');
+});
+
+test('against an engine that turns flags off, only the allowed commands are listed', async ({ page }) => {
+  const off = ['ui.view.mind', 'ui.view.flow', 'ui.feedback.reportProblem'];
+  const engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    '/api/feature-flags': { body: { flags: Object.fromEntries(off.map((key) => [key, false])) } },
+  });
+  try {
+    await pointPageAt(page, engine);
+    await page.goto('/');
+    await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 15_000 });
+    await page.keyboard.press('Control+k');
+    await expect(rows(page).locator('.command-menu-label')).toHaveText(
+      TABLE.filter((label) => !['Go to Mind', 'Go to Flow', 'Report a problem'].includes(label)),
+    );
+  } finally {
+    engine.stop();
+  }
 });
