@@ -30,7 +30,8 @@ std::vector<std::string_view> split(std::string_view s, char by) {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const auto at = s.find(by, start);
-    parts.push_back(s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    parts.push_back(
+        s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return parts;
     start = at + 1;
   }
@@ -39,7 +40,8 @@ std::vector<std::string_view> split(std::string_view s, char by) {
 bool identifier(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-')) return false;
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'))
+      return false;
   return true;
 }
 
@@ -106,22 +108,29 @@ Result<Release> parse_manifest(std::string_view document) {
   const auto version = text("version");
   if (!version || !parse_version(*version)) return failed("manifest has no valid version");
   const auto platforms = json.find("platforms");
-  if (platforms == json.end() || !platforms->is_object()) return failed("manifest has no linux-x86_64 entry");
+  if (platforms == json.end() || !platforms->is_object())
+    return failed("manifest has no linux-x86_64 entry");
   const auto entry = platforms->find(kPlatformKey);
-  if (entry == platforms->end() || !entry->is_object()) return failed("manifest has no linux-x86_64 entry");
+  if (entry == platforms->end() || !entry->is_object())
+    return failed("manifest has no linux-x86_64 entry");
   const auto url = entry->find("url");
   const auto signature = entry->find("signature");
-  if (url == entry->end() || !url->is_string() || signature == entry->end() || !signature->is_string())
+  if (url == entry->end() || !url->is_string() || signature == entry->end() ||
+      !signature->is_string())
     return failed("manifest's linux-x86_64 entry needs url and signature");
-  return Release{std::string(strip_v(*version)), text("notes").value_or(""), text("pub_date").value_or(""),
-                 url->get<std::string>(), signature->get<std::string>()};
+  return Release{std::string(strip_v(*version)), text("notes").value_or(""),
+                 text("pub_date").value_or(""), url->get<std::string>(),
+                 signature->get<std::string>()};
 }
 
-Result<std::optional<Release>> newer_release(std::string_view document, std::string_view current_version) {
+Result<std::optional<Release>> newer_release(std::string_view document,
+                                             std::string_view current_version) {
   auto release = parse_manifest(document);
   if (!release) return Error{release.error()};
   const auto current = parse_version(current_version);
-  if (!current) return Error{"update check failed: running version is not a version: " + std::string(current_version)};
+  if (!current)
+    return Error{"update check failed: running version is not a version: " +
+                 std::string(current_version)};
   if (compare_versions(*parse_version(release.value().version), *current) <= 0)
     return std::optional<Release>{};
   return std::optional<Release>{std::move(release.value())};

@@ -37,6 +37,7 @@ struct Release {
 Result<Release> parse_manifest(std::string_view document);
 
 // The release when it is strictly newer than the running version, else none.
-Result<std::optional<Release>> newer_release(std::string_view document, std::string_view current_version);
+Result<std::optional<Release>> newer_release(std::string_view document,
+                                             std::string_view current_version);
 
 }  // namespace orvia::updater

@@ -5,13 +5,23 @@
 namespace orvia::updater {
 namespace {
 
-int order(const char* a, const char* b) { return compare_versions(*parse_version(a), *parse_version(b)); }
+int order(const char* a, const char* b) {
+  return compare_versions(*parse_version(a), *parse_version(b));
+}
 
 TEST(VersionOrder, FollowsSemanticVersioning) {
-  struct Case { const char* lower; const char* higher; };
-  for (const auto& [lower, higher] : std::initializer_list<Case>{
-           {"0.3.4", "0.3.5"}, {"0.3.9", "0.3.10"}, {"0.9.0", "1.0.0"}, {"1.0.0-rc.1", "1.0.0"},
-           {"1.0.0-alpha", "1.0.0-alpha.1"}, {"1.0.0-alpha.2", "1.0.0-alpha.10"}, {"1.0.0-2", "1.0.0-alpha"}}) {
+  struct Case {
+    const char* lower;
+    const char* higher;
+  };
+  for (const auto& [lower, higher] :
+       std::initializer_list<Case>{{"0.3.4", "0.3.5"},
+                                   {"0.3.9", "0.3.10"},
+                                   {"0.9.0", "1.0.0"},
+                                   {"1.0.0-rc.1", "1.0.0"},
+                                   {"1.0.0-alpha", "1.0.0-alpha.1"},
+                                   {"1.0.0-alpha.2", "1.0.0-alpha.10"},
+                                   {"1.0.0-2", "1.0.0-alpha"}}) {
     EXPECT_LT(order(lower, higher), 0) << lower << " < " << higher;
     EXPECT_GT(order(higher, lower), 0) << higher << " > " << lower;
   }
@@ -19,11 +29,13 @@ TEST(VersionOrder, FollowsSemanticVersioning) {
 }
 
 TEST(VersionOrder, RejectsWhatIsNotAVersion) {
-  for (const char* text : {"", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "1.2.3-", "1.2.3-01", "1.2.3+", "latest"})
+  for (const char* text :
+       {"", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "1.2.3-", "1.2.3-01", "1.2.3+", "latest"})
     EXPECT_FALSE(parse_version(text)) << text;
 }
 
-constexpr const char* kManifest = R"({"version": "v0.4.0", "notes": "Fixes", "pub_date": "2026-12-01T00:00:00Z",
+constexpr const char* kManifest =
+    R"({"version": "v0.4.0", "notes": "Fixes", "pub_date": "2026-12-01T00:00:00Z",
   "platforms": {"linux-x86_64": {"url": "https://releases.example/orvia-0.4.0.tar.gz", "signature": "c2ln"}}})";
 
 TEST(Manifest, GivesTheReleaseOnlyWhenStrictlyNewer) {
@@ -42,10 +54,14 @@ TEST(Manifest, GivesTheReleaseOnlyWhenStrictlyNewer) {
 }
 
 TEST(Manifest, NamesTheCauseOfAFailure) {
-  struct Case { std::string document; const char* error; };
+  struct Case {
+    std::string document;
+    const char* error;
+  };
   const std::vector<Case> cases = {
       {"{not json", "update check failed: manifest is not valid JSON"},
-      {R"({"version": "soon", "platforms": {}})", "update check failed: manifest has no valid version"},
+      {R"({"version": "soon", "platforms": {}})",
+       "update check failed: manifest has no valid version"},
       {R"({"version": "1.0.0", "platforms": {"windows-x86_64": {"url": "u", "signature": "s"}}})",
        "update check failed: manifest has no linux-x86_64 entry"},
       {R"({"version": "1.0.0", "platforms": {"linux-x86_64": {"url": "u"}}})",

@@ -8,9 +8,11 @@ bool is_https(std::string_view url) {
 }
 
 Result<std::optional<Release>> check_for_update(ReleaseFeed& feed, const std::string& endpoint,
-                                                std::string_view current_version, const Headers& headers,
+                                                std::string_view current_version,
+                                                const Headers& headers,
                                                 std::chrono::milliseconds timeout) {
-  if (!is_https(endpoint)) return Error{"update check failed: the release endpoint is not an HTTPS address"};
+  if (!is_https(endpoint))
+    return Error{"update check failed: the release endpoint is not an HTTPS address"};
   auto document = feed.fetch(endpoint, headers, timeout);
   if (!document) return Error{document.error()};
   auto release = newer_release(document.value(), current_version);

@@ -26,7 +26,8 @@ class ReleaseFeed {
 bool is_https(std::string_view url);
 
 Result<std::optional<Release>> check_for_update(ReleaseFeed& feed, const std::string& endpoint,
-                                                std::string_view current_version, const Headers& headers,
+                                                std::string_view current_version,
+                                                const Headers& headers,
                                                 std::chrono::milliseconds timeout);
 
 }  // namespace orvia::updater

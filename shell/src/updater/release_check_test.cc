@@ -8,7 +8,8 @@ namespace {
 class FakeFeed : public ReleaseFeed {
  public:
   explicit FakeFeed(Result<std::string> answer) : answer_(std::move(answer)) {}
-  Result<std::string> fetch(const std::string& url, const Headers& headers, std::chrono::milliseconds) override {
+  Result<std::string> fetch(const std::string& url, const Headers& headers,
+                            std::chrono::milliseconds) override {
     ++calls;
     last_url = url;
     last_headers = headers;
@@ -32,7 +33,8 @@ const std::string kEndpoint = "https://releases.example/main/latest.json";
 
 TEST(ReleaseCheck, SendsTheHeadersAsGivenAndFindsANewerRelease) {
   FakeFeed feed(manifest("0.4.0", "https://releases.example/orvia.tar.gz"));
-  const Headers headers = {{"Accept", "application/octet-stream"}, {"Authorization", "Bearer t0ken"}};
+  const Headers headers = {{"Accept", "application/octet-stream"},
+                           {"Authorization", "Bearer t0ken"}};
   const auto found = check_for_update(feed, kEndpoint, "0.3.4", headers, kTimeout);
   ASSERT_TRUE(found) << found.error();
   ASSERT_TRUE(found.value());
@@ -42,7 +44,11 @@ TEST(ReleaseCheck, SendsTheHeadersAsGivenAndFindsANewerRelease) {
 }
 
 TEST(ReleaseCheck, Refusals) {
-  struct Case { std::string endpoint; Result<std::string> answer; std::string error; };
+  struct Case {
+    std::string endpoint;
+    Result<std::string> answer;
+    std::string error;
+  };
   const std::vector<Case> cases = {
       {"http://releases.example/main/latest.json", std::string("{}"),
        "update check failed: the release endpoint is not an HTTPS address"},
