@@ -1,18 +1,10 @@
 import { expect, test, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
 
 // The composer over the demo engine's catalogs (4 skills, 6 agents, 4 connectors), hosted on a
 // bare page the way the conversation view hosts it.
 
-let pageErrors: string[] = [];
-
-test.beforeEach(({ page }) => {
-  pageErrors = [];
-  page.on('pageerror', (err) => pageErrors.push(err.message));
-});
-
-test.afterEach(() => {
-  expect(pageErrors).toEqual([]);
-});
+failOnPageErrors();
 
 const field = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const mentionList = (page: Page) => page.getByRole('listbox', { name: 'Mention a skill, agent, or connector' });

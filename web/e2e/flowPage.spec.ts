@@ -1,24 +1,16 @@
 import { expect, test, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
 
 // The flow page on the demo engine: published flows run into their history, drafts are edited
 // and published.
 
 test.describe.configure({ timeout: 60_000 });
 
-let pageErrors: string[] = [];
+failOnPageErrors({ consoleErrors: true });
 
 test.beforeEach(async ({ page }) => {
-  pageErrors = [];
-  page.on('pageerror', (err) => pageErrors.push(err.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') pageErrors.push(message.text());
-  });
   await page.goto('/?demo');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Flow', exact: true }).click();
-});
-
-test.afterEach(() => {
-  expect(pageErrors).toEqual([]);
 });
 
 const briefing = (page: Page) => page.getByRole('button', { name: /^Failed Jobs Briefing/ });

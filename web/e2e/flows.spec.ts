@@ -1,10 +1,11 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
 
 // The flow editor on the demo engine: a new draft on the canvas, edited as a user would.
 
 test.describe.configure({ timeout: 60_000 });
 
-let pageErrors: string[] = [];
+failOnPageErrors({ consoleErrors: true });
 
 const nodeCard = (page: Page, label: string) => page.getByRole('group', { name: label, exact: true });
 const canvasNode = (page: Page, id: string) => page.locator(`.react-flow__node[data-id="${id}"]`);
@@ -38,18 +39,6 @@ async function centre(locator: Locator) {
   if (!box) throw new Error('no box');
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
-
-test.beforeEach(async ({ page }) => {
-  pageErrors = [];
-  page.on('pageerror', (err) => pageErrors.push(err.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') pageErrors.push(message.text());
-  });
-});
-
-test.afterEach(() => {
-  expect(pageErrors).toEqual([]);
-});
 
 test('the canvas code loads only when a draft first shows it', async ({ page }) => {
   const scripts: string[] = [];

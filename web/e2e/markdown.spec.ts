@@ -1,17 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
 
 // A hostile reply and its hostile report, rendered the way a conversation renders them.
 
-let pageErrors: string[] = [];
-
-test.beforeEach(async ({ page }) => {
-  pageErrors = [];
-  page.on('pageerror', (err) => pageErrors.push(err.message));
-});
-
-test.afterEach(() => {
-  expect(pageErrors).toEqual([]);
-});
+failOnPageErrors();
 
 const executed = (page: Page) => page.evaluate(() => (window as { __executed?: string }).__executed ?? 'nothing');
 

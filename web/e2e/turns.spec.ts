@@ -1,18 +1,10 @@
 import { expect, test, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
 
 // The turn view over the demo engine's paced chat script, hosted on a bare page the way the
 // conversation view hosts it.
 
-let pageErrors: string[] = [];
-
-test.beforeEach(({ page }) => {
-  pageErrors = [];
-  page.on('pageerror', (err) => pageErrors.push(err.message));
-});
-
-test.afterEach(() => {
-  expect(pageErrors).toEqual([]);
-});
+failOnPageErrors();
 
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
 const field = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
