@@ -23,7 +23,7 @@ build-shell:
 # Type check, lint and format of the web interface; format of the shell's C++.
 check: setup
 	cd web && npm run check
-	find shell/src shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
+	find shell/src shell/bench shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
 	  xargs -0 clang-format --dry-run --Werror
 
 # The checks come first, so a style fault fails before the long build.
@@ -58,8 +58,9 @@ demo: setup build-web
 
 bench: setup build-web
 	cmake -S shell -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCH=ON >/dev/null
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench orvia_startup_bench
 	$(BENCH_DIR)/orvia_bench
+	scripts/desktop-session $(BENCH_DIR)/orvia_startup_bench
 	cd web && node scripts/bundle-size.mjs
 	cd web && node scripts/composer-bench.mjs
 	cd web && node scripts/turns-bench.mjs

@@ -35,7 +35,7 @@ function(orvia_asset_table name)
 endfunction()
 
 orvia_asset_table(embedded_assets)
-foreach(target orvia orvia_unit_tests orvia_bench)
+foreach(target orvia orvia_unit_tests orvia_bench orvia_startup_bench)
   if(TARGET ${target})
     target_sources(${target} PRIVATE "${embedded_assets_SOURCE}")
   endif()
