@@ -1,7 +1,7 @@
 import { forwardRef } from 'react';
 import type { LogEntry, PersonaSummary, ReadinessCheck, ReadinessResponse } from '../api';
 import type { PopoverAlign, PopoverPlacement } from '../overlays';
-import { SAFETY_EXPLANATIONS } from '../ui';
+import { safetyMode } from '../ui';
 import type { UseUpdaterResult } from '../updater';
 
 export interface StatusPopoverProps {
@@ -15,10 +15,6 @@ export interface StatusPopoverProps {
   onOpenSettings: () => void;
   onReportProblem: () => void;
   onSendFeedback: () => void;
-}
-
-function safetyLabel(persona: PersonaSummary): string {
-  return persona.readOnly && persona.safetyLabel !== 'read-only' ? 'prd-lockdown' : persona.safetyLabel;
 }
 
 function CheckRow({
@@ -59,7 +55,7 @@ export const StatusPopover = forwardRef<HTMLDivElement, StatusPopoverProps>(func
   },
   ref,
 ) {
-  const label = persona ? safetyLabel(persona) : '';
+  const safety = persona ? safetyMode(persona.safetyLabel, persona.readOnly) : null;
   return (
     <div
       ref={ref}
@@ -75,10 +71,10 @@ export const StatusPopover = forwardRef<HTMLDivElement, StatusPopoverProps>(func
           Refresh
         </button>
       </div>
-      {persona ? (
+      {persona && safety ? (
         <div className="status-persona">
-          <span>{persona.displayName}</span> <span className="status-safety">{label}</span>
-          <p>{SAFETY_EXPLANATIONS[label] ?? SAFETY_EXPLANATIONS['prd-lockdown']}</p>
+          <span>{persona.displayName}</span> <span className="status-safety">{safety.mode}</span>
+          <p>{safety.explanation}</p>
         </div>
       ) : null}
       <section className="status-section">

@@ -29,5 +29,5 @@ export {
   type ToastProviderProps,
   type ToastVariant,
 } from './Toast';
-export { SAFETY_EXPLANATIONS, SafetyBadge, type SafetyBadgeProps } from './SafetyBadge';
+export { SAFETY_EXPLANATIONS, SafetyBadge, safetyMode, type SafetyBadgeProps, type SafetyMode } from './SafetyBadge';
 export { isWebAddress } from './webAddress';
