@@ -1,6 +1,7 @@
 // The conversation view in Chromium with a 500-turn chat: the time until the transcript is drawn,
-// a scroll of the transcript from top to bottom (frames over 16.7 ms), and the time per keystroke
-// of typing 200 characters into the composer.
+// a scroll of the transcript from top to bottom (frames over 16.7 ms) beside the same scroll of a
+// static copy of its markup (what the browser alone costs here), and the time per keystroke of
+// typing 200 characters into the composer.
 import { chromium } from '@playwright/test';
 import { preview } from 'vite';
 
@@ -26,34 +27,54 @@ try {
     .waitFor({ state: 'attached', timeout: 60_000 });
   console.log(`conversation, ${TURNS}-turn chat: drawn ${Date.now() - started} ms after navigation`);
 
-  const scroll = await transcript.evaluate(
-    (list, frameMs) =>
-      new Promise((resolve) => {
-        list.scrollTop = 0;
-        const frames = [];
-        let last = performance.now();
-        const step = () => {
-          const now = performance.now();
-          frames.push(now - last);
-          last = now;
-          if (list.scrollTop + list.clientHeight >= list.scrollHeight - 1) {
-            const measured = frames.slice(1);
-            return resolve({
-              frames: measured.length,
-              longest: Math.max(...measured),
-              slow: measured.filter((f) => f > frameMs).length,
-              verySlow: measured.filter((f) => f > 50).length,
-            });
-          }
-          list.scrollTop += 600;
-          globalThis.requestAnimationFrame(step);
-        };
+  // A scroll from top to bottom, 600 px per frame; the frame times it took.
+  const measureScroll = (list, frameMs) =>
+    new Promise((resolve) => {
+      list.scrollTop = 0;
+      const frames = [];
+      let last = performance.now();
+      const step = () => {
+        const now = performance.now();
+        frames.push(now - last);
+        last = now;
+        if (list.scrollTop + list.clientHeight >= list.scrollHeight - 1) {
+          const measured = frames.slice(1);
+          return resolve({
+            frames: measured.length,
+            mean: measured.reduce((a, b) => a + b, 0) / measured.length,
+            longest: Math.max(...measured),
+            slow: measured.filter((f) => f > frameMs).length,
+            verySlow: measured.filter((f) => f > 50).length,
+          });
+        }
+        list.scrollTop += 600;
         globalThis.requestAnimationFrame(step);
-      }),
-    FRAME_MS,
-  );
+      };
+      globalThis.requestAnimationFrame(step);
+    });
+  const report = (label, scroll) =>
+    console.log(
+      `conversation, ${TURNS}-turn chat: ${label} in ${scroll.frames} frames, mean ${scroll.mean.toFixed(1)} ms, longest ${scroll.longest.toFixed(1)} ms, ${scroll.slow} over 16.7 ms, ${scroll.verySlow} over 50 ms`,
+    );
+
+  await page.addScriptTag({ content: `globalThis.measureScroll = ${measureScroll.toString()};` });
+
+  const scroll = await transcript.evaluate((list, frameMs) => globalThis.measureScroll(list, frameMs), FRAME_MS);
+  report('scroll', scroll);
+  // Reference: the same markup as a static copy, no React and no handlers, in the same place.
+  const reference = await transcript.evaluate((list, frameMs) => {
+    const copy = list.cloneNode(true);
+    copy.removeAttribute('aria-label');
+    list.after(copy);
+    list.style.display = 'none';
+    return globalThis.measureScroll(copy, frameMs).finally(() => {
+      copy.remove();
+      list.style.display = '';
+    });
+  }, FRAME_MS);
+  report('scroll of a static copy', reference);
   console.log(
-    `conversation, ${TURNS}-turn chat: scroll in ${scroll.frames} frames, longest ${scroll.longest.toFixed(1)} ms, ${scroll.slow} over 16.7 ms, ${scroll.verySlow} over 50 ms`,
+    `conversation, ${TURNS}-turn chat: mean frame ${(scroll.mean / reference.mean).toFixed(2)}x the static copy's`,
   );
 
   const composer = page.getByRole('textbox', { name: 'Message the assistant' });
