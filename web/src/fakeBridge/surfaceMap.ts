@@ -1,5 +1,6 @@
 import type { Client } from '../api/client';
 import { createFakeBridgeSurface } from './bridgeSurface';
+import { createFakeBuildRuns } from './buildRunSurface';
 import { createFakeChat } from './chatSurface';
 import { createFakeCodingRuns } from './codingRunSurface';
 import { createFakeConnectors } from './connectorsSurface';
@@ -24,5 +25,6 @@ export function createFakeSurfaces(state: FakeState): Client {
     ...createFakeWorkflows(state),
     ...createFakeFlows(),
     ...createFakeCodingRuns(),
+    ...createFakeBuildRuns(state),
   };
 }

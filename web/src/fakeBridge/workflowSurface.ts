@@ -1,16 +1,14 @@
-// Projects, briefs, dashboards, build runs, process triage and the invoice desk of the demo
-// engine. Dashboards are complete (dashboardSurface.ts), flows and coding runs have surfaces of
+// Projects, briefs, dashboards, process triage and the invoice desk of the demo engine.
+// Dashboards are complete (dashboardSurface.ts), flows, coding and build runs have surfaces of
 // their own; the rest is minimal: valid empty or canned records that never move; the workflow
 // simulations replace them.
 import type { BriefClient } from '../api/surfaces/brief';
-import type { BuildRunClient } from '../api/surfaces/buildRun';
 import type { DashboardClient } from '../api/surfaces/dashboard';
 import type { InvoiceDeskClient } from '../api/surfaces/invoiceDesk';
 import type { ProcessTriageClient } from '../api/surfaces/processTriage';
 import type { ProjectClient } from '../api/surfaces/project';
 import { BriefError } from '../api/core/errors';
 import type { BriefSession } from '../api/types/brief';
-import type { BuildRunView } from '../api/types/buildRun';
 import { copy } from './copy';
 import { createFakeDashboards } from './dashboardSurface';
 import type { FakeState } from './state';
@@ -19,20 +17,9 @@ type Workflows = ProjectClient &
   BriefClient &
   Omit<DashboardClient, 'listFlows' | 'registerFlow' | 'runFlow' | 'flowHistory'> &
   ProcessTriageClient &
-  BuildRunClient &
   InvoiceDeskClient;
 
 const SPEC_PATH = 'spec/spec.md';
-const noop = () => {};
-
-const BUILD_RUN: BuildRunView = {
-  runId: 'build-demo-1',
-  projectId: 'demo-project',
-  phase: 'awaiting-spec-approval',
-  status: 'blocked',
-  package: { id: 'build-demo-1', projectId: 'demo-project', digest: 'sha256:demo' },
-  pendingApproval: { requestId: 'build-demo-1-spec', kind: 'spec', digest: 'sha256:demo' },
-};
 
 function noBriefSession(): never {
   throw new BriefError('no brief session', 404);
@@ -122,16 +109,6 @@ export function createFakeWorkflows(state: FakeState): Workflows {
       const subject = req.problemText || 'Business process triage';
       return { html: '', report: { subject } };
     },
-
-    createBuildRun: async () => copy(BUILD_RUN),
-    getBuildRun: async () => copy(BUILD_RUN),
-    listBuildRuns: async () => [copy(BUILD_RUN)],
-    approveBuildRun: async () => copy(BUILD_RUN),
-    cancelBuildRun: async () => copy(BUILD_RUN),
-    async getBuildRunArtifact(_runId, stage) {
-      return `# ${stage}\n\n(no artifact)\n`;
-    },
-    streamBuildRunEvents: () => noop,
 
     async registerInvoiceDeskCase(intakeCaseId, systemId) {
       return {
