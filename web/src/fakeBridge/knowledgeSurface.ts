@@ -1,5 +1,6 @@
 // Knowledge base, document library, session notes, Mind and the learned profile of
-// the demo engine. The notes and the document library are complete; the rest answer the options or valid empty records.
+// the demo engine. The notes, the document library and the Mind are complete; the rest answer the options or valid
+// empty records.
 import type { DocLibClient } from '../api/surfaces/docLib';
 import type { KBClient } from '../api/surfaces/kb';
 import type { MindClient } from '../api/surfaces/mind';
@@ -12,11 +13,10 @@ import { BUILTIN_LIBRARY } from './builtinLibrary';
 import { BUILTIN_NOTES, deleteNoteForPage, notDeleted } from './builtinNotes';
 import { BASELINE_TWIN_DOCS, BASELINE_TWIN_ENTITIES, TWIN_LAST_RUN } from './builtinData';
 import { copy } from './copy';
+import { DEMO_MIND_DETAILS, DEMO_MIND_GRAPH, DEMO_MIND_SESSIONS } from './showcase/demoMind';
 import type { FakeState } from './state';
 
 type Knowledge = KBClient & DocLibClient & NotesClient & MindClient & UserMindClient;
-
-const EMPTY_GRAPH = { nodes: [], links: [] };
 
 function emptyProfile(): UserMindProfileResponse {
   const field = { value: '', confidence: 0, source: 'inferred' as const };
@@ -150,18 +150,21 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
       deleteNoteForPage(name);
     },
 
-    mindGraph: () => mindCall(() => copy(mind.graph ?? EMPTY_GRAPH)),
-    mindEntities: () => mindCall(() => copy(mind.entities ?? EMPTY_GRAPH)),
+    mindGraph: () => mindCall(() => copy(mind.graph ?? DEMO_MIND_GRAPH)),
+    mindEntities: () => mindCall(() => copy(mind.entities ?? DEMO_MIND_GRAPH)),
     summarizeMind: (sessionId) =>
       mindCall(() => {
         record.lastMindSummarizeSession = sessionId;
         return copy(mind.summarizeResult ?? { ok: true });
       }),
-    mindSessions: () => mindCall(() => copy(mind.sessions ?? [])),
+    mindSessions: () => mindCall(() => copy(mind.sessions ?? [...DEMO_MIND_SESSIONS])),
     mindSessionDetail: (id) =>
       mindCall(() => {
         if (mind.sessionDetail?.id === id) return copy(mind.sessionDetail);
-        throw new MindError('session not found', 404);
+        const session = DEMO_MIND_SESSIONS.find((s) => s.id === id);
+        if (!session) throw new MindError('session not found', 404);
+        const detail = DEMO_MIND_DETAILS[id];
+        return copy({ id, title: session.title, summary: detail?.summary ?? '', events: detail?.events ?? [] });
       }),
     renameMindSession: (id, title) =>
       mindCall(() => {
