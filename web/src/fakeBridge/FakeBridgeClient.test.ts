@@ -343,6 +343,21 @@ describe('log ring', () => {
     ]);
   });
 
+  it('a throwing log subscriber is reported, and the others and the push go on', async () => {
+    const client = new FakeBridgeClient();
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const broken = () => {
+      throw new Error('broken log view');
+    };
+    client.streamLogs(broken, broken);
+    const live: string[] = [];
+    client.streamLogs((e) => live.push(e.msg));
+    client.pushLog({ msg: 'engine' });
+    await client.postLogs([{ id: 'fe-1', ts: 1, level: 'info', src: 'frontend', msg: 'page' }]);
+    expect(live).toEqual(['engine', 'page']);
+    expect(logged).toHaveBeenCalledTimes(3);
+  });
+
   it('puts the ring into the bug report with its counts', async () => {
     const client = new FakeBridgeClient({
       workspace: { id: 'ws-x', systems: [{ sid: 'DEV', client: '100', folder: 'f', credential: 'c' }] },

@@ -34,12 +34,21 @@ export const BUILTIN_NOTES: readonly (NoteSummary & { content: string })[] = [
   },
 ];
 
-const deletedForPage = new Set<string>();
+export const BUILTIN_NOTE_SUMMARIES: readonly NoteSummary[] = BUILTIN_NOTES.map(
+  ({ content: _, ...summary }) => summary,
+);
 
-export function deleteNoteForPage(name: string): void {
-  deletedForPage.add(name);
+// Deleted names per list in use (the built-in list or the one an option handed in), so a
+// delete from one list never hides a same-named note of another.
+const deletedForPage = new WeakMap<object, Set<string>>();
+
+export function deleteNoteForPage(list: object, name: string): void {
+  const deleted = deletedForPage.get(list) ?? new Set<string>();
+  deleted.add(name);
+  deletedForPage.set(list, deleted);
 }
 
-export function notDeleted<T extends { name: string }>(notes: readonly T[]): T[] {
-  return notes.filter((note) => !deletedForPage.has(note.name));
+export function notDeleted<T extends { name: string }>(list: readonly T[]): T[] {
+  const deleted = deletedForPage.get(list);
+  return deleted ? list.filter((note) => !deleted.has(note.name)) : [...list];
 }

@@ -163,22 +163,23 @@ export function defaultScript(request: ChatRequest, settings: ScriptSettings): C
   const inviting = settings.chatInvite && bare && !request.planMode;
   const systemIds = request.systemIds ?? [];
   const target = systemIds.length > 0 ? { systemId: systemIds[0] } : {};
-  // The engine also counts its system prompt, hence twice the page's estimate.
   const model = request.model || DEFAULT_MODEL;
+  const { kind: _kind, ...autoActivatedSkill } = HEALTH_CHECK_SKILL;
   const events: ChatEvent[] = [
     {
       kind: 'meta',
       personaId: 'read-write',
       scope: 'code',
       model: 'stub',
-      // Nothing attached: the engine's automatic choice attaches the health check, unless it
-      // proposes it as an invitation instead.
-      skillIds: bare && !inviting ? [HEALTH_CHECK_SKILL.id] : [...skillIds],
+      skillIds: [...skillIds],
       agentIds: [...agentIds],
+      // Nothing attached: the engine's automatic choice picks the health check.
+      ...(bare ? { autoActivatedSkill } : {}),
       ...(systemIds.length > 0 ? { systemIds: [...systemIds] } : {}),
     },
     {
       kind: 'prompt_estimate',
+      // The engine also counts its system prompt, hence twice the page's estimate.
       tokens: Math.round(2 * sendBasisOf(request)),
       contextWindow: request.model ? contextWindow(request.model) : DEFAULT_CONTEXT_BUDGET,
       model,

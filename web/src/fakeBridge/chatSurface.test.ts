@@ -27,7 +27,11 @@ describe('demo chat script', () => {
   it('answers the default turn with the page-visible estimate doubled and the auto-chosen skill', async () => {
     const { client, events, answer, kinds } = await run({}, ask('Show the company codes'));
     expect(kinds).toEqual(['meta', 'prompt_estimate', 'tool_call', 'tool_result', 'usage', 'done']);
-    expect(events[0]).toMatchObject({ skillIds: ['system-health-check'], agentIds: [] });
+    expect(events[0]).toMatchObject({
+      skillIds: [],
+      agentIds: [],
+      autoActivatedSkill: { id: 'system-health-check', title: 'System Health Check', confidence: 0.86 },
+    });
     // 3 + 4 + ceil(22 / 4) = 13, doubled.
     expect(events[1]).toEqual({ kind: 'prompt_estimate', tokens: 26, contextWindow: 100_000, model: 'gpt-4o-mini' });
     expect(answer).toBe('T001 has 2 company codes.');
@@ -37,6 +41,7 @@ describe('demo chat script', () => {
   it('routes to the named systems and counts against the model window', async () => {
     const { events } = await run({}, ask('x', { systemIds: ['QAS', 'DEV'], model: 'gpt-4-0613', skillIds: ['k'] }));
     expect(events[0]).toMatchObject({ systemIds: ['QAS', 'DEV'], skillIds: ['k'] });
+    expect(events[0]).not.toHaveProperty('autoActivatedSkill');
     expect(events[1]).toMatchObject({ contextWindow: 8_192, model: 'gpt-4-0613' });
     expect(events[2]).toMatchObject({ kind: 'tool_call', systemId: 'QAS' });
     expect(events[3]).toMatchObject({ kind: 'tool_result', systemId: 'QAS' });
@@ -75,14 +80,27 @@ describe('demo chat script', () => {
     expect((await run({}, ask('/graph'))).kinds.at(-1)).toBe('done');
   });
 
-  it('paces the default script: answer chunks before done, 1,170 ms in all', async () => {
+  it('paces the default script: answer chunks before done, 450 ms after the tool call, 1,170 ms in all', async () => {
     const client = new FakeBridgeClient({ chatPaced: true });
     const events: ChatEvent[] = [];
-    const answer = client.chat(ask('x'), (e) => events.push(e));
-    await vi.advanceTimersByTimeAsync(1169);
-    expect(events.map((e) => e.kind)).not.toContain('done');
-    await vi.advanceTimersByTimeAsync(1);
+    const delivered: [string, number][] = [];
+    const start = Date.now();
+    const answer = client.chat(ask('x'), (e) => {
+      events.push(e);
+      delivered.push([e.kind, Date.now() - start]);
+    });
+    await vi.advanceTimersByTimeAsync(1170);
     await expect(answer).resolves.toBe('T001 has 2 company codes.');
+    expect(delivered).toEqual([
+      ['meta', 0],
+      ['prompt_estimate', 120],
+      ['tool_call', 240],
+      ['tool_result', 690],
+      ['usage', 810],
+      ['assistant', 930],
+      ['assistant', 1050],
+      ['done', 1170],
+    ]);
     expect(events.filter((e) => e.kind === 'assistant').map((e) => (e as { text: string }).text)).toEqual([
       'T001 has 2 c',
       'ompany codes.',
@@ -100,6 +118,25 @@ describe('demo chat script', () => {
     controller.abort();
     await expect(outcome).resolves.toMatchObject({ name: 'AbortError', message: 'Aborted' });
     expect(events).toHaveLength(3);
+  });
+
+  it('a paced plan has no answer chunks and answers nothing', async () => {
+    const client = new FakeBridgeClient({ chatPaced: true });
+    const events: ChatEvent[] = [];
+    const answer = client.chat(ask('x', { planMode: true }), (e) => events.push(e));
+    await vi.advanceTimersByTimeAsync(2000);
+    await expect(answer).resolves.toBe('');
+    expect(events.map((e) => e.kind)).not.toContain('assistant');
+  });
+
+  it('delivers the chatEvents option as given, neither paced nor routed', async () => {
+    const chatEvents: ChatEvent[] = [
+      { kind: 'tool_call', toolCallId: 'x', toolName: 'T', arguments: {}, step: 1 },
+      { kind: 'done', text: 'given', steps: 1 },
+    ];
+    const { events, answer } = await run({ chatEvents, chatPaced: true }, ask('x', { systemIds: ['QAS'] }));
+    expect(events).toEqual(chatEvents);
+    expect(answer).toBe('given');
   });
 
   it('holds the stream open until the caller aborts', async () => {

@@ -10,7 +10,7 @@ import { MindError } from '../api/core/errors';
 import type { KBState } from '../api/types/knowledge';
 import type { UserMindProfileResponse } from '../api/types/mind';
 import { BUILTIN_LIBRARY } from './builtinLibrary';
-import { BUILTIN_NOTES, deleteNoteForPage, notDeleted } from './builtinNotes';
+import { BUILTIN_NOTE_SUMMARIES, BUILTIN_NOTES, deleteNoteForPage, notDeleted } from './builtinNotes';
 import { BASELINE_TWIN_DOCS, BASELINE_TWIN_ENTITIES, TWIN_LAST_RUN } from './builtinData';
 import { copy } from './copy';
 import { DEMO_MIND_DETAILS, DEMO_MIND_GRAPH, DEMO_MIND_SESSIONS } from './showcase/demoMind';
@@ -38,6 +38,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
   const kb = options.kb ?? {};
   const mind = options.mind ?? {};
   const docList = kb.docs ?? BASELINE_TWIN_DOCS;
+  const notesInUse = () => options.notes?.summaries ?? BUILTIN_NOTE_SUMMARIES;
   const docs = () => copy(docList);
 
   const derivedKBState = (scope: string): KBState => {
@@ -138,8 +139,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
     },
 
     async sessionNotes() {
-      const listed = options.notes?.summaries ?? BUILTIN_NOTES.map(({ content: _, ...summary }) => summary);
-      return copy(notDeleted(listed));
+      return copy(notDeleted(notesInUse()));
     },
     async sessionNote(_chatId, name) {
       const builtin = BUILTIN_NOTES.find((note) => note.name === name);
@@ -147,7 +147,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
       return { name, category: builtin?.category, content };
     },
     async deleteSessionNote(_chatId, name) {
-      deleteNoteForPage(name);
+      deleteNoteForPage(notesInUse(), name);
     },
 
     mindGraph: () => mindCall(() => copy(mind.graph ?? DEMO_MIND_GRAPH)),

@@ -40,7 +40,14 @@ export class LogRing {
     if (input.count !== undefined) entry.count = input.count;
     this.entries.push(entry);
     if (this.entries.length > LOG_RING_CAPACITY) this.entries.splice(0, this.entries.length - LOG_RING_CAPACITY);
-    for (const subscriber of [...this.subscribers]) subscriber({ ...entry });
+    for (const subscriber of [...this.subscribers]) {
+      try {
+        subscriber({ ...entry });
+      } catch (err) {
+        // One broken log view must not keep the entry from the others, nor fail the push.
+        console.error('demo engine: a log subscriber failed', err);
+      }
+    }
     return entry;
   }
 

@@ -35,7 +35,11 @@ export function createFakeSupport(state: FakeState): Support {
     },
 
     streamLogs(onEntry, onHistory) {
-      onHistory?.(logs.filter());
+      try {
+        onHistory?.(logs.filter());
+      } catch (err) {
+        console.error('demo engine: a log history subscriber failed', err);
+      }
       return logs.subscribe(onEntry);
     },
 

@@ -16,6 +16,9 @@ export interface InviteProposal {
   confidence?: number;
 }
 
+/** A skill the engine attached by itself because the request attached nothing. */
+export type AutoActivatedSkill = Omit<InviteProposal, 'kind'>;
+
 export type GraphPhase = 'created' | 'plan' | 'execute' | 'verify' | 'reduce' | 'synthesize' | 'done';
 
 export interface GraphWorkerSpec {
@@ -68,6 +71,7 @@ export interface ChatMetaEvent {
   agentIds?: string[];
   systemIds?: string[];
   autoSkillSkip?: AutoSkillSkip;
+  autoActivatedSkill?: AutoActivatedSkill;
   graph?: boolean;
   /** Interim; the real run id comes with "graph_spec". */
   runId?: string;
