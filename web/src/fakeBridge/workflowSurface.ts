@@ -1,7 +1,7 @@
 // Projects, briefs, dashboards, process triage and the invoice desk of the demo engine.
-// Dashboards are complete (dashboardSurface.ts), flows, coding and build runs have surfaces of
-// their own; the rest is minimal: valid empty or canned records that never move; the workflow
-// simulations replace them.
+// Dashboards (dashboardSurface.ts) and the triage (processTriage.ts) are complete; flows, coding
+// and build runs have surfaces of their own; the rest is minimal: valid empty or canned records
+// that never move; the workflow simulations replace them.
 import type { BriefClient } from '../api/surfaces/brief';
 import type { DashboardClient } from '../api/surfaces/dashboard';
 import type { InvoiceDeskClient } from '../api/surfaces/invoiceDesk';
@@ -11,6 +11,7 @@ import { BriefError } from '../api/core/errors';
 import type { BriefSession } from '../api/types/brief';
 import { copy } from './copy';
 import { createFakeDashboards } from './dashboardSurface';
+import { triageResult } from './processTriage';
 import type { FakeState } from './state';
 
 type Workflows = ProjectClient &
@@ -105,10 +106,7 @@ export function createFakeWorkflows(state: FakeState): Workflows {
     },
 
     ...createFakeDashboards(),
-    async processtriage(req) {
-      const subject = req.problemText || 'Business process triage';
-      return { html: '', report: { subject } };
-    },
+    processtriage: async (req) => triageResult(req),
 
     async registerInvoiceDeskCase(intakeCaseId, systemId) {
       return {

@@ -9,6 +9,7 @@ export {
   type HtmlReportBlock,
   type ProposedCode,
 } from './model/reports';
+export { escapeHtml } from './model/escapeHtml';
 export { injectThemeTokens, PREVIEW_HEIGHT_MESSAGE } from './model/themeTokens';
 export { clampWidth, sideColumnMax, PREVIEW_MAX_WIDTH, PREVIEW_MIN_WIDTH } from './model/columnWidth';
 export {

@@ -2,13 +2,9 @@
 // application's origin, so it holds no script of its own: only a frame with the preview's sandbox,
 // whose inline document is the report.
 
+import { escapeHtml } from './escapeHtml';
+
 export const REPORT_SANDBOX = 'allow-scripts allow-popups';
-
-const ESCAPES: Record<string, string> = { '&': '&amp;', '"': '&quot;', "'": '&#39;', '<': '&lt;', '>': '&gt;' };
-
-function escapeHtml(text: string): string {
-  return text.replace(/[&"'<>]/g, (char) => ESCAPES[char]);
-}
 
 export function reportWrapperPage(html: string, title: string): string {
   const name = escapeHtml(title);
