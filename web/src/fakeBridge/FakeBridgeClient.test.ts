@@ -437,6 +437,56 @@ it('derives the knowledge-base state from the twin it holds', async () => {
   expect(await fixed.kbSync({ scope: '$ZDEMO' })).toMatchObject({ ready: true, counts: { objects: 3 } });
 });
 
+describe('knowledge-base queries and sync', () => {
+  const showcase = () => new FakeBridgeClient(buildDemoOverrides());
+  const names = (entities: { id: string }[]) => entities.map((e) => e.id.slice(e.id.lastIndexOf('/') + 1));
+
+  it.each([
+    [{ kind: 'entity' as const }, 11],
+    [{ kind: 'entity' as const, objectType: 'CLAS' }, 4],
+    [{ kind: 'entity' as const, entityType: 'ConfigNode', table: 'TVARVC' }, 2],
+    [{ kind: 'entity' as const, package: '$NONE' }, 0],
+    [{ kind: 'configForObject' as const, entityId: 'okf:obj/ZCL_SD_PRICING' }, 4],
+  ])('answers %o with %i entities and echoes the kind', async (query, count) => {
+    const answer = await showcase().kbQuery({ scope: '$ZDEMO', ...query });
+    expect(answer.kind).toBe(query.kind);
+    expect(answer.entities).toHaveLength(count);
+  });
+
+  it('names three other ABAP objects as where-used', async () => {
+    const { entities } = await showcase().kbQuery({
+      scope: '$ZDEMO',
+      kind: 'whereUsed',
+      entityId: 'okf:obj/ZCL_SD_PRICING',
+    });
+    expect(names(entities)).toEqual(['ZCL_SD_ORDER', 'ZCL_MM_PURCHASE', 'ZCL_FI_RECON']);
+  });
+
+  it('adds one result per requested system to a sync', async () => {
+    const client = showcase();
+    expect((await client.kbSync({ scope: 'Z*' })).systems).toBeUndefined();
+    const state = await client.kbSync({ scope: 'Z*', systemIds: ['sys-dev', 'sys-qa'] });
+    expect(state.systems).toEqual(
+      ['sys-dev', 'sys-qa'].map((systemId) => ({
+        systemId,
+        client: '100',
+        success: true,
+        state: { ready: true, scope: 'Z*', systemId, client: '100', counts: { objects: 7, edges: 6, config: 4 } },
+      })),
+    );
+  });
+
+  it('answers one generated agent for any scope', async () => {
+    expect(await new FakeBridgeClient().kbAgents('$ZDEMO')).toEqual({
+      scope: '$ZDEMO',
+      ready: true,
+      generatedAt: '2026-07-13T12:00:00Z',
+      scopeIds: ['zdemo-pricing'],
+      agents: [{ scopeId: 'zdemo-pricing', tools: ['GetClass', 'GrepObjects'], hasSkill: true }],
+    });
+  });
+});
+
 describe('dashboards', () => {
   it('lists the showcase dashboards newest first, without their pages', async () => {
     const client = new FakeBridgeClient();

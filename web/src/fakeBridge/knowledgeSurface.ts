@@ -1,13 +1,13 @@
 // Knowledge base, document library, session notes, Mind and the learned profile of
-// the demo engine. The notes, the document library and the Mind are complete; the rest answer the options or valid
-// empty records.
+// the demo engine. The knowledge base, the notes, the document library and the Mind are complete;
+// the profile answers valid empty records.
 import type { DocLibClient } from '../api/surfaces/docLib';
 import type { KBClient } from '../api/surfaces/kb';
 import type { MindClient } from '../api/surfaces/mind';
 import type { NotesClient } from '../api/surfaces/notes';
 import type { UserMindClient } from '../api/surfaces/userMind';
 import { MindError } from '../api/core/errors';
-import type { KBState } from '../api/types/knowledge';
+import type { KBEntity, KBQueryRequest, KBState } from '../api/types/knowledge';
 import type { UserMindProfileResponse } from '../api/types/mind';
 import { BUILTIN_LIBRARY } from './builtinLibrary';
 import { BUILTIN_NOTE_SUMMARIES, BUILTIN_NOTES, deleteNoteForPage, notDeleted } from './builtinNotes';
@@ -17,6 +17,25 @@ import { DEMO_MIND_DETAILS, DEMO_MIND_GRAPH, DEMO_MIND_SESSIONS } from './showca
 import type { FakeState } from './state';
 
 type Knowledge = KBClient & DocLibClient & NotesClient & MindClient & UserMindClient;
+
+const AGENTS_GENERATED_AT = '2026-07-13T12:00:00Z';
+const AGENT_SCOPE_ID = 'zdemo-pricing';
+const SYNCED_CLIENT = '100';
+
+/** Entity queries filter; where-used and impact name up to three other objects. */
+function queryTwin(entities: readonly KBEntity[], req: KBQueryRequest): KBEntity[] {
+  if (req.kind === 'entity') {
+    return entities.filter(
+      (e) =>
+        (!req.objectType || e.objectType === req.objectType) &&
+        (!req.entityType || e.type === req.entityType) &&
+        (!req.table || e.table === req.table) &&
+        (!req.package || e.package === req.package),
+    );
+  }
+  if (req.kind === 'configForObject') return entities.filter((e) => e.type === 'ConfigNode');
+  return entities.filter((e) => e.type === 'AbapObject' && e.id !== req.entityId).slice(0, 3);
+}
 
 function emptyProfile(): UserMindProfileResponse {
   const field = { value: '', confidence: 0, source: 'inferred' as const };
@@ -41,9 +60,10 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
   const notesInUse = () => options.notes?.summaries ?? BUILTIN_NOTE_SUMMARIES;
   const docs = () => copy(docList);
 
+  const twinEntities = kb.entities ?? BASELINE_TWIN_ENTITIES;
+
   const derivedKBState = (scope: string): KBState => {
-    const entities = kb.entities ?? BASELINE_TWIN_ENTITIES;
-    const objects = entities.filter((e) => e.type === 'AbapObject').length;
+    const objects = twinEntities.filter((e) => e.type === 'AbapObject').length;
     return {
       ready: true,
       scope,
@@ -63,7 +83,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
       counts: {
         objects,
         edges: Math.max(0, objects - 1),
-        config: entities.filter((e) => e.type === 'ConfigNode').length,
+        config: twinEntities.filter((e) => e.type === 'ConfigNode').length,
       },
       docs: docs(),
     };
@@ -82,10 +102,20 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
     async kbSync(req) {
       if (kb.syncError) throw kb.syncError;
       record.lastKBSyncScope = req.scope;
-      return derivedKBState(req.scope);
+      const state = derivedKBState(req.scope);
+      const ids = req.systemIds ?? [];
+      if (ids.length > 0) {
+        state.systems = ids.map((systemId) => ({
+          systemId,
+          client: SYNCED_CLIENT,
+          success: true,
+          state: { ready: true, scope: req.scope, systemId, client: SYNCED_CLIENT, counts: { ...state.counts } },
+        }));
+      }
+      return state;
     },
     async kbQuery(req) {
-      return { kind: req.kind, entities: [] };
+      return { kind: req.kind, entities: copy(queryTwin(twinEntities, req)) };
     },
     async kbDocs() {
       return docs();
@@ -99,7 +129,13 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
       };
     },
     async kbAgents(scope) {
-      return { scope, ready: false, agents: [] };
+      return {
+        scope,
+        ready: true,
+        generatedAt: AGENTS_GENERATED_AT,
+        scopeIds: [AGENT_SCOPE_ID],
+        agents: [{ scopeId: AGENT_SCOPE_ID, tools: ['GetClass', 'GrepObjects'], hasSkill: true }],
+      };
     },
 
     async doclibList() {
