@@ -1,0 +1,88 @@
+// The document library while it is shown: the list, the search hits, the upload in flight and
+// the last failure.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Client, DocLibDocument, DocLibSearchHit } from '../api';
+
+export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doclibDelete' | 'doclibSearch'>;
+
+function messageOf(err: unknown): string {
+  return (err instanceof Error && err.message) || 'document library request failed';
+}
+
+export function useDocLib(client: DocLibViewClient) {
+  const [docs, setDocs] = useState<DocLibDocument[] | null>(null);
+  const [hits, setHits] = useState<DocLibSearchHit[]>([]);
+  const [uploading, setUploading] = useState(false);
+  const [error, setError] = useState('');
+  const alive = useRef(true);
+  // Only the newest search may set the hits.
+  const searchMark = useRef(0);
+
+  const list = useCallback(async () => {
+    try {
+      const answer = await client.doclibList();
+      if (!alive.current) return;
+      setDocs(answer ?? []);
+      setError('');
+    } catch (err) {
+      if (alive.current) setError(messageOf(err));
+    }
+  }, [client]);
+
+  useEffect(() => {
+    alive.current = true;
+    void list();
+    return () => {
+      alive.current = false;
+    };
+  }, [list]);
+
+  const upload = useCallback(
+    async (file: File) => {
+      setUploading(true);
+      try {
+        await client.doclibUpload(file);
+        if (alive.current) await list();
+      } catch (err) {
+        if (alive.current) setError(messageOf(err));
+      } finally {
+        if (alive.current) setUploading(false);
+      }
+    },
+    [client, list],
+  );
+
+  const remove = useCallback(
+    async (id: string) => {
+      try {
+        await client.doclibDelete(id);
+        if (alive.current) await list();
+      } catch (err) {
+        if (alive.current) setError(messageOf(err));
+      }
+    },
+    [client, list],
+  );
+
+  const search = useCallback(
+    async (text: string) => {
+      const mark = ++searchMark.current;
+      const query = text.trim();
+      if (query === '') {
+        setHits([]);
+        return;
+      }
+      try {
+        const answer = await client.doclibSearch(query);
+        if (!alive.current || mark !== searchMark.current) return;
+        setHits(answer);
+        setError('');
+      } catch (err) {
+        if (alive.current && mark === searchMark.current) setError(messageOf(err));
+      }
+    },
+    [client],
+  );
+
+  return { docs, hits, uploading, error, upload, remove, search };
+}
