@@ -42,6 +42,8 @@ export interface FakeState {
   installedModels: Set<string>;
   /** Brief sessions by project id, shared by the brief operations and the chat's build mode. */
   readonly briefs: Map<string, BriefSession>;
+  /** The project linked to each chat, by chat id. */
+  readonly projectLinks: Map<string, string>;
   /** Unset until installed or uninstalled; the option holds until then. */
   runtimeInstalled?: boolean;
   readonly subscribers: Set<(event: StreamEvent) => void>;
@@ -57,6 +59,7 @@ export function createFakeState(options: FakeBridgeOptions): FakeState {
     chats: copy(options.chats ?? seedChatTree()),
     installedModels: new Set(options.modelsInstalled ?? []),
     briefs: new Map(),
+    projectLinks: new Map(),
     subscribers: new Set(),
     logs: new LogRing(),
     record: { calls: [], shutdownCalled: false, resolvedBudgetPauses: [], mindCleared: false, activeLocalLlmRef: '' },

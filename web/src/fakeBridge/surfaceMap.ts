@@ -1,5 +1,6 @@
 import type { Client } from '../api/client';
 import { createFakeBridgeSurface } from './bridgeSurface';
+import { createFakeBriefs } from './briefSurface';
 import { createFakeBuildRuns } from './buildRunSurface';
 import { createFakeChat } from './chatSurface';
 import { createFakeCodingRuns } from './codingRunSurface';
@@ -8,6 +9,7 @@ import { createFakeFlows } from './flowSurface';
 import { createFakeKnowledge } from './knowledgeSurface';
 import { createFakeModels } from './modelsSurface';
 import { createFakeProductCore } from './productSurface';
+import { createFakeProjects } from './projectSurface';
 import type { FakeState } from './state';
 import { createFakeSupport } from './supportSurface';
 import { createFakeWorkflows } from './workflowSurface';
@@ -22,6 +24,8 @@ export function createFakeSurfaces(state: FakeState): Client {
     ...createFakeSupport(state),
     ...createFakeKnowledge(state),
     ...createFakeConnectors(state),
+    ...createFakeProjects(state),
+    ...createFakeBriefs(state),
     ...createFakeWorkflows(state),
     ...createFakeFlows(),
     ...createFakeCodingRuns(),
