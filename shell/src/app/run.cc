@@ -20,12 +20,16 @@
 #include "platform/capture_facilities.h"
 #include "platform/child_process.h"
 #include "platform/credential_store_secret.h"
+#include "platform/curl_release_feed.h"
 #include "platform/event_loop.h"
 #include "platform/gtk_windows.h"
 #include "platform/main_thread.h"
 #include "platform/relaunch.h"
 #include "platform/shell_bridge.h"
 #include "platform/tray.h"
+#include "updater/signature_check.h"
+#include "updater/tarball_installer.h"
+#include "updater/update_service.h"
 
 namespace orvia {
 namespace {
@@ -133,11 +137,40 @@ std::optional<std::string> environment_variable(std::string_view name) {
   return std::string(value);
 }
 
+UpdateChannel build_channel(const config::AppContext& context, const ChannelOverride& override) {
+  UpdateChannel channel;
+  const auto& endpoints = context.updater.at("endpoints");
+  if (!endpoints.empty()) channel.endpoint = endpoints.at(0).get<std::string>();
+  channel.pubkey = context.updater.at("pubkey").get<std::string>();
+  if (override) override(channel);
+  return channel;
+}
+
+// The updater's facilities. The install root is the folder of the running program.
+struct UpdaterSide {
+  UpdaterSide(Application& app, const UpdateChannel& channel)
+      : feed(channel.ca_file),
+        signatures(channel.pubkey),
+        installer(app.paths.executable_dir.value_or(std::filesystem::path()), renames),
+        updates(channel.endpoint, app.context.identity.version, feed, signatures, installer),
+        services{updates, platform::bridge_events(), app.spawn_blocking,
+                 [](std::function<void()> job) { platform::post_to_main_thread(std::move(job)); }} {
+  }
+
+  platform::CurlReleaseFeed feed;
+  updater::MinisignCheck signatures;
+  updater::SystemRenames renames;
+  updater::TarballInstaller installer;
+  updater::UpdateService updates;
+  updater::UpdaterServices services;
+};
+
 // What pages reach through the command bridge. Built once the loop runs (the X11 facilities
 // need it), before the first window; kept to the end of the process.
 struct CommandSide {
-  explicit CommandSide(Application& app)
-      : capture(app.state, app.windows, app.spawn_blocking, platform::bridge_events()),
+  CommandSide(Application& app, const UpdateChannel& channel)
+      : updater(app, channel),
+        capture(app.state, app.windows, app.spawn_blocking, platform::bridge_events()),
         services{credentials,       app.windows,          app.state,
                  capture.shortcuts, restart_request(app), environment_variable},
         toolkit{platform::bridge_events(),
@@ -145,12 +178,13 @@ struct CommandSide {
                  app.context.identity.identifier, platform::web_view_version()},
                 restart_request(app),
                 app.exit},
-        table(build_command_table(toolkit, services, &capture.commands)),
+        table(build_command_table(toolkit, services, &capture.commands, updater.services)),
         bridge(permissions::packaged_permission_tables().grants, table, [&app] {
           const auto trust = app.state.get<EngineTrust>();
           return trust && trust->confirmed();
         }) {}
 
+  UpdaterSide updater;
   platform::SecretServiceStore credentials;
   platform::CaptureFacilities capture;
   CommandServices services;
@@ -161,14 +195,15 @@ struct CommandSide {
 
 }  // namespace
 
-int run() {
+int run(const ChannelOverride& override_channel) {
   platform::remember_start_path();
   auto* runtime = new Runtime(build_context_on_thread());
+  const UpdateChannel channel = build_channel(runtime->context, override_channel);
   runtime->loop.on_end_signal([runtime] { quit_app(runtime->app); });
-  const int code = runtime->loop.run([runtime] {
+  const int code = runtime->loop.run([runtime, &channel] {
     if (auto done = setup_app(runtime->app); !done)
       fatal("error while running orvia application: " + done.error());
-    platform::install_command_bridge((new CommandSide(runtime->app))->bridge);
+    platform::install_command_bridge((new CommandSide(runtime->app, channel))->bridge);
     runtime->windows.create_window(runtime->context.main_window,
                                    *runtime->context.default_window_icon);
   });

@@ -8,8 +8,7 @@ namespace {
 
 Answer unserved(std::string_view command) {
   // Granted but not served: the toolkit's core set holds commands this build has no use for.
-  if (command.starts_with("plugin:"))
-    return Error{"command " + std::string(command) + " is not available in this build"};
+  if (command.starts_with("plugin:")) return Error{not_available(command)};
   return Error{"unknown command " + std::string(command)};
 }
 
@@ -21,8 +20,7 @@ bool is_engine_address(std::string_view address) {
 }
 
 void CommandBridge::invoke(const Caller& caller, std::string_view command,
-                           const nlohmann::json& args,
-                           const std::function<void(Answer)>& answer) const {
+                           const nlohmann::json& args, Responder answer) const {
   if (!caller.page_is_local && is_engine_address(caller.page_address) && !engine_confirmed()) {
     answer(Error{"Command " + std::string(command) + " not allowed by ACL"});
     return;
@@ -33,8 +31,7 @@ void CommandBridge::invoke(const Caller& caller, std::string_view command,
     answer(Error{allowed.error()});
     return;
   }
-  std::optional<Answer> result = dispatch_app_command(table_, {caller, command, args});
-  answer(result ? std::move(*result) : unserved(command));
+  if (!dispatch_app_command(table_, {caller, command, args}, answer)) answer(unserved(command));
 }
 
 }  // namespace orvia::bridge

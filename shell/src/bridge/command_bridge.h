@@ -25,9 +25,9 @@ class CommandBridge {
 
   bool engine_confirmed() const { return engine_confirmed_ && engine_confirmed_(); }
 
-  // Answers exactly once through `answer`.
+  // Answers exactly once through `answer`: at once, or later for a deferred row.
   void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args,
-              const std::function<void(Answer)>& answer) const;
+              Responder answer) const;
 
  private:
   const permissions::ResolvedGrants& grants_;

@@ -10,6 +10,7 @@
 #include "core/overlay_flag.h"
 #include "commands/fake_credential_store.h"
 #include "log/log.h"
+#include "updater/test_fakes.h"
 
 namespace orvia::bridge {
 namespace {
@@ -68,7 +69,15 @@ struct Bridge {
                           {"orvia", "0.3.4", "dev.orvia", "2.50.6"},
                           [this] { ++restarts; },
                           [this](int code) { exit_codes.push_back(code); }};
-  CommandTable table = build_command_table(toolkit, commands, nullptr);
+  updater::testing::FakeFeed feed{Error{"update check failed: offline"}};
+  updater::testing::FakeSignatures signatures;
+  updater::testing::FakeInstaller installer;
+  updater::UpdateService updates{"https://releases.example/main/latest.json", "0.3.4", feed,
+                                 signatures, installer};
+  // The work runs at once: the answers of these tests need no event loop.
+  updater::UpdaterServices updater{updates, events, [](auto job) { job(); },
+                                   [](auto job) { job(); }};
+  CommandTable table = build_command_table(toolkit, commands, nullptr, updater);
   CommandBridge bridge;
 };
 

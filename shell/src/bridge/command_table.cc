@@ -3,14 +3,16 @@
 namespace orvia::bridge {
 
 Status CommandTable::add(std::string name, CommandHandler handler) {
+  return add_deferred(std::move(name),
+                      [handler = std::move(handler)](const CommandCall& call, Responder respond) {
+                        respond(handler(call));
+                      });
+}
+
+Status CommandTable::add_deferred(std::string name, DeferredHandler handler) {
   if (rows_.contains(name)) return Error{"command " + name + " has a row already"};
   rows_.emplace(std::move(name), std::move(handler));
   return {};
-}
-
-const CommandHandler* CommandTable::find(std::string_view name) const {
-  const auto found = rows_.find(name);
-  return found == rows_.end() ? nullptr : &found->second;
 }
 
 std::vector<std::string> CommandTable::names() const {
@@ -20,10 +22,21 @@ std::vector<std::string> CommandTable::names() const {
   return names;
 }
 
-std::optional<Answer> dispatch_app_command(const CommandTable& table, const CommandCall& call) {
-  const CommandHandler* handler = table.find(call.command);
-  if (!handler) return std::nullopt;
-  return (*handler)(call);
+bool dispatch_app_command(const CommandTable& table, const CommandCall& call, Responder respond) {
+  const auto row = table.rows_.find(call.command);
+  if (row == table.rows_.end()) return false;
+  row->second(call, std::move(respond));
+  return true;
+}
+
+std::string not_available(std::string_view command) {
+  return "command " + std::string(command) + " is not available in this build";
+}
+
+std::optional<Answer> answer_at_once(const CommandTable& table, const CommandCall& call) {
+  std::optional<Answer> answer;
+  dispatch_app_command(table, call, [&answer](Answer given) { answer = std::move(given); });
+  return answer;
 }
 
 }  // namespace orvia::bridge

@@ -28,7 +28,7 @@ struct Caller {
   bool page_is_local = false;
 };
 
-// One invocation as a handler sees it.
+// One invocation as a handler sees it; it lives only while the handler runs.
 struct CommandCall {
   const Caller& caller;
   std::string_view command;
@@ -38,19 +38,35 @@ struct CommandCall {
 // Reads the arguments and runs the command; an argument error answers before it runs.
 using CommandHandler = std::function<Answer(const CommandCall& call)>;
 
+// Takes the answer of one invocation. Called exactly once, on the main thread.
+using Responder = std::function<void(Answer)>;
+
+// A row whose work runs elsewhere (network, disk): it reads the arguments, copies what the
+// work needs out of the call, starts the work and answers through `respond` when it ends.
+using DeferredHandler = std::function<void(const CommandCall& call, Responder respond)>;
+
 class CommandTable {
  public:
   // Adds the row `name`. Refused when the name has a row already, which stays.
   Status add(std::string name, CommandHandler handler);
-  const CommandHandler* find(std::string_view name) const;
+  Status add_deferred(std::string name, DeferredHandler handler);
+  bool contains(std::string_view name) const { return rows_.contains(name); }
   // Every command key with a row, in order.
   std::vector<std::string> names() const;
 
  private:
-  std::map<std::string, CommandHandler, std::less<>> rows_;
+  friend bool dispatch_app_command(const CommandTable&, const CommandCall&, Responder);
+  std::map<std::string, DeferredHandler, std::less<>> rows_;
 };
 
-// Runs the row of `call.command` and gives its answer; nothing when the table has no row.
-std::optional<Answer> dispatch_app_command(const CommandTable& table, const CommandCall& call);
+// Runs the row of `call.command`; its answer reaches `respond`, at once or (a deferred row)
+// later. False, without calling `respond`, when the table has no row.
+bool dispatch_app_command(const CommandTable& table, const CommandCall& call, Responder respond);
+
+// "command {command} is not available in this build": a key that is granted but not served.
+std::string not_available(std::string_view command);
+
+// The answer given before dispatch returned; none when there is no row or it answers later.
+std::optional<Answer> answer_at_once(const CommandTable& table, const CommandCall& call);
 
 }  // namespace orvia::bridge

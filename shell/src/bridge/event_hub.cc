@@ -30,10 +30,20 @@ void EventHub::forget_view(ViewId view) {
 
 void EventHub::emit(std::string_view event, const nlohmann::json& payload,
                     const std::optional<std::string>& target_label) {
+  deliver(event, payload,
+          [&](const Listener& l) { return !target_label || l.window_label == *target_label; });
+}
+
+void EventHub::emit_to_view(ViewId view, std::string_view event, const nlohmann::json& payload) {
+  deliver(event, payload, [view](const Listener& l) { return l.view == view; });
+}
+
+void EventHub::deliver(std::string_view event, const nlohmann::json& payload,
+                       const std::function<bool(const Listener&)>& wanted) {
   // A handler may listen or unlisten while it runs; deliver to the listeners of now.
   const std::vector<Listener> current = listeners_;
   for (const Listener& l : current) {
-    if (l.event != event || (target_label && l.window_label != *target_label)) continue;
+    if (l.event != event || !wanted(l)) continue;
     sink_.deliver(l.view, l.handler, {{"event", l.event}, {"id", l.id}, {"payload", payload}});
   }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ class EventHub {
   void emit(std::string_view event, const nlohmann::json& payload,
             const std::optional<std::string>& target_label = std::nullopt);
 
+  // Delivers `payload` only to the listeners of `event` in one view: the page that asked.
+  void emit_to_view(ViewId view, std::string_view event, const nlohmann::json& payload);
+
   std::size_t listener_count() const { return listeners_.size(); }
 
  private:
@@ -53,6 +57,9 @@ class EventHub {
     std::uint64_t id;
     std::int64_t handler;
   };
+
+  void deliver(std::string_view event, const nlohmann::json& payload,
+               const std::function<bool(const Listener&)>& wanted);
 
   EventSink& sink_;
   std::vector<Listener> listeners_;

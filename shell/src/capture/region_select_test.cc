@@ -208,7 +208,7 @@ TEST(CaptureCommands, DispatchedByName) {
   ASSERT_TRUE(add_capture_commands(table, &commands));
   const auto invoke = [&](std::string_view command, const nlohmann::json& args) {
     const bridge::Caller caller{1, "region", "orvia://app/region.html", true};
-    return dispatch_app_command(table, {caller, command, args}).value();
+    return answer_at_once(table, {caller, command, args}).value();
   };
 
   EXPECT_EQ(invoke("get_capture_frame", nlohmann::json::object()).value(), nullptr);

@@ -39,7 +39,7 @@ struct Commands {
   // Dispatches one invocation and gives its answer.
   bridge::Answer invoke(std::string_view command, const json& args = json::object()) {
     const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
-    std::optional<bridge::Answer> answer = dispatch_app_command(table, {caller, command, args});
+    std::optional<bridge::Answer> answer = answer_at_once(table, {caller, command, args});
     EXPECT_TRUE(answer.has_value()) << command << " has no row";
     return answer.value_or(Error{"no answer"});
   }
@@ -71,7 +71,7 @@ TEST(DispatchAppCommand, LeavesOtherNamesToTheBridge) {
   Commands c;
   const json args = json::object();
   const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
-  EXPECT_EQ(dispatch_app_command(c.table, {caller, "plugin:app|version", args}), std::nullopt);
+  EXPECT_EQ(answer_at_once(c.table, {caller, "plugin:app|version", args}), std::nullopt);
 }
 
 TEST(CommandTable, KeepsTheFirstRowOfAName) {

@@ -4,15 +4,10 @@
 #include <cctype>
 #include <vector>
 
+#include "core/ascii.h"
+
 namespace orvia::permissions {
 namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 bool is_special(std::string_view scheme) {
   return scheme == "http" || scheme == "https" || scheme == "ws" || scheme == "wss" ||
@@ -62,7 +57,7 @@ std::optional<UrlParts> split(std::string_view url, bool for_pattern) {
   const std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   UrlParts parts;
-  parts.scheme = lower(url.substr(0, colon));
+  parts.scheme = ascii_lower(url.substr(0, colon));
   if (!valid_scheme(parts.scheme, for_pattern)) return std::nullopt;
   std::string_view rest = url.substr(colon + 1);
   if (!rest.starts_with("//")) return std::nullopt;
@@ -97,7 +92,7 @@ std::optional<UrlParts> split(std::string_view url, bool for_pattern) {
   if (!port_is_star &&
       !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
     return std::nullopt;
-  parts.host = lower(host);
+  parts.host = ascii_lower(host);
   parts.port = std::string(port);
   if (!port_is_star && parts.port == default_port(parts.scheme)) parts.port.clear();
 

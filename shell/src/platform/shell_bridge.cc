@@ -112,11 +112,17 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   const bridge::Caller caller{
       state->id, state->label, address,
       permissions::is_own_page_address(address) || shell_loaded_page(*state, address)};
-  const Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> held(
-      webkit_script_message_reply_ref(reply));
-  const GObjectRef<JSCContext> held_context(JSC_CONTEXT(g_object_ref(context)));
-  the_bridge->commands.invoke(caller, m.command, m.args, [&](bridge::Answer answer) {
-    reply_with(held.get(), held_context.get(), answer);
+  // A deferred row answers after this returns: the reply and its context stay held until then.
+  struct HeldReply {
+    Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply;
+    GObjectRef<JSCContext> context;
+  };
+  auto held = std::make_shared<HeldReply>(
+      HeldReply{Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>(
+                    webkit_script_message_reply_ref(reply)),
+                GObjectRef<JSCContext>(JSC_CONTEXT(g_object_ref(context)))});
+  the_bridge->commands.invoke(caller, m.command, m.args, [held](bridge::Answer answer) {
+    reply_with(held->reply.get(), held->context.get(), answer);
   });
   return TRUE;
 }

@@ -2,25 +2,15 @@
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/result.h"
 #include "updater/manifest.h"
+#include "updater/release_feed.h"
 
 namespace orvia::updater {
-
-using Headers = std::map<std::string, std::string>;
-
-// Fetches a document over HTTPS; failures name the cause and never carry a header value.
-class ReleaseFeed {
- public:
-  virtual ~ReleaseFeed() = default;
-  virtual Result<std::string> fetch(const std::string& url, const Headers& headers,
-                                    std::chrono::milliseconds timeout) = 0;
-};
 
 // Anything but an https:// address is refused before a request is made.
 bool is_https(std::string_view url);

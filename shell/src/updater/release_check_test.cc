@@ -2,26 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "updater/test_fakes.h"
+
 namespace orvia::updater {
 namespace {
 
-class FakeFeed : public ReleaseFeed {
- public:
-  explicit FakeFeed(Result<std::string> answer) : answer_(std::move(answer)) {}
-  Result<std::string> fetch(const std::string& url, const Headers& headers,
-                            std::chrono::milliseconds) override {
-    ++calls;
-    last_url = url;
-    last_headers = headers;
-    return answer_;
-  }
-  int calls = 0;
-  std::string last_url;
-  Headers last_headers;
-
- private:
-  Result<std::string> answer_;
-};
+using testing::FakeFeed;
 
 std::string manifest(const std::string& version, const std::string& url) {
   return R"({"version": ")" + version + R"(", "platforms": {"linux-x86_64": {"url": ")" + url +

@@ -21,6 +21,8 @@ import unittest
 ORVIA_BIN = os.environ.get("ORVIA_BIN", "")
 # The same program with the shell's check pages embedded as well.
 ORVIA_CHECK_PAGES_BIN = os.environ.get("ORVIA_CHECK_PAGES_BIN", "")
+# The test copy of the program, whose update channel the environment may replace.
+ORVIA_TEST_SHELL_BIN = os.environ.get("ORVIA_TEST_SHELL_BIN", "")
 REPO_ROOT = os.environ.get("ORVIA_REPO_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "../../..")))
 STUB_ENGINE = os.path.join(REPO_ROOT, "testing", "stub-engine", "stub_engine.py")
 TRIPLE = "x86_64-unknown-linux-gnu"
@@ -139,14 +141,18 @@ class StubProcess:
 
 
 class ShellRun:
-    def __init__(self, env=None, program=None):
+    def __init__(self, env=None, program=None, app_folder=False):
+        """`app_folder`: the program goes into a folder of its own (root/app), which an update
+        replaces, instead of the run's root."""
         program = program if program is not None else ORVIA_BIN
         if not program:
             raise unittest.SkipTest("the program to test is not set")
         self.root = tempfile.mkdtemp(prefix="orvia-it-")
-        self.program = os.path.join(self.root, "orvia")
+        self.app = os.path.join(self.root, "app") if app_folder else self.root
+        os.makedirs(self.app, exist_ok=True)
+        self.program = os.path.join(self.app, "orvia")
         shutil.copy2(program, self.program)
-        self.binaries = os.path.join(self.root, "binaries")
+        self.binaries = os.path.join(self.app, "binaries")
         os.makedirs(self.binaries)
         self.data_home = os.path.join(self.root, "data")
         self.record_dir = os.path.join(self.root, "engine-records")

@@ -1,0 +1,205 @@
+"""The updater of the test copy of the program against a local HTTPS release channel: a newer
+signed release installs beside the running copy and the restart starts it; everything
+unsigned, tampered, replayed, older or equal is refused and the installation stays as it was."""
+
+import base64
+import hashlib
+import json
+import os
+import shutil
+import tempfile
+import unittest
+
+from bridge_pages import routes_file, wait_report
+from orvia_harness import (ORVIA_TEST_SHELL_BIN, ShellRun, install_stub, require_free_engine_port,
+                           require_no_bundled_executables, wait_until)
+from release_server import MinisignKey, ReleaseServer, make_certificates, manifest, package
+
+HEADERS = {"Accept": "application/octet-stream", "Authorization": "Bearer t0k3n"}
+
+# Runs `cycles` checks in a row, each followed by an install when it finds a release, and
+# reports them all; then restarts when asked to.
+PAGE = r"""
+(async () => {
+  const results = [];
+  for (let i = 0; i < CYCLES; i++) {
+    const events = [];
+    const event = 'updater-download-' + i;
+    const unlisten = await shell.listen(event, (record) => events.push(record.payload));
+    const check = await call('plugin:updater|check', { headers: HEADERS, timeout: 30000 });
+    let install = null;
+    if (check.ok && check.value)
+      install = await call('plugin:updater|download_and_install', { rid: check.value.rid, headers: HEADERS, onEvent: event });
+    unlisten();
+    results.push({ check, install, events });
+  }
+  await report('updates', results);
+  if (RESTART) await call('plugin:process|restart');
+})();
+"""
+
+
+def page_script(cycles, restart):
+    return (PAGE.replace("CYCLES", str(cycles)).replace("HEADERS", json.dumps(HEADERS))
+            .replace("RESTART", "true" if restart else "false"))
+
+
+def tree(folder):
+    """{relative path: sha256 of the content (or the link target)} of everything below `folder`."""
+    out = {}
+    for base, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(base, name)
+            if os.path.islink(path):
+                out[os.path.relpath(path, folder)] = "-> " + os.readlink(path)
+            elif os.path.isfile(path):
+                with open(path, "rb") as f:
+                    out[os.path.relpath(path, folder)] = hashlib.sha256(f.read()).hexdigest()
+    return out
+
+
+class ReleaseChannel(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not ORVIA_TEST_SHELL_BIN:
+            raise unittest.SkipTest("the test copy of the program is not set")
+        for tool in ("openssl", "minisign"):
+            if not shutil.which(tool):
+                raise unittest.SkipTest(f"{tool} is not installed (make setup installs it)")
+        cls.keys = tempfile.mkdtemp(prefix="orvia-release-")
+        cls.ca, certificate, key = make_certificates(cls.keys)
+        cls.key = MinisignKey(cls.keys, "release")
+        cls.other_key = MinisignKey(cls.keys, "other")
+        cls.server = ReleaseServer(certificate, key)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.keys, ignore_errors=True)
+
+    def setUp(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        self.server.routes.clear()
+        self.server.requests.clear()
+
+    def start(self, cycles, restart=False):
+        env = {"STUB_ROUTES": routes_file({"/": page_script(cycles, restart)}),
+               "ORVIA_TEST_UPDATE_ENDPOINT": self.server.url("/main/latest.json"),
+               "ORVIA_TEST_UPDATE_PUBKEY": self.key.pubkey,
+               "ORVIA_TEST_UPDATE_CA_FILE": self.ca}
+        run = ShellRun(env=env, program=ORVIA_TEST_SHELL_BIN, app_folder=True)
+        self.addCleanup(run.close)
+        install_stub(run.binaries)
+        return run
+
+    def serve_manifests(self, *manifests):
+        self.server.routes["/main/latest.json"] = [
+            {"body": m if isinstance(m, bytes) else json.dumps(m).encode(),
+             "status": 404 if m == b"404" else 200} for m in manifests]
+
+    def test_a_newer_signed_release_installs_beside_the_running_copy_and_the_restart_starts_it(self):
+        run = self.start(1, restart=True)
+        marker = os.path.join(run.root, "new-copy-started")
+        new_program = f"#!/bin/sh\necho started > {marker}\n".encode()
+        release = package({"orvia": (0o755, new_program), "binaries/data.bin": (0o644, os.urandom(300_000))})
+        self.server.routes["/redirect"] = [{"status": 302, "headers": {
+            "Location": self.server.url("/orvia-0.4.0.tar.gz", host="localhost")}}]
+        self.server.routes["/orvia-0.4.0.tar.gz"] = [{"body": release}]
+        self.serve_manifests(manifest("0.4.0", self.server.url("/redirect"),
+                                      self.key.sign(release, "timestamp:1765843200\tversion:0.4.0", self.keys)))
+        old = tree(run.app)
+        run.start()
+
+        [result] = wait_report(run.record_dir, "updates", timeout=60)
+        self.assertEqual(result["check"], {"ok": True, "value": {
+            "rid": 1, "version": "0.4.0", "currentVersion": "0.3.4", "date": "2026-12-01T00:00:00Z",
+            "body": "Release 0.4.0"}})
+        self.assertEqual(result["install"], {"ok": True, "value": None})
+        events = result["events"]
+        self.assertEqual(events[0], {"event": "Started", "data": {"contentLength": len(release)}})
+        self.assertEqual(events[-1], {"event": "Finished"})
+        self.assertEqual(sum(e["data"]["chunkLength"] for e in events[1:-1]), len(release))
+        self.assertGreater(len(events), 3)
+
+        # The new copy is in place, the old one kept, nothing else left beside them.
+        with open(run.program, "rb") as f:
+            self.assertEqual(f.read(), new_program)
+        self.assertEqual(tree(run.app + ".previous"), old)
+        self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
+
+        # The headers reach the channel as given; the token stays with the channel's own host.
+        [on_manifest] = self.server.requests_of("/main/latest.json")
+        [on_redirect] = self.server.requests_of("/redirect")
+        [on_package] = self.server.requests_of("/orvia-0.4.0.tar.gz")
+        for headers in (on_manifest, on_redirect):
+            self.assertEqual((headers.get("Authorization"), headers.get("Accept")), ("Bearer t0k3n", HEADERS["Accept"]))
+        self.assertNotIn("Authorization", on_package)
+        self.assertEqual(on_package.get("Accept"), HEADERS["Accept"])
+
+        for record in ("update manifest fetched component=updater op=check current=0.3.4 version=0.4.0 result=newer "
+                       "auth=bearer token_len=5",
+                       "update signature verified component=updater op=verify version=0.4.0",
+                       "update installed component=updater op=install version=0.4.0 previous=0.3.4"):
+            self.assertIn(("INFO", record), run.records())
+        with open(run.log_path, encoding="utf-8") as log:
+            self.assertNotIn("t0k3n", log.read())
+
+        wait_until(lambda: os.path.exists(marker), 30, "the new copy to be started")
+
+    def test_unsigned_tampered_replayed_older_or_equal_releases_are_refused(self):
+        good = package({"orvia": (0o755, b"#!/bin/sh\n")})
+        signed = self.key.sign(good, "version:0.4.0", self.keys)
+        flipped = bytearray(good)
+        flipped[len(flipped) // 2] ^= 1
+        escaping = package({"orvia": (0o755, b"#!/bin/sh\n"), "../outside": (0o644, b"x")})
+        routes = {"/good.tar.gz": good, "/flipped.tar.gz": bytes(flipped), "/escaping.tar.gz": escaping}
+        for path, body in routes.items():
+            self.server.routes[path] = [{"body": body}]
+        self.server.routes["/to-plain-http"] = [{"status": 302, "headers": {
+            "Location": f"http://127.0.0.1:{self.server.port}/good.tar.gz"}}]
+        url = self.server.url
+        refused = {"ok": False, "error": "update signature verification failed"}
+        cases = [
+            ("tampered package", manifest("0.4.0", url("/flipped.tar.gz"), signed), refused),
+            ("another key", manifest("0.4.0", url("/good.tar.gz"),
+                                     self.other_key.sign(good, "version:0.4.0", self.keys)), refused),
+            ("replayed as newer", manifest("0.5.0", url("/good.tar.gz"), signed), refused),
+            ("unsigned", manifest("0.4.0", url("/good.tar.gz"), base64.b64encode(b"no signature").decode()), refused),
+            ("entry leaving the package", manifest("0.4.0", url("/escaping.tar.gz"),
+                                                   self.key.sign(escaping, "version:0.4.0", self.keys)),
+             {"ok": False, "error": 'update package holds a path with "..": ../outside'}),
+            ("redirect to plain HTTP", manifest("0.4.0", url("/to-plain-http"), signed),
+             {"ok": False, "error": "update download failed: redirected to an address that is not HTTPS"}),
+        ]
+        checks = [
+            ("equal version", manifest("0.3.4", url("/good.tar.gz"), signed), {"ok": True, "value": None}),
+            ("older version", manifest("0.3.0", url("/good.tar.gz"), signed), {"ok": True, "value": None}),
+            ("HTTP 404", b"404", {"ok": False, "error": "update check failed: HTTP 404"}),
+            ("bad JSON", b"{not json", {"ok": False, "error": "update check failed: manifest is not valid JSON"}),
+        ]
+        run = self.start(len(cases) + len(checks))
+        self.serve_manifests(*[m for _, m, _ in cases + checks])
+        old = tree(run.app)
+        beside = sorted(os.listdir(run.root))
+        run.start()
+
+        results = wait_report(run.record_dir, "updates", timeout=90)
+        for (name, _, answer), result in zip(cases, results):
+            self.assertTrue(result["check"]["ok"], name)
+            self.assertEqual(result["install"], answer, name)
+            self.assertNotIn({"event": "Finished"}, result["events"], name)
+        for (name, _, answer), result in zip(checks, results[len(cases):]):
+            self.assertEqual(result["check"], answer, name)
+            self.assertIsNone(result["install"], name)
+        self.assertEqual(tree(run.app), old)
+        self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
+                         sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
+        self.assertIn(("ERROR", "update check failed component=updater op=check err=update check failed: HTTP 404 "
+                                "auth=bearer token_len=5"), run.records())
+        self.assertIn(("ERROR", "update signature verification failed component=updater op=verify version=0.5.0 "
+                                "err=the trusted comment does not name version 0.5.0"), run.records())
+
+
+if __name__ == "__main__":
+    unittest.main()
