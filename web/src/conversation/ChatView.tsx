@@ -15,12 +15,12 @@ import { useAuth } from '../auth/useAuth';
 import { contextGauge, onCompactNow, signInBlocksSend, useChatSend, type ChatStreamsApi } from '../chat';
 import { autoGrow, ChatComposer, isNearBottom } from '../composer';
 import { isDesktopShell } from '../desktop/shellBridge';
+import { SaveDashboardDialog } from '../dashboards';
 import { parseHtmlReportBlock, sideColumnMax, useColumnResize } from '../markdown';
 import { TurnView } from '../turns';
 import { useOptionalToast } from '../ui';
 import { ChatHead } from './ChatHead';
 import { ChatStart } from './ChatStart';
-import { DashboardSaveDialog, type DashboardSnapshot } from './DashboardSaveDialog';
 import { chooseModel, modelChoice } from './model/modelChoice';
 import {
   attachedSystemIds,
@@ -29,7 +29,7 @@ import {
   offeredSystems,
   resolveSystemLabel,
 } from './model/systems';
-import { SideColumn } from './SideColumn';
+import { SideColumn, type DashboardSnapshot } from './SideColumn';
 import { useBuildPanePresence } from './useBuildPanePresence';
 import { useChatViewLoads, type ChatViewLoadsClient } from './useChatViewLoads';
 import { useScreenshotCapture } from './useScreenshotCapture';
@@ -411,13 +411,14 @@ export function ChatView(props: ChatViewProps) {
         projectId={projectId}
         onBackToProjects={unlinkProject}
       />
-      <DashboardSaveDialog
-        client={client}
-        snapshot={snapshot}
+      <SaveDashboardDialog
+        open={snapshot !== null}
+        reportTitle={snapshot?.title ?? ''}
         onClose={() => setSnapshot(null)}
-        onSaved={(dashboard) => {
-          setSnapshot(null);
-          toast?.push({ variant: 'success', text: `Saved “${dashboard.name}” to Dashboards` });
+        onSave={async (name, description) => {
+          if (!snapshot) return;
+          const saved = await client.saveDashboard({ name, title: snapshot.title, description, html: snapshot.html });
+          toast?.push({ variant: 'success', text: `Saved “${saved.name || name}” to Dashboards` });
           props.onOpenDashboards();
         }}
       />

@@ -8,7 +8,12 @@ import {
   type HtmlReportBlock,
 } from '../markdown';
 import { Icon } from '../ui';
-import type { DashboardSnapshot } from './DashboardSaveDialog';
+
+/** The report as it was when its Save was pressed: what a dashboard keeps. */
+export interface DashboardSnapshot {
+  title: string;
+  html: string;
+}
 
 export interface SideColumnProps {
   previewResize: ColumnResize;

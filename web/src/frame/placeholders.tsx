@@ -21,10 +21,6 @@ export function BuildPanel(_props: BuildPanelProps) {
   return <ViewPlaceholder title="Build" />;
 }
 
-export function DashboardsView(_props: { client: Client }) {
-  return <ViewPlaceholder title="Dashboards" />;
-}
-
 export function InvoiceDeskView(_props: { client: Client }) {
   return <ViewPlaceholder title="Invoice Desk" />;
 }

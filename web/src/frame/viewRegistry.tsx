@@ -7,6 +7,7 @@ import { ProfileView } from '../account';
 import { AgentsView, SkillsView } from '../catalog';
 import { ConnectorsView } from '../connectors';
 import { ChatView, SessionNotesPanel } from '../conversation';
+import { DashboardsView } from '../dashboards';
 import { FlowPage } from '../flows';
 import { CodingRunScreen } from '../runs';
 import { LegalView } from '../legal';
@@ -139,7 +140,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Dashboards',
     icon: 'dashboard',
     group: 'Work',
-    render: (ctx) => <StandIn.DashboardsView client={ctx.client} />,
+    render: (ctx) => <DashboardsView client={ctx.client} />,
   },
   {
     id: 'invoice-desk',

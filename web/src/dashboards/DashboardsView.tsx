@@ -1,0 +1,85 @@
+// Saved HTML-report apps: a searchable list on the left, the selected one's page on the right.
+import { useState } from 'react';
+import type { Dashboard } from '../api';
+import { CatalogSearch, catalogMatch } from '../catalog';
+import { HTMLPreviewPanel } from '../markdown';
+import { Icon, LoadingState } from '../ui';
+import { useDashboards, type DashboardsClient } from './useDashboards';
+
+export interface DashboardsViewProps {
+  client: DashboardsClient;
+}
+
+const searched = (dashboard: Dashboard) => [dashboard.name, dashboard.title ?? '', dashboard.description ?? ''];
+
+export function DashboardsView({ client }: DashboardsViewProps) {
+  const { dashboards, loading, selected, html, error, select, remove } = useDashboards(client);
+  const [query, setQuery] = useState('');
+  const shown = dashboards.filter((dashboard) => catalogMatch(query, searched(dashboard)));
+
+  return (
+    <div className="dashboards-view">
+      <section className="dashboards-list" aria-label="Dashboards list">
+        <header className="dashboards-head">
+          <h1>
+            <Icon name="dashboard" size={18} />
+            Dashboards
+          </h1>
+          <p className="dashboards-hint">Saved HTML-report apps. Click one to preview it.</p>
+        </header>
+        {error ? (
+          <p className="dashboards-alert" role="alert">
+            {error}
+          </p>
+        ) : null}
+        <CatalogSearch
+          value={query}
+          onChange={setQuery}
+          total={dashboards.length}
+          shown={shown.length}
+          placeholder="Find a dashboard"
+          label="Search dashboards"
+        />
+        {loading && dashboards.length === 0 ? (
+          <LoadingState skeleton lines={3} />
+        ) : dashboards.length === 0 ? (
+          <p className="dashboards-hint">No dashboards yet — save one from a chat&apos;s HTML-report preview.</p>
+        ) : (
+          <ul className="dashboards-rows">
+            {shown.map((dashboard) => (
+              <li key={dashboard.id} className="dashboards-row">
+                <button
+                  type="button"
+                  className="dashboards-select"
+                  aria-current={dashboard.id === selected?.id ? 'true' : undefined}
+                  onClick={() => select(dashboard.id)}
+                >
+                  <span className="dashboards-name">{dashboard.name}</span>
+                  {dashboard.description ? (
+                    <span className="dashboards-description">{dashboard.description}</span>
+                  ) : null}
+                </button>
+                <button
+                  type="button"
+                  className="icon-button"
+                  aria-label={`Delete ${dashboard.name}`}
+                  title={`Delete ${dashboard.name}`}
+                  onClick={() => void remove(dashboard.id)}
+                >
+                  <Icon name="trash" size={16} />
+                </button>
+              </li>
+            ))}
+          </ul>
+        )}
+      </section>
+      <section className="dashboards-preview" aria-label="Dashboard preview">
+        {selected ? (
+          <HTMLPreviewPanel html={html} title={selected.name} onClose={() => select(null)} />
+        ) : (
+          <p className="dashboards-none">Select a dashboard to preview it.</p>
+        )}
+      </section>
+    </div>
+  );
+}

@@ -1,0 +1,74 @@
+// The saved dashboards, the selected one and its page. Each selection bumps a mark, so a page
+// that answers for an earlier selection is dropped.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Client, Dashboard } from '../api';
+
+export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
+
+function messageOf(err: unknown): string {
+  return (err instanceof Error && err.message) || String(err);
+}
+
+export function useDashboards(client: DashboardsClient) {
+  const [dashboards, setDashboards] = useState<Dashboard[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [html, setHtml] = useState('');
+  const [error, setError] = useState('');
+  const selection = useRef(0);
+  const alive = useRef(true);
+
+  const reload = useCallback(async () => {
+    setLoading(true);
+    try {
+      const answer = await client.listDashboards();
+      if (alive.current) setDashboards(answer?.dashboards ?? []);
+    } catch (err) {
+      if (alive.current) setError(messageOf(err));
+    } finally {
+      if (alive.current) setLoading(false);
+    }
+  }, [client]);
+
+  useEffect(() => {
+    alive.current = true;
+    void reload();
+    return () => {
+      alive.current = false;
+      selection.current += 1;
+    };
+  }, [reload]);
+
+  const select = useCallback(
+    (id: string | null) => {
+      const mark = ++selection.current;
+      setSelectedId(id);
+      setHtml('');
+      setError('');
+      if (id === null) return;
+      client.getDashboardHTML(id).then(
+        (page) => mark === selection.current && setHtml(page.html),
+        (err: unknown) => mark === selection.current && setError(messageOf(err)),
+      );
+    },
+    [client],
+  );
+
+  const remove = useCallback(
+    async (id: string) => {
+      try {
+        await client.deleteDashboard(id);
+      } catch (err) {
+        if (alive.current) setError(messageOf(err));
+        return;
+      }
+      if (!alive.current) return;
+      if (id === selectedId) select(null);
+      await reload();
+    },
+    [client, reload, select, selectedId],
+  );
+
+  const selected = dashboards.find((dashboard) => dashboard.id === selectedId) ?? null;
+  return { dashboards, loading, selected, html, error, select, remove };
+}
