@@ -12,6 +12,7 @@ import { WorkspacePanel } from '../conversation';
 import { getAppVersion } from '../desktop/shellBridge';
 import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal';
 import { OverlayProvider } from '../overlays';
+import { RunLogDrawer, TerminalButton, useRunsOverview } from '../runs';
 import { SAPSystemLogin } from '../sap';
 import { BugReportDialog, FeedbackDialog } from '../support';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
@@ -26,7 +27,6 @@ import * as Panels from './placeholderPanels';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
-import { useCodingRunOverview } from './useCodingRunOverview';
 import { useFrameSession } from './useFrameSession';
 import type { ChatTreeHandle, ViewContext } from './viewContext';
 import { guardView, viewRow, visibleNavGroups, type View } from './viewRegistry';
@@ -75,7 +75,7 @@ export function AppShell({ client }: { client: Client }) {
     setCodingRun(run);
     setView('coding-run');
   }, []);
-  const runs = useCodingRunOverview(client, showCodingRun);
+  const runs = useRunsOverview(client, showCodingRun);
 
   // The view guard: a hidden view falls back to chat, which no flag can hide.
   useEffect(() => {
@@ -255,7 +255,7 @@ export function AppShell({ client }: { client: Client }) {
                 onSendFeedback={() => setFeedbackOpen(true)}
               />
             )}
-            terminalButton={<Panels.TerminalButton runs={runs.runsOverview} onClick={() => runs.openDrawer()} />}
+            terminalButton={<TerminalButton runs={runs.runsOverview} onClick={() => runs.openDrawer()} />}
             debugTools={
               debugToolsAvailable
                 ? { consoleOpen, onToggleConsole: () => setConsoleOpen((open) => !open), errorCount }
@@ -322,7 +322,7 @@ export function AppShell({ client }: { client: Client }) {
               </div>
             </main>
           </div>
-          <Panels.RunLogDrawer
+          <RunLogDrawer
             client={client}
             open={runs.logDrawerOpen}
             runId={runs.logDrawerRunId}

@@ -1,6 +1,9 @@
-// Coding runs: the full-page run screen, the activity-log helpers the run views share and the
-// phases that end a run.
+// Coding runs: the full-page run screen, the run-log drawer with the top bar's run indicator, the
+// frame's run state, the activity-log helpers the run views share and the phases that end a run.
 export { CodingRunScreen, type CodingRunScreenProps } from './CodingRunScreen';
+export { RunLogDrawer, type RunLogDrawerProps } from './RunLogDrawer';
+export { TerminalButton, type TerminalButtonProps } from './TerminalButton';
+export { useRunsOverview, type RunsOverview } from './useRunsOverview';
 export type { CodingRunScreenClient } from './useCodingRun';
 export {
   CODING_RUN_TERMINAL,

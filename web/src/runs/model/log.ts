@@ -121,16 +121,25 @@ export interface LogRow {
   text: string;
 }
 
-/** One activity-log row of a journal event. */
-export function logRow(event: LogEventLike): LogRow {
-  const severity = event.kind === 'impact.completed' ? impactSeverity(event.detail) : severityForKind(event.kind);
+/** A row from its parts; the run views differ only in how they grade, tag and describe. */
+export function composeRow(event: LogEventLike, severity: LogSeverity, tag: string, detail: string): LogRow {
   const head = event.transition ? `${event.transition} → ${event.phase}` : event.phase;
-  const detail = renderDetail(event.detail);
   return {
     time: shortTime(event.occurredAt),
     severity,
     icon: SEVERITY_ICON[severity],
-    tag: labelForKind(event.kind),
+    tag,
     text: detail ? `${head} ${detail}` : head,
   };
+}
+
+/** One row of the run screen's activity log, where an impact check is graded by its verdict. */
+export function logRow(event: LogEventLike): LogRow {
+  const severity = event.kind === 'impact.completed' ? impactSeverity(event.detail) : severityForKind(event.kind);
+  return composeRow(event, severity, labelForKind(event.kind), renderDetail(event.detail));
+}
+
+/** One row of the drawer's console, graded by the event's kind alone. */
+export function consoleRow(event: LogEventLike): LogRow {
+  return composeRow(event, severityForKind(event.kind), labelForKind(event.kind), renderDetail(event.detail));
 }

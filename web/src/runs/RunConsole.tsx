@@ -1,0 +1,92 @@
+import { memo, useLayoutEffect, useRef, useState } from 'react';
+import type { Client, CodingStreamFrame } from '../api';
+import type { ConsoleChunks } from './model/consoleBuffer';
+import { shouldStick } from './model/drawer';
+import { consoleRow } from './model/log';
+import { useRunConsole } from './useRunConsole';
+
+export interface RunConsoleProps {
+  client: Pick<Client, 'streamCodingRun'>;
+  runId: string;
+}
+
+/** The selected run's live console; the drawer mounts it per run, so two runs' rows never mix. */
+export function RunConsole({ client, runId }: RunConsoleProps) {
+  const chunks = useRunConsole(client, runId);
+  return <ConsoleLog chunks={chunks} empty="Listening for run activity…" />;
+}
+
+export function ConsoleLog({ chunks, empty }: { chunks: ConsoleChunks; empty: string }) {
+  const box = useRef<HTMLDivElement>(null);
+  // Whether shouldStick held at the user's last scroll.
+  const pinned = useRef(true);
+  const [away, setAway] = useState(false);
+
+  useLayoutEffect(() => {
+    const el = box.current;
+    if (el && pinned.current) el.scrollTop = el.scrollHeight;
+  }, [chunks]);
+
+  const jumpToLatest = () => {
+    const el = box.current;
+    if (el) el.scrollTop = el.scrollHeight;
+    pinned.current = true;
+    setAway(false);
+  };
+
+  return (
+    <div className="run-console-frame">
+      <div
+        ref={box}
+        className="run-console"
+        role="log"
+        aria-live="polite"
+        onScroll={(event) => {
+          const el = event.currentTarget;
+          pinned.current = shouldStick(el.scrollTop, el.scrollHeight, el.clientHeight);
+          setAway(!pinned.current);
+        }}
+      >
+        {chunks.length === 0 ? <p className="run-console-muted">{empty}</p> : null}
+        {chunks.map((chunk, index) => (
+          <ConsoleChunk key={index} frames={chunk} />
+        ))}
+      </div>
+      {away ? (
+        <button type="button" className="btn btn-secondary run-console-jump" onClick={jumpToLatest}>
+          ↓ Jump to latest
+        </button>
+      ) : null}
+    </div>
+  );
+}
+
+/** A full chunk keeps its identity, so it is never drawn again. */
+const ConsoleChunk = memo(function ConsoleChunk({ frames }: { frames: readonly CodingStreamFrame[] }) {
+  return (
+    <div className="run-console-chunk">
+      {frames.map((frame) => (
+        <ConsoleLine key={frame.seq} frame={frame} />
+      ))}
+    </div>
+  );
+});
+
+function ConsoleLine({ frame }: { frame: CodingStreamFrame }) {
+  if (frame.kind === 'output') {
+    const stream = frame.stream ?? 'stdout';
+    return (
+      <div className="run-console-output" data-stream={stream}>
+        [{stream}] {frame.text}
+      </div>
+    );
+  }
+  if (!frame.event) return null;
+  const row = consoleRow(frame.event);
+  return (
+    <div className="run-console-row" data-severity={row.severity}>
+      <span className="run-console-time">{row.time}</span> <span aria-hidden="true">{row.icon}</span>{' '}
+      <span className="run-console-tag">{row.tag}</span> {row.text}
+    </div>
+  );
+}

@@ -1,0 +1,229 @@
+import { useState } from 'react';
+import type { CodingRunSummary } from '../api';
+import { ConfirmDialog, Drawer } from '../overlays';
+import {
+  COMPLETED,
+  deleteTitle,
+  FAILED,
+  isRunInFlight,
+  RUN_ACTION_LABELS,
+  runMenu,
+  runsIn,
+  SHORT_ID_LENGTH,
+  type RunAction,
+} from './model/drawer';
+import { ConsoleLog, RunConsole } from './RunConsole';
+import { useDrawerRunList, type RunLogDrawerClient } from './useRunLogDrawer';
+import './runLog.css';
+
+export interface RunLogDrawerProps {
+  client: RunLogDrawerClient;
+  open: boolean;
+  runId: string | null;
+  onClose: () => void;
+  onOpenFullView: (runId: string) => void;
+}
+
+/**
+ * The run list with each run's live console and actions. It stays mounted while the frame lives,
+ * so selection and select mode outlast a close; closed, it draws, polls and streams nothing.
+ */
+export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: RunLogDrawerProps) {
+  const { runs, act } = useDrawerRunList(client, open);
+  const [selected, setSelected] = useState(runId);
+  const [givenRunId, setGivenRunId] = useState(runId);
+  const [menuFor, setMenuFor] = useState<string | null>(null);
+  const [selectMode, setSelectMode] = useState(false);
+  const [checked, setChecked] = useState<ReadonlySet<string>>(new Set());
+  const [confirming, setConfirming] = useState<string[] | null>(null);
+
+  // A new run from the frame becomes the selection; the same one again leaves the user's choice.
+  if (runId !== givenRunId) {
+    setGivenRunId(runId);
+    if (runId) setSelected(runId);
+  }
+
+  const shownRun = runs.find((run) => run.runId === selected);
+  const listedChecked = runs.filter((run) => checked.has(run.runId)).map((run) => run.runId);
+
+  const bulkDelete = (ids: string[]) => {
+    if (ids.length === 0) return;
+    act(() => client.bulkDeleteCodingRuns(ids));
+    setChecked(new Set());
+  };
+
+  const runAction = (run: CodingRunSummary, action: RunAction) => {
+    setMenuFor(null);
+    if (action === 'review') onOpenFullView(run.runId);
+    else if (action === 'delete') setConfirming([run.runId]);
+    else if (action === 'stop') act(() => client.cancelCodingRun(run.runId));
+    else if (action === 'force-stop') act(() => client.forceStopCodingRun(run.runId));
+    else act(() => client.restartCodingRun(run.runId));
+  };
+
+  const confirmDelete = () => {
+    if (!confirming) return;
+    if (confirming.length === 1) {
+      const [only] = confirming;
+      act(() => client.deleteCodingRun(only));
+    } else bulkDelete(confirming);
+  };
+
+  const toggleChecked = (id: string) =>
+    setChecked((current) => {
+      const next = new Set(current);
+      if (!next.delete(id)) next.add(id);
+      return next;
+    });
+
+  return (
+    <>
+      <Drawer open={open} onClose={onClose} ariaLabel="Run logs" className="run-log-drawer">
+        <header className="run-log-head">
+          <h2>Run logs</h2>
+          <button
+            type="button"
+            className="btn btn-ghost"
+            aria-pressed={selectMode}
+            onClick={() => {
+              if (selectMode) setChecked(new Set());
+              setSelectMode(!selectMode);
+            }}
+          >
+            {selectMode ? 'Done' : 'Select'}
+          </button>
+        </header>
+        <div className="run-log-body">
+          <nav className="run-log-list" aria-label="Runs">
+            {runs.length === 0 ? <p className="run-console-muted">No runs yet</p> : null}
+            <ul>
+              {runs.map((run) => (
+                <RunRow
+                  key={run.runId}
+                  run={run}
+                  selected={run.runId === selected}
+                  selectMode={selectMode}
+                  checked={checked.has(run.runId)}
+                  menuOpen={menuFor === run.runId}
+                  onSelect={() => setSelected(run.runId)}
+                  onCheck={() => toggleChecked(run.runId)}
+                  onToggleMenu={() => setMenuFor(menuFor === run.runId ? null : run.runId)}
+                  onAction={(action) => runAction(run, action)}
+                />
+              ))}
+            </ul>
+            {selectMode ? (
+              <div className="run-log-bar">
+                <button
+                  type="button"
+                  className="btn btn-danger"
+                  disabled={listedChecked.length === 0}
+                  onClick={() => setConfirming(listedChecked)}
+                >
+                  Delete selected{listedChecked.length > 0 ? ` (${listedChecked.length})` : ''}
+                </button>
+                <button type="button" className="btn btn-ghost" onClick={() => bulkDelete(runsIn(runs, COMPLETED))}>
+                  Clear completed
+                </button>
+                <button type="button" className="btn btn-ghost" onClick={() => bulkDelete(runsIn(runs, FAILED))}>
+                  Clear failed
+                </button>
+              </div>
+            ) : null}
+          </nav>
+          <section className="run-log-console">
+            {shownRun ? (
+              <div className="run-log-console-head">
+                <span className="run-log-chip">{shownRun.phase}</span>
+                <button type="button" className="btn btn-ghost" onClick={() => onOpenFullView(shownRun.runId)}>
+                  Open full view
+                </button>
+              </div>
+            ) : null}
+            {selected ? (
+              <RunConsole key={selected} client={client} runId={selected} />
+            ) : (
+              <ConsoleLog chunks={[]} empty="Select a run to see its log." />
+            )}
+          </section>
+        </div>
+      </Drawer>
+      <ConfirmDialog
+        open={open && confirming !== null}
+        tone="danger"
+        title={deleteTitle(confirming?.length ?? 1)}
+        message="This removes the run and its generated source permanently."
+        confirmLabel="Delete"
+        onConfirm={confirmDelete}
+        onClose={() => setConfirming(null)}
+      />
+    </>
+  );
+}
+
+interface RunRowProps {
+  run: CodingRunSummary;
+  selected: boolean;
+  selectMode: boolean;
+  checked: boolean;
+  menuOpen: boolean;
+  onSelect: () => void;
+  onCheck: () => void;
+  onToggleMenu: () => void;
+  onAction: (action: RunAction) => void;
+}
+
+function RunRow({ run, selected, selectMode, checked, menuOpen, ...on }: RunRowProps) {
+  const inFlight = isRunInFlight(run);
+  return (
+    // The open button is the keyboard path; a click elsewhere on the row is a pointer convenience.
+    <li className="run-log-row" data-selected={selected} onClick={on.onSelect}>
+      {selectMode ? (
+        <input
+          type="checkbox"
+          aria-label={`Select run ${run.runId}`}
+          checked={checked}
+          onChange={on.onCheck}
+          onClick={(event) => event.stopPropagation()}
+        />
+      ) : null}
+      <button
+        type="button"
+        className="run-log-open"
+        aria-label={`Open run ${run.runId}`}
+        aria-current={selected ? 'true' : undefined}
+        onClick={on.onSelect}
+      >
+        {inFlight ? <span className="run-log-dot" aria-hidden="true" /> : null}
+        <span className="run-log-id">{run.runId.slice(0, SHORT_ID_LENGTH)}</span>
+        <span className="run-log-phase">{run.phase}</span>
+      </button>
+      <span className="run-log-actions">
+        <button
+          type="button"
+          className="icon-button"
+          aria-label="Run actions"
+          aria-haspopup="menu"
+          aria-expanded={menuOpen}
+          onClick={(event) => {
+            event.stopPropagation();
+            on.onToggleMenu();
+          }}
+        >
+          ⋯
+        </button>
+        {menuOpen ? (
+          <ul className="run-log-menu" role="menu" onClick={(event) => event.stopPropagation()}>
+            {runMenu(run.phase).map((action) => (
+              <li key={action} role="none">
+                <button type="button" role="menuitem" onClick={() => on.onAction(action)}>
+                  {RUN_ACTION_LABELS[action]}
+                </button>
+              </li>
+            ))}
+          </ul>
+        ) : null}
+      </span>
+    </li>
+  );
+}

@@ -1,0 +1,55 @@
+// The drawer's run list and per-run actions. The list polls only while the drawer is open; every
+// action ignores its failure and fetches the list again, so the list shows the engine's real state.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Client, CodingRunSummary } from '../api';
+import { runList } from './model/drawer';
+
+export const DRAWER_POLL_MS = 3000;
+
+export type RunLogDrawerClient = Pick<
+  Client,
+  | 'listCodingRuns'
+  | 'streamCodingRun'
+  | 'cancelCodingRun'
+  | 'forceStopCodingRun'
+  | 'restartCodingRun'
+  | 'deleteCodingRun'
+  | 'bulkDeleteCodingRuns'
+>;
+
+export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
+  const [runs, setRuns] = useState<CodingRunSummary[]>([]);
+  const latest = useRef(0);
+  const isOpen = useRef(open);
+
+  const refetch = useCallback(() => {
+    const ticket = ++latest.current;
+    client.listCodingRuns().then(
+      (list) => {
+        if (ticket === latest.current && isOpen.current) setRuns(runList(list));
+      },
+      () => {},
+    );
+  }, [client]);
+
+  useEffect(() => {
+    isOpen.current = open;
+    if (!open) return;
+    refetch();
+    const timer = window.setInterval(refetch, DRAWER_POLL_MS);
+    return () => {
+      isOpen.current = false;
+      window.clearInterval(timer);
+    };
+  }, [open, refetch]);
+
+  /** Runs an action, ignores how it ends and shows the list as it is afterwards. */
+  const act = useCallback(
+    (call: () => Promise<unknown>) => {
+      call().then(refetch, refetch);
+    },
+    [refetch],
+  );
+
+  return { runs, act };
+}
