@@ -23,7 +23,9 @@ Steering (environment variables; the address can also come from --addr or --port
                        request body's runId to every open /ws socket; a key "METHOD /path"
                        wins over "/path"; "then" answers the next request of the path, and
                        every later one unless it has a "then" of its own (counted in
-                       STUB_RECORD_DIR, so also across stub processes)
+                       STUB_RECORD_DIR, so also across stub processes); "latest": "METHOD /path"
+                       answers the body of the newest recorded request of that method and path
+                       instead, once there is one (a store the page writes and reads back)
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -247,6 +249,23 @@ def narrate(request, steps):
                     pass
 
 
+def latest_body(method_and_path):
+    """The body of the newest recorded request of this method and path, or None."""
+    folder = os.environ.get("STUB_RECORD_DIR")
+    path = os.path.join(folder, "requests.jsonl") if folder else None
+    if not path or not os.path.exists(path):
+        return None
+    method, _, wanted = method_and_path.partition(" ")
+    body = None
+    with record_lock, open(path, encoding="utf-8") as f:
+        for line in f:
+            entry = json.loads(line)
+            if entry["method"] == method and (urlsplit(entry["target"]).path or "/") == wanted:
+                raw = base64.b64decode(entry["raw_b64"])
+                body = raw.partition(b"\r\n\r\n")[2]
+    return body
+
+
 def times_seen(request):
     """How many requests of this method and path requests.jsonl already holds."""
     folder = os.environ.get("STUB_RECORD_DIR")
@@ -299,6 +318,10 @@ def handle(conn, routes):
         time.sleep(route.get("delay_ms", 0) / 1000)
         if "sse" in route:
             serve_sse(conn, request, route["sse"])
+            return
+        stored = latest_body(route["latest"]) if "latest" in route else None
+        if stored is not None:
+            send_response(conn, request, route.get("status", 200), stored, "application/json")
             return
         body = route.get("body", "")
         if isinstance(body, str):

@@ -1,12 +1,44 @@
-import { expect, test } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { expect, test, type Page } from '@playwright/test';
+import {
+  HEALTHY_ENGINE,
+  pointPageAt,
+  startStubEngine,
+  waitUntilListening,
+  type StubEngine,
+  type StubRoutes,
+} from './support/stubEngine';
 
-// A reply against the stub engine: what the request carries, Stop, and the write-back of the
-// stopped turn.
+// Replies against the stub engine: what the request carries, Stop and the write-back of the
+// stopped turn, a reload in the middle of a reply, and the marks of a reply in the background.
 
 test.describe.configure({ timeout: 60_000 });
 
 let engine: StubEngine | undefined;
+
+// A configured provider, so a send passes its gates.
+const WITH_PROVIDER: StubRoutes = {
+  '/api/settings': {
+    body: {
+      providers: [
+        {
+          id: 'p',
+          name: 'Cloud',
+          providerType: 'openai',
+          baseUrl: 'https://llm.example/v1',
+          apiKey: '••••',
+          model: 'gpt-4o-mini',
+        },
+      ],
+      activeProviderId: 'p',
+      ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
+    },
+  },
+};
+
+const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
+const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
+const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
+const chatRow = (page: Page, title: string) => panel(page).getByRole('listitem').filter({ hasText: title });
 test.afterEach(() => {
   engine?.stop();
   engine = undefined;
@@ -17,22 +49,7 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
 }) => {
   engine = await startStubEngine({
     ...HEALTHY_ENGINE,
-    '/api/settings': {
-      body: {
-        providers: [
-          {
-            id: 'p',
-            name: 'Cloud',
-            providerType: 'openai',
-            baseUrl: 'https://llm.example/v1',
-            apiKey: '••••',
-            model: 'gpt-4o-mini',
-          },
-        ],
-        activeProviderId: 'p',
-        ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
-      },
-    },
+    ...WITH_PROVIDER,
     'PUT /api/chats': { status: 204 },
     'POST /api/chat': {
       sse: [
@@ -79,4 +96,115 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
       { timeout: 10_000 },
     )
     .toBe(true);
+});
+
+// The engine keeps the tree it was sent, so a reload reads back what the page wrote.
+const STORED_TREE: StubRoutes = {
+  '/api/chats': {
+    body: {
+      workspaces: [
+        {
+          id: 'ws-a',
+          name: 'Workspace',
+          chats: [
+            { id: 'chat-a', title: 'New chat', turns: [] },
+            {
+              id: 'chat-b',
+              title: 'Month end',
+              turns: [
+                { id: 't-1', role: 'user', content: 'Close the books' },
+                { id: 't-2', role: 'assistant', content: 'Books closed.' },
+              ],
+            },
+          ],
+        },
+      ],
+      activeWorkspaceId: 'ws-a',
+      activeChatId: 'chat-a',
+    },
+    latest: 'PUT /api/chats',
+  },
+  'PUT /api/chats': { status: 204 },
+};
+
+async function openOnStub(page: Page, routes: StubRoutes): Promise<StubEngine> {
+  const stub = await startStubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...STORED_TREE, ...routes });
+  await pointPageAt(page, stub);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  return stub;
+}
+
+const writtenChats = (stub: StubEngine) =>
+  stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0]);
+
+test('a reload mid-reply brings the written partial reply back stopped, and writes it so', async ({ page }) => {
+  engine = await openOnStub(page, {
+    'POST /api/chat': {
+      sse: [
+        { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
+        { event: 'assistant', data: { text: 'Half of the ans', step: 1 } },
+        { delay_ms: 30_000, event: 'done', data: { text: 'never', steps: 1 } },
+      ],
+    },
+  });
+  await composer(page).fill('Explain the close');
+  await composer(page).press('Enter');
+  await expect(transcript(page).getByText('Half of the ans')).toBeVisible({ timeout: 15_000 });
+  await expect
+    .poll(
+      () => writtenChats(engine!).some((chat) => chat.turns[1]?.pending && chat.turns[1].content === 'Half of the ans'),
+      {
+        timeout: 10_000,
+      },
+    )
+    .toBe(true);
+  const writesBefore = writtenChats(engine).length;
+
+  await page.reload();
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await expect(transcript(page).getByText('Half of the ans')).toBeVisible({ timeout: 15_000 });
+  await expect(transcript(page).getByText('stopped')).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Stop' })).toHaveCount(0);
+  await expect
+    .poll(
+      () =>
+        writtenChats(engine!)
+          .slice(writesBefore)
+          .some((chat) => chat.turns[1]?.stopped && !chat.turns[1].pending),
+      {
+        timeout: 10_000,
+      },
+    )
+    .toBe(true);
+  expect(engine.bodies('POST', '/api/chat')).toHaveLength(1);
+});
+
+test('a reply streaming in the background marks its chat generating, then new activity until opened', async ({
+  page,
+}) => {
+  engine = await openOnStub(page, {
+    'POST /api/chat': {
+      sse: [
+        { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
+        { event: 'assistant', data: { text: 'Working on it', step: 1 } },
+        { delay_ms: 4_000, event: 'done', data: { text: 'Working on it — all open items cleared.', steps: 1 } },
+      ],
+    },
+  });
+  await composer(page).fill('Clear the open items');
+  await composer(page).press('Enter');
+  await expect(transcript(page).getByText('Working on it')).toBeVisible({ timeout: 15_000 });
+
+  await panel(page).getByRole('button', { name: 'Month end', exact: true }).click();
+  await expect(transcript(page).getByText('Books closed.')).toBeVisible();
+  const streamed = chatRow(page, 'Clear the open items');
+  await expect(streamed.getByText('generating')).toBeVisible();
+  await expect(streamed.getByText('new activity')).toBeVisible({ timeout: 15_000 });
+  await expect(streamed.getByText('generating')).toHaveCount(0);
+  await expect(chatRow(page, 'Month end').getByText(/generating|new activity/)).toHaveCount(0);
+
+  await streamed.getByRole('button', { name: 'Clear the open items', exact: true }).click();
+  await expect(streamed.getByText('new activity')).toHaveCount(0);
+  await expect(transcript(page).getByText('Working on it — all open items cleared.')).toBeVisible();
 });

@@ -11,7 +11,15 @@ const STUB = fileURLToPath(new URL('../../../testing/stub-engine/stub_engine.py'
 
 export type StubRoutes = Record<
   string,
-  { status?: number; body?: unknown; sse?: unknown[]; delay_ms?: number; narrate?: Record<string, string>[] }
+  {
+    status?: number;
+    body?: unknown;
+    sse?: unknown[];
+    delay_ms?: number;
+    narrate?: Record<string, string>[];
+    /** "METHOD /path": answer the newest body received there instead, once there is one. */
+    latest?: string;
+  }
 >;
 
 export interface StubEngine {
