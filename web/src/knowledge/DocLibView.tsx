@@ -7,6 +7,14 @@ export interface DocLibViewProps {
   client: DocLibViewClient;
 }
 
+function PageGlyph() {
+  return (
+    <svg className="doclib-glyph" width="18" height="18" viewBox="0 0 24 24" aria-hidden="true">
+      <path d="M6 2h8l5 5v15H6z M14 2v5h5" fill="none" stroke="currentColor" strokeWidth="1.5" />
+    </svg>
+  );
+}
+
 /** The user's own documents: upload, list, delete and search them. */
 export function DocLibView({ client }: DocLibViewProps) {
   const lib = useDocLib(client);
@@ -64,9 +72,7 @@ export function DocLibView({ client }: DocLibViewProps) {
         <ul className="doclib-list" aria-label="Documents">
           {lib.docs.map((doc) => (
             <li key={doc.id} className="doclib-row">
-              <span className="doclib-glyph" aria-hidden="true">
-                📄
-              </span>
+              <PageGlyph />
               <div className="doclib-doc">
                 <span className="kb-name">{doc.name}</span>
                 <span className="kb-muted">

@@ -1,0 +1,102 @@
+import { expect, test, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
+
+// The knowledge base's showcase twin and the document library, on the demo engine.
+
+failOnPageErrors();
+test.setTimeout(60_000);
+
+async function openKnowledge(page: Page, tab: 'objects' | 'customizing' | 'docs') {
+  await page.goto('/knowledge-test.html?demo');
+  await page.getByRole('tab', { name: tab }).click();
+  await expect(page.getByText('twin ready')).toBeVisible({ timeout: 20_000 });
+}
+
+test('the twin lists seven objects; one shows its provenance and three dependents', async ({ page }) => {
+  await openKnowledge(page, 'objects');
+  const objects = page.getByRole('list', { name: 'Objects' });
+  await expect(objects.getByRole('listitem')).toHaveCount(7);
+  await expect(page.getByText('Objects: 7')).toBeVisible();
+
+  await page.getByLabel('object type filter').selectOption('CLAS');
+  await expect(objects.getByRole('listitem')).toHaveCount(4);
+  await page.getByLabel('search objects').fill('zcl_sd');
+  await expect(objects.getByRole('listitem')).toHaveCount(2);
+  await page.getByLabel('search objects').fill('nothing-like-this');
+  await expect(page.getByText('No objects match.')).toBeVisible();
+  await page.getByLabel('search objects').fill('');
+  await page.getByLabel('object type filter').selectOption('all');
+
+  await expect(page.getByText('Select an object to see its detail and where-used.')).toBeVisible();
+  await objects.getByRole('button', { name: /ZCL_SD_PRICING/ }).click();
+  const detail = page.getByRole('region', { name: 'Object detail' });
+  await expect(detail.getByRole('heading', { name: 'ZCL_SD_PRICING' })).toBeVisible();
+  await expect(detail).toContainText('Package$ZDEMO');
+  await expect(detail).toContainText('SourceTADIR');
+  await expect(detail).toContainText('Tracerun-demo');
+  await expect(detail.getByRole('list', { name: 'Where used' }).getByRole('listitem')).toHaveText([
+    'CLAS ZCL_SD_ORDER',
+    'CLAS ZCL_MM_PURCHASE',
+    'CLAS ZCL_FI_RECON',
+  ]);
+});
+
+test('customizing shows four nodes and the docs tab six documents, read as plain text', async ({ page }) => {
+  await openKnowledge(page, 'customizing');
+  const nodes = page.getByRole('list', { name: 'Customizing' }).getByRole('listitem');
+  await expect(nodes).toHaveCount(4);
+  await expect(nodes.first()).toContainText('TVARVC');
+  await expect(nodes.first()).toContainText('BUKRS_ACTIVE');
+
+  await page.getByRole('tab', { name: 'docs' }).click();
+  const docs = page.getByRole('list', { name: 'Documents' }).first();
+  await expect(docs.getByRole('listitem')).toHaveCount(6);
+  await expect(page.getByText('Select a document to read it.')).toBeVisible();
+  await docs.getByRole('button', { name: /module-handbook-sd\.md/ }).click();
+  const body = page.getByRole('region', { name: 'Document', exact: true }).locator('pre');
+  await expect(body).toHaveText('# module-handbook-sd.md\n\nDemo documentation rendered from the $ZDEMO Mind.');
+  await expect(page.getByRole('region', { name: 'Document', exact: true }).getByRole('heading')).toHaveCount(0);
+});
+
+test('a sync over two chosen systems shows one chip per system', async ({ page }) => {
+  await openKnowledge(page, 'objects');
+  const controls = page.getByRole('group', { name: 'sync controls' });
+  await controls.getByRole('button', { name: /^Attach SAP systems/ }).click();
+  const picker = page.getByRole('dialog', { name: 'Attach SAP systems' });
+  await picker.getByRole('checkbox', { name: /^DEV/ }).check();
+  await picker.getByRole('checkbox', { name: /^QA/ }).check();
+  await picker.getByRole('button', { name: 'Done' }).click();
+  await controls.getByLabel('Package scope').fill('Z*');
+  await controls.getByRole('button', { name: 'Sync from system' }).click();
+  const systems = page.getByRole('list', { name: 'Synced systems' });
+  await expect(systems.getByRole('listitem')).toContainText(['sys-dev (100) · 7 obj', 'sys-qa (100) · 7 obj']);
+  await expect(page.getByText(/^last run run-seed/)).toBeVisible();
+});
+
+test('the library lists two documents, searches, deletes through a confirmation and uploads', async ({ page }) => {
+  await page.goto('/knowledge-test.html?demo');
+  const library = page.getByRole('region', { name: 'Document library' });
+  const documents = library.getByRole('list', { name: 'Documents' });
+  await expect(documents.getByRole('listitem')).toHaveCount(2, { timeout: 20_000 });
+  await expect(documents.getByRole('listitem').first()).toContainText('3 chunks · ready');
+
+  const search = library.getByLabel('Search library');
+  await search.fill('pricing');
+  await search.press('Enter');
+  const results = library.getByRole('region', { name: 'Search results' });
+  await expect(results).toContainText('glossary.md — …pricing…');
+  await search.fill('   ');
+  await search.press('Enter');
+  await expect(results).toHaveCount(0);
+
+  await documents.getByRole('button', { name: 'Delete architecture-review.pdf' }).click();
+  const confirm = page.getByRole('dialog', { name: 'Delete this document?' });
+  await expect(confirm.getByRole('button', { name: 'Cancel' })).toBeFocused();
+  await confirm.getByRole('button', { name: 'Delete' }).click();
+  await expect(confirm).toHaveCount(0);
+
+  const input = library.getByLabel('Choose file to upload');
+  await input.setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('notes') });
+  await expect(input).toHaveValue('');
+  await expect(library.getByRole('alert')).toHaveCount(0);
+});
