@@ -10,13 +10,22 @@ import {
   type CSSProperties,
   type RefObject,
 } from 'react';
-import { activeProvider, providerConfigured, type Chat, type ChatTurn, type Client, type FileSettings } from '../api';
+import {
+  activeProvider,
+  providerConfigured,
+  type Chat,
+  type ChatTurn,
+  type Client,
+  type CodingRunView,
+  type FileSettings,
+} from '../api';
 import { useAuth } from '../auth/useAuth';
 import { contextGauge, onCompactNow, signInBlocksSend, useChatSend, type ChatStreamsApi } from '../chat';
 import { autoGrow, ChatComposer, isNearBottom } from '../composer';
 import { isDesktopShell } from '../desktop/shellBridge';
 import { SaveDashboardDialog } from '../dashboards';
 import { parseHtmlReportBlock, sideColumnMax, useColumnResize } from '../markdown';
+import type { BriefPanelClient, ProjectPickerClient, SpecPanelClient } from '../projects';
 import { TurnView } from '../turns';
 import { useOptionalToast } from '../ui';
 import { ChatHead } from './ChatHead';
@@ -36,6 +45,9 @@ import { useScreenshotCapture } from './useScreenshotCapture';
 import './conversation.css';
 
 export type ChatViewClient = ChatViewLoadsClient &
+  ProjectPickerClient &
+  BriefPanelClient &
+  SpecPanelClient &
   Pick<
     Client,
     | 'uploadFile'
@@ -67,6 +79,10 @@ export interface ChatViewProps {
   onToggleAutoSkill(on: boolean): void;
   onOpenDashboards(): void;
   onOpenProfile(): void;
+  /** A coding run handed off from the Build pane: the frame opens its log. */
+  onCodingRunActive(run: CodingRunView): void;
+  /** A build run launched from the Build pane: the frame shows it. */
+  onBuildLaunched(runId: string): void;
 }
 
 const PROVIDER_PLACEHOLDER = 'Ask anything about this SAP system…';
@@ -408,8 +424,14 @@ export function ChatView(props: ChatViewProps) {
         onClosePreview={() => setDismissedFor(lastReply)}
         onSavePreview={setSnapshot}
         buildPane={buildPane}
+        client={client}
+        chatId={chatId}
         projectId={projectId}
+        lastAssistantText={lastReply}
+        onProjectSelected={(project) => setProjectId(project.id)}
         onBackToProjects={unlinkProject}
+        onCodingRunActive={props.onCodingRunActive}
+        onBuildLaunched={props.onBuildLaunched}
       />
       <SaveDashboardDialog
         open={snapshot !== null}

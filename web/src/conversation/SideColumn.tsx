@@ -7,6 +7,15 @@ import {
   type ColumnResize,
   type HtmlReportBlock,
 } from '../markdown';
+import type { CodingRunView, Project } from '../api';
+import {
+  BriefPanel,
+  ProjectPicker,
+  SpecPanel,
+  type BriefPanelClient,
+  type ProjectPickerClient,
+  type SpecPanelClient,
+} from '../projects';
 import { Icon } from '../ui';
 
 /** The report as it was when its Save was pressed: what a dashboard keeps. */
@@ -24,8 +33,15 @@ export interface SideColumnProps {
   onClosePreview(): void;
   onSavePreview(snapshot: DashboardSnapshot): void;
   buildPane: { present: boolean; leaving: boolean };
+  client: ProjectPickerClient & BriefPanelClient & SpecPanelClient;
+  chatId: string;
   projectId: string;
+  /** The last assistant turn's content: the panels' refresh key and the spec's proposals. */
+  lastAssistantText: string;
+  onProjectSelected(project: Project): void;
   onBackToProjects(): void;
+  onCodingRunActive(run: CodingRunView): void;
+  onBuildLaunched(runId: string): void;
 }
 
 export function SideColumn(props: SideColumnProps) {
@@ -64,12 +80,22 @@ export function SideColumn(props: SideColumnProps) {
             >
               <Icon name="arrow-left" size={14} /> Projects
             </button>
-            <p className="build-pane-project">
-              Project <strong>{props.projectId}</strong>
-            </p>
+            <BriefPanel
+              client={props.client}
+              projectId={props.projectId}
+              refreshKey={props.lastAssistantText}
+              onCodingRunActive={props.onCodingRunActive}
+              onBuildLaunched={props.onBuildLaunched}
+            />
+            <SpecPanel
+              client={props.client}
+              projectId={props.projectId}
+              lastAssistantText={props.lastAssistantText}
+              refreshKey={props.lastAssistantText}
+            />
           </>
         ) : (
-          <p className="muted">No project linked to this chat.</p>
+          <ProjectPicker client={props.client} chatId={props.chatId} onSelected={props.onProjectSelected} />
         )}
       </div>
     </aside>

@@ -8,10 +8,6 @@ export function ViewPlaceholder({ title }: { title: string }) {
   return <EmptyState title={title} />;
 }
 
-export function ProjectsView(_props: { client: Client }) {
-  return <ViewPlaceholder title="Projects" />;
-}
-
 export interface BuildPanelProps {
   client: Client;
   runId: string | null;

@@ -9,6 +9,7 @@ import { ConnectorsView } from '../connectors';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { DashboardsView } from '../dashboards';
 import { FlowPage } from '../flows';
+import { ProjectsView } from '../projects';
 import { CodingRunScreen } from '../runs';
 import { LegalView } from '../legal';
 import { SAP_SETTINGS_PANELS } from '../sap';
@@ -71,6 +72,8 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
             }
             onOpenDashboards={ctx.openDashboards}
             onOpenProfile={ctx.openProfile}
+            onCodingRunActive={ctx.showCodingRunLog}
+            onBuildLaunched={ctx.openBuildRun}
           />
           <SessionNotesPanel
             client={ctx.client}
@@ -124,7 +127,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Projects',
     icon: 'build',
     group: 'Work',
-    render: (ctx) => <StandIn.ProjectsView client={ctx.client} />,
+    render: (ctx) => <ProjectsView client={ctx.client} />,
   },
   {
     id: 'build',

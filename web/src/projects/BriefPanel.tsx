@@ -1,0 +1,191 @@
+// The brief of a project: its phase strip, the start card, the design-ready line and the
+// handoffs to a coding run or the Build pipeline.
+import { useState } from 'react';
+import type { BriefPhase, Client, CodingHandoffMode, CodingHandoffOverride, CodingRunView } from '../api';
+import { PromptDialog } from '../overlays';
+import { Icon } from '../ui';
+import { messageOf } from './errors';
+import { BRIEF_PHASES, phaseMark } from './model/briefPhases';
+import { buildLaunchLine, handoffOutcome } from './model/handoff';
+import { useBriefState } from './useBriefState';
+import './projects.css';
+
+export type BriefPanelClient = Pick<Client, 'getBriefState' | 'startBrief' | 'createCodingRun' | 'createBuildRun'>;
+
+export interface BriefPanelProps {
+  client: BriefPanelClient;
+  projectId: string;
+  refreshKey: string;
+  onCodingRunActive?(run: CodingRunView): void;
+  onBuildLaunched?(runId: string): void;
+}
+
+/** A new project starts a panel of its own, so nothing of the previous one's requests applies. */
+export function BriefPanel(props: BriefPanelProps) {
+  return <BriefPanelBody key={props.projectId} {...props} />;
+}
+
+interface Blocked {
+  rules: string[];
+  overridable: boolean;
+}
+
+function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBuildLaunched }: BriefPanelProps) {
+  const brief = useBriefState(client, projectId, refreshKey);
+  const [error, setError] = useState('');
+  const [starting, setStarting] = useState(false);
+  const [handingOff, setHandingOff] = useState(false);
+  const [launching, setLaunching] = useState(false);
+  const [line, setLine] = useState('');
+  const [blocked, setBlocked] = useState<Blocked | null>(null);
+  const [overriding, setOverriding] = useState(false);
+  const session = brief.session;
+
+  const start = async () => {
+    setError('');
+    setStarting(true);
+    try {
+      brief.show(await client.startBrief({ projectId }));
+    } catch (err) {
+      setError(messageOf(err));
+    } finally {
+      setStarting(false);
+    }
+  };
+
+  const handOff = async (mode: CodingHandoffMode, override?: CodingHandoffOverride) => {
+    setError('');
+    setHandingOff(true);
+    try {
+      const outcome = handoffOutcome(await client.createCodingRun(projectId, mode, override), mode);
+      setLine(outcome.kind === 'created' ? outcome.line : '');
+      setBlocked(outcome.kind === 'blocked' ? { rules: outcome.rules, overridable: outcome.overridable } : null);
+      if (outcome.kind === 'created') onCodingRunActive?.(outcome.run);
+    } catch (err) {
+      setError(messageOf(err));
+    } finally {
+      setHandingOff(false);
+    }
+  };
+
+  const launch = async (briefId: string) => {
+    setError('');
+    setLaunching(true);
+    try {
+      const view = await client.createBuildRun(projectId, briefId);
+      const launched = buildLaunchLine(view);
+      setLine(launched ?? '');
+      if (launched) onBuildLaunched?.(view.runId);
+    } catch (err) {
+      setError(messageOf(err));
+    } finally {
+      setLaunching(false);
+    }
+  };
+
+  return (
+    <section className="brief-panel" aria-label="Build brief">
+      {error ? (
+        <p className="projects-error" role="alert">
+          {error}
+        </p>
+      ) : null}
+      {session ? (
+        <>
+          <PhaseStrip current={session.phase} />
+          {session.phase === 'design-ready' ? (
+            <p className="brief-ready">
+              <Icon name="check" size={14} /> Specification complete — ready for design generation.
+            </p>
+          ) : null}
+          {session.phase === 'implementation' ? (
+            <div className="brief-handoff">
+              <button
+                type="button"
+                className="btn btn-primary"
+                disabled={handingOff}
+                onClick={() => void handOff('spec-first')}
+              >
+                <Icon name="build" size={14} /> {handingOff ? 'Handing off…' : 'Build locally'}
+              </button>
+              <button
+                type="button"
+                className="btn btn-secondary"
+                disabled={handingOff}
+                onClick={() => void handOff('apply')}
+              >
+                Send directly to system
+              </button>
+              <button
+                type="button"
+                className="btn btn-primary"
+                disabled={launching}
+                onClick={() => void launch(session.id)}
+              >
+                <Icon name="build" size={14} /> {launching ? 'Launching…' : 'Launch Build pipeline'}
+              </button>
+            </div>
+          ) : null}
+        </>
+      ) : (
+        <div className="brief-start">
+          <p>
+            Start a Build Brief to drive the specification toward completeness through guided, spec-driven development.
+          </p>
+          <button type="button" className="btn btn-primary" disabled={starting} onClick={() => void start()}>
+            <Icon name="build" size={14} /> Start Brief
+          </button>
+        </div>
+      )}
+      {line ? <p className="brief-line">{line}</p> : null}
+      {blocked ? (
+        <div className="brief-blocked">
+          <p>Not ready to hand off — resolve these first:</p>
+          <ul>
+            {blocked.rules.map((rule, index) => (
+              <li key={index}>{rule}</li>
+            ))}
+          </ul>
+          {blocked.overridable ? (
+            <button type="button" className="btn btn-danger" disabled={handingOff} onClick={() => setOverriding(true)}>
+              {handingOff ? 'Overriding…' : 'Override & proceed'}
+            </button>
+          ) : null}
+        </div>
+      ) : null}
+      <PromptDialog
+        open={overriding}
+        title="Override the spec-first handoff gate?"
+        message="This proceeds past overridable readiness reasons (e.g. a clean-core critic rejection) to build locally. Enter a rationale — it is recorded on the run."
+        label="Override rationale"
+        placeholder="Why this override is acceptable…"
+        confirmLabel="Override & proceed"
+        onClose={() => setOverriding(false)}
+        onConfirm={(rationale) =>
+          void handOff('spec-first', { override: true, overrideReason: rationale.trim(), actor: 'operator' })
+        }
+      />
+    </section>
+  );
+}
+
+function PhaseStrip({ current }: { current: BriefPhase }) {
+  return (
+    <ol className="brief-phases" aria-label="Brief phases">
+      {BRIEF_PHASES.map(({ phase, label }, index) => {
+        const mark = phaseMark(phase, current);
+        return (
+          <li
+            key={phase}
+            className="brief-phase"
+            data-mark={mark}
+            aria-current={mark === 'active' ? 'step' : undefined}
+          >
+            <span className="brief-phase-number">{index + 1}</span> {label}
+            {index < BRIEF_PHASES.length - 1 ? <span aria-hidden="true"> →</span> : null}
+          </li>
+        );
+      })}
+    </ol>
+  );
+}

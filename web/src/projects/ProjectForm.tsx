@@ -1,0 +1,62 @@
+// The creation form of the Projects view and the picker: a trimmed name, nothing blank.
+import { useState, type FormEvent, type RefObject } from 'react';
+import type { Project } from '../api';
+import { Icon } from '../ui';
+
+export interface ProjectFormProps {
+  busy: boolean;
+  /** Disables the form while another request of the view runs. */
+  disabled?: boolean;
+  withIcon?: boolean;
+  inputRef?: RefObject<HTMLInputElement | null>;
+  /** Receives the trimmed name; true when the project was created. */
+  onCreate(name: string): Promise<boolean>;
+}
+
+export function ProjectForm({ busy, disabled = false, withIcon = false, inputRef, onCreate }: ProjectFormProps) {
+  const [name, setName] = useState('');
+  const trimmed = name.trim();
+  const submit = async (event: FormEvent) => {
+    event.preventDefault();
+    if (busy || disabled || trimmed === '') return;
+    if (await onCreate(trimmed)) setName('');
+  };
+  return (
+    <form className="project-form" onSubmit={submit}>
+      <input
+        ref={inputRef}
+        className="field"
+        aria-label="New project name"
+        placeholder="e.g. Clean Core RFC"
+        value={name}
+        disabled={disabled}
+        onChange={(event) => setName(event.target.value)}
+      />
+      <button type="submit" className="btn btn-primary" disabled={busy || disabled || trimmed === ''}>
+        {withIcon ? <Icon name="plus" size={14} /> : null}
+        {busy ? 'Creating…' : 'Create project'}
+      </button>
+    </form>
+  );
+}
+
+export interface ProjectButtonsProps {
+  projects: readonly Project[];
+  disabled: boolean;
+  onPick(project: Project): void;
+}
+
+export function ProjectButtons({ projects, disabled, onPick }: ProjectButtonsProps) {
+  return (
+    <ul className="project-list">
+      {projects.map((project) => (
+        <li key={project.id}>
+          <button type="button" className="project-item" disabled={disabled} onClick={() => onPick(project)}>
+            <span className="project-item-name">{project.name}</span>
+            <span className="project-item-path">{project.path}</span>
+          </button>
+        </li>
+      ))}
+    </ul>
+  );
+}

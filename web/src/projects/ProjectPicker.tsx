@@ -1,0 +1,55 @@
+// The project choice of the chat's Build pane: picking or creating a project links it to the
+// chat first, and only then reports it.
+import type { Client, Project } from '../api';
+import { Icon } from '../ui';
+import { ProjectButtons, ProjectForm } from './ProjectForm';
+import { useProjectList } from './useProjectList';
+import './projects.css';
+
+export type ProjectPickerClient = Pick<Client, 'listProjects' | 'createProject' | 'setActiveProject'>;
+
+export interface ProjectPickerProps {
+  client: ProjectPickerClient;
+  chatId: string;
+  onSelected(project: Project): void;
+}
+
+export function ProjectPicker({ client, chatId, onSelected }: ProjectPickerProps) {
+  const list = useProjectList(client);
+
+  const link = async (project: Project) => {
+    await client.setActiveProject({ chatId, projectId: project.id });
+    return project;
+  };
+  const pick = async (task: () => Promise<Project>) => {
+    const project = await list.run(task);
+    if (project) onSelected(project);
+    return project !== undefined;
+  };
+
+  return (
+    <section className="project-picker" aria-label="Build mode">
+      <header className="projects-head">
+        <h2 className="projects-title">
+          <Icon name="build" size={16} /> Build mode
+        </h2>
+        <p className="muted">Pick or create a project. The spec and generated code live in a folder on your disk.</p>
+      </header>
+      {list.error ? (
+        <p className="projects-error" role="alert">
+          {list.error}
+        </p>
+      ) : null}
+      {list.loaded && list.projects.length === 0 ? (
+        <p className="muted">No projects yet — create one below.</p>
+      ) : (
+        <ProjectButtons
+          projects={list.projects}
+          disabled={list.busy}
+          onPick={(project) => void pick(() => link(project))}
+        />
+      )}
+      <ProjectForm busy={list.busy} onCreate={(name) => pick(async () => link(await client.createProject({ name })))} />
+    </section>
+  );
+}
