@@ -6,6 +6,7 @@ import { createFakeChat } from './chatSurface';
 import { createFakeCodingRuns } from './codingRunSurface';
 import { createFakeConnectors } from './connectorsSurface';
 import { createFakeFlows } from './flowSurface';
+import { createFakeInvoiceDesk } from './invoiceDeskSurface';
 import { createFakeKnowledge } from './knowledgeSurface';
 import { createFakeModels } from './modelsSurface';
 import { createFakeProductCore } from './productSurface';
@@ -26,7 +27,8 @@ export function createFakeSurfaces(state: FakeState): Client {
     ...createFakeConnectors(state),
     ...createFakeProjects(state),
     ...createFakeBriefs(state),
-    ...createFakeWorkflows(state),
+    ...createFakeWorkflows(),
+    ...createFakeInvoiceDesk(),
     ...createFakeFlows(),
     ...createFakeCodingRuns(),
     ...createFakeBuildRuns(state),
