@@ -65,9 +65,11 @@ bench: setup build-web
 	cd web && node scripts/composer-bench.mjs
 	cd web && node scripts/turns-bench.mjs
 	cd web && node scripts/conversation-bench.mjs
+	cd web && node scripts/demo-start-bench.mjs
 	cd web && npx vitest bench --run src/markdown
 	cd web && npx vitest bench --run src/chat
 	cd web && npx vitest bench --run src/settings
+	cd web && npx vitest bench --run src/fakeBridge
 
 clean:
 	rm -rf build web/dist

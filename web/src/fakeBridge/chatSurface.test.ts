@@ -216,5 +216,12 @@ describe('demo compaction', () => {
     expect(tight.messages.map((m) => m.content.slice(0, 6))).toEqual(['rules', '[orvia', '222222']);
     const roomy = await new FakeBridgeClient().compactChat({ messages, model: 'gpt-4o' });
     expect(roomy).toMatchObject({ messages, budget: 128_000, dropped: 0 });
+    const single = [{ role: 'user' as const, content: 'x'.repeat(400) }];
+    expect(await new FakeBridgeClient().compactChat({ messages: single, contextWindow: 10 })).toMatchObject({
+      messages: single,
+      beforeTokens: 107,
+      afterTokens: 107,
+      dropped: 0,
+    });
   });
 });

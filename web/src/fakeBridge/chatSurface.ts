@@ -58,13 +58,18 @@ function hold(signal: AbortSignal | undefined): Promise<never> {
   });
 }
 
+function contextMessage(m: CompactMsg): ContextMessage {
+  return { role: m.role === 'assistant' ? 'assistant' : 'user', content: m.content ?? '' };
+}
+
 function estimateOf(messages: readonly CompactMsg[]): number {
-  return estimateTokens(
-    messages.map((m): ContextMessage => ({
-      role: m.role === 'assistant' ? 'assistant' : 'user',
-      content: m.content ?? '',
-    })),
-  );
+  return estimateTokens(messages.map(contextMessage));
+}
+
+/** The estimate is a sum over the messages, so each message's share is worked out once. */
+function messageCosts(messages: readonly CompactMsg[]): number[] {
+  const base = estimateTokens([]);
+  return messages.map((m) => estimateTokens([contextMessage(m)]) - base);
 }
 
 export function createFakeChat(state: FakeState): Chat {
@@ -141,19 +146,23 @@ export function createFakeChat(state: FakeState): Chat {
             ? modelWindow
             : DEFAULT_CONTEXT_BUDGET;
       const input = copy(req.messages);
-      const head = input[0]?.role === 'system' ? [input[0]] : [];
-      let rest = input.slice(head.length);
-      let dropped = false;
-      while (estimateOf([...head, ...rest]) > budget && rest.length >= 2) {
-        rest = rest.slice(2);
-        dropped = true;
+      const costs = messageCosts(input);
+      const beforeTokens = estimateTokens([]) + costs.reduce((sum, cost) => sum + cost, 0);
+      const kept = input[0]?.role === 'system' ? 1 : 0;
+      // The rest starts at `from`; the oldest two go while the whole is over budget.
+      let from = kept;
+      let estimate = beforeTokens;
+      while (estimate > budget && input.length - from >= 2) {
+        estimate -= costs[from] + costs[from + 1];
+        from += 2;
       }
-      const messages: CompactMsg[] = dropped
-        ? [...head, { role: 'system', content: COMPACTION_MARKER }, ...rest]
-        : input;
+      const messages: CompactMsg[] =
+        from > kept
+          ? [...input.slice(0, kept), { role: 'system', content: COMPACTION_MARKER }, ...input.slice(from)]
+          : input;
       return {
         messages,
-        beforeTokens: estimateOf(input),
+        beforeTokens,
         afterTokens: estimateOf(messages),
         budget,
         dropped: input.length - messages.length,
