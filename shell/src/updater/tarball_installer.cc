@@ -71,7 +71,8 @@ Result<UniqueFd> open_folder(int root, const std::vector<std::string>& parts, st
                              std::string_view path) {
   UniqueFd current(::dup(root));
   for (std::size_t i = 0; i < count; ++i) {
-    if (::mkdirat(current.get(), parts[i].c_str(), 0700) != 0 && errno != EEXIST)
+    // A folder named only by its entries gets the usual mode; a folder entry sets its own later.
+    if (::mkdirat(current.get(), parts[i].c_str(), 0755) != 0 && errno != EEXIST)
       return Error{"update package cannot be unpacked: " + errno_text()};
     UniqueFd next(::openat(current.get(), parts[i].c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (next.get() < 0) return refused("writes through a link or file", path);
