@@ -21,7 +21,7 @@ import type { ViewContext } from './viewContext';
 export { VIEWS, type View };
 
 // Loaded on first use only.
-const MindView = lazy(() => import('./MindViewPlaceholder'));
+const MindView = lazy(() => import('../mind').then((area) => ({ default: area.MindView })));
 
 export type NavGroupLabel = 'Work' | 'System';
 
@@ -120,7 +120,9 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Mind',
     icon: 'mind',
     group: 'Work',
-    render: (ctx) => <MindView client={ctx.client} settings={ctx.settingsDocument.settings} />,
+    render: (ctx) => (
+      <MindView client={ctx.client} settings={ctx.settingsDocument.settings} setView={() => ctx.openSettings()} />
+    ),
   },
   {
     id: 'projects',

@@ -1,0 +1,106 @@
+import { useEffect, useMemo, useState } from 'react';
+import type { Client, MindGraph } from '../api';
+import { ENTITY_FETCH_LIMIT, entityTables } from './model/entityTables';
+import { mindErrorText } from './model/mindErrors';
+
+type Loaded = { graph: MindGraph } | { error: string } | null;
+
+export function EntitiesPane({ client }: { client: Pick<Client, 'mindEntities'> }) {
+  const [loaded, setLoaded] = useState<Loaded>(null);
+  const [filter, setFilter] = useState('');
+  const [focus, setFocus] = useState('');
+  useEffect(() => {
+    let live = true;
+    client.mindEntities(ENTITY_FETCH_LIMIT).then(
+      (graph) => live && setLoaded({ graph }),
+      (error: unknown) => live && setLoaded({ error: mindErrorText(error, 'Failed to load entities.') }),
+    );
+    return () => {
+      live = false;
+    };
+  }, [client]);
+  const graph = loaded && 'graph' in loaded ? loaded.graph : null;
+  const tables = useMemo(() => (graph ? entityTables(graph, filter, focus) : null), [graph, filter, focus]);
+
+  if (!loaded) return <p className="mind-muted">Loading entities…</p>;
+  if ('error' in loaded) {
+    return (
+      <p className="mind-alert" role="alert">
+        {loaded.error}
+      </p>
+    );
+  }
+  if (!tables || loaded.graph.nodes.length === 0) {
+    return <p className="mind-muted">No entities yet — chat with the assistant to grow the graph.</p>;
+  }
+  return (
+    <div className="mind-entities">
+      <input
+        type="search"
+        className="field"
+        aria-label="Filter entities"
+        placeholder="Filter entities (id, name, edge)"
+        value={filter}
+        onChange={(event) => {
+          setFilter(event.target.value);
+          setFocus('');
+        }}
+      />
+      <div className="mind-entity-tables">
+        <table className="mind-table">
+          <caption>Entities ({tables.entityCount})</caption>
+          <thead>
+            <tr>
+              <th scope="col">Id</th>
+              <th scope="col">Kind</th>
+              <th scope="col">Heat</th>
+            </tr>
+          </thead>
+          <tbody>
+            {tables.entities.map((node, index) => {
+              const focused = node.id === focus;
+              return (
+                <tr
+                  key={`${index}-${node.id}`}
+                  className={focused ? 'is-focused' : undefined}
+                  onClick={() => setFocus(focused ? '' : node.id)}
+                >
+                  <td>
+                    <button type="button" className="link-button" aria-pressed={focused}>
+                      {node.id}
+                    </button>
+                  </td>
+                  <td>{node.kind ?? ''}</td>
+                  <td>{node.heat.toFixed(1)}</td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+        <table className="mind-table">
+          <caption>
+            Edges ({tables.edgeCount}){focus ? ` · ${focus}` : ''}
+          </caption>
+          <thead>
+            <tr>
+              <th scope="col">Source</th>
+              <th scope="col">Kind</th>
+              <th scope="col">Target</th>
+              <th scope="col">Weight</th>
+            </tr>
+          </thead>
+          <tbody>
+            {tables.edges.map((link, index) => (
+              <tr key={`${index}-${link.source}-${link.target}`}>
+                <td>{link.source}</td>
+                <td>{link.kind || '→'}</td>
+                <td>{link.target}</td>
+                <td>{link.weight.toFixed(1)}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+    </div>
+  );
+}
