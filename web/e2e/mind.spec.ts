@@ -101,3 +101,18 @@ test('twenty switches to and from Graph never exhaust the WebGL contexts', async
   expect(lost).toBe(false);
   expect(warnings).toEqual([]);
 });
+
+test('Objects, Customizing and Docs share one knowledge base, fresh again after another tab', async ({ page }) => {
+  await openMind(page);
+  await tab(page, 'Objects').click();
+  const scope = page.getByRole('textbox', { name: 'Package scope' });
+  await expect(scope).toHaveValue('$ZDEMO');
+  await scope.fill('Z*');
+  await tab(page, 'Customizing').click();
+  await tab(page, 'Docs').click();
+  await expect(scope).toHaveValue('Z*');
+  await tab(page, 'Library').click();
+  await expect(page.getByRole('list', { name: 'Documents' })).toBeVisible();
+  await tab(page, 'Objects').click();
+  await expect(scope).toHaveValue('$ZDEMO');
+});

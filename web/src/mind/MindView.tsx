@@ -2,7 +2,7 @@ import { useState } from 'react';
 import type { Client, FileSettings } from '../api';
 import { PageHeader } from '../ui';
 import { GraphTab } from './GraphTab';
-import { DocLibView, KnowledgeBaseView, type KBTab } from './knowledgeStandIn';
+import { DocLibView, KnowledgeBaseView, type KBTab } from '../knowledge';
 import { MemoryBrowser } from './MemoryBrowser';
 import { panelId, TabList, tabId, type TabItem } from './TabList';
 
