@@ -70,6 +70,7 @@ bench: setup build-web
 	cd web && npx vitest bench --run src/chat
 	cd web && npx vitest bench --run src/settings
 	cd web && npx vitest bench --run src/fakeBridge
+	cd web && npx vitest bench --run src/mind
 
 clean:
 	rm -rf build web/dist

@@ -4,7 +4,7 @@ import Graph from 'graphology';
 import forceAtlas2 from 'graphology-layout-forceatlas2';
 import type { PreparedGraph } from '../model/prepareGraph';
 
-export const LAYOUT_ITERATIONS = 150;
+export const LAYOUT_ITERATIONS = 100;
 
 export interface NodeDrawing {
   x: number;
