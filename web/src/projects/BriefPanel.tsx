@@ -8,6 +8,7 @@ import { messageOf } from './errors';
 import { BRIEF_PHASES, phaseMark } from './model/briefPhases';
 import { buildLaunchLine, handoffOutcome } from './model/handoff';
 import { useBriefState } from './useBriefState';
+import { ErrorLine } from './ErrorLine';
 import './projects.css';
 
 export type BriefPanelClient = Pick<Client, 'getBriefState' | 'startBrief' | 'createCodingRun' | 'createBuildRun'>;
@@ -85,11 +86,7 @@ function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBu
 
   return (
     <section className="brief-panel" aria-label="Build brief">
-      {error ? (
-        <p className="projects-error" role="alert">
-          {error}
-        </p>
-      ) : null}
+      <ErrorLine message={error} />
       {session ? (
         <>
           <PhaseStrip current={session.phase} />

@@ -4,6 +4,7 @@ import type { Client, Project } from '../api';
 import { Icon } from '../ui';
 import { ProjectButtons, ProjectForm } from './ProjectForm';
 import { useProjectList } from './useProjectList';
+import { ErrorLine } from './ErrorLine';
 import './projects.css';
 
 export type ProjectPickerClient = Pick<Client, 'listProjects' | 'createProject' | 'setActiveProject'>;
@@ -35,11 +36,7 @@ export function ProjectPicker({ client, chatId, onSelected }: ProjectPickerProps
         </h2>
         <p className="muted">Pick or create a project. The spec and generated code live in a folder on your disk.</p>
       </header>
-      {list.error ? (
-        <p className="projects-error" role="alert">
-          {list.error}
-        </p>
-      ) : null}
+      <ErrorLine message={list.error} />
       {list.loaded && list.projects.length === 0 ? (
         <p className="muted">No projects yet — create one below.</p>
       ) : (

@@ -6,6 +6,7 @@ import { BriefPanel, type BriefPanelClient } from './BriefPanel';
 import { ProjectButtons, ProjectForm } from './ProjectForm';
 import { SpecPanel, type SpecPanelClient } from './SpecPanel';
 import { useProjectList } from './useProjectList';
+import { ErrorLine } from './ErrorLine';
 import './projects.css';
 
 export type ProjectsViewClient = Pick<Client, 'listProjects' | 'createProject'> & BriefPanelClient & SpecPanelClient;
@@ -38,11 +39,7 @@ function ProjectListPage({ client, onOpen }: { client: ProjectsViewClient; onOpe
           Spec-driven development projects. Each one is a folder on your disk holding the spec and generated code.
         </p>
       </header>
-      {list.error ? (
-        <p className="projects-error" role="alert">
-          {list.error}
-        </p>
-      ) : null}
+      <ErrorLine message={list.error} />
       {list.loaded && list.projects.length === 0 ? (
         <EmptyState
           title="No projects yet"

@@ -7,6 +7,7 @@ import { Icon } from '../ui';
 import { messageOf } from './errors';
 import { isSafeRelativePath } from './model/pathGuard';
 import { useProjectSpec, type ProjectSpecClient } from './useProjectSpec';
+import { ErrorLine } from './ErrorLine';
 import './projects.css';
 
 export type SpecPanelClient = ProjectSpecClient & Pick<Client, 'saveProjectFile' | 'revealProject'>;
@@ -65,11 +66,7 @@ function SpecPanelBody({ client, projectId, lastAssistantText, refreshKey = '' }
           </button>
         )}
       </div>
-      {spec.error ? (
-        <p className="projects-error" role="alert">
-          {spec.error}
-        </p>
-      ) : null}
+      <ErrorLine message={spec.error} />
       <p className="spec-status" role="status">
         {spec.status}
       </p>
