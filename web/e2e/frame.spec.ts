@@ -26,6 +26,9 @@ test('a stopped demo engine draws the engine banner', async ({ page }) => {
   await expect(page.locator('.app-shell')).toHaveAttribute('data-view', 'settings');
 });
 
+/** Views whose heading is not their rail label. */
+const VIEW_HEADINGS: Readonly<Record<string, string>> = { Build: 'Build Mode' };
+
 test('every view opens in the demo without a console error', async ({ page }) => {
   const errors = watchErrors(page);
   await page.goto('/?demo&debug');
@@ -50,7 +53,8 @@ test('every view opens in the demo without a console error', async ({ page }) =>
   for (const label of labels) {
     await rail.getByRole('button', { name: label, exact: true }).click();
     await expect(rail.getByRole('button', { name: `${label} (active)` })).toHaveAttribute('aria-pressed', 'true');
-    await expect(page.getByRole('main').getByRole('heading', { name: label, exact: true })).toBeVisible();
+    const heading = VIEW_HEADINGS[label] ?? label;
+    await expect(page.getByRole('main').getByRole('heading', { name: heading, exact: true })).toBeVisible();
   }
   await page.getByRole('button', { name: /^orvia/ }).click();
   await expect(

@@ -8,15 +8,6 @@ export function ViewPlaceholder({ title }: { title: string }) {
   return <EmptyState title={title} />;
 }
 
-export interface BuildPanelProps {
-  client: Client;
-  runId: string | null;
-  onClose: () => void;
-}
-export function BuildPanel(_props: BuildPanelProps) {
-  return <ViewPlaceholder title="Build" />;
-}
-
 export function InvoiceDeskView(_props: { client: Client }) {
   return <ViewPlaceholder title="Invoice Desk" />;
 }

@@ -10,7 +10,7 @@ import { ChatView, SessionNotesPanel } from '../conversation';
 import { DashboardsView } from '../dashboards';
 import { FlowPage } from '../flows';
 import { ProjectsView } from '../projects';
-import { CodingRunScreen } from '../runs';
+import { BuildPanel, CodingRunScreen } from '../runs';
 import { LegalView } from '../legal';
 import { SAP_SETTINGS_PANELS } from '../sap';
 import { SettingsView } from '../settings';
@@ -137,7 +137,12 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     icon: 'build',
     group: 'Work',
     render: (ctx) => (
-      <StandIn.BuildPanel client={ctx.client} runId={ctx.targets.buildRunId} onClose={() => ctx.openChat()} />
+      <BuildPanel
+        client={ctx.client}
+        runId={ctx.targets.buildRunId}
+        onActive={ctx.openBuildRun}
+        onClose={() => ctx.openChat()}
+      />
     ),
   },
   {

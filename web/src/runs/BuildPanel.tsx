@@ -1,0 +1,58 @@
+import { useState } from 'react';
+import type { Client } from '../api';
+import { Icon } from '../ui';
+import { BuildView } from './BuildView';
+import type { BuildViewClient } from './useBuildRun';
+import './build.css';
+
+export interface BuildPanelProps {
+  client: BuildViewClient & Pick<Client, 'createBuildRun'>;
+  runId: string | null;
+  onActive: (runId: string) => void;
+  onClose: () => void;
+}
+
+/** The Build view: the current build run, or the card that starts one. */
+export function BuildPanel({ client, runId, onActive, onClose }: BuildPanelProps) {
+  if (runId) return <BuildView client={client} runId={runId} onClose={onClose} />;
+  return <StartCard client={client} onActive={onActive} />;
+}
+
+function StartCard({ client, onActive }: Pick<BuildPanelProps, 'client' | 'onActive'>) {
+  const [starting, setStarting] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const start = () => {
+    setStarting(true);
+    setError(null);
+    client.createBuildRun('default').then(
+      (run) => {
+        setStarting(false);
+        onActive(run.runId);
+      },
+      (err: unknown) => {
+        setStarting(false);
+        setError(err instanceof Error ? err.message : String(err));
+      },
+    );
+  };
+
+  return (
+    <section className="build-start">
+      <h1>Build Mode</h1>
+      <p>
+        Ten-stage audited pipeline: Business request → Specification → Domain review → Architecture/Clean Core →
+        Contract → Plan → Implementation → Gates → Independent review → Human approval.
+      </p>
+      {error ? (
+        <div className="build-run-alert" role="alert">
+          {error}
+        </div>
+      ) : null}
+      <button type="button" className="btn btn-primary" disabled={starting} onClick={start}>
+        <Icon name="build" size={16} />
+        {starting ? 'Starting…' : 'Start Build'}
+      </button>
+    </section>
+  );
+}
