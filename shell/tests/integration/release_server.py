@@ -69,7 +69,8 @@ def manifest(version, url, signature):
 
 class ReleaseServer:
     """Serves `routes` over HTTPS: {path: [answer, ...]}, each answer {"status", "headers",
-    "body"} used once in turn, the last one for every later request. Records (path, headers)."""
+    "body", "content_length" (announced; the body's by default)} used once in turn, the last one
+    for every later request. Records (path, headers)."""
 
     def __init__(self, certificate, key):
         self.routes = {}
@@ -85,9 +86,12 @@ class ReleaseServer:
                 self.send_response(answer.get("status", 200))
                 for name, value in answer.get("headers", {}).items():
                     self.send_header(name, value)
-                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Content-Length", str(answer.get("content_length", len(body))))
                 self.end_headers()
-                self.wfile.write(body)
+                try:
+                    self.wfile.write(body)
+                except OSError:
+                    pass  # the client stopped reading, as it should for some answers
 
             def log_message(self, *args):
                 pass

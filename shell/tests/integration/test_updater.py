@@ -156,6 +156,7 @@ class ReleaseChannel(unittest.TestCase):
         routes = {"/good.tar.gz": good, "/flipped.tar.gz": bytes(flipped), "/escaping.tar.gz": escaping}
         for path, body in routes.items():
             self.server.routes[path] = [{"body": body}]
+        self.server.routes["/huge.tar.gz"] = [{"body": good, "content_length": 2 << 30}]
         self.server.routes["/to-plain-http"] = [{"status": 302, "headers": {
             "Location": f"http://127.0.0.1:{self.server.port}/good.tar.gz"}}]
         url = self.server.url
@@ -171,12 +172,16 @@ class ReleaseChannel(unittest.TestCase):
              {"ok": False, "error": 'update package holds a path with "..": ../outside'}),
             ("redirect to plain HTTP", manifest("0.4.0", url("/to-plain-http"), signed),
              {"ok": False, "error": "update download failed: redirected to an address that is not HTTPS"}),
+            ("announced over 1 GiB", manifest("0.4.0", url("/huge.tar.gz"), signed),
+             {"ok": False, "error": "update download failed: package larger than 1 GiB"}),
         ]
         checks = [
             ("equal version", manifest("0.3.4", url("/good.tar.gz"), signed), {"ok": True, "value": None}),
             ("older version", manifest("0.3.0", url("/good.tar.gz"), signed), {"ok": True, "value": None}),
             ("HTTP 404", b"404", {"ok": False, "error": "update check failed: HTTP 404"}),
             ("bad JSON", b"{not json", {"ok": False, "error": "update check failed: manifest is not valid JSON"}),
+            ("manifest over 1 MiB", b" " * (1024 * 1024 + 1),
+             {"ok": False, "error": "update check failed: manifest larger than 1 MiB"}),
         ]
         run = self.start(len(cases) + len(checks))
         self.serve_manifests(*[m for _, m, _ in cases + checks])
