@@ -4,6 +4,7 @@
 import { useEffect, useRef } from 'react';
 import Sigma from 'sigma';
 import type { PreparedGraph } from '../model/prepareGraph';
+import { hoverLabel } from './hoverLabel';
 import { layOutGraph, type EdgeDrawing, type NodeDrawing } from './layout';
 
 export interface MindGraphCanvasProps {
@@ -28,6 +29,7 @@ export default function MindGraphCanvas({ graph, onFailure }: MindGraphCanvasPro
       renderer = new Sigma(layOutGraph(graph, style.getPropertyValue('--mind-link').trim() || undefined), element, {
         allowInvalidContainer: true,
         labelColor: { color: style.color || '#333' },
+        defaultDrawNodeHover: hoverLabel(style.getPropertyValue('--panel').trim() || '#fff'),
         labelRenderedSizeThreshold: 6,
         zIndex: true,
       });
