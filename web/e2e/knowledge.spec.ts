@@ -1,19 +1,27 @@
 import { expect, test, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
 
-// The knowledge base's showcase twin and the document library, on the demo engine.
+// The knowledge base's showcase twin and the document library in the Mind view, on the demo engine.
 
 failOnPageErrors();
 test.setTimeout(60_000);
 
-async function openKnowledge(page: Page, tab: 'objects' | 'customizing' | 'docs') {
-  await page.goto('/knowledge-test.html?demo');
-  await page.getByRole('tab', { name: tab }).click();
+type MindTab = 'Objects' | 'Customizing' | 'Docs' | 'Library';
+
+async function openMindTab(page: Page, name: MindTab, query = '?demo') {
+  await page.goto(`/${query}`);
+  await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Mind' }).click();
+  const tabs = page.getByRole('tablist', { name: 'Mind sections' });
+  await tabs.getByRole('tab', { name, exact: true }).click({ timeout: 20_000 });
+}
+
+async function openKnowledge(page: Page, name: Exclude<MindTab, 'Library'>) {
+  await openMindTab(page, name);
   await expect(page.getByText('twin ready')).toBeVisible({ timeout: 20_000 });
 }
 
 test('the twin lists seven objects; one shows its provenance and three dependents', async ({ page }) => {
-  await openKnowledge(page, 'objects');
+  await openKnowledge(page, 'Objects');
   const objects = page.getByRole('list', { name: 'Objects' });
   await expect(objects.getByRole('listitem')).toHaveCount(7);
   await expect(page.getByText('Objects: 7')).toBeVisible();
@@ -42,14 +50,14 @@ test('the twin lists seven objects; one shows its provenance and three dependent
 });
 
 test('customizing shows four nodes and the docs tab six documents, read as plain text', async ({ page }) => {
-  await openKnowledge(page, 'customizing');
+  await openKnowledge(page, 'Customizing');
   const nodes = page.getByRole('list', { name: 'Customizing' }).getByRole('listitem');
   await expect(nodes).toHaveCount(4);
   await expect(nodes.first()).toContainText('TVARVC');
   await expect(nodes.first()).toContainText('BUKRS_ACTIVE');
 
-  await page.getByRole('tab', { name: 'docs' }).click();
-  const docs = page.getByRole('list', { name: 'Documents' }).first();
+  await page.getByRole('tablist', { name: 'Mind sections' }).getByRole('tab', { name: 'Docs' }).click();
+  const docs = page.getByRole('list', { name: 'Documents' });
   await expect(docs.getByRole('listitem')).toHaveCount(6);
   await expect(page.getByText('Select a document to read it.')).toBeVisible();
   await docs.getByRole('button', { name: /module-handbook-sd\.md/ }).click();
@@ -59,7 +67,7 @@ test('customizing shows four nodes and the docs tab six documents, read as plain
 });
 
 test('a sync over two chosen systems shows one chip per system', async ({ page }) => {
-  await openKnowledge(page, 'objects');
+  await openKnowledge(page, 'Objects');
   const controls = page.getByRole('group', { name: 'sync controls' });
   await controls.getByRole('button', { name: /^Attach SAP systems/ }).click();
   const picker = page.getByRole('dialog', { name: 'Attach SAP systems' });
@@ -74,7 +82,7 @@ test('a sync over two chosen systems shows one chip per system', async ({ page }
 });
 
 test('the library lists two documents, searches, deletes through a confirmation and uploads', async ({ page }) => {
-  await page.goto('/knowledge-test.html?demo');
+  await openMindTab(page, 'Library');
   const library = page.getByRole('region', { name: 'Document library' });
   const documents = library.getByRole('list', { name: 'Documents' });
   await expect(documents.getByRole('listitem')).toHaveCount(2, { timeout: 20_000 });
@@ -99,4 +107,13 @@ test('the library lists two documents, searches, deletes through a confirmation 
   await input.setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('notes') });
   await expect(input).toHaveValue('');
   await expect(library.getByRole('alert')).toHaveCount(0);
+});
+
+test('without an SAP system the knowledge base points to Settings', async ({ page }) => {
+  await openMindTab(page, 'Objects', '?demo&sap=empty');
+  const controls = page.getByRole('group', { name: 'sync controls' });
+  await expect(controls).toContainText('SAP system: not configured');
+  await expect(page.getByText('No SAP connection configured.')).toBeVisible();
+  await page.getByRole('button', { name: 'Open Settings →' }).click();
+  await expect(page.getByRole('navigation', { name: 'Settings sections' })).toBeVisible({ timeout: 10_000 });
 });
