@@ -101,6 +101,22 @@ describe('KnowledgeBaseView', () => {
     expect(screen.getByRole('heading', { name: 'ZCL_B' })).toBeInTheDocument();
   });
 
+  it('browses the scope field before a sync and the synced scope after it', async () => {
+    const client = stubClient();
+    const { rerender } = show(client);
+    const scope = screen.getByRole('textbox', { name: 'Package scope' });
+    fireEvent.change(scope, { target: { value: 'Z*' } });
+    fireEvent.click(await screen.findByRole('button', { name: /ZCL_A/ }));
+    expect(client.kbQuery).toHaveBeenLastCalledWith({ scope: 'Z*', kind: 'whereUsed', entityId: A.id });
+
+    fireEvent.click(screen.getByRole('button', { name: 'Sync from system' }));
+    await screen.findByRole('button', { name: 'Sync from system' });
+    fireEvent.change(scope, { target: { value: 'Y*' } });
+    rerender('docs');
+    fireEvent.click(screen.getByRole('button', { name: /first\.md/ }));
+    expect(client.kbDoc).toHaveBeenLastCalledWith('Z*', 'first.md');
+  });
+
   it('sends the selected systems, blocks a second sync while one runs and shows each system', async () => {
     const answer = deferred<KBState>();
     const client = stubClient({ kbSync: vi.fn(() => answer.promise) });
