@@ -8,10 +8,6 @@ export function ViewPlaceholder({ title }: { title: string }) {
   return <EmptyState title={title} />;
 }
 
-export function InvoiceDeskView(_props: { client: Client }) {
-  return <ViewPlaceholder title="Invoice Desk" />;
-}
-
 export interface DeveloperViewProps {
   client: Client;
   activity: ToolEvent[];

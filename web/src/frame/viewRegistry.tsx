@@ -8,6 +8,7 @@ import { AgentsView, SkillsView } from '../catalog';
 import { ConnectorsView } from '../connectors';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { DashboardsView } from '../dashboards';
+import { InvoiceDeskView } from '../invoiceDesk';
 import { FlowPage } from '../flows';
 import { ProjectsView } from '../projects';
 import { BuildPanel, CodingRunScreen } from '../runs';
@@ -157,7 +158,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Invoice Desk',
     icon: 'dashboard',
     group: 'Work',
-    render: (ctx) => <StandIn.InvoiceDeskView client={ctx.client} />,
+    render: (ctx) => <InvoiceDeskView client={ctx.client} />,
   },
   {
     id: 'flow',

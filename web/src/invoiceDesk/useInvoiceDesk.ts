@@ -1,0 +1,108 @@
+// The desk's state: the filtered cases and counts, the selected case's detail and the running
+// action. Refreshes and selections each carry a mark, so an answer overtaken by a later one is
+// dropped. The one error stays until the next action clears it.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import type { Client, InvoiceDeskCase, InvoiceDeskDetail, InvoiceDeskKPIs } from '../api';
+import {
+  actionRequest,
+  initialCompanyCode,
+  STATE_FILTERS,
+  type DeskAction,
+  type StateFilter,
+} from './model/deskActions';
+
+export type InvoiceDeskViewClient = Pick<
+  Client,
+  'listInvoiceDeskCases' | 'invoiceDeskKPIs' | 'getInvoiceDeskCase' | 'runInvoiceDeskAction'
+>;
+
+function messageOf(err: unknown): string {
+  return (err instanceof Error && err.message) || String(err);
+}
+
+export function useInvoiceDesk(client: InvoiceDeskViewClient) {
+  const [filter, setFilter] = useState<StateFilter>(STATE_FILTERS[0]);
+  const [cases, setCases] = useState<InvoiceDeskCase[]>([]);
+  const [kpis, setKpis] = useState<InvoiceDeskKPIs | null>(null);
+  const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [detail, setDetail] = useState<InvoiceDeskDetail | null>(null);
+  const [companyCode, setCompanyCodeText] = useState('');
+  const [error, setError] = useState('');
+  const [busy, setBusy] = useState(false);
+  const refreshMark = useRef(0);
+  const selection = useRef(0);
+
+  const refresh = useCallback(async () => {
+    const mark = ++refreshMark.current;
+    try {
+      const [list, counts] = await Promise.all([client.listInvoiceDeskCases(filter.states), client.invoiceDeskKPIs()]);
+      if (mark !== refreshMark.current) return;
+      setCases(list?.cases ?? []);
+      setKpis(counts);
+    } catch (err) {
+      if (mark === refreshMark.current) setError(messageOf(err));
+    }
+  }, [client, filter]);
+
+  useEffect(() => {
+    void refresh();
+  }, [refresh]);
+
+  useEffect(
+    () => () => {
+      // Nothing answers into a view that is gone.
+      refreshMark.current += 1;
+      selection.current += 1;
+    },
+    [],
+  );
+
+  const show = (answer: InvoiceDeskDetail) => {
+    setDetail(answer);
+    setCompanyCodeText(initialCompanyCode(answer));
+  };
+
+  const select = useCallback(
+    (caseId: string) => {
+      const mark = ++selection.current;
+      setSelectedId(caseId);
+      setDetail(null);
+      client.getInvoiceDeskCase(caseId).then(
+        (answer) => mark === selection.current && show(answer),
+        (err: unknown) => mark === selection.current && setError(messageOf(err)),
+      );
+    },
+    [client],
+  );
+
+  const run = async (action: DeskAction) => {
+    if (!detail || busy) return;
+    const mark = selection.current;
+    setError('');
+    setBusy(true);
+    try {
+      const answer = await client.runInvoiceDeskAction(actionRequest(detail.case.caseId, action, companyCode));
+      if (mark === selection.current) show(answer);
+    } catch (err) {
+      setError(messageOf(err));
+    } finally {
+      setBusy(false);
+    }
+    await refresh();
+  };
+
+  return {
+    filter,
+    setFilter,
+    cases,
+    kpis,
+    selectedId,
+    detail,
+    companyCode,
+    setCompanyCode: (text: string) => setCompanyCodeText(text.toUpperCase()),
+    error,
+    busy,
+    select,
+    run,
+  };
+}
