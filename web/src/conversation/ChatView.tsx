@@ -94,6 +94,11 @@ function lastAssistantContent(turns: readonly ChatTurn[]): string {
   return turns.findLast((turn) => turn.role === 'assistant')?.content ?? '';
 }
 
+/** The last finished reply: the Build pane reads again once per turn, not once per streamed chunk. */
+function lastSettledAssistantContent(turns: readonly ChatTurn[]): string {
+  return turns.findLast((turn) => turn.role === 'assistant' && !turn.pending)?.content ?? '';
+}
+
 /** The view's width, measured continuously; the window's until the first measurement. */
 function useMeasuredWidth(ref: RefObject<HTMLElement | null>): number {
   const [width, setWidth] = useState(() => window.innerWidth);
@@ -427,7 +432,7 @@ export function ChatView(props: ChatViewProps) {
         client={client}
         chatId={chatId}
         projectId={projectId}
-        lastAssistantText={lastReply}
+        lastAssistantText={lastSettledAssistantContent(turns)}
         onProjectSelected={(project) => setProjectId(project.id)}
         onBackToProjects={unlinkProject}
         onCodingRunActive={props.onCodingRunActive}
