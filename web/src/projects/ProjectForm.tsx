@@ -5,20 +5,18 @@ import { Icon } from '../ui';
 
 export interface ProjectFormProps {
   busy: boolean;
-  /** Disables the form while another request of the view runs. */
-  disabled?: boolean;
   withIcon?: boolean;
   inputRef?: RefObject<HTMLInputElement | null>;
   /** Receives the trimmed name; true when the project was created. */
   onCreate(name: string): Promise<boolean>;
 }
 
-export function ProjectForm({ busy, disabled = false, withIcon = false, inputRef, onCreate }: ProjectFormProps) {
+export function ProjectForm({ busy, withIcon = false, inputRef, onCreate }: ProjectFormProps) {
   const [name, setName] = useState('');
   const trimmed = name.trim();
   const submit = async (event: FormEvent) => {
     event.preventDefault();
-    if (busy || disabled || trimmed === '') return;
+    if (busy || trimmed === '') return;
     if (await onCreate(trimmed)) setName('');
   };
   return (
@@ -29,10 +27,9 @@ export function ProjectForm({ busy, disabled = false, withIcon = false, inputRef
         aria-label="New project name"
         placeholder="e.g. Clean Core RFC"
         value={name}
-        disabled={disabled}
         onChange={(event) => setName(event.target.value)}
       />
-      <button type="submit" className="btn btn-primary" disabled={busy || disabled || trimmed === ''}>
+      <button type="submit" className="btn btn-primary" disabled={busy || trimmed === ''}>
         {withIcon ? <Icon name="plus" size={14} /> : null}
         {busy ? 'Creating…' : 'Create project'}
       </button>

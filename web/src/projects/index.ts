@@ -4,4 +4,3 @@ export { ProjectsView, type ProjectsViewClient } from './ProjectsView';
 export { ProjectPicker, type ProjectPickerClient, type ProjectPickerProps } from './ProjectPicker';
 export { BriefPanel, type BriefPanelClient, type BriefPanelProps } from './BriefPanel';
 export { SpecPanel, type SpecPanelClient, type SpecPanelProps } from './SpecPanel';
-export { isSafeRelativePath } from './model/pathGuard';
