@@ -1,4 +1,4 @@
-import { expect, test } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
 
 // The top bar's run indicator and the run-log drawer over the demo's three coding runs.
@@ -75,4 +75,32 @@ test('scrolling up the console offers the jump to the latest line', async ({ pag
   await jump.click();
   await expect(jump).toHaveCount(0);
   expect(await log.evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight)).toBeLessThan(24);
+});
+
+test.describe('while runs are in flight', () => {
+  const animationOf = (page: Page, selector: string) =>
+    page
+      .locator(selector)
+      .first()
+      .evaluate((el) => getComputedStyle(el).animationName);
+
+  test('the indicator and the list dots breathe', async ({ page }) => {
+    await page.goto('/?demo');
+    const indicator = page.getByRole('button', { name: '2 runs in progress — open logs' });
+    await expect(indicator.locator('.terminal-button-dot')).toBeVisible({ timeout: 20_000 });
+    expect(await animationOf(page, '.terminal-button')).not.toBe('none');
+    await indicator.click();
+    await expect(page.locator('.run-log-dot')).toHaveCount(2);
+  });
+
+  test('under reduced motion they show the dot alone', async ({ page }) => {
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await page.goto('/?demo');
+    const indicator = page.getByRole('button', { name: '2 runs in progress — open logs' });
+    await expect(indicator.locator('.terminal-button-dot')).toBeVisible({ timeout: 20_000 });
+    expect(await animationOf(page, '.terminal-button')).toBe('none');
+    await indicator.click();
+    await expect(page.locator('.run-log-dot')).toHaveCount(2);
+    expect(await animationOf(page, '.run-log-dot')).toBe('none');
+  });
 });

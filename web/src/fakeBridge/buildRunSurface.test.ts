@@ -60,10 +60,15 @@ describe('demo build run', () => {
     );
 
     await client.startBrief({ projectId: 'proj-demo', module: 'MM' });
+    await client.updateBriefRequirements({
+      projectId: 'proj-demo',
+      requirements: [{ name: 'Approve orders', actor: 'buyer', behavior: 'approves orders over 10k' }],
+    });
     const linked = await client.createBuildRun('proj-demo', 'brief-demo');
     expect(linked.briefId).toBe('brief-demo');
     expect(await client.getBuildRunArtifact(linked.runId, 'brief')).toBe(
-      '# Business request — brief-demo\n\nProject: **Demo Build** (`proj-demo`)\n\nModule: MM\n',
+      '# Business request — brief-demo\n\nProject: **Demo Build** (`proj-demo`)\n\nModule: MM\n\n' +
+        '## Requirements\n\n### Approve orders\n\nAs a **buyer**, approves orders over 10k.\n',
     );
     expect(await client.getBuildRun(linked.runId)).toEqual(linked);
   });

@@ -39,6 +39,15 @@ describe('RunLogDrawer on the demo engine', () => {
     expect(screen.getByRole('button', { name: 'Open full view' })).toBeInTheDocument();
   });
 
+  it('takes a new run from the frame as the selection, as a coding-run handoff gives it', async () => {
+    const { rerender, props } = renderDrawer(new FakeBridgeClient());
+    const open = (runId: string) => runs().findByRole('button', { name: `Open run ${runId}` });
+    expect(await open('run-implementing')).toHaveAttribute('aria-current', 'true');
+    rerender(<RunLogDrawer {...props} runId="run-done" />);
+    expect(await open('run-done')).toHaveAttribute('aria-current', 'true');
+    expect(await open('run-implementing')).not.toHaveAttribute('aria-current');
+  });
+
   it.each([
     ['run-approval', ['Review & approve', 'Stop', 'Force stop', 'Delete']],
     ['run-implementing', ['Stop', 'Force stop', 'Delete']],
