@@ -21,6 +21,12 @@ async function openSettingsSection(page: Page, section: string) {
   return page.locator('.settings-panel:not([hidden])');
 }
 
+async function openMindTab(page: Page, tab: string) {
+  await openView(page, 'Mind');
+  await page.getByRole('tablist', { name: 'Mind sections' }).getByRole('tab', { name: tab, exact: true }).click();
+  return page.getByRole('tabpanel', { name: tab });
+}
+
 const items = (list: Locator) => list.getByRole('listitem');
 
 const COUNTS: { name: string; count: (page: Page) => Promise<void> }[] = [
@@ -37,6 +43,27 @@ const COUNTS: { name: string; count: (page: Page) => Promise<void> }[] = [
       const panel = await openSettingsSection(page, 'OData');
       await expect(panel.getByRole('checkbox', { name: /^Expose / })).toHaveCount(3);
       await expect(panel.getByRole('checkbox', { name: /^Expose /, checked: true })).toHaveCount(1);
+    },
+  },
+  {
+    name: 'a Mind graph of 30 nodes and 49 links',
+    count: async (page) => {
+      const graph = await openMindTab(page, 'Graph');
+      await expect(graph.getByText('30 nodes · 49 links')).toBeVisible();
+    },
+  },
+  {
+    name: '3 Mind sessions',
+    count: async (page) => {
+      const memories = await openMindTab(page, 'Memories');
+      await expect(items(memories.getByRole('list', { name: 'Sessions' }))).toHaveCount(3);
+    },
+  },
+  {
+    name: '2 library documents',
+    count: async (page) => {
+      const library = await openMindTab(page, 'Library');
+      await expect(items(library.getByRole('list', { name: 'Documents' }))).toHaveCount(2);
     },
   },
   {
