@@ -2,6 +2,7 @@ import { useState } from 'react';
 import type { BuildEvent, BuildPendingApproval, BuildStageID } from '../api';
 import { Markdown } from '../markdown';
 import { BUILD_TERMINAL, buildLogRow, phaseStageIndex, STAGE_LABELS, STAGE_ORDER } from './model/buildLog';
+import { RunMeta } from './RunMeta';
 import { useBuildRun, type BuildViewClient } from './useBuildRun';
 import './build.css';
 
@@ -54,14 +55,7 @@ function BuildRunScreen({ client, runId, onClose }: BuildViewProps) {
           {run.error}
         </div>
       ) : null}
-      <dl className="build-run-meta">
-        <dt>Phase</dt>
-        <dd>{view?.phase ?? '…'}</dd>
-        <dt>Status</dt>
-        <dd>{view?.status ?? '…'}</dd>
-        <dt>Project</dt>
-        <dd>{view?.projectId ?? '…'}</dd>
-      </dl>
+      <RunMeta className="build-run-meta" view={view} />
       <ol className="build-run-stepper" aria-label="Pipeline stages">
         {STAGE_ORDER.map((stage, index) => {
           const state = stateOf(index);

@@ -3,6 +3,7 @@ import type { CodingPendingApproval, CodingRunView, CodingTestReport } from '../
 import { Icon } from '../ui';
 import { isTerminalPhase, logRow } from './model/log';
 import { buildTimeline, chipLabel, chipTitle, TIMELINE_PHASES } from './model/timeline';
+import { RunMeta } from './RunMeta';
 import { useCodingRun, type CodingRunScreenClient } from './useCodingRun';
 import './runs.css';
 
@@ -60,14 +61,7 @@ function RunScreen({ client, runId, onClose }: CodingRunScreenProps) {
           {run.error}
         </div>
       ) : null}
-      <dl className="coding-run-meta">
-        <dt>Phase</dt>
-        <dd>{view?.phase ?? '…'}</dd>
-        <dt>Status</dt>
-        <dd>{view?.status ?? '…'}</dd>
-        <dt>Project</dt>
-        <dd>{view?.projectId ?? '…'}</dd>
-      </dl>
+      <RunMeta className="coding-run-meta" view={view} />
       {phase ? <PhaseTimeline phase={phase} /> : null}
       <ol className="sr-only" aria-label="All phases in order">
         {TIMELINE_PHASES.map((p) => (

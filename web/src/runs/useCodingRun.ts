@@ -1,8 +1,8 @@
-// One coding run as the screen follows it: its view, its journal and the person's decisions.
-// The screen mounts this afresh per run id, so every answer and stream callback of an earlier
-// run, or one arriving after leaving, meets a dead instance and is ignored.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// One coding run as the screen follows it: its view and journal, the person's decisions, and the
+// diffs and test report loaded on demand.
+import { useCallback, useState } from 'react';
 import type { Client, CodingRunEvent, CodingRunView, CodingTestReport } from '../api';
+import { useFollowedRun } from './useFollowedRun';
 
 export type CodingRunScreenClient = Pick<
   Client,
@@ -20,70 +20,21 @@ export type CodingRunScreenClient = Pick<
   | 'getCodingRunTestResults'
 >;
 
-const messageOf = (err: unknown) => (err instanceof Error ? err.message : String(err));
-
 export function useCodingRun(client: CodingRunScreenClient, runId: string, onClose: () => void) {
-  const [view, setView] = useState<CodingRunView | null>(null);
-  const [events, setEvents] = useState<CodingRunEvent[]>([]);
-  const [error, setError] = useState<string | null>(null);
-  const [busy, setBusy] = useState(false);
+  const load = useCallback((id: string) => client.getCodingRun(id), [client]);
+  const follow = useCallback(
+    (id: string, after: number, onEvent: (event: CodingRunEvent) => void, onSnapshot: () => void) =>
+      client.streamCodingRunEvents(id, after, onEvent, onSnapshot),
+    [client],
+  );
+  const { view, events, error, busy, control, busyCall, isLive } = useFollowedRun<CodingRunView, CodingRunEvent>(
+    runId,
+    load,
+    follow,
+  );
   const [diffs, setDiffs] = useState<Readonly<Record<string, string>>>({});
   const [diffLoading, setDiffLoading] = useState<string | null>(null);
   const [tests, setTests] = useState<CodingTestReport | null | 'unloaded' | 'loading'>('unloaded');
-  const live = useRef(true);
-
-  const fetchView = useCallback(() => {
-    client.getCodingRun(runId).then(
-      (fetched) => {
-        if (!live.current) return;
-        setView(fetched);
-        setError(null);
-      },
-      (err: unknown) => {
-        if (live.current) setError(messageOf(err));
-      },
-    );
-  }, [client, runId]);
-
-  useEffect(() => {
-    live.current = true;
-    fetchView();
-    // The whole journal from the start; a reconnect may replay sequences already listed.
-    const end = client.streamCodingRunEvents(
-      runId,
-      0,
-      (event) => {
-        if (!live.current) return;
-        setEvents((listed) => (listed.some((e) => e.seq === event.seq) ? listed : [...listed, event]));
-      },
-      () => {
-        if (live.current) fetchView();
-      },
-    );
-    return () => {
-      live.current = false;
-      end();
-    };
-  }, [client, runId, fetchView]);
-
-  /** A control's answer, a 409's included, is the run's real state and replaces the shown one. */
-  const control = (call: () => Promise<CodingRunView>) => {
-    if (busy) return;
-    setBusy(true);
-    call().then(
-      (answered) => {
-        if (!live.current) return;
-        setView(answered);
-        setError(null);
-        setBusy(false);
-      },
-      (err: unknown) => {
-        if (!live.current) return;
-        setError(messageOf(err));
-        setBusy(false);
-      },
-    );
-  };
 
   const pending = view?.pendingApproval;
 
@@ -110,26 +61,13 @@ export function useCodingRun(client: CodingRunScreenClient, runId: string, onClo
     resume: () => control(() => client.resumeCodingRun(runId)),
     cancel: () => control(() => client.cancelCodingRun(runId)),
     replan: () => control(() => client.restartCodingRun(runId, 'ui:stale-recovery')),
-    discard: () => {
-      if (busy) return;
-      setBusy(true);
-      client.deleteCodingRun(runId).then(
-        () => {
-          if (live.current) onClose();
-        },
-        (err: unknown) => {
-          if (!live.current) return;
-          setError(messageOf(err));
-          setBusy(false);
-        },
-      );
-    },
+    discard: () => busyCall(() => client.deleteCodingRun(runId), onClose),
     /** Fetched once per object; a failure reads as no diff. */
     loadDiff: (name: string) => {
       if (Object.hasOwn(diffs, name) || diffLoading === name) return;
       setDiffLoading(name);
       const keep = (text: string) => {
-        if (!live.current) return;
+        if (!isLive()) return;
         setDiffs((cached) => ({ ...cached, [name]: text }));
         setDiffLoading((loading) => (loading === name ? null : loading));
       };
@@ -140,7 +78,7 @@ export function useCodingRun(client: CodingRunScreenClient, runId: string, onClo
       if (tests !== 'unloaded') return;
       setTests('loading');
       const keep = (report: CodingTestReport | null) => {
-        if (live.current) setTests(report);
+        if (isLive()) setTests(report);
       };
       client.getCodingRunTestResults(runId).then(keep, () => keep(null));
     },

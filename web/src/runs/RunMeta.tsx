@@ -1,0 +1,18 @@
+export interface RunMetaProps {
+  className: string;
+  view: { phase?: string; status?: string; projectId?: string } | null;
+}
+
+/** Phase, status and project of a run, each "…" until its view is loaded. */
+export function RunMeta({ className, view }: RunMetaProps) {
+  return (
+    <dl className={className}>
+      <dt>Phase</dt>
+      <dd>{view?.phase ?? '…'}</dd>
+      <dt>Status</dt>
+      <dd>{view?.status ?? '…'}</dd>
+      <dt>Project</dt>
+      <dd>{view?.projectId ?? '…'}</dd>
+    </dl>
+  );
+}

@@ -1,0 +1,83 @@
+// A run as a screen follows it: its view, fetched at once and again on every snapshot of its
+// journal, the journal itself from the start (one event per sequence number), the last error and
+// the busy flag of the screen's controls. Screens mount this afresh per run id, so answers and
+// stream callbacks of another run, or ones arriving after leaving, meet a dead instance.
+import { useCallback, useEffect, useRef, useState } from 'react';
+
+type Follow<E> = (runId: string, after: number, onEvent: (event: E) => void, onSnapshot: () => void) => () => void;
+
+const messageOf = (err: unknown) => (err instanceof Error ? err.message : String(err));
+
+export function useFollowedRun<V, E extends { seq: number }>(
+  runId: string,
+  load: (runId: string) => Promise<V>,
+  follow: Follow<E>,
+) {
+  const [view, setView] = useState<V | null>(null);
+  const [events, setEvents] = useState<E[]>([]);
+  const [error, setError] = useState<string | null>(null);
+  const [busy, setBusy] = useState(false);
+  const live = useRef(true);
+
+  const fetchView = useCallback(() => {
+    load(runId).then(
+      (fetched) => {
+        if (!live.current) return;
+        setView(fetched);
+        setError(null);
+      },
+      (err: unknown) => {
+        if (live.current) setError(messageOf(err));
+      },
+    );
+  }, [load, runId]);
+
+  useEffect(() => {
+    live.current = true;
+    fetchView();
+    // A reconnect may replay sequences already listed.
+    const end = follow(
+      runId,
+      0,
+      (event) => {
+        if (!live.current) return;
+        setEvents((listed) => (listed.some((e) => e.seq === event.seq) ? listed : [...listed, event]));
+      },
+      () => {
+        if (live.current) fetchView();
+      },
+    );
+    return () => {
+      live.current = false;
+      end();
+    };
+  }, [follow, runId, fetchView]);
+
+  /** One control call at a time; a rejection shows its message and frees the controls. */
+  const busyCall = <T>(call: () => Promise<T>, done: (result: T) => void) => {
+    if (busy) return;
+    setBusy(true);
+    call().then(
+      (result) => {
+        if (live.current) done(result);
+      },
+      (err: unknown) => {
+        if (!live.current) return;
+        setError(messageOf(err));
+        setBusy(false);
+      },
+    );
+  };
+
+  /** A control's answer, a 409's included, is the run's real state and replaces the shown one. */
+  const control = (call: () => Promise<V>) =>
+    busyCall(call, (answered) => {
+      setView(answered);
+      setError(null);
+      setBusy(false);
+    });
+
+  const isLive = useCallback(() => live.current, []);
+
+  return { view, events, error, busy, control, busyCall, isLive };
+}
