@@ -27,7 +27,7 @@ test('a stopped demo engine draws the engine banner', async ({ page }) => {
 });
 
 /** Views whose heading is not their rail label. */
-const VIEW_HEADINGS: Readonly<Record<string, string>> = { Build: 'Build Mode' };
+const VIEW_HEADINGS: Readonly<Record<string, string>> = { Build: 'Build Mode', Debug: 'ABAP Debugger' };
 
 test('every view opens in the demo without a console error', async ({ page }) => {
   const errors = watchErrors(page);

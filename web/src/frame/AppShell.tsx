@@ -9,6 +9,7 @@ import { flagEnabled } from '../boot/featureFlags';
 import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { CommandMenu, paletteCommands, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
 import { WorkspacePanel } from '../conversation';
+import { DebugConsole } from '../devtools';
 import { getAppVersion } from '../desktop/shellBridge';
 import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal';
 import { OverlayProvider } from '../overlays';
@@ -23,7 +24,6 @@ import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
 import { UpdateBanner, useUpdater } from '../updater';
 import { initDebugLogger, type DebugLoggerHandle } from '../diagnostics';
-import * as Panels from './placeholderPanels';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
@@ -330,7 +330,7 @@ export function AppShell({ client }: { client: Client }) {
             onOpenFullView={runs.openFullView}
           />
           {consoleOpen && debugToolsAvailable ? (
-            <Panels.DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
+            <DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
           ) : null}
           <BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
           <LegalGateDialog

@@ -6,6 +6,7 @@ import { settingsFlag } from '../boot/featureFlags';
 import { ProfileView } from '../account';
 import { AgentsView, SkillsView } from '../catalog';
 import { ConnectorsView } from '../connectors';
+import { DebugPanel, DeveloperView } from '../devtools';
 import { ChatView, SessionNotesPanel } from '../conversation';
 import { DashboardsView } from '../dashboards';
 import { InvoiceDeskView } from '../invoiceDesk';
@@ -16,7 +17,6 @@ import { LegalView } from '../legal';
 import { SAP_SETTINGS_PANELS } from '../sap';
 import { SettingsView } from '../settings';
 import type { IconName } from '../ui';
-import * as StandIn from './placeholders';
 import type { ViewContext } from './viewContext';
 
 export { VIEWS, type View };
@@ -201,7 +201,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     group: 'System',
     needsDebugTools: true,
     render: (ctx) => (
-      <StandIn.DeveloperView client={ctx.client} activity={ctx.engine.activity} engineState={ctx.engine.state} />
+      <DeveloperView client={ctx.client} activity={ctx.engine.activity} engineState={ctx.engine.state} />
     ),
   },
   {
@@ -209,7 +209,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Debug',
     icon: 'debug',
     group: 'System',
-    render: (ctx) => <StandIn.DebugPanel client={ctx.client} />,
+    render: (ctx) => <DebugPanel client={ctx.client} />,
   },
   {
     id: 'profile',
