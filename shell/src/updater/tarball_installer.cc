@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -46,21 +47,40 @@ Result<std::vector<std::string>> entry_path(std::string_view path) {
   return parts;
 }
 
-// A relative target that, read from the link's folder, stays inside the package.
-bool stays_inside(const std::vector<std::string>& link, std::string_view target) {
-  if (target.empty() || target.starts_with('/')) return false;
-  std::size_t depth = link.size() - 1;  // the link's folder
-  while (!target.empty()) {
-    const auto slash = target.find('/');
-    const auto part = target.substr(0, slash);
+// Follows the link at `link` on the unpacked tree, through the package's other links as the
+// system would: false once it would leave the top, and for links that never resolve (loops).
+// Checked once everything is unpacked, since a link may lead through one that comes later.
+bool resolves_inside(int root, const std::vector<std::string>& link, std::string_view target) {
+  constexpr int kMaxHops = 40;                                // the system's own limit
+  std::vector<std::string> at(link.begin(), link.end() - 1);  // the link's folder
+  std::vector<std::string> rest;                              // still to walk, last first
+  const auto walk_next = [&rest](std::string_view path) {
+    if (path.empty() || path.starts_with('/')) return false;
+    const auto parts = components(path);
+    rest.insert(rest.end(), parts.rbegin(), parts.rend());
+    return true;
+  };
+  if (!walk_next(target)) return false;
+  for (int hops = 0; !rest.empty();) {
+    const std::string part = std::move(rest.back());
+    rest.pop_back();
     if (part == "..") {
-      if (depth == 0) return false;
-      --depth;
-    } else if (!part.empty() && part != ".") {
-      ++depth;
+      if (at.empty()) return false;
+      at.pop_back();
+      continue;
     }
-    if (slash == std::string_view::npos) break;
-    target.remove_prefix(slash + 1);
+    std::string path;
+    for (const auto& folder : at) path += folder + "/";
+    path += part;
+    char next[PATH_MAX];
+    const ssize_t length = ::readlinkat(root, path.c_str(), next, sizeof next);
+    if (length < 0) {
+      at.push_back(part);  // a folder, a file or nothing: one step down
+      continue;
+    }
+    if (++hops > kMaxHops || static_cast<std::size_t>(length) == sizeof next ||
+        !walk_next({next, static_cast<std::size_t>(length)}))
+      return false;
   }
   return true;
 }
@@ -148,6 +168,7 @@ Status unpack_package(const fs::path& package, const fs::path& into) {
   if (root.get() < 0) return Error{"update package cannot be unpacked: " + errno_text()};
   // Folder modes are set at the end: a read-only folder must still take its entries.
   std::map<std::string, std::uint32_t> folder_modes;
+  std::vector<std::pair<std::vector<std::string>, TarEntry>> links;  // checked at the end
   Status read = read_tar_gz(package, [&](const TarEntry& entry, const EntryData& data) -> Status {
     auto parts = entry_path(entry.path);
     if (!parts) return Error{parts.error()};
@@ -176,11 +197,12 @@ Status unpack_package(const fs::path& package, const fs::path& into) {
         return {};
       }
       case TarEntry::Kind::Symlink:
-        if (!stays_inside(p, entry.link))
+        if (entry.link.empty() || entry.link.starts_with('/'))
           return refused("holds a link leading outside", entry.path);
         if (::symlinkat(entry.link.c_str(), at, p.back().c_str()) != 0)
           return errno == EEXIST ? refused("holds an entry twice", entry.path)
                                  : Error{"update package cannot be unpacked: " + errno_text()};
+        links.emplace_back(p, entry);
         return {};
       case TarEntry::Kind::Other:
         break;
@@ -188,6 +210,9 @@ Status unpack_package(const fs::path& package, const fs::path& into) {
     return refused("holds an entry that is not a file, folder or link", entry.path);
   });
   if (!read) return read;
+  for (const auto& [parts, link] : links)
+    if (!resolves_inside(root.get(), parts, link.link))
+      return refused("holds a link leading outside", link.path);
 
   struct stat program {};
   if (::fstatat(root.get(), "orvia", &program, AT_SYMLINK_NOFOLLOW) != 0 ||

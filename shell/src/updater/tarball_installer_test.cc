@@ -105,6 +105,7 @@ TEST(UnpackPackage, WritesFilesFoldersAndInsideLinks) {
                  {"binaries/", '5', "", 0555},
                  {"binaries/orvia-x86_64-unknown-linux-gnu", '0', "engine", 0755},
                  {"binaries/current", '2', "../orvia"},
+                 {"current", '2', "binaries/current"},
                  {"docs/" + deep, '0', "long name"}});
   fs::create_directory(dir.path() / "out");
   const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out");
@@ -114,6 +115,7 @@ TEST(UnpackPackage, WritesFilesFoldersAndInsideLinks) {
   EXPECT_EQ(fs::status(out / "orvia").permissions() & fs::perms::all, fs::perms(0755));
   EXPECT_EQ(fs::status(out / "binaries").permissions() & fs::perms::all, fs::perms(0555));
   EXPECT_EQ(fs::read_symlink(out / "binaries/current"), "../orvia");
+  EXPECT_EQ(fs::read_symlink(out / "current"), "binaries/current");
   EXPECT_EQ(read_file(out / "docs" / deep), "long name");
   fs::permissions(out / "binaries", fs::perms::owner_all, fs::perm_options::add);
 }
@@ -137,6 +139,15 @@ TEST(UnpackPackage, EntryRules) {
       {"absolute link",
        {kProgram, {"etc", '2', "/etc"}},
        "update package holds a link leading outside: etc"},
+      {"link leading outside through another link",
+       {kProgram, {"here", '2', "."}, {"up", '2', "here/.."}},
+       "update package holds a link leading outside: up"},
+      {"link leading outside through a later link",
+       {kProgram, {"up", '2', "binaries/back/.."}, {"binaries/back", '2', ".."}},
+       "update package holds a link leading outside: up"},
+      {"links in a loop",
+       {kProgram, {"a", '2', "b"}, {"b", '2', "a"}},
+       "update package holds a link leading outside: a"},
       {"write through a link",
        {kProgram, {"here", '2', "."}, {"here/x", '0', "x"}},
        "update package writes through a link or file: here/x"},
