@@ -168,13 +168,18 @@ Status unpack_package(const fs::path& package, const fs::path& into) {
   if (root.get() < 0) return Error{"update package cannot be unpacked: " + errno_text()};
   // Folder modes are set at the end: a read-only folder must still take its entries.
   std::map<std::string, std::uint32_t> folder_modes;
+  // Not the staging folder's private mode: the new copy must open for whoever ran the old one.
+  std::uint32_t top_mode = 0755;
   std::vector<std::pair<std::vector<std::string>, TarEntry>> links;  // checked at the end
   Status read = read_tar_gz(package, [&](const TarEntry& entry, const EntryData& data) -> Status {
     auto parts = entry_path(entry.path);
     if (!parts) return Error{parts.error()};
     if (entry.mode & 06000) return refused("holds an entry with set-id bits", entry.path);
     if (parts.value().empty()) {
-      if (entry.kind == TarEntry::Kind::Directory) return {};  // "./" itself
+      if (entry.kind == TarEntry::Kind::Directory) {  // "./" itself
+        top_mode = entry.mode & 0777;
+        return {};
+      }
       return refused("holds an entry without a name", entry.path);
     }
     const auto& p = parts.value();
@@ -222,6 +227,8 @@ Status unpack_package(const fs::path& package, const fs::path& into) {
   for (auto it = folder_modes.rbegin(); it != folder_modes.rend(); ++it)
     if (::fchmodat(root.get(), it->first.substr(1).c_str(), it->second, 0) != 0)
       return Error{"update package cannot be unpacked: " + errno_text()};
+  if (::fchmod(root.get(), top_mode) != 0)
+    return Error{"update package cannot be unpacked: " + errno_text()};
   return {};
 }
 

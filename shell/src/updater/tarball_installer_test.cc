@@ -100,7 +100,7 @@ TEST(UnpackPackage, WritesFilesFoldersAndInsideLinks) {
   TempDir dir;
   const std::string deep(120, 'd');
   write_package(dir.path() / "p.tar.gz",
-                {{"./", '5', "", 0755},
+                {{"./", '5', "", 0750},
                  kProgram,
                  {"binaries/", '5', "", 0555},
                  {"binaries/orvia-x86_64-unknown-linux-gnu", '0', "engine", 0755},
@@ -112,6 +112,7 @@ TEST(UnpackPackage, WritesFilesFoldersAndInsideLinks) {
   ASSERT_TRUE(unpacked) << unpacked.error();
   const fs::path out = dir.path() / "out";
   EXPECT_EQ(read_file(out / "orvia"), kProgram.data);
+  EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0750));
   EXPECT_EQ(fs::status(out / "orvia").permissions() & fs::perms::all, fs::perms(0755));
   EXPECT_EQ(fs::status(out / "binaries").permissions() & fs::perms::all, fs::perms(0555));
   EXPECT_EQ(fs::read_symlink(out / "binaries/current"), "../orvia");
@@ -221,6 +222,8 @@ TEST(TarballInstaller, SwitchesTheRootAndKeepsThePreviousCopy) {
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(read_file(i.root / "orvia"), kProgram.data);
     EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "new engine");
+    // The package names no mode for its top folder: the usual one, not the staging folder's.
+    EXPECT_EQ(fs::status(i.root).permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_EQ(snapshot(i.root.string() + ".previous"), old);
     EXPECT_EQ(names_in(i.dir.path()),
               (std::vector<std::string>{"app", "app.previous", "package.tar.gz"}));
