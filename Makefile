@@ -66,6 +66,7 @@ bench: setup build-web
 	cd web && node scripts/turns-bench.mjs
 	cd web && node scripts/conversation-bench.mjs
 	cd web && node scripts/console-bench.mjs
+	cd web && node scripts/debug-console-bench.mjs
 	cd web && node scripts/demo-start-bench.mjs
 	cd web && npx vitest bench --run src/markdown
 	cd web && npx vitest bench --run src/chat
