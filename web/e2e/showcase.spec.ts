@@ -1,7 +1,7 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
 
-// Every view of `?demo` opens on the showcase's data: each count where its view shows it.
+// Every view of `?demo` opens on the showcase's data: each count in the view that shows it.
 
 failOnPageErrors();
 test.describe.configure({ timeout: 60_000 });
@@ -93,6 +93,13 @@ const COUNTS: { name: string; count: (page: Page) => Promise<void> }[] = [
     count: async (page) => {
       await openView(page, 'Projects');
       await expect(page.getByRole('main').getByRole('button', { name: /\/tmp\/orvia-projects\// })).toHaveCount(2);
+    },
+  },
+  {
+    name: '3 invoice cases',
+    count: async (page) => {
+      await openView(page, 'Invoice Desk');
+      await expect(page.getByRole('region', { name: 'Invoice cases' })).toContainText('3 cases ·');
     },
   },
   {
