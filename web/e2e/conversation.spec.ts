@@ -102,6 +102,14 @@ test('chats and workspaces: recency groups, rename, delete and a new workspace',
   );
 });
 
+test('the rail keeps the whole chat list in view instead of squeezing it', async ({ page }) => {
+  await open(page);
+  await expect(panel(page).getByRole('button', { name: 'Order-to-cash RCA — DEV↔PRD', exact: true })).toBeInViewport({
+    ratio: 1,
+  });
+  await expect(panel(page).getByRole('button', { name: '+ New chat' })).toBeInViewport({ ratio: 1 });
+});
+
 test('session notes: read a note, open it as text, delete it', async ({ page }) => {
   await open(page);
   const notes = page.getByRole('complementary', { name: 'Session notes' });
