@@ -132,6 +132,21 @@ test.describe('on the demo engine', () => {
   });
 });
 
+test('in a narrow window a wide table scrolls inside its group and the text beside it stays readable', async ({
+  page,
+}) => {
+  await openSettings(page);
+  await page.setViewportSize({ width: 800, height: 700 });
+  for (const [section, control] of [
+    ['SAP Connections', 'Connect via wizard…'],
+    ['Models', 'Add model'],
+  ] as const) {
+    await showSection(page, section);
+    await expect(shownPanel(page).locator('.settings-group > p').first()).toBeInViewport({ ratio: 1 });
+    await expect(shownPanel(page).getByRole('button', { name: control })).toBeInViewport({ ratio: 1 });
+  }
+});
+
 test.describe('against the stub engine', () => {
   let engine: StubEngine | undefined;
   test.afterEach(() => engine?.stop());
