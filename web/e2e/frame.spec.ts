@@ -63,6 +63,21 @@ test('every view opens in the demo without a console error', async ({ page }) =>
   expect(errors).toEqual([]);
 });
 
+test.describe('views keep their content off the rail', () => {
+  for (const [label, heading] of [['Build', 'Build Mode']] as const) {
+    test(label, async ({ page }) => {
+      await page.setViewportSize({ width: 1400, height: 900 });
+      await page.goto('/?demo');
+      await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: label, exact: true }).click();
+      const title = page.getByRole('main').getByRole('heading', { name: heading, exact: true });
+      await expect(title).toBeVisible({ timeout: 20_000 });
+      const main = await page.getByRole('main').boundingBox();
+      const box = await title.boundingBox();
+      expect(box!.x - main!.x).toBeGreaterThanOrEqual(16);
+    });
+  }
+});
+
 test('the coding-run deep link opens a run of the demo', async ({ page }) => {
   await page.goto('/?demo&coding-run');
   await expect(page.locator('.app-shell')).toHaveAttribute('data-view', 'coding-run');
