@@ -64,7 +64,10 @@ test('every view opens in the demo without a console error', async ({ page }) =>
 });
 
 test.describe('views keep their content off the rail', () => {
-  for (const [label, heading] of [['Build', 'Build Mode']] as const) {
+  for (const [label, heading] of [
+    ['Build', 'Build Mode'],
+    ['Flow', 'Flow'],
+  ] as const) {
     test(label, async ({ page }) => {
       await page.setViewportSize({ width: 1400, height: 900 });
       await page.goto('/?demo');
