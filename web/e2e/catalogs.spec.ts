@@ -14,6 +14,18 @@ test('skills are searched, filtered, inspected and attached', async ({ page }) =
   await openView(page, 'Skills');
   const search = page.getByRole('searchbox', { name: 'search skills' });
   await expect(search).toHaveAttribute('placeholder', 'search skills…');
+  // In a dark theme too the field wears the theme's panel colour, not the browser's own search box.
+  const colours = await search.evaluate((field) => {
+    document.documentElement.dataset.theme = 'carbon';
+    document.documentElement.dataset.themeMode = 'dark';
+    const probe = document.createElement('div');
+    probe.style.background = 'var(--panel)';
+    document.body.append(probe);
+    const panel = getComputedStyle(probe).backgroundColor;
+    probe.remove();
+    return { field: getComputedStyle(field).backgroundColor, panel };
+  });
+  expect(colours.field).toBe(colours.panel);
   const footer = page.locator('.catalog-foot');
   await expect(footer).toContainText('0 skills selected');
   await expect(footer.getByRole('button', { name: 'Clear all' })).toBeDisabled();

@@ -13,6 +13,7 @@ export function CatalogSearch({ value, onChange, total, shown, placeholder, labe
     <div role="search" aria-label={label} className="catalog-search">
       <input
         type="search"
+        className="field"
         aria-label={label}
         placeholder={placeholder}
         value={value}
