@@ -20,6 +20,13 @@ test('the top bar counts the runs in flight and the drawer follows, restarts, st
   const runs = drawer.getByRole('navigation', { name: 'Runs' });
   await expect(runs.getByRole('button', { name: /^Open run / })).toHaveCount(3);
   await expect(runs.getByRole('button', { name: 'Open run run-implementing' })).toHaveAttribute('aria-current', 'true');
+  // An id stays on one line, also at its hyphens.
+  const idHeights = await runs
+    .locator('.run-log-id')
+    .evaluateAll((ids) =>
+      ids.map((id) => id.getBoundingClientRect().height / parseFloat(getComputedStyle(id).fontSize)),
+    );
+  for (const height of idHeights) expect(height).toBeLessThan(2);
   const log = drawer.getByRole('log');
   await expect(log).toContainText('[stdout] writing ZDEMO_CLS…');
   await expect(log).toContainText('phase red-ok → implementing');
