@@ -55,7 +55,7 @@ function BuildRunScreen({ client, runId, onClose }: BuildViewProps) {
           {run.error}
         </div>
       ) : null}
-      <RunMeta className="build-run-meta" view={view} />
+      <RunMeta view={view} />
       <ol className="build-run-stepper" aria-label="Pipeline stages">
         {STAGE_ORDER.map((stage, index) => {
           const state = stateOf(index);

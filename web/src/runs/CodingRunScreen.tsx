@@ -61,7 +61,7 @@ function RunScreen({ client, runId, onClose }: CodingRunScreenProps) {
           {run.error}
         </div>
       ) : null}
-      <RunMeta className="coding-run-meta" view={view} />
+      <RunMeta view={view} />
       {phase ? <PhaseTimeline phase={phase} /> : null}
       <ol className="sr-only" aria-label="All phases in order">
         {TIMELINE_PHASES.map((p) => (

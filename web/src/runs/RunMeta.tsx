@@ -1,12 +1,13 @@
+import './RunMeta.css';
+
 export interface RunMetaProps {
-  className: string;
   view: { phase?: string; status?: string; projectId?: string } | null;
 }
 
 /** Phase, status and project of a run, each "…" until its view is loaded. */
-export function RunMeta({ className, view }: RunMetaProps) {
+export function RunMeta({ view }: RunMetaProps) {
   return (
-    <dl className={className}>
+    <dl className="run-meta">
       <dt>Phase</dt>
       <dd>{view?.phase ?? '…'}</dd>
       <dt>Status</dt>
