@@ -44,7 +44,7 @@ test('"Start Build" walks a run through the gates to completed, and the view kee
   await expect(heading).toHaveText(runHeading ?? '');
 });
 
-test('denying the specification gate cancels the run', async ({ page }) => {
+test('denying the first gate cancels the run', async ({ page }) => {
   await page.goto('/?demo');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Build', exact: true }).click({
     timeout: 20_000,

@@ -13,7 +13,7 @@ async function openProjects(page: Page) {
   await rail.getByRole('button', { name: 'Projects', exact: true }).click();
 }
 
-test('Projects lists both demo projects, starts a brief and saves the spec', async ({ page }) => {
+test('Projects lists both demo projects, starts a brief and saves the project document', async ({ page }) => {
   await openProjects(page);
   await expect(page.getByRole('heading', { name: 'Projects' })).toBeVisible();
   await expect(page.getByRole('button', { name: /Clean Core RFC/ })).toBeVisible();

@@ -36,7 +36,7 @@ export interface SideColumnProps {
   client: ProjectPickerClient & BriefPanelClient & SpecPanelClient;
   chatId: string;
   projectId: string;
-  /** The last assistant turn's content: the panels' refresh key and the spec's proposals. */
+  /** The last assistant turn's content: the panels' refresh key and the source of the editor's proposals. */
   lastAssistantText: string;
   onProjectSelected(project: Project): void;
   onBackToProjects(): void;

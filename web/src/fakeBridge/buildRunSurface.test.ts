@@ -11,7 +11,7 @@ const answer = (run: BuildRunView, approved: boolean) => ({
 });
 
 describe('demo build run', () => {
-  it('waits at the specification gate and walks through plan, review and final to completed', async () => {
+  it('waits at the first gate and walks through plan, review and final to completed', async () => {
     const client = new FakeBridgeClient();
     let run = await client.getBuildRun('build-demo-1');
     expect(run).toEqual({
@@ -49,7 +49,7 @@ describe('demo build run', () => {
     expect([run.phase, run.status, run.pendingApproval]).toEqual(['cancelled', 'cancelled', undefined]);
   });
 
-  it('creates a new run at the specification gate, linking a brief only when the project has one', async () => {
+  it('creates a new run at the first gate, linking a brief only when the project has one', async () => {
     const client = new FakeBridgeClient();
     const bare = await client.createBuildRun('proj-demo', 'brief-demo');
     expect(bare.runId).toMatch(/^build-demo-[0-9a-z]{6}$/);

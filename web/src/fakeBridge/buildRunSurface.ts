@@ -1,4 +1,4 @@
-// The demo engine's one held build run: it waits at the specification gate, each approval moves it
+// The demo engine's one held build run: it waits at its first gate, each approval moves it
 // to the next gate until it completes, and a refusal or a cancel ends it.
 import type { BuildRunClient } from '../api/surfaces/buildRun';
 import type { BriefSession } from '../api/types/brief';

@@ -27,7 +27,7 @@ describe('demo projects', () => {
     expect(await client.getActiveProject('c1')).toEqual({ chatId: 'c1' });
   });
 
-  it('reads the demo specification as the spec and as its file', async () => {
+  it('reads the demo project document through both the document and the file calls', async () => {
     const client = new FakeBridgeClient();
     const spec = await client.getProjectSpec('proj-demo');
     expect(spec.content).toMatch(/^# Demo Spec\n\n> Living specification\. The spec leads, code follows\./);
