@@ -153,9 +153,12 @@ describe('SAPSystemLogin', () => {
     expect(await screen.findByText('Connected to S4H.')).toBeInTheDocument();
   });
 
-  it('keeps step 3 and the user name after a refused connect, shows the failure twice and empties the password', async () => {
+  it('keeps step 3 and the credentials after a refused connect, so Back, a fixed address and Finish connect', async () => {
     const client = stubClient({
-      connectDiscoveredSystem: vi.fn(async () => ({ ok: false, error: 'no ADT endpoint for group entry' })),
+      connectDiscoveredSystem: vi
+        .fn()
+        .mockResolvedValueOnce({ ok: false, error: 'no ADT endpoint for group entry' })
+        .mockResolvedValue({ ok: true, systemId: 'sys-engine-row' }),
     });
     const { onConnected } = renderWizard(client, { providers: true });
     fireEvent.doubleClick(await screen.findByRole('row', { name: /^DEV/ }));
@@ -169,8 +172,22 @@ describe('SAPSystemLogin', () => {
     fireEvent.click(button('Close'));
     expect(screen.getByRole('alert')).toHaveTextContent('no ADT endpoint for group entry');
     expect(field('User').value).toBe('dev');
-    expect(field('Password').value).toBe('');
+    expect(field('Password').value).toBe('secret');
     expect(onConnected).not.toHaveBeenCalled();
+
+    fireEvent.click(button('< Back'));
+    type('ADT URL', 'https://sap-dev.example.com:44312');
+    fireEvent.click(button('Next >'));
+    await waitFor(() => expect(button('Finish')).toBeEnabled());
+    fireEvent.click(button('Finish'));
+    await waitFor(() => expect(onConnected).toHaveBeenCalledWith('sys-engine-row'));
+    const retry = vi.mocked(client.connectDiscoveredSystem).mock.calls[1][0] as ConnectDiscoveredRequest;
+    expect(retry).toMatchObject({
+      sid: 'DEV',
+      user: 'dev',
+      password: 'secret',
+      url: 'https://sap-dev.example.com:44312',
+    });
   });
 
   it('shows the engine-unreachable text when the manual row cannot be saved', async () => {

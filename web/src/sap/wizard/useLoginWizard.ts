@@ -196,9 +196,12 @@ export function useLoginWizard(client: WizardClient, onConnected: (systemId?: st
     busyRef.current = false;
     if (!alive.current) return;
     setBusy(false);
-    setPassword('');
-    setPin('');
+    // After a refusal the user goes Back to fix the address and finishes again without retyping.
     if (failure) setError(failure);
+    else {
+      setPassword('');
+      setPin('');
+    }
   };
 
   const connected = (runId: string, name: string, systemId?: string) => {
