@@ -37,6 +37,7 @@ import {
   noConnectedHint,
   offeredSystems,
   resolveSystemLabel,
+  storedSystemIdsAfterPick,
 } from './model/systems';
 import { SideColumn, type DashboardSnapshot } from './SideColumn';
 import { useBuildPanePresence } from './useBuildPanePresence';
@@ -372,7 +373,7 @@ export function ChatView(props: ChatViewProps) {
             attachedAgents={attachedAgents}
             systems={offered}
             selectedSystemIds={attachedSystems}
-            onSystemIdsChange={props.setSystemIds}
+            onSystemIdsChange={(ids) => props.setSystemIds(storedSystemIdsAfterPick(props.systemIds, offered, ids))}
             onAddSystem={() => props.onOpenSettings('sap')}
             noConnectedSystemHint={noConnectedHint(connectable, offered)}
             onConnectorIdsChange={props.setConnectorIds}

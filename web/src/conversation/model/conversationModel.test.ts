@@ -3,7 +3,13 @@ import type { Agent, FileSettings, SAPSystem, Skill } from '../../api';
 import { chooseModel, modelChoice } from './modelChoice';
 import { mindTurns, saveFailureStatus, saveStatusOf } from './saveToMind';
 import { chatStartContent, CONNECT_STARTERS, PROJECT_STARTERS, SYSTEM_STARTERS } from './starters';
-import { attachedSystemIds, noConnectedHint, offeredSystems, resolveSystemLabel } from './systems';
+import {
+  attachedSystemIds,
+  noConnectedHint,
+  offeredSystems,
+  resolveSystemLabel,
+  storedSystemIdsAfterPick,
+} from './systems';
 
 const skill = {
   id: 's',
@@ -54,6 +60,16 @@ describe('offered systems', () => {
 
   it('sends only the stored systems that are offered, in the chat order', () => {
     expect(attachedSystemIds(['qa', 'gone', 'dev'], [system('dev'), system('qa')])).toEqual(['qa', 'dev']);
+  });
+
+  // The chat stores DEV, PRD and QA where it matters; PRD is offline, so the picker shows the rest.
+  it.each([
+    ['adding QA keeps the offline PRD', ['dev', 'prd'], ['dev', 'qa'], ['dev', 'prd', 'qa']],
+    ['removing DEV keeps PRD in its place', ['dev', 'prd', 'qa'], ['qa'], ['qa', 'prd']],
+    ['pinning QA first keeps PRD in its place', ['dev', 'prd', 'qa'], ['qa', 'dev'], ['qa', 'prd', 'dev']],
+    ['removing the last shown keeps PRD alone', ['prd', 'dev'], [], ['prd']],
+  ])('a pick changes only the shown ids: %s', (_case, stored, picked, after) => {
+    expect(storedSystemIdsAfterPick(stored, [system('dev'), system('qa')], picked)).toEqual(after);
   });
 
   it('hints at connecting when systems exist but none is connected', () => {

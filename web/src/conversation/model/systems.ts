@@ -34,6 +34,25 @@ export function attachedSystemIds(stored: readonly string[], offered: readonly S
   return stored.filter((id) => offered.some((s) => s.id === id));
 }
 
+/**
+ * The chat's list after the picker reported the ids it shows: the places of the shown ids take
+ * the picker's order, ids not offered now keep theirs, and newly picked ids go to the end.
+ */
+export function storedSystemIdsAfterPick(
+  stored: readonly string[],
+  offered: readonly SAPSystem[],
+  picked: readonly string[],
+): string[] {
+  const shown = new Set(attachedSystemIds(stored, offered));
+  const rest = [...picked];
+  const kept: string[] = [];
+  for (const id of stored) {
+    if (!shown.has(id)) kept.push(id);
+    else if (rest.length > 0) kept.push(rest.shift() as string);
+  }
+  return [...kept, ...rest];
+}
+
 export function noConnectedHint(connectable: readonly SAPSystem[], offered: readonly SAPSystem[]): string | undefined {
   return offered.length === 0 && connectable.some((s) => s.active !== false) ? NO_CONNECTED_SYSTEM_HINT : undefined;
 }
