@@ -27,7 +27,7 @@ import { SaveDashboardDialog } from '../dashboards';
 import { parseHtmlReportBlock, sideColumnMax, useColumnResize } from '../markdown';
 import type { BriefPanelClient, ProjectPickerClient, SpecPanelClient } from '../projects';
 import { TurnView } from '../turns';
-import { useOptionalToast } from '../ui';
+import { useOptionalToast, useStickToBottom } from '../ui';
 import { ChatHead } from './ChatHead';
 import { ChatStart } from './ChatStart';
 import { chooseModel, modelChoice } from './model/modelChoice';
@@ -120,10 +120,10 @@ export function ChatView(props: ChatViewProps) {
   const toast = useOptionalToast();
   const auth = useAuth();
   const rootRef = useRef<HTMLDivElement>(null);
-  const transcriptRef = useRef<HTMLUListElement>(null);
   const textareaRef = useRef<HTMLTextAreaElement>(null);
   const fileInputRef = useRef<HTMLInputElement>(null);
-  const follow = useRef(true);
+  // The transcript follows new content while the user is near its bottom.
+  const transcript = useStickToBottom(isNearBottom);
 
   const loads = useChatViewLoads(client, chatId, settings);
   const provider = activeProvider(settings);
@@ -173,9 +173,7 @@ export function ChatView(props: ChatViewProps) {
     planModeAvailable: props.planModeAvailable,
     openSettings: props.onOpenSettings,
     openProfile: props.onOpenProfile,
-    followBottom: () => {
-      follow.current = true;
-    },
+    followBottom: transcript.pin,
     toast,
   });
   const busy = streams.busy(chatId);
@@ -183,11 +181,8 @@ export function ChatView(props: ChatViewProps) {
 
   useLayoutEffect(() => autoGrow(textareaRef.current), [draft]);
 
-  // The transcript follows new content while the user is near its bottom.
-  useLayoutEffect(() => {
-    const list = transcriptRef.current;
-    if (list && follow.current) list.scrollTop = list.scrollHeight;
-  }, [turns]);
+  const { follow: followTranscript } = transcript;
+  useLayoutEffect(() => followTranscript(), [turns, followTranscript]);
 
   useScreenshotCapture({
     client,
@@ -329,16 +324,11 @@ export function ChatView(props: ChatViewProps) {
             />
           </div>
         ) : (
-          <ul
-            ref={transcriptRef}
-            className="chat-scroll chat-transcript"
-            aria-label="Chat transcript"
-            onScroll={(event) => {
-              follow.current = isNearBottom(event.currentTarget);
-            }}
-          >
-            {turnViews}
-          </ul>
+          <div ref={transcript.scrollRef} className="chat-scroll chat-transcript-scroll" onScroll={transcript.onScroll}>
+            <ul ref={transcript.contentRef} className="chat-transcript" aria-label="Chat transcript">
+              {turnViews}
+            </ul>
+          </div>
         )}
         <div className="chat-composer-slot">
           <ChatComposer

@@ -31,3 +31,4 @@ export {
 } from './Toast';
 export { SAFETY_EXPLANATIONS, SafetyBadge, safetyMode, type SafetyBadgeProps, type SafetyMode } from './SafetyBadge';
 export { isWebAddress } from './webAddress';
+export { useStickToBottom, type StickToBottom } from './useStickToBottom';

@@ -1,0 +1,77 @@
+// Keeps a scroll box at its bottom while it is pinned. The bottom moves not only when rows are
+// appended but also when rows lay out taller after they were drawn (size placeholders of rows out
+// of sight, images, fonts, streamed text), so a watch on the content's size follows it. Only the
+// user's own scroll away from the bottom unpins; a move caused by layout never does.
+import { useCallback, useEffect, useRef, type RefCallback, type UIEvent } from 'react';
+
+export interface StickToBottom {
+  /** The scroll box. While pinned it carries `data-pinned="true"`, so scroll anchoring can stay off. */
+  scrollRef: RefCallback<HTMLElement>;
+  /** The box's content, whose size is watched. */
+  contentRef: RefCallback<HTMLElement>;
+  onScroll: (event: UIEvent<HTMLElement>) => void;
+  /** Scrolls to the bottom when pinned. */
+  follow: () => void;
+  /** Pins the box and scrolls to the bottom. */
+  pin: () => void;
+}
+
+/**
+ * `nearBottom` decides at each scroll whether the box stays pinned; `onPinnedChange` hears every
+ * change of the pin. The box starts pinned.
+ */
+export function useStickToBottom(
+  nearBottom: (box: HTMLElement) => boolean,
+  onPinnedChange?: (pinned: boolean) => void,
+): StickToBottom {
+  const box = useRef<HTMLElement | null>(null);
+  const pinned = useRef(true);
+  const listener = useRef(onPinnedChange);
+  useEffect(() => {
+    listener.current = onPinnedChange;
+  });
+
+  const toBottom = useCallback(() => {
+    const el = box.current;
+    if (el) el.scrollTop = el.scrollHeight;
+  }, []);
+
+  const setPinned = useCallback((next: boolean) => {
+    if (box.current) box.current.dataset.pinned = String(next);
+    if (pinned.current === next) return;
+    pinned.current = next;
+    listener.current?.(next);
+  }, []);
+
+  const follow = useCallback(() => {
+    if (pinned.current) toBottom();
+  }, [toBottom]);
+
+  const scrollRef = useCallback<RefCallback<HTMLElement>>((el) => {
+    box.current = el;
+    if (el) el.dataset.pinned = String(pinned.current);
+  }, []);
+
+  const contentRef = useCallback<RefCallback<HTMLElement>>(
+    (el) => {
+      if (!el || typeof ResizeObserver === 'undefined') return;
+      const observer = new ResizeObserver(follow);
+      observer.observe(el);
+      return () => observer.disconnect();
+    },
+    [follow],
+  );
+
+  const pin = useCallback(() => {
+    setPinned(true);
+    toBottom();
+  }, [setPinned, toBottom]);
+
+  return {
+    scrollRef,
+    contentRef,
+    onScroll: (event) => setPinned(nearBottom(event.currentTarget)),
+    follow,
+    pin,
+  };
+}
