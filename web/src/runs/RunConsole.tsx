@@ -1,8 +1,9 @@
-import { memo, useLayoutEffect, useRef, useState } from 'react';
+import { memo, useCallback, useLayoutEffect, useState } from 'react';
 import type { Client, CodingStreamFrame } from '../api';
 import type { ConsoleChunks } from './model/consoleBuffer';
 import { shouldStick } from './model/drawer';
 import { consoleRow } from './model/log';
+import { useStickToBottom } from '../ui';
 import { useRunConsole } from './useRunConsole';
 
 export interface RunConsoleProps {
@@ -17,43 +18,27 @@ export function RunConsole({ client, runId }: RunConsoleProps) {
 }
 
 export function ConsoleLog({ chunks, empty }: { chunks: ConsoleChunks; empty: string }) {
-  const box = useRef<HTMLDivElement>(null);
-  // Whether shouldStick held at the user's last scroll.
-  const pinned = useRef(true);
   const [away, setAway] = useState(false);
-
-  useLayoutEffect(() => {
-    const el = box.current;
-    if (el && pinned.current) el.scrollTop = el.scrollHeight;
-  }, [chunks]);
-
-  const jumpToLatest = () => {
-    const el = box.current;
-    if (el) el.scrollTop = el.scrollHeight;
-    pinned.current = true;
-    setAway(false);
-  };
+  // Pinned while shouldStick held at the user's last scroll.
+  const log = useStickToBottom(
+    useCallback((el: HTMLElement) => shouldStick(el.scrollTop, el.scrollHeight, el.clientHeight), []),
+    useCallback((pinned: boolean) => setAway(!pinned), []),
+  );
+  const { follow } = log;
+  useLayoutEffect(() => follow(), [chunks, follow]);
 
   return (
     <div className="run-console-frame">
-      <div
-        ref={box}
-        className="run-console"
-        role="log"
-        aria-live="polite"
-        onScroll={(event) => {
-          const el = event.currentTarget;
-          pinned.current = shouldStick(el.scrollTop, el.scrollHeight, el.clientHeight);
-          setAway(!pinned.current);
-        }}
-      >
-        {chunks.length === 0 ? <p className="run-console-muted">{empty}</p> : null}
-        {chunks.map((chunk, index) => (
-          <ConsoleChunk key={index} frames={chunk} />
-        ))}
+      <div ref={log.scrollRef} className="run-console" role="log" aria-live="polite" onScroll={log.onScroll}>
+        <div ref={log.contentRef}>
+          {chunks.length === 0 ? <p className="run-console-muted">{empty}</p> : null}
+          {chunks.map((chunk, index) => (
+            <ConsoleChunk key={index} frames={chunk} />
+          ))}
+        </div>
       </div>
       {away ? (
-        <button type="button" className="btn btn-secondary run-console-jump" onClick={jumpToLatest}>
+        <button type="button" className="btn btn-secondary run-console-jump" onClick={log.pin}>
           ↓ Jump to latest
         </button>
       ) : null}
