@@ -1,6 +1,7 @@
 import { createPortal } from 'react-dom';
 import { useRef, useState, type DragEvent, type KeyboardEvent, type RefObject } from 'react';
 import type { AutoSkillSkip, SAPSystem } from '../api';
+import { useNotificationClearance } from '../overlays';
 import { Icon } from '../ui';
 import { ChatAddMenu, type ComposerAddMenu } from './ChatAddMenu';
 import { ChatComposerConfig } from './ChatComposerConfig';
@@ -92,6 +93,9 @@ export function ChatComposer(props: ChatComposerProps) {
   const { textareaRef, fileInputRef, addMenu, busy, sendDisabledReason } = props;
   const [dropTarget, setDropTarget] = useState(false);
   const dragDepth = useRef(0);
+  const formRef = useRef<HTMLFormElement>(null);
+  // Toasts and the update banner rise above the composer instead of covering Send.
+  useNotificationClearance(formRef, 'bottom');
 
   const mention = useMentionSession(textareaRef, props.value, addMenu, props.onClearMentionToken);
   const caret = useCaretCoords(textareaRef, mention.startIndex);
@@ -135,6 +139,7 @@ export function ChatComposer(props: ChatComposerProps) {
 
   return (
     <form
+      ref={formRef}
       className="composer"
       data-drop-target={dropTarget || undefined}
       onSubmit={(event) => {

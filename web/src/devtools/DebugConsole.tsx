@@ -3,6 +3,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Client } from '../api';
 import type { DebugLoggerHandle } from '../diagnostics';
 import { BugReportDialog, useCopiedFlag } from '../support';
+import { useNotificationClearance } from '../overlays';
 import { Icon } from '../ui';
 import {
   LEVEL_FILTERS,
@@ -61,6 +62,9 @@ export function DebugConsole({ client, onClose, logger }: DebugConsoleProps) {
   const [reportOpen, setReportOpen] = useState(false);
   const [copied, raiseCopied] = useCopiedFlag();
   const body = useRef<HTMLDivElement>(null);
+  const panel = useRef<HTMLElement>(null);
+  // Toasts rise above the console instead of covering its rows.
+  useNotificationClearance(panel, 'bottom');
 
   // The entries change in place; the version says when.
   // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -95,7 +99,7 @@ export function DebugConsole({ client, onClose, logger }: DebugConsoleProps) {
 
   return (
     <>
-      <section className="debug-console" aria-label="Debug console" onKeyDown={onKeyDown}>
+      <section ref={panel} className="debug-console" aria-label="Debug console" onKeyDown={onKeyDown}>
         <div className="console-toolbar">
           <p className="console-counts" role="status" aria-live="polite">
             <span data-level="error">{counts.errors} errors</span> <span data-level="warn">{counts.warnings} warn</span>

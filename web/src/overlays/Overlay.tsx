@@ -10,6 +10,7 @@ import {
   type ScrimVariant,
 } from './overlayStack';
 import { useFocusTrap } from './useFocusTrap';
+import { useNotificationClearance } from './notificationClearance';
 
 export type DrawerSide = 'right' | 'left';
 
@@ -65,6 +66,8 @@ function OpenOverlay({
   }, [managed, kind]);
 
   useFocusTrap(panelRef, true, dismissible ? onClose : undefined);
+  // Toasts step aside for a drawer on their side of the window.
+  useNotificationClearance(panelRef, 'right', kind === 'drawer' && side === 'right');
 
   const onScrimMouseDown = (event: MouseEvent<HTMLDivElement>) => {
     pressBeganOnScrim.current = event.target === event.currentTarget;

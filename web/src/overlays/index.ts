@@ -17,6 +17,7 @@ export {
   type PopoverRect,
 } from './popoverAnchor';
 export { NotificationStack } from './NotificationStack';
+export { useNotificationClearance, type ClearanceEdge } from './notificationClearance';
 export { ConfirmDialog, type ConfirmDialogProps, type ConfirmTone } from './ConfirmDialog';
 export { PromptDialog, type PromptDialogProps } from './PromptDialog';
 export {

@@ -1,4 +1,7 @@
 // The foot of the settings page, outside the scrolling panels: status, Discard and Save.
+import { useRef } from 'react';
+import { useNotificationClearance } from '../overlays';
+
 export interface SaveBarProps {
   dirty: boolean;
   saving: boolean;
@@ -10,8 +13,11 @@ export interface SaveBarProps {
 export function SaveBar({ dirty, saving, savedMessage, onSave, onDiscard }: SaveBarProps) {
   const failed = savedMessage.startsWith('save failed');
   const status = savedMessage || (dirty ? 'Unsaved changes' : 'No pending changes');
+  const barRef = useRef<HTMLDivElement>(null);
+  // The update banner and toasts sit above the bar, never over Save and Discard.
+  useNotificationClearance(barRef, 'bottom');
   return (
-    <div className="settings-save-bar">
+    <div className="settings-save-bar" ref={barRef}>
       <span
         className={failed ? 'settings-save-status settings-save-failed' : 'settings-save-status'}
         role={failed ? 'alert' : 'status'}

@@ -2,8 +2,6 @@ import { act, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useEffect } from 'react';
 import { ToastProvider, useOptionalToast, useToast, type ToastApi } from './Toast';
-import { Drawer } from '../overlays/Drawer';
-import { OverlayProvider } from '../overlays/OverlayProvider';
 
 /** Hands the provider's API out of the tree, and counts its own renders. */
 function Holder({ onApi, onRender }: { onApi: (api: ToastApi) => void; onRender?: () => void }) {
@@ -118,26 +116,6 @@ describe('toasts', () => {
     });
     unmount();
     expect(vi.getTimerCount()).toBe(0);
-  });
-
-  it('moves the column aside while a drawer is open', () => {
-    const { rerender } = render(
-      <OverlayProvider>
-        <ToastProvider>
-          <Drawer open={false} onClose={() => {}} ariaLabel="Run log" />
-        </ToastProvider>
-      </OverlayProvider>,
-    );
-    const column = screen.getByRole('region', { name: 'Notifications' }).parentElement!;
-    expect(column).not.toHaveAttribute('data-drawer-open');
-    rerender(
-      <OverlayProvider>
-        <ToastProvider>
-          <Drawer open onClose={() => {}} ariaLabel="Run log" />
-        </ToastProvider>
-      </OverlayProvider>,
-    );
-    expect(column).toHaveAttribute('data-drawer-open', 'true');
   });
 });
 
