@@ -191,6 +191,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
         onStartSAPWizard={ctx.startSAPWizard}
         refreshKey={ctx.targets.settingsRefreshKey}
         panels={SAP_SETTINGS_PANELS}
+        store={ctx.settingsDocument.store}
       />
     ),
   },

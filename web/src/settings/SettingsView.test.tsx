@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings } from '../api';
 import { FakeBridgeClient } from '../fakeBridge';
+import { SettingsStore } from './model/settingsStore';
 import { useSettingsPanel } from './panelContext';
 import { SettingsView, type SettingsViewProps } from './SettingsView';
 
@@ -213,5 +214,46 @@ describe('settings frame', { timeout: 20_000 }, () => {
     expect(autoSkill()).not.toBeChecked();
     expect(status()).toHaveTextContent('Unsaved changes');
     expect(within(nav()).getAllByRole('img', { name: 'unsaved changes' })).toHaveLength(1);
+  });
+});
+
+// The frame and the view write one document: the frame's rail and auto-skill switches, the view's Save.
+describe('settings shared with the frame', { timeout: 20_000 }, () => {
+  const collapse = (d: FileSettings): FileSettings => ({ ...d, ui: { ...d.ui, sidebarCollapsed: true } });
+
+  async function openShared() {
+    const client = new FakeBridgeClient({ settings: SETTINGS });
+    const store = new SettingsStore(client);
+    await store.load();
+    const save = vi.spyOn(client, 'saveSettings');
+    const view = render(<SettingsView client={client} store={store} onSaved={() => {}} section="chat" />);
+    await screen.findByRole('navigation', { name: 'Settings sections' });
+    return { store, save, view };
+  }
+
+  it('keeps a save answered after the view was left, and the next frame write starts from it', async () => {
+    const { store, save, view } = await openShared();
+    const answer = deferred<FileSettings>();
+    save.mockReturnValueOnce(answer.promise);
+    await userEvent.click(autoSkill());
+    await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    view.unmount();
+    await act(async () => answer.resolve(save.mock.calls[0][0]));
+    expect(store.settings?.chat?.autoSkill).toBe(false);
+    store.update(collapse);
+    await waitFor(() => expect(save).toHaveBeenCalledTimes(2));
+    expect(save.mock.calls[1][0]).toMatchObject({ chat: { autoSkill: false }, ui: { sidebarCollapsed: true } });
+  });
+
+  it('a rail collapse made while the view is open survives its next Save', async () => {
+    const { store, save } = await openShared();
+    await act(async () => store.update(collapse));
+    await waitFor(() => expect(save).toHaveBeenCalledTimes(1));
+    await userEvent.click(autoSkill());
+    expect(status()).toHaveTextContent('Unsaved changes');
+    await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    expect(await screen.findByText('All changes saved')).toBeInTheDocument();
+    expect(save.mock.calls[1][0]).toMatchObject({ chat: { autoSkill: false }, ui: { sidebarCollapsed: true } });
+    expect(store.settings).toMatchObject({ chat: { autoSkill: false }, ui: { sidebarCollapsed: true } });
   });
 });

@@ -5,6 +5,7 @@ import type { Client, FileSettings } from '../api';
 import { useOptionalConnectionProgress } from '../sap';
 import { Icon, LoadingState, PageHeader, useOptionalToast } from '../ui';
 import type { DirtySections } from './model/dirty';
+import { SettingsStore } from './model/settingsStore';
 import { shownSection, visibleSections, type SettingsSectionEntry } from './model/sections';
 import { SettingsPanelContext, type SettingsPanelContextValue } from './panelContext';
 import { SectionPanel, type SelfUpdater, type SettingsPanels } from './panelRegistry';
@@ -28,6 +29,8 @@ export interface SettingsViewProps {
   isSectionHidden?: (section: SettingsSection) => boolean;
   /** Panels built in other areas. */
   panels?: SettingsPanels;
+  /** The document the frame shares with its other writers; without it the view keeps its own. */
+  store?: SettingsStore;
 }
 
 function SectionNav({
@@ -78,8 +81,10 @@ export function SettingsView({
   setSection,
   isSectionHidden,
   panels,
+  store,
 }: SettingsViewProps) {
-  const doc = useSettingsDraft(client, refreshKey, onSaved);
+  const ownStore = useMemo(() => store ?? new SettingsStore(client), [store, client]);
+  const doc = useSettingsDraft(client, ownStore, refreshKey, onSaved);
   const toast = useOptionalToast();
   const progress = useOptionalConnectionProgress();
   const [ownSection, setOwnSection] = useState<SettingsSection>(DEFAULT_SETTINGS_SECTION);

@@ -2,6 +2,7 @@
 // views share, and what the panels of other areas use.
 export { DEFAULT_SETTINGS_SECTION, SETTINGS_SECTIONS, type SettingsSection, type SettingsSectionRow } from './sections';
 export { useSettingsDocument, type SettingsDocument } from './useSettingsDocument';
+export { SettingsStore, type DocumentChange } from './model/settingsStore';
 export { SettingsView, type SettingsViewProps } from './SettingsView';
 export type { SettingsPanels } from './panelRegistry';
 export { useSettingsPanel, type SettingsPanelContextValue, type SettingsUpdate } from './panelContext';

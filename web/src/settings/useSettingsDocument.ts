@@ -1,40 +1,26 @@
-// The settings document as last loaded or saved, and the theme it chooses.
-import { useCallback, useEffect, useState } from 'react';
+// The frame's settings document (the store every writer shares), and the theme it chooses.
+import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import type { Client, FileSettings } from '../api';
 import { applyTheme, CACHED_THEME_KEY } from '../styles/themes';
+import { SettingsStore, type DocumentChange } from './model/settingsStore';
 
 export interface SettingsDocument {
   /** Null until the first load succeeded. */
   settings: FileSettings | null;
+  /** What the settings view reads and writes through. */
+  store: SettingsStore;
   /** Loads the document and keeps it; a failure leaves the kept one and rejects. */
   load(): Promise<FileSettings>;
   /** Keeps a document the engine answered, e.g. after the settings view saved. */
   replace(settings: FileSettings): void;
-  /** Writes one change into the loaded document and saves all of it; a failed save is ignored. */
-  update(change: (loaded: FileSettings) => FileSettings): void;
+  /** Writes one change into the latest document and saves all of it; a failed save is ignored. */
+  update(change: DocumentChange): void;
 }
 
 export function useSettingsDocument(client: Pick<Client, 'getSettings' | 'saveSettings'>): SettingsDocument {
-  const [settings, setSettings] = useState<FileSettings | null>(null);
-
-  const load = useCallback(
-    () =>
-      client.getSettings().then((loaded) => {
-        setSettings(loaded);
-        return loaded;
-      }),
-    [client],
-  );
-
-  const update = useCallback(
-    (change: (loaded: FileSettings) => FileSettings) => {
-      if (!settings) return;
-      const next = change(settings);
-      setSettings(next);
-      client.saveSettings(next).catch(() => {});
-    },
-    [client, settings],
-  );
+  const store = useMemo(() => new SettingsStore(client), [client]);
+  const subscribe = useCallback((changed: () => void) => store.subscribe(changed), [store]);
+  const settings = useSyncExternalStore(subscribe, () => store.settings);
 
   // The cached theme stays until the settings arrive; then the settings decide.
   const settingsLoaded = settings !== null;
@@ -49,5 +35,9 @@ export function useSettingsDocument(client: Pick<Client, 'getSettings' | 'saveSe
     }
   }, [settingsLoaded, themeId]);
 
-  return { settings, load, replace: setSettings, update };
+  // Stable for the store's life, so hooks can depend on them.
+  const load = useCallback(() => store.load(), [store]);
+  const replace = useCallback((doc: FileSettings) => store.adopt(doc), [store]);
+  const update = useCallback((change: DocumentChange) => store.update(change), [store]);
+  return useMemo(() => ({ settings, store, load, replace, update }), [settings, store, load, replace, update]);
 }

@@ -1,12 +1,16 @@
-// The settings frame's document: the working copy beside the engine's last confirmed copy,
-// loaded on mount and on every refresh, written whole by Save.
+// The settings view's working copy beside the baseline it was taken from. Both follow the
+// shared document: when another writer changes it (the rail, the auto-skill toggle), the
+// baseline becomes the new document and the working copy keeps only the user's edits on top.
+// Save writes those edits over the latest document, through the shared store, so its answer
+// reaches the frame even after the view was left.
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import type { Client, FileSettings, ImplementerStatus } from '../api';
 import { dirtySections, documentDirty, type DirtySections } from './model/dirty';
-import { workingCopyAfterSave } from './model/merge';
+import { rebaseEdits } from './model/rebase';
+import type { SettingsStore } from './model/settingsStore';
 import type { SettingsUpdate } from './panelContext';
 
-export type SettingsDraftClient = Pick<Client, 'getSettings' | 'saveSettings' | 'getImplementerStatus' | 'getState'>;
+export type SettingsDraftClient = Pick<Client, 'getImplementerStatus' | 'getState'>;
 
 export const SAVED_MESSAGE = 'All changes saved';
 
@@ -27,6 +31,17 @@ export interface SettingsDraft {
   discard(): void;
 }
 
+interface Copies {
+  /** The baseline: the document the working copy was taken from. */
+  base: FileSettings | null;
+  working: FileSettings | null;
+}
+
+/** The token of one save: what the working copy was when it was sent. */
+interface SaveToken {
+  sent: FileSettings;
+}
+
 function messageOf(err: unknown): string {
   return err instanceof Error ? err.message : String(err);
 }
@@ -38,25 +53,30 @@ function apply(update: SettingsUpdate, current: FileSettings | null): FileSettin
 
 export function useSettingsDraft(
   client: SettingsDraftClient,
+  store: SettingsStore,
   refreshKey: number,
   onSaved: (doc: FileSettings) => void,
 ): SettingsDraft {
-  const [settings, setSettings] = useState<FileSettings | null>(null);
-  const [persisted, setPersisted] = useState<FileSettings | null>(null);
+  // Kept in a ref as well, so edits, answers and Save all read the latest copies synchronously.
+  const copiesRef = useRef<Copies>({ base: null, working: null });
+  const [copies, setCopies] = useState<Copies>(copiesRef.current);
   const [workspace, setWorkspace] = useState('');
   const [implementers, setImplementers] = useState<ImplementerStatus[]>([]);
   const [saving, setSaving] = useState(false);
   const [savedMessage, setSavedMessage] = useState('');
 
-  // Read synchronously by Save and by panels that write on their own.
-  const settingsRef = useRef<FileSettings | null>(null);
-  settingsRef.current = settings;
   const persistedRef = useRef<FileSettings>(null as unknown as FileSettings);
-  if (persisted) persistedRef.current = persisted;
   const savingRef = useRef(false);
+  const ownSave = useRef<SaveToken | null>(null);
   const alive = useRef(true);
   const onSavedRef = useRef(onSaved);
   onSavedRef.current = onSaved;
+
+  const commit = useCallback((next: Copies) => {
+    copiesRef.current = next;
+    if (next.base) persistedRef.current = next.base;
+    setCopies(next);
+  }, []);
 
   useEffect(() => {
     alive.current = true;
@@ -65,15 +85,23 @@ export function useSettingsDraft(
     };
   }, []);
 
+  useEffect(
+    () =>
+      store.subscribe((doc, origin) => {
+        const { base, working } = copiesRef.current;
+        if (!base || !working) return;
+        // The answer to this view's save: what was sent is saved, later edits stay on top.
+        const token = origin !== undefined && origin === ownSave.current ? ownSave.current : null;
+        commit({ base: doc, working: rebaseEdits(token ? token.sent : base, working, doc) });
+      }),
+    [store, commit],
+  );
+
   useEffect(() => {
     let current = true;
     // A failed load leaves the page loading; the other two fail soft.
-    client.getSettings().then(
-      (doc) => {
-        if (!current) return;
-        setPersisted(doc);
-        setSettings(doc);
-      },
+    store.load().then(
+      (doc) => current && commit({ base: doc, working: doc }),
       () => {},
     );
     client.getImplementerStatus().then(
@@ -87,38 +115,41 @@ export function useSettingsDraft(
     return () => {
       current = false;
     };
-  }, [client, refreshKey]);
+  }, [client, store, refreshKey, commit]);
 
-  const draft = useCallback((update: SettingsUpdate) => {
-    setSettings((current) => apply(update, current));
-    setSavedMessage('');
-  }, []);
+  const setWorkingCopy = useCallback(
+    (update: SettingsUpdate) => {
+      const { base, working } = copiesRef.current;
+      commit({ base, working: apply(update, working) });
+    },
+    [commit],
+  );
 
-  const setWorkingCopy = useCallback((update: SettingsUpdate) => {
-    setSettings((current) => apply(update, current));
-  }, []);
+  const draft = useCallback(
+    (update: SettingsUpdate) => {
+      setWorkingCopy(update);
+      setSavedMessage('');
+    },
+    [setWorkingCopy],
+  );
 
-  const adoptPersisted = useCallback((doc: FileSettings) => {
-    setPersisted(doc);
-    setSettings(doc);
-  }, []);
+  const adoptPersisted = useCallback((doc: FileSettings) => commit({ base: doc, working: doc }), [commit]);
 
   const save = useCallback(() => {
-    const sent = settingsRef.current;
-    if (savingRef.current || !sent) return;
+    const { base, working } = copiesRef.current;
+    if (savingRef.current || !base || !working) return;
     savingRef.current = true;
     setSaving(true);
     setSavedMessage('');
-    client
-      .saveSettings(sent)
+    const token: SaveToken = { sent: working };
+    ownSave.current = token;
+    store
+      .save((latest) => rebaseEdits(base, working, latest), token)
       .then(
         (answer) => {
-          if (!alive.current) return;
-          setPersisted(answer);
-          const next = workingCopyAfterSave(sent, settingsRef.current ?? sent, answer);
-          setSettings(next);
           // Edits made while saving keep the bar at "Unsaved changes".
-          if (next === answer) setSavedMessage(SAVED_MESSAGE);
+          const { base: now, working: edited } = copiesRef.current;
+          if (alive.current && edited === now) setSavedMessage(SAVED_MESSAGE);
           onSavedRef.current(answer);
         },
         (err: unknown) => {
@@ -129,13 +160,15 @@ export function useSettingsDraft(
         savingRef.current = false;
         if (alive.current) setSaving(false);
       });
-  }, [client]);
+  }, [store]);
 
   const discard = useCallback(() => {
-    setSettings(persistedRef.current);
+    const { base } = copiesRef.current;
+    commit({ base, working: base });
     setSavedMessage('');
-  }, []);
+  }, [commit]);
 
+  const { base: persisted, working: settings } = copies;
   const sections = useMemo(() => dirtySections(settings, persisted), [settings, persisted]);
   const dirty = useMemo(() => documentDirty(settings, persisted), [settings, persisted]);
 

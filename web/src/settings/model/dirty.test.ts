@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { FileSettings } from '../../api';
 import { documentDirty, dirtySections } from './dirty';
-import { workingCopyAfterSave } from './merge';
 
 const base: FileSettings = {
   providers: [{ id: 'p', baseUrl: 'http://localhost', model: 'm', apiKey: '' }],
@@ -42,27 +41,5 @@ describe('dirty sections', () => {
   it('the whole document counts fields no section owns', () => {
     expect(documentDirty({ ...base, personaId: 'x' }, base)).toBe(true);
     expect(documentDirty(null, base)).toBe(false);
-  });
-});
-
-describe('working copy after a save', () => {
-  const answer: FileSettings = { ...base, providers: [{ ...base.providers[0], apiKey: '••••' }] };
-
-  it('takes the answer when nothing changed during the save', () => {
-    expect(workingCopyAfterSave(base, base, answer)).toBe(answer);
-  });
-
-  it('keeps parts edited during the save and takes the answer elsewhere', () => {
-    const later = { ...base, chat: { autoSkill: false } };
-    const next = workingCopyAfterSave(base, later, answer);
-    expect(next.chat).toEqual({ autoSkill: false });
-    expect(next.providers[0].apiKey).toBe('••••');
-  });
-
-  it('keeps a field removed during the save removed, and takes one the engine added', () => {
-    const { tovMode: _dropped, ...later } = base;
-    const next = workingCopyAfterSave(base, later, { ...answer, personaId: 'engine' });
-    expect(next).not.toHaveProperty('tovMode');
-    expect(next.personaId).toBe('engine');
   });
 });

@@ -1,0 +1,111 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { FileSettings } from '../../api';
+import { SettingsStore, type SettingsStoreClient } from './settingsStore';
+
+const LOADED: FileSettings = {
+  providers: [{ id: 'p', baseUrl: 'http://localhost', model: 'm', apiKey: '••••' }],
+  ui: { theme: 'paper-ink' },
+};
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (err: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+const tick = () => new Promise((done) => setTimeout(done));
+
+/** An engine whose every write waits for the test to answer it. */
+function slowEngine() {
+  const answers: { sent: FileSettings; answer: ReturnType<typeof deferred<FileSettings>> }[] = [];
+  const client: SettingsStoreClient = {
+    getSettings: vi.fn(async () => LOADED),
+    saveSettings: vi.fn((sent: FileSettings) => {
+      const answer = deferred<FileSettings>();
+      answers.push({ sent, answer });
+      return answer.promise;
+    }),
+  };
+  const settle = async (index: number, how: 'store' | 'fail' = 'store') => {
+    await tick();
+    const { sent, answer } = answers[index];
+    if (how === 'store') answer.resolve(structuredClone(sent));
+    else answer.reject(new Error('engine unreachable'));
+    await tick();
+  };
+  return { client, sent: (index: number) => answers[index]?.sent, writes: () => answers.length, settle };
+}
+
+const collapse = (d: FileSettings): FileSettings => ({ ...d, ui: { ...d.ui, sidebarCollapsed: true } });
+const carbon = (d: FileSettings): FileSettings => ({ ...d, ui: { ...d.ui, theme: 'carbon' } });
+
+describe('the shared settings document', () => {
+  it('a save answered late is kept, and a later frame write starts from it', async () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    const saved = store.save(carbon);
+    await engine.settle(0);
+    await expect(saved).resolves.toMatchObject({ ui: { theme: 'carbon' } });
+    expect(store.settings?.ui?.theme).toBe('carbon');
+    store.update(collapse);
+    await engine.settle(1);
+    expect(engine.sent(1).ui).toEqual({ theme: 'carbon', sidebarCollapsed: true });
+  });
+
+  it('a frame write made while a save runs waits for it and is built on its answer', async () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    void store.save(carbon);
+    store.update(collapse);
+    // Shown at once, written only after the save answered.
+    expect(store.settings?.ui).toEqual({ theme: 'paper-ink', sidebarCollapsed: true });
+    await tick();
+    expect(engine.writes()).toBe(1);
+    await engine.settle(0);
+    expect(store.settings?.ui).toEqual({ theme: 'carbon', sidebarCollapsed: true });
+    await engine.settle(1);
+    expect(engine.sent(1).ui).toEqual({ theme: 'carbon', sidebarCollapsed: true });
+  });
+
+  it('a failed save changes nothing; a failed frame write keeps its change locally', async () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    const saved = store.save(carbon);
+    await engine.settle(0, 'fail');
+    await expect(saved).rejects.toThrow('engine unreachable');
+    expect(store.settings?.ui?.theme).toBe('paper-ink');
+    store.update(collapse);
+    await engine.settle(1, 'fail');
+    expect(store.settings?.ui?.sidebarCollapsed).toBe(true);
+  });
+
+  it('tells listeners which save a document answers', async () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    const seen: [string | undefined, object | undefined][] = [];
+    store.subscribe((doc, origin) => seen.push([doc.ui?.theme, origin]));
+    await store.load();
+    const token = {};
+    void store.save(carbon, token);
+    await engine.settle(0);
+    expect(seen).toEqual([
+      ['paper-ink', undefined],
+      ['carbon', token],
+    ]);
+  });
+
+  it('ignores frame writes before the document loaded', () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    store.update(collapse);
+    expect(store.settings).toBeNull();
+    expect(engine.client.saveSettings).not.toHaveBeenCalled();
+  });
+});

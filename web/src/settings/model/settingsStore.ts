@@ -1,0 +1,105 @@
+// The page's one settings document, shared by the frame and the settings view. Every write goes
+// through here, one after the other, and each is built on the latest document the engine
+// answered, so no writer sends a stale copy over another writer's change, and an answer counts
+// whether or not the view that asked for it is still there.
+import type { Client, FileSettings } from '../../api';
+
+export type SettingsStoreClient = Pick<Client, 'getSettings' | 'saveSettings'>;
+
+/** Builds the document to write from the latest one the engine answered. */
+export type DocumentChange = (latest: FileSettings) => FileSettings;
+
+/** `origin` is the token of the save whose answer this document is, else undefined. */
+export type SettingsListener = (doc: FileSettings, origin: object | undefined) => void;
+
+interface Write {
+  change: DocumentChange;
+  /** Shown before the engine answers, and kept when the write fails. */
+  local: boolean;
+  origin?: object;
+}
+
+export class SettingsStore {
+  private confirmed: FileSettings | null = null;
+  private shown: FileSettings | null = null;
+  private readonly writes: Write[] = [];
+  private queue: Promise<unknown> = Promise.resolve();
+  private readonly listeners = new Set<SettingsListener>();
+
+  constructor(private readonly client: SettingsStoreClient) {}
+
+  /** The engine's latest document with the local changes still on their way; null until loaded. */
+  get settings(): FileSettings | null {
+    return this.shown;
+  }
+
+  subscribe(listener: SettingsListener): () => void {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  }
+
+  /** Reads the document; a failure keeps the one held and rejects. */
+  load(): Promise<FileSettings> {
+    return this.client.getSettings().then((doc) => {
+      this.confirmed = doc;
+      this.refresh(undefined);
+      return doc;
+    });
+  }
+
+  /** A document the engine answered to a write made elsewhere (an SAP connect, the landscape import). */
+  adopt(doc: FileSettings): void {
+    if (doc === this.confirmed) return;
+    this.confirmed = doc;
+    this.refresh(undefined);
+  }
+
+  /** A change shown at once and then written; a failed write is ignored and the change stays until the next load. */
+  update(change: DocumentChange): void {
+    if (!this.shown) return;
+    this.enqueue({ change, local: true }).catch(() => {});
+  }
+
+  /** A change shown only once the engine stored it; resolves with the engine's answer. */
+  save(change: DocumentChange, origin?: object): Promise<FileSettings> {
+    return this.enqueue({ change, local: false, origin });
+  }
+
+  private enqueue(write: Write): Promise<FileSettings> {
+    this.writes.push(write);
+    if (write.local) this.refresh(undefined);
+    const sent = this.queue.then(() => this.send(write));
+    this.queue = sent.catch(() => {});
+    return sent;
+  }
+
+  private async send(write: Write): Promise<FileSettings> {
+    const latest = this.confirmed;
+    let stored = false;
+    try {
+      if (!latest) throw new Error('settings not loaded');
+      const doc = write.change(latest);
+      let answer: FileSettings;
+      try {
+        answer = await this.client.saveSettings(doc);
+      } catch (err) {
+        if (write.local) this.confirmed = doc;
+        throw err;
+      }
+      this.confirmed = answer;
+      stored = true;
+      return answer;
+    } finally {
+      this.writes.splice(this.writes.indexOf(write), 1);
+      this.refresh(stored ? write.origin : undefined);
+    }
+  }
+
+  private refresh(origin: object | undefined): void {
+    let doc = this.confirmed;
+    for (const write of this.writes) if (doc && write.local) doc = write.change(doc);
+    if (doc === this.shown) return;
+    this.shown = doc;
+    if (doc) for (const listener of [...this.listeners]) listener(doc, origin);
+  }
+}
