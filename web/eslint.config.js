@@ -1,9 +1,11 @@
 // Lint rules for the web interface. Besides the usual TypeScript and hooks rules it holds the
 // import direction: an area (a folder of src/ that is not one of the shared ones below) reaches
 // the engine client through its entry only, never imports the frame, and reaches another area
-// only through that area's index.ts; its model/ does not import React.
+// only through that area's index.ts; its model/ does not import React. No import may close a
+// circle (a lazy import() of a chunk does not count).
 import { readdirSync } from 'node:fs';
 import js from '@eslint/js';
+import importX, { createNodeResolver } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
@@ -68,6 +70,16 @@ export default tseslint.config(
   {
     files: ['*.{js,mjs,ts}', 'scripts/**', 'e2e/**'],
     languageOptions: { globals: { ...globals.node } },
+  },
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    plugins: { 'import-x': importX },
+    settings: {
+      'import-x/extensions': ['.ts', '.tsx'],
+      'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
+      'import-x/resolver-next': [createNodeResolver({ extensions: ['.ts', '.tsx'] })],
+    },
+    rules: { 'import-x/no-cycle': ['error', { allowUnsafeDynamicCyclicDependency: true, includeTypes: true }] },
   },
   ...AREAS.flatMap(areaBoundaries),
 );

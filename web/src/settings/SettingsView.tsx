@@ -2,7 +2,6 @@
 // settings document, and one Save for all of it.
 import { useMemo, useState } from 'react';
 import type { Client, FileSettings } from '../api';
-import { useOptionalConnectionProgress } from '../sap';
 import { Icon, LoadingState, PageHeader, useOptionalToast } from '../ui';
 import type { DirtySections } from './model/dirty';
 import { SettingsStore } from './model/settingsStore';
@@ -86,7 +85,6 @@ export function SettingsView({
   const ownStore = useMemo(() => store ?? new SettingsStore(client), [store, client]);
   const doc = useSettingsDraft(client, ownStore, refreshKey, onSaved);
   const toast = useOptionalToast();
-  const progress = useOptionalConnectionProgress();
   const [ownSection, setOwnSection] = useState<SettingsSection>(DEFAULT_SETTINGS_SECTION);
   const wanted = section ?? ownSection;
   const show = setSection ?? setOwnSection;
@@ -104,7 +102,6 @@ export function SettingsView({
         setWorkingCopy,
         section: shown,
         toast,
-        progress,
         workspace: workspace || '—',
         client,
         onSaved,
@@ -119,7 +116,6 @@ export function SettingsView({
       setWorkingCopy,
       shown,
       toast,
-      progress,
       workspace,
       client,
       onSaved,

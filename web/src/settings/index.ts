@@ -6,7 +6,5 @@ export { SettingsStore, type DocumentChange } from './model/settingsStore';
 export { SettingsView, type SettingsViewProps } from './SettingsView';
 export type { SettingsPanels } from './panelRegistry';
 export { useSettingsPanel, type SettingsPanelContextValue, type SettingsUpdate } from './panelContext';
-export { Group, PanelHeading, SecretField, Switch, TextField, NumberField, SelectField, Banner } from './fields';
-export { isMaskedSecret } from './model/secrets';
 export { newRowId } from './model/rowIds';
 export { normalizeModelRef, ocrRefBase, isModelInstalled } from './model/ocrCatalog';

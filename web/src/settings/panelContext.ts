@@ -2,7 +2,6 @@
 // useSettingsPanel; it holds the working copy, the baseline and the frame's callbacks.
 import { createContext, useContext, type RefObject } from 'react';
 import type { Client, FileSettings } from '../api';
-import type { ConnectionProgressController } from '../sap';
 import type { ToastApi } from '../ui';
 import type { SettingsSection } from './sections';
 
@@ -24,8 +23,6 @@ export interface SettingsPanelContextValue {
   setWorkingCopy(update: SettingsUpdate): void;
   section: SettingsSection;
   toast: ToastApi | null;
-  /** The connect-progress overlay; its calls do nothing where no overlay is mounted. */
-  progress: ConnectionProgressController;
   /** The engine's workspace folder, else its id; "—" while unknown. */
   workspace: string;
   client: Client;

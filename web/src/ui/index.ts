@@ -1,4 +1,5 @@
-// Shared pieces every area may use: icons, the view states, toasts and the access-mode badge.
+// Shared pieces every area may use: icons, the view states, toasts, the access-mode badge and the
+// settings panels' form kit.
 export {
   CatalogIcon,
   ICON_NAMES,
@@ -32,3 +33,15 @@ export {
 export { SAFETY_EXPLANATIONS, SafetyBadge, safetyMode, type SafetyBadgeProps, type SafetyMode } from './SafetyBadge';
 export { isWebAddress } from './webAddress';
 export { useStickToBottom, type StickToBottom } from './useStickToBottom';
+export {
+  Banner,
+  Group,
+  NumberField,
+  PanelHeading,
+  SecretField,
+  SelectField,
+  Switch,
+  TextField,
+  withCurrentOption,
+} from './fields';
+export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';

@@ -2,8 +2,7 @@
 // the Connect button.
 import type { ReactNode } from 'react';
 import type { Client, SAPSystem } from '../../api';
-import { SecretField, SelectField, Switch, TextField } from '../../settings';
-import { Icon } from '../../ui';
+import { Icon, SecretField, SelectField, Switch, TextField } from '../../ui';
 import { LoginLogDownloadButton } from '../loginLog/LoginLogDownloadButton';
 import { connectInputMissing, selfHealLine, type ConnectOutcome } from '../model/connectChecks';
 import { parseServiceKeyPreview } from '../model/serviceKey';

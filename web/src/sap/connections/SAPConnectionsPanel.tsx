@@ -2,8 +2,10 @@
 // connect form with its flows, and the ZADT_TOV installation of a row.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { FileSettings, SAPSystem } from '../../api';
-import { Group, PanelHeading, useSettingsPanel } from '../../settings';
+import { useSettingsPanel } from '../../settings';
+import { Group, PanelHeading } from '../../ui';
 import { useZadtTovInstall } from '../addon/useZadtTovInstall';
+import { useOptionalConnectionProgress } from '../progress/ConnectionProgressProvider';
 import { ZadtTovPanel } from '../addon/ZadtTovPanel';
 import type { ConnectOutcome } from '../model/connectChecks';
 import { loadDraftFrom, normalizeActiveSystem, sapRows, type SAPAuthMethod } from '../model/systems';
@@ -24,7 +26,8 @@ import { useSmartCard } from './useSmartCard';
 
 export function SAPConnectionsPanel() {
   const ctx = useSettingsPanel();
-  const { settings, draft: draftDoc, client, progress, toast } = ctx;
+  const { settings, draft: draftDoc, client, toast } = ctx;
+  const progress = useOptionalConnectionProgress();
   const rows = useMemo(() => sapRows(settings.sap), [settings.sap]);
   const activeId = settings.sap?.activeId ?? '';
 

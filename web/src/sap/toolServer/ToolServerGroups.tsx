@@ -1,6 +1,7 @@
 // "Tool mode" and "Query limits" of the Developer panel: drafts of the frame's single Save, after
 // which the engine relaunches tov with them.
-import { Group, NumberField, useSettingsPanel } from '../../settings';
+import { useSettingsPanel } from '../../settings';
+import { Group, NumberField } from '../../ui';
 import { chosenTovMode, QUERY_LIMITS, queryLimitFrom, TOV_MODES, withQueryLimit } from '../model/toolServer';
 
 export function ToolServerGroups() {

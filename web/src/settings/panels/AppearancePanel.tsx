@@ -2,8 +2,8 @@
 // stores the choice; only a saved document does (through the frame).
 import { useEffect } from 'react';
 import { applyTheme, DEFAULT_THEME_ID, THEMES } from '../../styles/themes';
-import { Group, PanelHeading, SelectField } from '../fields';
 import { useSettingsPanel } from '../panelContext';
+import { Group, PanelHeading, SelectField } from '../../ui';
 
 const THEME_OPTIONS = THEMES.map((t) => ({ value: t.id, label: t.label }));
 

@@ -1,8 +1,8 @@
 // "Chat": how the assistant picks a skill for a message sent without one.
 import { autoSkillEnabled, autoSkillInviteEnabled, DEFAULT_AUTO_SKILL_THRESHOLD, type ChatConfig } from '../../api';
-import { Group, NumberField, PanelHeading, Switch } from '../fields';
 import { finiteOrNone } from '../model/numberInput';
 import { useSettingsPanel } from '../panelContext';
+import { Group, NumberField, PanelHeading, Switch } from '../../ui';
 
 export function ChatPanel() {
   const { settings, draft } = useSettingsPanel();

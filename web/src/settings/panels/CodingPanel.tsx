@@ -1,7 +1,7 @@
 // "Coding": which outside agent a coding run starts.
 import type { CodingConfig, ImplementerStatus } from '../../api';
-import { Group, PanelHeading, SelectField } from '../fields';
 import { useSettingsPanel } from '../panelContext';
+import { Group, PanelHeading, SelectField } from '../../ui';
 
 type Implementer = NonNullable<CodingConfig['implementer']>;
 

@@ -2,8 +2,16 @@
 // through the engine at once.
 import { useId, useState } from 'react';
 import type { ConnectorConfig, ConnectorResourceView } from '../../api';
-import { isWebAddress } from '../../ui';
-import { Group, PanelHeading, SecretField, SelectField, Switch, TextField, withCurrentOption } from '../fields';
+import {
+  Group,
+  isWebAddress,
+  PanelHeading,
+  SecretField,
+  SelectField,
+  Switch,
+  TextField,
+  withCurrentOption,
+} from '../../ui';
 import {
   A2A_AUTH_METHODS,
   CONNECTOR_PRESETS,

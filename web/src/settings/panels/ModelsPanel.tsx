@@ -2,11 +2,11 @@
 // registry is a draft; download and delete act on the runtime at once.
 import { useState } from 'react';
 import type { FileSettings, ModelRegistryEntry, ModelType } from '../../api';
-import { Banner, Group, PanelHeading, SelectField, Switch, TextField } from '../fields';
 import { useSettingsPanel } from '../panelContext';
 import { addModel, changeModelType, chooseActiveModel, isActiveModel, removeModel } from '../model/modelRegistry';
 import { isModelInstalled, normalizeModelRef } from '../model/ocrCatalog';
 import { useLocalModels, type LocalModels } from '../useLocalModels';
+import { Banner, Group, PanelHeading, SelectField, Switch, TextField } from '../../ui';
 
 const TYPE_OPTIONS: readonly { value: ModelType; label: string }[] = [
   { value: 'ocr', label: 'OCR' },

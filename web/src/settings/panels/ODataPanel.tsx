@@ -1,9 +1,9 @@
 // "OData": the indexed Gateway services and, one switch at a time, which ones tov exposes.
 import { useEffect, useRef, useState } from 'react';
 import type { ODataClient, ODataServiceView } from '../../api';
-import { Group, PanelHeading } from '../fields';
 import { exposureCount, withExposure } from '../model/odata';
 import { useSettingsPanel } from '../panelContext';
+import { Group, PanelHeading } from '../../ui';
 
 function messageOf(err: unknown): string {
   return err instanceof Error ? err.message : String(err);

@@ -1,9 +1,9 @@
 // The "Advanced" disclosure of the active provider: API version, key header, extra headers and
 // request parameters, sampling and limits.
 import type { LLMHeaderConfig, LLMParameterConfig, ProviderConfig } from '../../api';
-import { NumberField, SecretField, SelectField, TextField, withCurrentOption } from '../fields';
 import { wholeNumberOrDefault } from '../model/numberInput';
 import { newHeader, newParameter, removeRow, rowKey, updateRow } from '../model/providers';
+import { NumberField, SecretField, SelectField, TextField, withCurrentOption } from '../../ui';
 
 const DEFAULT_TEMPERATURE = 0.2;
 const DEFAULT_TIMEOUT_SEC = 120;

@@ -1,8 +1,8 @@
 // "Model": the discovered catalog plus "Custom…", or a plain text field while there is no
 // catalog, so the field never becomes an empty selection.
 import type { ProviderConfig } from '../../api';
-import { SelectField, TextField } from '../fields';
 import { CUSTOM_MODEL_VALUE } from '../model/providers';
+import { SelectField, TextField } from '../../ui';
 
 export function ProviderModelField({
   provider,

@@ -1,7 +1,6 @@
 // "AI Providers": the provider table, the active provider's connection and model discovery.
 import { useEffect, useRef, useState } from 'react';
 import { activeProvider, type ProviderConfig } from '../../api';
-import { Banner, Group, PanelHeading, SecretField, SelectField, TextField, withCurrentOption } from '../fields';
 import { useSettingsPanel } from '../panelContext';
 import { inferProviderType, PROVIDER_PRESETS, PROVIDER_TYPE_OPTIONS } from '../model/providerPresets';
 import {
@@ -16,6 +15,7 @@ import {
 } from '../model/providers';
 import { ProviderAdvanced } from './ProviderAdvanced';
 import { ProviderModelField } from './ProviderModelField';
+import { Banner, Group, PanelHeading, SecretField, SelectField, TextField, withCurrentOption } from '../../ui';
 
 const OPENAI_BASE_URL = PROVIDER_PRESETS[0].baseUrl;
 

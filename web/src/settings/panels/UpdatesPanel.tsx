@@ -1,6 +1,6 @@
 // "Updates": the updates card; its settings persist through the shell, not Save.
 import { UpdatesCard, type UseUpdaterResult } from '../../updater';
-import { PanelHeading } from '../fields';
+import { PanelHeading } from '../../ui';
 
 export function UpdatesPanel({ updater }: { updater: UseUpdaterResult }) {
   return (

@@ -1,9 +1,9 @@
 // "Web search": the web-search block (a draft edit, saved with Save) and the overlay switch.
-import { Group, PanelHeading } from '../fields';
 import { EMPTY_WEB_SEARCH } from '../model/webSearch';
 import { useSettingsPanel } from '../panelContext';
 import { OverlaySettings } from './OverlaySettings';
 import { WebSearchSettings } from './WebSearchSettings';
+import { Group, PanelHeading } from '../../ui';
 
 export function WebSearchPanel() {
   const { settings, draft } = useSettingsPanel();

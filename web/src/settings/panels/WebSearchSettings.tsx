@@ -2,8 +2,8 @@
 // no copy of the block: every change goes up whole.
 import { useState } from 'react';
 import type { WebSearchConfig } from '../../api';
-import { SecretField, SelectField, Switch, TextField } from '../fields';
 import { addWebSearchProvider, removeWebSearchProvider } from '../model/webSearch';
+import { SecretField, SelectField, Switch, TextField } from '../../ui';
 
 const ADD_TYPES = [
   { value: 'searxng', label: 'SearXNG (self-hosted, no key)' },

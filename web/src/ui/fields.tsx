@@ -1,6 +1,8 @@
-// The small form pieces every settings panel uses.
+// The form kit of the settings panels, in ui/ so that panels of every area (the SAP section
+// too) use it without importing the settings view.
 import { useEffect, useId, useState, type ReactNode } from 'react';
-import { isMaskedSecret, SAVED_SECRET_HINT } from './model/secrets';
+import { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
+import './fields.css';
 
 export function PanelHeading({ title, line }: { title: string; line: string }) {
   return (
