@@ -103,3 +103,47 @@ test('the demo fit-gap reply shows its card and its report beside it', async ({ 
   await page.keyboard.press('Shift+ArrowLeft');
   await expect(handle).toHaveAttribute('aria-valuenow', '624');
 });
+
+test('a long reply shown at once draws its far-off segments as the user scrolls to them', async ({ page }) => {
+  await page.goto('/markdown-test.html?bench');
+  await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
+  // The typefaces first, so that only the reply itself could move its bottom.
+  await page.evaluate(async () => {
+    window.__orviaMarkdownBench?.show('## Heading\n\nwords');
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    await document.fonts.ready;
+  });
+  // 1 MB of numbered sections; the bench scrolls the reply to its bottom, as a transcript follows it.
+  await page.evaluate(() => {
+    const sections = Array.from(
+      { length: 6000 },
+      (_, i) => `## Section ${i}\n\n${'Some words of the reply. '.repeat(7)}\n`,
+    );
+    window.__orviaMarkdownBench?.show(sections.join('\n'));
+  });
+  const box = page.locator('.md-test-bench');
+  const placeholders = box.locator('.md-placeholder');
+  expect(await placeholders.count()).toBeGreaterThan(100);
+  await expect(box.getByRole('heading', { name: 'Section 5999' })).toBeInViewport();
+
+  // Nothing near the bottom waits, so the view stays at the bottom once the observer has answered.
+  const atBottom = () => box.evaluate((el) => el.scrollHeight - el.scrollTop - el.clientHeight);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  expect(await atBottom()).toBeLessThanOrEqual(1);
+
+  await box.evaluate((el) => el.scrollTo({ top: 0 }));
+  await expect(box.getByRole('heading', { name: 'Section 0', exact: true })).toBeInViewport();
+  await box.evaluate((el) => el.scrollTo({ top: el.scrollHeight / 2 }));
+  await expect(box.locator(':scope > .markdown > .md-placeholder').first()).toBeAttached();
+  await expect
+    .poll(() =>
+      box.evaluate((el) => {
+        const view = el.getBoundingClientRect();
+        return [...el.querySelectorAll('.md-placeholder')].some((p) => {
+          const r = p.getBoundingClientRect();
+          return r.bottom > view.top && r.top < view.bottom;
+        });
+      }),
+    )
+    .toBe(false);
+});

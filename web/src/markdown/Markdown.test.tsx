@@ -1,5 +1,5 @@
-import { render } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { act, render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Markdown } from './Markdown';
 
 /** A compact outline of the rendered tree: tag(children), texts quoted, a few attributes shown. */
@@ -17,10 +17,14 @@ function outline(node: Node): string {
   return children.length ? `${tag}(${children.join(',')})` : tag;
 }
 
-function rendered(text: string): string {
-  const { container } = render(<Markdown text={text} />);
+/** The blocks of a rendered text, over all its segments. */
+function blocksOf(container: Element): string {
   const root = container.firstElementChild as Element;
-  return [...root.childNodes].map(outline).join(' ');
+  return [...root.children].flatMap((segment) => [...segment.childNodes].map(outline)).join(' ');
+}
+
+function rendered(text: string): string {
+  return blocksOf(render(<Markdown text={text} />).container);
 }
 
 const COPY = 'button[copy code]';
@@ -170,5 +174,97 @@ describe('Markdown against hostile input', () => {
     const { container } = render(<Markdown text={"```html-report title='<img src=x onerror=alert(1)>'\n```"} />);
     expect(container.querySelector('img')).toBeNull();
     expect(container.textContent).toContain('Built report: <img src=x onerror=alert(1)>');
+  });
+});
+
+// Long texts are drawn segment by segment; far-off segments wait as placeholders.
+describe('Markdown of a long reply', () => {
+  const SECTION = [
+    '## Step',
+    '',
+    'A paragraph with **strong text\nover two lines** and `code`.',
+    '- a list',
+    '- of items',
+    '',
+    '| a | b |',
+    '|---|---|',
+    '',
+    '```abap',
+    'DATA a.',
+    '',
+    'WRITE a.',
+    '```',
+    '> a quote',
+    '>',
+    '> > nested',
+    '',
+  ].join('\n');
+  const LONG = SECTION.repeat(Math.ceil((96 * 1024) / SECTION.length));
+  const segmentCount = (container: Element) => container.querySelectorAll('.md-segment').length;
+
+  /** An observer the test drives: `reveal` tells it which observed elements came near the view. */
+  function fakeObserver() {
+    const observed = new Set<Element>();
+    let notify: IntersectionObserverCallback = () => {};
+    class FakeIntersectionObserver {
+      constructor(callback: IntersectionObserverCallback) {
+        notify = callback;
+      }
+      observe(element: Element) {
+        observed.add(element);
+      }
+      unobserve(element: Element) {
+        observed.delete(element);
+      }
+      disconnect() {
+        observed.clear();
+      }
+    }
+    vi.stubGlobal('IntersectionObserver', FakeIntersectionObserver);
+    const reveal = (elements: Element[]) =>
+      act(() =>
+        notify(
+          elements.map((target) => ({ target, isIntersecting: true }) as IntersectionObserverEntry),
+          {} as IntersectionObserver,
+        ),
+      );
+    return { observed, reveal };
+  }
+
+  afterEach(() => {
+    vi.unstubAllGlobals();
+  });
+
+  it('streamed in pieces, draws the same blocks as drawn at once', () => {
+    const once = rendered(LONG);
+    const { container, rerender } = render(<Markdown text="" />);
+    for (let end = 2999; end < LONG.length + 2999; end += 2999) rerender(<Markdown text={LONG.slice(0, end)} />);
+    expect(segmentCount(container)).toBeGreaterThan(20);
+    expect(blocksOf(container)).toBe(once);
+  });
+
+  it('draws far-off segments once they near the view, and then the same blocks', () => {
+    const { observed, reveal } = fakeObserver();
+    const { container } = render(<Markdown text={LONG} />);
+    const placeholders = [...container.querySelectorAll('.md-placeholder')];
+    expect(placeholders.length).toBeGreaterThan(4);
+    expect(placeholders.every((p) => observed.has(p) && (p as HTMLElement).style.height !== '')).toBe(true);
+    // The text near the end is drawn at once.
+    expect(container.querySelector('.markdown > :last-child h2')).not.toBeNull();
+
+    reveal(placeholders.slice(-2));
+    expect(container.querySelectorAll('.md-placeholder')).toHaveLength(placeholders.length - 2);
+    reveal([...container.querySelectorAll('.md-placeholder')]);
+    expect(container.querySelectorAll('.md-placeholder')).toHaveLength(0);
+    expect(observed.size).toBe(0);
+    vi.unstubAllGlobals();
+    expect(blocksOf(container)).toBe(rendered(LONG));
+  });
+
+  it('never puts a placeholder in place of a segment it streamed', () => {
+    fakeObserver();
+    const { container, rerender } = render(<Markdown text="" />);
+    for (let end = 6001; end < LONG.length + 6001; end += 6001) rerender(<Markdown text={LONG.slice(0, end)} />);
+    expect(container.querySelectorAll('.md-placeholder')).toHaveLength(0);
   });
 });

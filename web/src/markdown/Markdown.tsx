@@ -1,10 +1,11 @@
 // The one renderer of untrusted text. Every piece of the source ends up as a text child of an
 // element chosen here; the only attribute taken from the source is a checked link address.
 
-import { memo, useMemo, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { CopyButton } from '../overlays';
 import { parseMarkdown, type DocumentBlock } from './model/document';
 import type { InlineNode } from './model/inline';
+import { estimatedHeight, farSegments, segmentsOf, segmentText } from './model/segments';
 import { ReportCard } from './ReportCard';
 import './markdown.css';
 
@@ -92,17 +93,105 @@ function Block({ block }: { block: DocumentBlock }) {
   }
 }
 
+/** One segment's blocks, parsed and drawn again only when its text changes. */
+const Segment = memo(function Segment({ text }: { text: string }) {
+  return (
+    <div className="md-segment">
+      {parseMarkdown(text).map((block, index) => (
+        <Block key={index} block={block} />
+      ))}
+    </div>
+  );
+});
+
+/** Far off the view, a placeholder of the segment's estimated height is drawn in its place. */
+const Placeholder = memo(function Placeholder({
+  index,
+  text,
+  observe,
+}: {
+  index: number;
+  text: string;
+  observe: Observe;
+}) {
+  return (
+    <div
+      ref={(element) => (element ? observe(element) : undefined)}
+      className="md-placeholder"
+      data-segment={index}
+      style={{ height: estimatedHeight(text) }}
+    />
+  );
+});
+
+type Observe = (element: HTMLElement) => () => void;
+
+/** Segments drawn nearer than this to the view; beyond it, placeholders until the user scrolls close. */
+const NEAR_VIEW = '100% 0px';
+
+function scrollParent(element: Element): Element | null {
+  for (let parent = element.parentElement; parent; parent = parent.parentElement) {
+    const { overflowY } = getComputedStyle(parent);
+    if (overflowY === 'auto' || overflowY === 'scroll') return parent;
+  }
+  return null;
+}
+
+/**
+ * The segments still drawn as placeholders, and the observer that draws each once it nears the
+ * view. A text shown at once starts with its earlier segments far off; segments added while it
+ * streams are drawn at once, and a drawn segment stays drawn.
+ */
+function usePlaceholders(segments: readonly string[]): [ReadonlySet<number>, Observe] {
+  // Without an observer (a test's document) every segment is drawn.
+  const [hidden, setHidden] = useState(() =>
+    typeof IntersectionObserver === 'undefined' ? new Set<number>() : farSegments(segments),
+  );
+  const observer = useRef<IntersectionObserver | null>(null);
+  useEffect(() => () => observer.current?.disconnect(), []);
+  const observe = useCallback<Observe>((element) => {
+    observer.current ??= new IntersectionObserver(
+      (entries) => {
+        const near = entries
+          .filter((entry) => entry.isIntersecting)
+          .map((entry) => Number((entry.target as HTMLElement).dataset.segment));
+        if (near.length > 0) setHidden((set) => new Set([...set].filter((i) => !near.includes(i))));
+      },
+      { root: scrollParent(element), rootMargin: NEAR_VIEW },
+    );
+    observer.current.observe(element);
+    return () => observer.current?.unobserve(element);
+  }, []);
+  return [hidden, observe];
+}
+
 export interface MarkdownProps {
   text: string;
 }
 
+/**
+ * A long text is drawn segment by segment: while a reply streams only its last segment changes,
+ * so only that one is parsed and drawn again, and segments far off the view wait as placeholders.
+ * The blocks are the same as one parse of the whole.
+ */
 export const Markdown = memo(function Markdown({ text }: MarkdownProps) {
-  const blocks = useMemo(() => parseMarkdown(text), [text]);
+  const [segmentation, setSegmentation] = useState(() => segmentText(text));
+  let current = segmentation;
+  if (current.text !== text) {
+    current = segmentText(text, segmentation);
+    setSegmentation(current);
+  }
+  const segments = segmentsOf(current);
+  const [hidden, observe] = usePlaceholders(segments);
   return (
     <div className="markdown">
-      {blocks.map((block, index) => (
-        <Block key={index} block={block} />
-      ))}
+      {segments.map((segment, index) =>
+        segment === '' ? null : hidden.has(index) ? (
+          <Placeholder key={index} index={index} text={segment} observe={observe} />
+        ) : (
+          <Segment key={index} text={segment} />
+        ),
+      )}
     </div>
   );
 });

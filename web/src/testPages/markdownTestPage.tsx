@@ -1,7 +1,9 @@
 // A reply beside its report preview, as a conversation shows them: a hostile reply by default,
 // the demo's fit-gap reply with ?showcase. For the renderer's and the preview's browser tests.
+// `?bench` shows a reply the benchmark sets and streams into through `window.__orviaMarkdownBench`.
 import '../styles';
-import { createRoot } from 'react-dom/client';
+import { flushSync } from 'react-dom';
+import { createRoot, type Root } from 'react-dom/client';
 import { SHOWCASE_CHAT_TREE } from '../fakeBridge/showcase/demoShowcaseChats';
 import {
   ColumnResizeHandle,
@@ -67,6 +69,75 @@ function ReplyWithPreview({ text }: { text: string }) {
   );
 }
 
+/** Each call draws, lays out and follows the bottom, and answers how many milliseconds that took. */
+interface MarkdownBench {
+  /** Draws `text` as a new reply. */
+  show(text: string): number;
+  /** Appends to the reply, as a streamed chunk does. */
+  append(text: string): number;
+  /** The same two as static paragraphs, one per blank-line block: what the browser alone costs. */
+  showPlain(text: string): number;
+  appendPlain(text: string): number;
+  clear(): void;
+}
+
+declare global {
+  interface Window {
+    __orviaMarkdownBench?: MarkdownBench;
+  }
+}
+
+function markdownBench(box: HTMLElement): MarkdownBench {
+  let root: Root | null = null;
+  let shown = '';
+  let plain: Text | null = null;
+  const timed = (draw: () => void) => {
+    const started = performance.now();
+    draw();
+    box.scrollTop = box.scrollHeight;
+    return performance.now() - started;
+  };
+  const clear = () => {
+    root?.unmount();
+    root = null;
+    box.replaceChildren();
+    plain = null;
+  };
+  const render = (text: string) => {
+    shown = text;
+    root ??= createRoot(box);
+    flushSync(() => root?.render(<Markdown text={text} />));
+  };
+  return {
+    show(text) {
+      clear();
+      return timed(() => render(text));
+    },
+    append: (text) => timed(() => render(shown + text)),
+    showPlain(text) {
+      clear();
+      return timed(() => {
+        const flow = document.createElement('div');
+        flow.className = 'markdown';
+        for (const block of text.split('\n\n')) {
+          const paragraph = flow.appendChild(document.createElement('p'));
+          plain = paragraph.appendChild(document.createTextNode(block));
+        }
+        box.append(flow);
+      });
+    },
+    appendPlain: (text) => timed(() => plain?.appendData(text)),
+    clear,
+  };
+}
+
 applyTheme('horizon');
-const text = new URLSearchParams(window.location.search).has('showcase') ? showcaseReply() : HOSTILE_REPLY;
-createRoot(document.getElementById('root') as HTMLElement).render(<ReplyWithPreview text={text} />);
+if (new URLSearchParams(window.location.search).has('bench')) {
+  const box = document.createElement('article');
+  box.className = 'md-test-reply md-test-bench';
+  document.getElementById('root')?.append(box);
+  window.__orviaMarkdownBench = markdownBench(box);
+} else {
+  const text = new URLSearchParams(window.location.search).has('showcase') ? showcaseReply() : HOSTILE_REPLY;
+  createRoot(document.getElementById('root') as HTMLElement).render(<ReplyWithPreview text={text} />);
+}

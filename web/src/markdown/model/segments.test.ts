@@ -1,0 +1,73 @@
+import { describe, expect, it } from 'vitest';
+import { parseMarkdown } from './document';
+import { segmentsOf, segmentText } from './segments';
+
+// Texts whose blocks reach over places where a cut could fall. Small segment sizes put a would-be
+// cut at nearly every line.
+const TEXTS: [string, string][] = [
+  [
+    'paragraphs',
+    'one line\nsecond line of the same paragraph\n\nnext paragraph\nand its **strong\nover two lines**\n\nlast',
+  ],
+  ['a list and a loose list', '- a\n- b\n- c\n\n- loose one\n\n- loose two\n\n1. n\n2. m\n\n3. o'],
+  ['a table', '| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |\n\nafter the table'],
+  ['a fence with blank lines inside', 'before\n\n```abap\nDATA a.\n\n\nWRITE a.\n\n```\n\nafter\n\n```\n\n```'],
+  ['nested quotes', '> outer\n>\n> > inner\n> > still inner\n>\n> outer again\n\n> second quote'],
+  ['a report fence', "intro\n\n```html-report title='KPIs'\n<p>a</p>\n\n<p>b</p>\n```\n\noutro"],
+  ['an unclosed fence at the end', 'text\n\n```\nopen\n\nso far\n'],
+  ['headings and rules', '# One\n\ntext\n\n---\n\n## Two\n***\n### Three\n\n#### not a heading'],
+  ['blank lines of spaces, tabs and returns', 'a\n  \nb\n\t\nc\r\n\r\nd\n\u00a0\ne'],
+  ['a fence opener right after a cut', 'x\n\n```\ncode\n```\ny\n\n```\nmore\n```'],
+  ['blank lines only', '\n\n\n\n'],
+  ['a line feed at the end', 'a\n\nb\n\n'],
+];
+
+const SIZES = [1, 3, 8, 20];
+
+function segmentedDocument(text: string, size: number) {
+  return segmentsOf(segmentText(text, undefined, size)).flatMap(parseMarkdown);
+}
+
+describe('segmentText', () => {
+  it.each(TEXTS)('%s: the segments parse to the document of the whole text', (_name, text) => {
+    const whole = parseMarkdown(text);
+    for (const size of SIZES) expect(segmentedDocument(text, size)).toEqual(whole);
+  });
+
+  it.each(TEXTS)('%s: every prefix parses the same segmented and whole', (_name, text) => {
+    for (let end = 0; end <= text.length; end++) {
+      const prefix = text.slice(0, end);
+      expect(segmentedDocument(prefix, 3)).toEqual(parseMarkdown(prefix));
+    }
+  });
+
+  it.each(TEXTS)('%s: a text streamed in pieces is cut as the whole text is', (_name, text) => {
+    for (const piece of [1, 2, 7]) {
+      let segmentation = segmentText('', undefined, 3);
+      for (let end = piece; end < text.length + piece; end += piece) {
+        segmentation = segmentText(text.slice(0, end), segmentation, 3);
+      }
+      expect(segmentation).toEqual(segmentText(text, undefined, 3));
+    }
+  });
+
+  it.each([
+    [
+      'cuts at blank lines outside fences only',
+      'aaaa\n\nbbbb\n\n```\nc\n\nc\n```\n\nd',
+      4,
+      ['aaaa', 'bbbb', '```\nc\n\nc\n```', 'd'],
+    ],
+    ['never cuts inside a paragraph', 'aaaa\nbbbb\ncccc', 4, ['aaaa\nbbbb\ncccc']],
+    ['waits for a segment of the given size', 'aa\n\nbb\n\ncc', 5, ['aa\n\nbb', 'cc']],
+    ['keeps a blank line without its line feed in the tail', 'aaaa\n\n', 4, ['aaaa', '']],
+    ['does not cut at a last line still arriving', 'aaaa\n  ', 4, ['aaaa\n  ']],
+  ])('%s', (_name, text, size, segments) => {
+    expect(segmentsOf(segmentText(text, undefined, size))).toEqual(segments);
+  });
+
+  it('scans again from the start when the text no longer extends the earlier one', () => {
+    const earlier = segmentText('aaaa\n\nbbbb\n\ncc', undefined, 4);
+    expect(segmentsOf(segmentText('xxxx\n\ncc', earlier, 4))).toEqual(['xxxx', 'cc']);
+  });
+});
