@@ -41,6 +41,21 @@ std::optional<Origin> origin_of(std::string_view url) {
   return origin;
 }
 
+namespace {
+
+void drop_authorization(Headers& headers) {
+  std::erase_if(headers, [](const auto& header) { return is_authorization(header.first); });
+}
+
+}  // namespace
+
+Headers for_release_host(const Headers& headers, std::string_view url, std::string_view endpoint) {
+  Headers out = headers;
+  const auto to = origin_of(url), home = origin_of(endpoint);
+  if (!to || !home || *to != *home) drop_authorization(out);
+  return out;
+}
+
 RedirectChain::RedirectChain(std::string url, Headers headers)
     : first_(origin_of(url)), url_(std::move(url)), headers_(std::move(headers)) {}
 
@@ -49,8 +64,7 @@ Status RedirectChain::follow(const std::string& location) {
   const auto next = origin_of(location);
   if (!is_https(location) || !next || next->scheme != "https")
     return Error{"redirected to an address that is not HTTPS"};
-  if (!first_ || *next != *first_)
-    std::erase_if(headers_, [](const auto& header) { return is_authorization(header.first); });
+  if (!first_ || *next != *first_) drop_authorization(headers_);
   url_ = location;
   return {};
 }

@@ -25,6 +25,11 @@ struct Origin {
 };
 std::optional<Origin> origin_of(std::string_view url);
 
+// `headers` for a request of the channel at `endpoint` to `url`: the Authorization header
+// only when `url` is on the endpoint's own origin, so that neither a manifest nor the host a
+// redirect led its request to can name another host that receives the token.
+Headers for_release_host(const Headers& headers, std::string_view url, std::string_view endpoint);
+
 class RedirectChain {
  public:
   RedirectChain(std::string url, Headers headers);

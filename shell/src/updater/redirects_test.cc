@@ -47,6 +47,28 @@ TEST(RedirectChain, KeepsAuthorizationOnlyOnTheFirstOrigin) {
   }
 }
 
+TEST(ForReleaseHost, TheTokenGoesOnlyToTheEndpointsOrigin) {
+  struct Case {
+    const char* url;
+    bool authorization;
+  };
+  const std::vector<Case> cases = {
+      {"https://releases.example/orvia-0.4.0.tar.gz", true},
+      {"https://RELEASES.example:443/p", true},
+      {"https://cdn.example/orvia-0.4.0.tar.gz", false},
+      {"https://releases.example:8443/p", false},
+      {"https://releases.example.evil.example/p", false},
+      {"https://releases.example@evil.example/p", false},
+      {"not an address", false},
+  };
+  for (const auto& c : cases) {
+    const Headers sent =
+        for_release_host(kHeaders, c.url, "https://releases.example/main/latest.json");
+    EXPECT_EQ(sent.contains("Authorization"), c.authorization) << c.url;
+    EXPECT_EQ(sent.at("Accept"), "application/octet-stream") << c.url;
+  }
+}
+
 TEST(RedirectChain, Refusals) {
   RedirectChain plain("https://releases.example/p", kHeaders);
   EXPECT_EQ(plain.follow("http://releases.example/p").error(),

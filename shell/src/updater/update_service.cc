@@ -52,8 +52,9 @@ Result<std::optional<Release>> UpdateService::check(const Headers& headers,
   return found;
 }
 
-Status UpdateService::install(const Release& release, const Headers& headers,
+Status UpdateService::install(const Release& release, const Headers& page_headers,
                               DownloadObserver& observer) {
+  const Headers headers = for_release_host(page_headers, release.url, endpoint_);
   const auto failed = [&release](std::string_view op, const std::string& error) {
     log::error("update " + std::string(op) + " failed component=updater op=" + std::string(op) +
                " version=" + release.version + " err=" + log::one_line(error));

@@ -164,6 +164,25 @@ TEST(UpdaterCommands, DownloadAndInstallReportsToTheAskingPageThenAnswers) {
             "update resource 1 is unknown");
 }
 
+TEST(UpdaterCommands, ThePackageGetsTheTokenOnlyOnTheManifestsOrigin) {
+  for (const auto& [url, token] : std::vector<std::pair<std::string, bool>>{
+           {"https://releases.example/orvia-0.4.0.tar.gz", true},
+           {"https://elsewhere.example/orvia-0.4.0.tar.gz", false}}) {
+    Updater u;
+    u.feed.manifest = std::string(R"({"version": "0.4.0", "platforms": {"linux-x86_64":
+      {"url": ")") + url +
+                      R"(", "signature": "c2ln"}}})";
+    const auto rid = u.found_rid();
+    ASSERT_TRUE(u.call("plugin:updater|download_and_install",
+                       {{"rid", rid},
+                        {"headers", {{"Authorization", "Bearer t0k3n"}, {"Accept", "a/b"}}},
+                        {"onEvent", "e"}}));
+    EXPECT_EQ(u.feed.last_url, url);
+    EXPECT_EQ(u.feed.last_headers.contains("Authorization"), token) << url;
+    EXPECT_EQ(u.feed.last_headers.at("Accept"), "a/b") << url;
+  }
+}
+
 TEST(UpdaterCommands, RefusedInstallsLeaveNothingAndSayWhy) {
   struct Case {
     const char* name;
