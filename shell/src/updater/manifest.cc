@@ -131,8 +131,10 @@ Result<std::optional<Release>> newer_release(std::string_view document,
   if (!current)
     return Error{"update check failed: running version is not a version: " +
                  std::string(current_version)};
-  if (compare_versions(*parse_version(release.value().version), *current) <= 0)
-    return std::optional<Release>{};
+  const Version offered = *parse_version(release.value().version);
+  // A pre-release is for those who run one already.
+  if (!offered.prerelease.empty() && current->prerelease.empty()) return std::optional<Release>{};
+  if (compare_versions(offered, *current) <= 0) return std::optional<Release>{};
   return std::optional<Release>{std::move(release.value())};
 }
 

@@ -36,7 +36,8 @@ struct Release {
 // The manifest of our release channel; a failure names the cause.
 Result<Release> parse_manifest(std::string_view document);
 
-// The release when it is strictly newer than the running version, else none.
+// The release when it is strictly newer than the running version, else none; a pre-release
+// only when the running version is one too.
 Result<std::optional<Release>> newer_release(std::string_view document,
                                              std::string_view current_version);
 

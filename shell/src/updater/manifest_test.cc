@@ -53,6 +53,27 @@ TEST(Manifest, GivesTheReleaseOnlyWhenStrictlyNewer) {
   }
 }
 
+TEST(Manifest, OffersAPreReleaseOnlyToAPreRelease) {
+  struct Case {
+    const char* offered;
+    const char* current;
+    bool offered_to_it;
+  };
+  const std::vector<Case> cases = {
+      {"0.4.0-rc.1", "0.3.4", false},      {"0.4.0-rc.1", "0.4.0-rc.0", true},
+      {"0.4.0-rc.1", "0.3.9-beta", true},  {"0.4.0", "0.4.0-rc.1", true},
+      {"0.4.0-rc.1", "0.4.0-rc.1", false}, {"1.0.0-alpha+b.1", "0.9.0", false},
+  };
+  for (const auto& c : cases) {
+    const std::string manifest = std::string(R"({"version": ")") + c.offered +
+                                 R"(", "platforms": {"linux-x86_64": {"url": "https://r.example/p",
+                                 "signature": "s"}}})";
+    const auto found = newer_release(manifest, c.current);
+    ASSERT_TRUE(found) << found.error();
+    EXPECT_EQ(found.value().has_value(), c.offered_to_it) << c.offered << " to " << c.current;
+  }
+}
+
 TEST(Manifest, NamesTheCauseOfAFailure) {
   struct Case {
     std::string document;
