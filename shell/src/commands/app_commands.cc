@@ -18,11 +18,7 @@ Answer null_or_error(const Status& status) {
   return json();
 }
 
-Answer text_or_null(const Result<std::optional<std::string>>& read) {
-  if (!read) return Error{read.error()};
-  if (read.value()) return json(*read.value());
-  return json();
-}
+Answer text_or_null(const std::optional<std::string>& read) { return read ? json(*read) : json(); }
 
 bool is_text(std::string_view value) { return utf8_lossy(value) == value; }
 
@@ -104,23 +100,17 @@ Status set_overlay_enabled(CommandServices& services, bool enabled) {
   return {};
 }
 
-Result<std::optional<std::string>> update_pref_get(CommandServices& services,
-                                                   std::string_view key) {
+std::optional<std::string> update_pref_get(CommandServices& services, std::string_view key) {
   if (auto entry = services.credentials.open(kCredentialService, key)) {
     CredentialAnswer read = entry->read();
-    if (read.status == CredentialAnswer::Status::Found && !is_text(read.text)) {
-      log::warn("update pref read failed component=updater op=pref_get " + key_field(key) +
-                " err=" + std::string(kCredentialNotText));
-      return Error{std::string(kCredentialNotText)};
-    }
-    if (read.status == CredentialAnswer::Status::Found) {
+    if (read.status == CredentialAnswer::Status::Found && is_text(read.text)) {
       log::info("update pref read component=updater op=pref_get " + key_field(key) +
                 " result=hit len=" + std::to_string(read.text.size()));
-      return std::optional<std::string>(std::move(read.text));
+      return std::move(read.text);
     }
   }
   log::info("update pref read component=updater op=pref_get " + key_field(key) + " result=miss");
-  return std::optional<std::string>();
+  return std::nullopt;
 }
 
 Status update_pref_set(CommandServices& services, std::string_view key, std::string_view value) {
@@ -167,7 +157,7 @@ Status update_pref_delete(CommandServices& services, std::string_view key) {
   return Error{removed.text};
 }
 
-Result<std::optional<std::string>> get_update_token(CommandServices& services) {
+std::optional<std::string> get_update_token(CommandServices& services) {
   if (auto entry = services.credentials.open(kCredentialService, kUpdateTokenEntry)) {
     CredentialAnswer read = entry->read();
     switch (read.status) {
@@ -177,14 +167,14 @@ Result<std::optional<std::string>> get_update_token(CommandServices& services) {
               "update token read failed component=updater op=get_token source=keychain "
               "result=err err=" +
               std::string(kCredentialNotText));
-          return Error{std::string(kCredentialNotText)};
+          break;
         }
         if (!read.text.empty()) {
           log::info(
               "update token resolved component=updater op=get_token source=keychain result=hit "
               "token_len=" +
               std::to_string(read.text.size()));
-          return std::optional<std::string>(std::move(read.text));
+          return std::move(read.text);
         }
         log::info(
             "update token resolved component=updater op=get_token source=keychain result=empty");
@@ -216,7 +206,7 @@ Result<std::optional<std::string>> get_update_token(CommandServices& services) {
     return variable;
   }
   log::info("update token resolved component=updater op=get_token source=none result=miss");
-  return std::optional<std::string>();
+  return std::nullopt;
 }
 
 }  // namespace orvia

@@ -45,15 +45,15 @@ struct CommandServices {
 // the command and the key, and the command does not run.
 Status add_app_commands(bridge::CommandTable& table, CommandServices& services);
 
-// The commands. The two reads give the value, or nothing when there is none; a stored
-// value that is not UTF-8 (any program of the user can write one) fails with
-// kCredentialNotText instead of reaching the page.
+// The commands. The two reads never fail: they give the value, or nothing when there is none
+// or it cannot be read; a stored value that is not UTF-8 (any program of the user can write
+// one) never reaches the page: the token read then falls back to the environment variable.
 void restart_app(CommandServices& services);
 bool get_overlay_enabled(CommandServices& services);
 Status set_overlay_enabled(CommandServices& services, bool enabled);
-Result<std::optional<std::string>> update_pref_get(CommandServices& services, std::string_view key);
+std::optional<std::string> update_pref_get(CommandServices& services, std::string_view key);
 Status update_pref_set(CommandServices& services, std::string_view key, std::string_view value);
 Status update_pref_delete(CommandServices& services, std::string_view key);
-Result<std::optional<std::string>> get_update_token(CommandServices& services);
+std::optional<std::string> get_update_token(CommandServices& services);
 
 }  // namespace orvia

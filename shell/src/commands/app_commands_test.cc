@@ -142,26 +142,27 @@ TEST(RestartApp, AsksTheApplicationToRestartAndAnswersNull) {
   EXPECT_EQ(c.restarts, 1);
 }
 
-TEST(UpdatePrefs, AStoredValueThatIsNotTextIsAnErrorAndNeverLogged) {
+TEST(UpdatePrefs, AStoredValueThatIsNotTextIsAMissAndNeverLogged) {
   Commands c;
   c.environment["ORVIA_UPDATE_TOKEN"] = "env-token";
   c.store.entries[entry("update-token")] =
       "ab\xFF\xFE"
       "cd";
   log::ScopedLogCapture records;
-  for (const auto& [command, args] : std::vector<std::pair<std::string, json>>{
-           {"update_pref_get", {{"key", "update-token"}}}, {"get_update_token", json::object()}}) {
-    const auto answer = c.invoke(command, args);
-    ASSERT_FALSE(answer.ok()) << command;
-    EXPECT_EQ(answer.error(), "credential entry is not valid text");
-    EXPECT_NO_THROW(bridge::reply_envelope(answer));
-  }
+  const auto pref = c.invoke("update_pref_get", {{"key", "update-token"}});
+  ASSERT_TRUE(pref.ok());
+  EXPECT_TRUE(pref.value().is_null());
+  const auto token = c.invoke("get_update_token");
+  ASSERT_TRUE(token.ok());
+  EXPECT_EQ(token.value(), "env-token");
   EXPECT_EQ(records.lines(),
             (std::vector<std::string>{
-                "[WARN] update pref read failed component=updater op=pref_get key=update-token "
-                "err=credential entry is not valid text",
+                "[INFO] update pref read component=updater op=pref_get key=update-token "
+                "result=miss",
                 "[WARN] update token read failed component=updater op=get_token source=keychain "
-                "result=err err=credential entry is not valid text"}));
+                "result=err err=credential entry is not valid text",
+                "[INFO] update token resolved component=updater op=get_token source=env "
+                "result=hit token_len=9"}));
 }
 
 TEST(UpdatePrefs, WriteReadDeleteWithTheirRecords) {
