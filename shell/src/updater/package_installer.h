@@ -12,9 +12,10 @@ namespace orvia::updater {
 class PackageInstaller {
  public:
   virtual ~PackageInstaller() = default;
-  // Fails with "install location is not writable: " + the root when an update could not be
-  // put in place; checked before anything is downloaded.
-  virtual Status check_writable() = 0;
+  // Whether an update may be put in place, checked before anything is downloaded: fails with
+  // "install location is not writable: " + the root, or with "install location holds
+  // something no update installed: " + the first such entry.
+  virtual Status check_installable() = 0;
   // A new empty file beside the install root for the download.
   virtual Result<std::filesystem::path> create_download_file() = 0;
   // Unpacks `package` and puts it in place of the install root, whose old copy is kept as

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <map>
+#include <algorithm>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "updater/tar_reader.h"
@@ -19,6 +22,8 @@ namespace orvia::updater {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::uint64_t kTarBlock = 512;
 
 Error refused(std::string_view why, std::string_view path) {
   return Error{"update package " + std::string(why) + ": " + std::string(path)};
@@ -38,14 +43,62 @@ std::vector<std::string> components(std::string_view path) {
   return parts;
 }
 
+// The name as the log and the page may show it: control characters as \xNN.
+std::string printable(std::string_view name) {
+  std::string out;
+  for (const unsigned char c : name) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
+}
+
+// A NUL would end the name where the system calls read it, so no rule could see what they do.
+bool has_control_character(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
 // The entry's path as components, or the rule it breaks.
-Result<std::vector<std::string>> entry_path(std::string_view path) {
+Result<std::vector<std::string>> entry_path(const TarEntry& entry) {
+  const std::string_view path = entry.path;
+  if (has_control_character(path) || has_control_character(entry.link))
+    return refused("holds a name with a control character", printable(path));
   if (path.starts_with('/')) return refused("holds an absolute path", path);
   auto parts = components(path);
   for (const auto& part : parts)
     if (part == "..") return refused("holds a path with \"..\"", path);
+  if (!parts.empty() && parts.front() == kUserFolder)
+    return refused("holds an entry in binaries/, which stays as the user placed it", path);
   return parts;
 }
+
+// The installed mode of an entry: only whether the package marks a file executable counts.
+std::uint32_t normal_mode(const TarEntry& entry) {
+  if (entry.kind == TarEntry::Kind::Directory) return 0755;
+  return entry.mode & 0111 ? 0755 : 0644;
+}
+
+// Counts what is unpacked against the cap.
+class UnpackBudget {
+ public:
+  explicit UnpackBudget(std::uint64_t max_bytes) : left_(max_bytes), max_(max_bytes) {}
+  Status take(std::uint64_t bytes) {
+    if (bytes > left_)
+      return Error{"update package unpacks to more than " + std::to_string(max_) + " bytes"};
+    left_ -= bytes;
+    return {};
+  }
+
+ private:
+  std::uint64_t left_, max_;
+};
 
 // Follows the link at `link` on the unpacked tree, through the package's other links as the
 // system would: false once it would leave the top, and for links that never resolve (loops).
@@ -85,15 +138,23 @@ bool resolves_inside(int root, const std::vector<std::string>& link, std::string
   return true;
 }
 
+// Creates the folder `name` in `at` (0755 whatever the umask), or finds the one there.
+Status make_folder(int at, const std::string& name) {
+  if (::mkdirat(at, name.c_str(), 0700) != 0)
+    return errno == EEXIST ? Status() : Error{"update package cannot be unpacked: " + errno_text()};
+  UniqueFd made(::openat(at, name.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (made.get() < 0 || ::fchmod(made.get(), 0755) != 0)
+    return Error{"update package cannot be unpacked: " + errno_text()};
+  return {};
+}
+
 // Opens (creating when missing) the folder of `parts` below `root`, never through a symlink,
 // so that no entry can be written outside by way of an earlier one.
 Result<UniqueFd> open_folder(int root, const std::vector<std::string>& parts, std::size_t count,
                              std::string_view path) {
   UniqueFd current(::dup(root));
   for (std::size_t i = 0; i < count; ++i) {
-    // A folder named only by its entries gets the usual mode; a folder entry sets its own later.
-    if (::mkdirat(current.get(), parts[i].c_str(), 0755) != 0 && errno != EEXIST)
-      return Error{"update package cannot be unpacked: " + errno_text()};
+    if (Status made = make_folder(current.get(), parts[i]); !made) return Error{made.error()};
     UniqueFd next(::openat(current.get(), parts[i].c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (next.get() < 0) return refused("writes through a link or file", path);
     current = std::move(next);
@@ -101,25 +162,33 @@ Result<UniqueFd> open_folder(int root, const std::vector<std::string>& parts, st
   return current;
 }
 
-Status write_file(int folder, const std::string& name, const TarEntry& entry,
-                  const EntryData& data) {
+// Writes all of `data`; false on a failure, which errno names.
+bool write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+Status write_file(int folder, const std::string& name, const TarEntry& entry, const EntryData& data,
+                  UnpackBudget& budget) {
   UniqueFd file(
       ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.get() < 0) {
     if (errno == EEXIST) return refused("holds an entry twice", entry.path);
     return Error{"update package cannot be unpacked: " + errno_text()};
   }
-  Status written = data([&file](std::string_view block) -> Status {
-    while (!block.empty()) {
-      const ssize_t n = ::write(file.get(), block.data(), block.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return Error{"update package cannot be unpacked: " + errno_text()};
-      block.remove_prefix(static_cast<std::size_t>(n));
-    }
+  Status written = data([&file, &budget](std::string_view block) -> Status {
+    if (Status fits = budget.take(block.size()); !fits) return fits;
+    if (!write_all(file.get(), block))
+      return Error{"update package cannot be unpacked: " + errno_text()};
     return {};
   });
   if (!written) return written;
-  if (::fchmod(file.get(), entry.mode & 0777) != 0 || ::fsync(file.get()) != 0)
+  if (::fchmod(file.get(), normal_mode(entry)) != 0 || ::fsync(file.get()) != 0)
     return Error{"update package cannot be unpacked: " + errno_text()};
   return {};
 }
@@ -153,6 +222,85 @@ Error switch_failed(int error) {
                std::strerror(error)};
 }
 
+// The cap on what a package unpacks to beside `staging`: `max`, and no more than fits.
+std::uint64_t unpack_cap(const fs::path& staging, std::uint64_t max) {
+  struct statvfs space {};
+  if (::statvfs(staging.c_str(), &space) != 0) return max;
+  const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
+  return std::min(max, free > kFreeSpaceMargin ? free - kFreeSpaceMargin : 0);
+}
+
+Error unreadable(const fs::path& path, const std::string& why) {
+  return Error{"install location cannot be read: " + path.string() + ": " + why};
+}
+
+// Everything below `folder` as an install record lists it: relative paths, folders with a
+// trailing slash, sorted; the record itself left out, and binaries/ when `skip_user_folder`.
+// Links are listed, not followed.
+Result<std::vector<std::string>> entries_of(const fs::path& folder, bool skip_user_folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(folder);
+    if (it.depth() == 0 &&
+        (relative == kInstallRecord || (skip_user_folder && relative == kUserFolder))) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const bool is_folder = it->symlink_status(ec).type() == fs::file_type::directory;
+    out.push_back(relative.string() + (is_folder ? "/" : ""));
+  }
+  if (ec) return unreadable(folder, ec.message());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The entries the record in `folder` lists; none without a record.
+Result<std::set<std::string>> read_record(const fs::path& folder) {
+  const fs::path path = folder / kInstallRecord;
+  std::set<std::string> listed;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return listed;
+  std::ifstream record(path);
+  if (!record) return unreadable(path, errno_text());
+  for (std::string line; std::getline(record, line);)
+    if (!line.empty()) listed.insert(line);
+  return listed;
+}
+
+// Fails, naming the first one, when `folder` holds anything its record does not list.
+Status check_owned(const fs::path& folder, bool skip_user_folder) {
+  const auto foreign = [](const fs::path& path) {
+    return Error{"install location holds something no update installed: " + path.string()};
+  };
+  std::error_code ec;
+  if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) return foreign(folder);
+  auto listed = read_record(folder);
+  if (!listed) return Error{listed.error()};
+  auto entries = entries_of(folder, skip_user_folder);
+  if (!entries) return Error{entries.error()};
+  for (std::string entry : entries.value()) {
+    if (listed.value().contains(entry)) continue;
+    if (entry.ends_with('/')) entry.pop_back();
+    return foreign(folder / entry);
+  }
+  return {};
+}
+
+// Writes the record of what the package brought into the unpacked `staging`.
+Status write_record(const fs::path& staging) {
+  auto entries = entries_of(staging, false);
+  if (!entries) return Error{entries.error()};
+  std::string text;
+  for (const auto& entry : entries.value()) text += entry + "\n";
+  const fs::path path = staging / kInstallRecord;
+  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (file.get() < 0 || !write_all(file.get(), text) || ::fchmod(file.get(), 0644) != 0 ||
+      ::fsync(file.get()) != 0)
+    return Error{"update install failed: cannot write the install record: " + errno_text()};
+  return {};
+}
+
 }  // namespace
 
 int SystemRenames::exchange(const fs::path& a, const fs::path& b) {
@@ -163,42 +311,34 @@ int SystemRenames::rename(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-Status unpack_package(const fs::path& package, const fs::path& into) {
+Status unpack_package(const fs::path& package, const fs::path& into, std::uint64_t max_bytes) {
   UniqueFd root(::open(into.c_str(), O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (root.get() < 0) return Error{"update package cannot be unpacked: " + errno_text()};
-  // Folder modes are set at the end: a read-only folder must still take its entries.
-  std::map<std::string, std::uint32_t> folder_modes;
-  // Not the staging folder's private mode: the new copy must open for whoever ran the old one.
-  std::uint32_t top_mode = 0755;
+  UnpackBudget budget(max_bytes);
   std::vector<std::pair<std::vector<std::string>, TarEntry>> links;  // checked at the end
   Status read = read_tar_gz(package, [&](const TarEntry& entry, const EntryData& data) -> Status {
-    auto parts = entry_path(entry.path);
+    if (Status fits = budget.take(kTarBlock); !fits) return fits;
+    auto parts = entry_path(entry);
     if (!parts) return Error{parts.error()};
     if (entry.mode & 06000) return refused("holds an entry with set-id bits", entry.path);
-    if (parts.value().empty()) {
-      if (entry.kind == TarEntry::Kind::Directory) {  // "./" itself
-        top_mode = entry.mode & 0777;
-        return {};
-      }
+    const auto& p = parts.value();
+    if (p.empty()) {
+      if (entry.kind == TarEntry::Kind::Directory) return {};  // "./" itself
       return refused("holds an entry without a name", entry.path);
     }
-    const auto& p = parts.value();
+    if (p.size() == 1 && p.front() == kInstallRecord) return {};
     auto folder = open_folder(root.get(), p, p.size() - 1, entry.path);
     if (!folder) return Error{folder.error()};
     const int at = folder.value().get();
     switch (entry.kind) {
       case TarEntry::Kind::File:
-        return write_file(at, p.back(), entry, data);
+        return write_file(at, p.back(), entry, data, budget);
       case TarEntry::Kind::Directory: {
-        if (::mkdirat(at, p.back().c_str(), 0700) != 0) {
-          struct stat info {};
-          if (errno != EEXIST || ::fstatat(at, p.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-              !S_ISDIR(info.st_mode))
-            return refused("holds an entry twice", entry.path);
-        }
-        std::string key;
-        for (const auto& part : p) key += "/" + part;
-        folder_modes[key] = entry.mode & 0777;
+        if (Status made = make_folder(at, p.back()); !made) return made;
+        struct stat info {};
+        if (::fstatat(at, p.back().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(info.st_mode))
+          return refused("holds an entry twice", entry.path);
         return {};
       }
       case TarEntry::Kind::Symlink:
@@ -223,20 +363,22 @@ Status unpack_package(const fs::path& package, const fs::path& into) {
   if (::fstatat(root.get(), "orvia", &program, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(program.st_mode) || !(program.st_mode & S_IXUSR))
     return Error{"update package has no executable orvia at its top"};
-  // Deepest first, so that a read-only folder does not keep its children from their modes.
-  for (auto it = folder_modes.rbegin(); it != folder_modes.rend(); ++it)
-    if (::fchmodat(root.get(), it->first.substr(1).c_str(), it->second, 0) != 0)
-      return Error{"update package cannot be unpacked: " + errno_text()};
-  if (::fchmod(root.get(), top_mode) != 0)
+  // Not the staging folder's private mode: the new copy must open for whoever ran the old one.
+  if (::fchmod(root.get(), 0755) != 0)
     return Error{"update package cannot be unpacked: " + errno_text()};
   return {};
 }
 
-Status TarballInstaller::check_writable() {
+Status TarballInstaller::check_installable() {
   const fs::path parent = root_.parent_path();
   if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
       ::faccessat(AT_FDCWD, root_.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     return Error{"install location is not writable: " + root_.string()};
+  if (Status owned = check_owned(root_, true); !owned) return owned;
+  // The previous copy is removed by this install; it too must hold only what an install brought.
+  const fs::path previous = root_.string() + ".previous";
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(previous, ec))) return check_owned(previous, false);
   return {};
 }
 
@@ -249,9 +391,14 @@ Result<fs::path> TarballInstaller::create_download_file() {
 }
 
 Status TarballInstaller::install(const fs::path& package) {
+  // Checked again: the download took a while, and the user may have placed something since.
+  if (Status installable = check_installable(); !installable) return installable;
   auto staging = make_sibling_folder(root_, "staging");
   if (!staging) return Error{staging.error()};
-  if (Status unpacked = unpack_package(package, staging.value()); !unpacked) {
+  Status unpacked =
+      unpack_package(package, staging.value(), unpack_cap(staging.value(), max_unpacked_));
+  if (unpacked) unpacked = write_record(staging.value());
+  if (!unpacked) {
     remove_tree(staging.value());
     return unpacked;
   }
@@ -278,27 +425,36 @@ Status TarballInstaller::swap_in(const fs::path& staging) {
   const auto put_back = [&] {
     if (set_aside) renames_.rename(*set_aside, previous);
   };
+  // The user's binaries/ goes into the new copy before the switch; on a failure it is in
+  // the unused new copy, and comes back from there.
+  const fs::path user_folder = root_ / kUserFolder, carried = staging / kUserFolder;
+  const bool carry = fs::exists(fs::symlink_status(user_folder, ec));
+  if (carry) {
+    if (const int failed = renames_.rename(user_folder, carried)) {
+      put_back();
+      return switch_failed(failed);
+    }
+  }
+  const auto undo = [&](int error) {
+    if (carry) renames_.rename(carried, user_folder);
+    put_back();
+    return switch_failed(error);
+  };
 
   if (const int failed = renames_.exchange(staging, root_); failed == 0) {
     // The root is the new copy now; the staging name holds the old one.
     if (const int kept = renames_.rename(staging, previous)) {
       renames_.exchange(staging, root_);
-      put_back();
-      return switch_failed(kept);
+      return undo(kept);
     }
   } else if (failed == EINVAL || failed == ENOSYS || failed == ENOTSUP) {
-    if (const int moved = renames_.rename(root_, previous)) {
-      put_back();
-      return switch_failed(moved);
-    }
+    if (const int moved = renames_.rename(root_, previous)) return undo(moved);
     if (const int placed = renames_.rename(staging, root_)) {
       renames_.rename(previous, root_);
-      put_back();
-      return switch_failed(placed);
+      return undo(placed);
     }
   } else {
-    put_back();
-    return switch_failed(failed);
+    return undo(failed);
   }
   if (set_aside) remove_tree(*set_aside);
   return {};

@@ -3,13 +3,27 @@
 // root and exchanged with the root in one step (renameat2 RENAME_EXCHANGE), or, where the
 // file system cannot exchange, by two renames that are undone when the second fails. The
 // old copy stays as "<root>.previous". No file of the running copy is ever written.
+//
+// The root must be a folder of the program's own: each install writes the record
+// ".orvia-install" into it, listing what it brought, and any other entry makes the install
+// refuse before anything changes. Only "binaries", where the user puts the engine and its
+// tools, may hold anything: it moves into the new copy as it is, and a package never
+// brings one.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "updater/package_installer.h"
 
 namespace orvia::updater {
+
+inline constexpr std::string_view kInstallRecord = ".orvia-install";
+inline constexpr std::string_view kUserFolder = "binaries";
+// What a package may unpack to at most, and what it leaves free on the file system.
+inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{2} << 30;
+inline constexpr std::uint64_t kFreeSpaceMargin = std::uint64_t{64} << 20;
 
 // The renames of the switch, so that tests can make one fail. 0 or an errno value.
 class DirectoryRenames {
@@ -27,11 +41,13 @@ class SystemRenames final : public DirectoryRenames {
 
 class TarballInstaller final : public PackageInstaller {
  public:
-  // `root`: the folder of the running program, resolved at start.
-  TarballInstaller(std::filesystem::path root, DirectoryRenames& renames)
-      : root_(std::move(root)), renames_(renames) {}
+  // `root`: the folder of the running program, resolved at start. `max_unpacked`: the cap on
+  // what a package unpacks to, lowered further to the free space less kFreeSpaceMargin.
+  TarballInstaller(std::filesystem::path root, DirectoryRenames& renames,
+                   std::uint64_t max_unpacked = kMaxUnpackedBytes)
+      : root_(std::move(root)), renames_(renames), max_unpacked_(max_unpacked) {}
 
-  Status check_writable() override;
+  Status check_installable() override;
   Result<std::filesystem::path> create_download_file() override;
   Status install(const std::filesystem::path& package) override;
 
@@ -40,11 +56,16 @@ class TarballInstaller final : public PackageInstaller {
 
   std::filesystem::path root_;
   DirectoryRenames& renames_;
+  std::uint64_t max_unpacked_;
 };
 
 // Unpacks `package` into the empty folder `into` by the package's entry rules: regular files,
-// folders and relative symlinks that stay inside; no absolute paths, "..", devices, links
-// or set-id bits; an executable "orvia" at the top.
-Status unpack_package(const std::filesystem::path& package, const std::filesystem::path& into);
+// folders and relative symlinks that stay inside; no absolute paths, "..", control characters,
+// devices, hard links, set-id bits or "binaries"; an executable "orvia" at the top; at most
+// `max_bytes` in all (each entry counts one block besides its data). Files get 0755 when the
+// package marks them executable, else 0644; folders 0755. A packaged install record is not
+// unpacked: the installer writes its own.
+Status unpack_package(const std::filesystem::path& package, const std::filesystem::path& into,
+                      std::uint64_t max_bytes = kMaxUnpackedBytes);
 
 }  // namespace orvia::updater

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using testing::read_file;
 using testing::TempDir;
 
-// One tar entry as a test writes it: type '0' file, '5' folder, '2' symlink, or any other.
+// One tar entry as a test writes it: type '0' file, '5' folder, '2' symlink, 'x' pax records
+// for the next entry, or any other.
 struct Entry {
   std::string path;
   char type = '0';
@@ -60,7 +61,7 @@ void write_package(const fs::path& path, const std::vector<Entry>& entries) {
   for (const auto& e : entries) {
     if (e.path.size() > 100)
       tar += header("././@LongLink", 'L', e.path.size() + 1, 0, "") + pad(e.path + '\0');
-    const bool has_data = e.type == '0';
+    const bool has_data = e.type == '0' || e.type == 'x';
     tar +=
         header(e.path, e.type, has_data ? e.data.size() : 0, e.mode, e.type == '2' ? e.data : "");
     if (has_data) tar += pad(e.data);
@@ -72,6 +73,14 @@ void write_package(const fs::path& path, const std::vector<Entry>& entries) {
 }
 
 const Entry kProgram{"orvia", '0', "#!/bin/sh\necho new\n", 0755};
+
+// A pax record "<length> <key>=<value>\n" (the length counts the whole record).
+std::string pax(const std::string& key, const std::string& value) {
+  const std::string body = " " + key + "=" + value + "\n";
+  std::string length = std::to_string(body.size());
+  length = std::to_string(body.size() + length.size());
+  return length + body;
+}
 
 // A snapshot of a tree: each path with its kind, mode and content (or link target).
 std::map<std::string, std::string> snapshot(const fs::path& root) {
@@ -99,26 +108,95 @@ std::vector<std::string> names_in(const fs::path& folder) {
 TEST(UnpackPackage, WritesFilesFoldersAndInsideLinks) {
   TempDir dir;
   const std::string deep(120, 'd');
-  write_package(dir.path() / "p.tar.gz",
-                {{"./", '5', "", 0750},
-                 kProgram,
-                 {"binaries/", '5', "", 0555},
-                 {"binaries/orvia-x86_64-unknown-linux-gnu", '0', "engine", 0755},
-                 {"binaries/current", '2', "../orvia"},
-                 {"current", '2', "binaries/current"},
-                 {"docs/" + deep, '0', "long name"}});
+  write_package(dir.path() / "p.tar.gz", {{"./", '5', "", 0750},
+                                          kProgram,
+                                          {"lib/", '5', "", 0555},
+                                          {"lib/helper", '0', "helper", 0755},
+                                          {"lib/current", '2', "../orvia"},
+                                          {"current", '2', "lib/current"},
+                                          {"docs/" + deep, '0', "long name"},
+                                          {"pax", 'x', pax("path", "docs/named by pax")},
+                                          {"docs/short", '0', "pax name"},
+                                          {std::string(kInstallRecord), '0', "orvia\nanything\n"}});
   fs::create_directory(dir.path() / "out");
   const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out");
   ASSERT_TRUE(unpacked) << unpacked.error();
   const fs::path out = dir.path() / "out";
   EXPECT_EQ(read_file(out / "orvia"), kProgram.data);
-  EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms(0750));
-  EXPECT_EQ(fs::status(out / "orvia").permissions() & fs::perms::all, fs::perms(0755));
-  EXPECT_EQ(fs::status(out / "binaries").permissions() & fs::perms::all, fs::perms(0555));
-  EXPECT_EQ(fs::read_symlink(out / "binaries/current"), "../orvia");
-  EXPECT_EQ(fs::read_symlink(out / "current"), "binaries/current");
+  EXPECT_EQ(read_file(out / "lib" / "helper"), "helper");
+  EXPECT_EQ(fs::read_symlink(out / "lib/current"), "../orvia");
+  EXPECT_EQ(fs::read_symlink(out / "current"), "lib/current");
   EXPECT_EQ(read_file(out / "docs" / deep), "long name");
-  fs::permissions(out / "binaries", fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(read_file(out / "docs" / "named by pax"), "pax name");
+  EXPECT_FALSE(fs::exists(out / "docs" / "short"));
+  EXPECT_FALSE(fs::exists(out / kInstallRecord));  // the installer writes its own
+}
+
+TEST(UnpackPackage, ModesAreNormalised) {
+  struct Case {
+    char type;
+    std::uint32_t packaged, installed;
+  };
+  const std::vector<Case> cases = {
+      {'0', 0644, 0644}, {'0', 0600, 0644}, {'0', 0666, 0644},  {'0', 0000, 0644},
+      {'0', 0400, 0644}, {'0', 0755, 0755}, {'0', 0700, 0755},  {'0', 0777, 0755},
+      {'0', 0100, 0755}, {'0', 0001, 0755}, {'5', 0755, 0755},  {'5', 0000, 0755},
+      {'5', 0500, 0755}, {'5', 0777, 0755}, {'5', 01777, 0755}, {'5', 0700, 0755},
+  };
+  const mode_t umask_was = ::umask(077);  // the folders' modes do not depend on it
+  TempDir dir;
+  std::vector<Entry> entries = {{"./", '5', "", 0700}, kProgram};
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    entries.push_back({"e" + std::to_string(i) + (cases[i].type == '5' ? "/" : ""), cases[i].type,
+                       "", cases[i].packaged});
+  // A folder named only by the entries inside it gets the usual mode too.
+  entries.push_back({"implied/file", '0', "x", 0644});
+  write_package(dir.path() / "p.tar.gz", entries);
+  fs::create_directory(dir.path() / "out");
+  const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out");
+  ::umask(umask_was);
+  ASSERT_TRUE(unpacked) << unpacked.error();
+  const auto mode_of = [](const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+  };
+  const fs::path out = dir.path() / "out";
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(mode_of(out / ("e" + std::to_string(i))), cases[i].installed)
+        << cases[i].type << " " << std::oct << cases[i].packaged;
+  EXPECT_EQ(mode_of(out), 0755u);
+  EXPECT_EQ(mode_of(out / "implied"), 0755u);
+}
+
+TEST(UnpackPackage, TheUnpackedTotalIsCapped) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    std::uint64_t cap;
+    bool fits;
+  };
+  const std::string data(3000, 'x');
+  std::vector<Entry> many_empty = {kProgram};
+  for (int i = 0; i < 40; ++i) many_empty.push_back({"f" + std::to_string(i), '0', "", 0644});
+  const std::vector<Case> cases = {
+      {"fits", {kProgram, {"data", '0', data}}, 4096, true},
+      {"one file over", {kProgram, {"data", '0', data}}, 3500, false},
+      {"many small files over", {kProgram, {"a", '0', data}, {"b", '0', data}}, 6000, false},
+      {"many empty files over", many_empty, 16 * 1024, false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_package(dir.path() / "p.tar.gz", c.entries);
+    fs::create_directory(dir.path() / "out");
+    const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out", c.cap);
+    EXPECT_EQ(unpacked.ok(), c.fits) << c.name;
+    if (!c.fits) {
+      EXPECT_EQ(unpacked.error(),
+                "update package unpacks to more than " + std::to_string(c.cap) + " bytes")
+          << c.name;
+    }
+  }
 }
 
 TEST(UnpackPackage, EntryRules) {
@@ -132,8 +210,8 @@ TEST(UnpackPackage, EntryRules) {
        {kProgram, {"/etc/passwd", '0', "x"}},
        "update package holds an absolute path: /etc/passwd"},
       {"parent step",
-       {kProgram, {"binaries/../../x", '0', "x"}},
-       "update package holds a path with \"..\": binaries/../../x"},
+       {kProgram, {"lib/../../x", '0', "x"}},
+       "update package holds a path with \"..\": lib/../../x"},
       {"link leading outside",
        {kProgram, {"up", '2', "../outside"}},
        "update package holds a link leading outside: up"},
@@ -144,7 +222,7 @@ TEST(UnpackPackage, EntryRules) {
        {kProgram, {"here", '2', "."}, {"up", '2', "here/.."}},
        "update package holds a link leading outside: up"},
       {"link leading outside through a later link",
-       {kProgram, {"up", '2', "binaries/back/.."}, {"binaries/back", '2', ".."}},
+       {kProgram, {"up", '2', "lib/back/.."}, {"lib/back", '2', ".."}},
        "update package holds a link leading outside: up"},
       {"links in a loop",
        {kProgram, {"a", '2', "b"}, {"b", '2', "a"}},
@@ -162,6 +240,22 @@ TEST(UnpackPackage, EntryRules) {
        {{"orvia", '0', "x", 04755}},
        "update package holds an entry with set-id bits: orvia"},
       {"entry twice", {kProgram, kProgram}, "update package holds an entry twice: orvia"},
+      {"NUL in a pax name",
+       {kProgram, {"pax", 'x', pax("path", std::string("..\0/escaped", 11))}, {"x", '0', "x"}},
+       "update package holds a name with a control character: ..\\x00/escaped"},
+      {"NUL in a pax link target",
+       {kProgram, {"pax", 'x', pax("linkpath", std::string("..\0x", 4))}, {"l", '2', "ok"}},
+       "update package holds a name with a control character: l"},
+      {"line break in a name",
+       {kProgram, {"a\nb", '0', "x"}},
+       "update package holds a name with a control character: a\\x0ab"},
+      {"delete character in a name",
+       {kProgram, {"a\x7f", '0', "x"}},
+       "update package holds a name with a control character: a\\x7f"},
+      {"the user's binaries",
+       {kProgram, {"binaries/orvia-x86_64-unknown-linux-gnu", '0', "engine", 0755}},
+       "update package holds an entry in binaries/, which stays as the user placed it: "
+       "binaries/orvia-x86_64-unknown-linux-gnu"},
       {"no program", {{"readme", '0', "x"}}, "update package has no executable orvia at its top"},
       {"program not executable",
        {{"orvia", '0', "x", 0644}},
@@ -197,36 +291,108 @@ class FlakyRenames final : public DirectoryRenames {
   int renames = 0;
 };
 
+// The record of an install that brought `entries`.
+void write_record(const fs::path& folder, const std::string& entries) {
+  std::ofstream(folder / kInstallRecord) << entries;
+}
+
+// A root an earlier install made (the program and its record) with the user's binaries/.
 struct Installation {
   Installation() {
     fs::create_directories(root / "binaries");
     std::ofstream(root / "orvia") << "old program";
-    std::ofstream(root / "binaries" / "engine") << "old engine";
-    write_package(package, {kProgram, {"binaries/engine", '0', "new engine", 0755}});
+    write_record(root, "orvia\n");
+    std::ofstream(root / "binaries" / "engine") << "the user's engine";
+    write_package(package, {kProgram, {"lib/helper", '0', "new helper", 0755}});
   }
   TempDir dir;
   fs::path root = dir.path() / "app";
+  fs::path previous = dir.path() / "app.previous";
   fs::path package = dir.path() / "package.tar.gz";
 };
 
-TEST(TarballInstaller, SwitchesTheRootAndKeepsThePreviousCopy) {
+TEST(TarballInstaller, SwitchesTheRootCarriesBinariesOverAndKeepsThePreviousCopy) {
   for (const int exchange_error : {0, EINVAL}) {  // an exchange, or two renames
     Installation i;
-    fs::create_directory(i.root.string() + ".previous");  // from an earlier update
-    const auto old = snapshot(i.root);
+    fs::create_directory(i.previous);  // from an earlier update
+    std::ofstream(i.previous / "orvia") << "older program";
+    write_record(i.previous, "orvia\n");
+    auto old = snapshot(i.root);
     FlakyRenames renames;
     renames.exchange_error = exchange_error;
     TarballInstaller installer(i.root, renames);
-    ASSERT_TRUE(installer.check_writable());
+    ASSERT_TRUE(installer.check_installable());
     const Status installed = installer.install(i.package);
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(read_file(i.root / "orvia"), kProgram.data);
-    EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "new engine");
+    EXPECT_EQ(read_file(i.root / "lib" / "helper"), "new helper");
+    EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the user's engine");
+    EXPECT_EQ(read_file(i.root / kInstallRecord), "lib/\nlib/helper\norvia\n");
     // The package names no mode for its top folder: the usual one, not the staging folder's.
     EXPECT_EQ(fs::status(i.root).permissions() & fs::perms::all, fs::perms(0755));
-    EXPECT_EQ(snapshot(i.root.string() + ".previous"), old);
+    old.erase("binaries");
+    old.erase("binaries/engine");
+    EXPECT_EQ(snapshot(i.previous), old);
     EXPECT_EQ(names_in(i.dir.path()),
               (std::vector<std::string>{"app", "app.previous", "package.tar.gz"}));
+
+    // The new copy is the program's own, so the next update may replace it.
+    TarballInstaller next(i.root, renames);
+    EXPECT_TRUE(next.check_installable());
+  }
+}
+
+TEST(TarballInstaller, ARootHoldingWhatNoInstallBroughtIsRefusedUntouched) {
+  struct Case {
+    const char* name;
+    std::function<void(Installation&)> arrange;
+    std::string first_foreign;  // below the test's folder
+  };
+  const std::vector<Case> cases = {
+      {"a file the user placed beside the program",
+       [](Installation& i) { std::ofstream(i.root / "notes.txt") << "mine"; }, "app/notes.txt"},
+      {"a build folder: no record",
+       [](Installation& i) {
+         fs::remove(i.root / kInstallRecord);
+         std::ofstream(i.root / "CMakeCache.txt") << "cache";
+       },
+       "app/CMakeCache.txt"},
+      {"something placed inside a folder an install brought",
+       [](Installation& i) {
+         fs::create_directory(i.root / "lib");
+         std::ofstream(i.root / "lib" / "helper") << "old helper";
+         std::ofstream(i.root / "lib" / "mine") << "mine";
+         write_record(i.root, "lib/\nlib/helper\norvia\n");
+       },
+       "app/lib/mine"},
+      {"a file where the record lists a folder",
+       [](Installation& i) {
+         std::ofstream(i.root / "lib") << "a file";
+         write_record(i.root, "lib/\norvia\n");
+       },
+       "app/lib"},
+      {"the previous copy holds the user's file",
+       [](Installation& i) {
+         fs::create_directories(i.previous / "binaries");
+         std::ofstream(i.previous / "orvia") << "older program";
+         std::ofstream(i.previous / "binaries" / "engine") << "moved here by the user";
+         write_record(i.previous, "orvia\n");
+       },
+       "app.previous/binaries"},
+      {"the previous copy is the user's file",
+       [](Installation& i) { std::ofstream(i.previous) << "mine"; }, "app.previous"},
+  };
+  for (const auto& c : cases) {
+    Installation i;
+    c.arrange(i);
+    const auto before = snapshot(i.dir.path());
+    SystemRenames renames;
+    TarballInstaller installer(i.root, renames);
+    const std::string error = "install location holds something no update installed: " +
+                              (i.dir.path() / c.first_foreign).string();
+    EXPECT_EQ(installer.check_installable().error(), error) << c.name;
+    EXPECT_EQ(installer.install(i.package).error(), error) << c.name;
+    EXPECT_EQ(snapshot(i.dir.path()), before) << c.name;
   }
 }
 
@@ -236,30 +402,37 @@ TEST(TarballInstaller, AfterAFailureTheRootIsAsItWasAndNothingIsLeftBeside) {
     int exchange_error;
     int failing_rename;
     bool earlier_previous;
-    bool bad_package;
+    std::vector<Entry> package;
   };
   const std::vector<Case> cases = {
-      {"bad package", 0, 0, true, true},
-      {"exchange refused", EPERM, 0, false, false},
-      {"keeping the old copy fails", 0, 1, false, false},
-      {"setting the earlier copy aside fails", 0, 1, true, false},
-      {"moving the root away fails", EINVAL, 1, false, false},
-      {"placing the new copy fails", EINVAL, 2, false, false},
-      {"placing the new copy fails, earlier copy", EINVAL, 3, true, false},
+      {"bad package", 0, 0, true, {{"/abs", '0', "x"}}},
+      {"NUL in a name",
+       0,
+       0,
+       false,
+       {kProgram, {"pax", 'x', pax("path", std::string("..\0/escaped", 11))}, {"x", '0', "x"}}},
+      {"over the cap", 0, 0, false, {kProgram, {"big", '0', std::string(70'000, 'x')}}},
+      {"exchange refused", EPERM, 0, false, {}},
+      {"carrying binaries over fails", 0, 1, false, {}},
+      {"keeping the old copy fails", 0, 2, false, {}},
+      {"setting the earlier copy aside fails", 0, 1, true, {}},
+      {"moving the root away fails", EINVAL, 2, false, {}},
+      {"placing the new copy fails", EINVAL, 3, false, {}},
+      {"placing the new copy fails, earlier copy", EINVAL, 4, true, {}},
   };
   for (const auto& c : cases) {
     Installation i;
-    const fs::path previous = i.root.string() + ".previous";
     if (c.earlier_previous) {
-      fs::create_directory(previous);
-      std::ofstream(previous / "orvia") << "older program";
+      fs::create_directory(i.previous);
+      std::ofstream(i.previous / "orvia") << "older program";
+      write_record(i.previous, "orvia\n");
     }
-    if (c.bad_package) write_package(i.package, {{"/abs", '0', "x"}});
+    if (!c.package.empty()) write_package(i.package, c.package);
     const auto before = snapshot(i.dir.path());
     FlakyRenames renames;
     renames.exchange_error = c.exchange_error;
     renames.failing_rename = c.failing_rename;
-    TarballInstaller installer(i.root, renames);
+    TarballInstaller installer(i.root, renames, 64 * 1024);
     EXPECT_FALSE(installer.install(i.package)) << c.name;
     EXPECT_EQ(snapshot(i.dir.path()), before) << c.name;
   }
@@ -275,7 +448,7 @@ TEST(TarballInstaller, DownloadFileAndWritableCheck) {
   EXPECT_TRUE(file.value().filename().string().starts_with(".app.download-"));
 
   TarballInstaller missing(i.dir.path() / "gone", renames);
-  EXPECT_EQ(missing.check_writable().error(),
+  EXPECT_EQ(missing.check_installable().error(),
             "install location is not writable: " + (i.dir.path() / "gone").string());
 }
 

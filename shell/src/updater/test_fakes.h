@@ -92,7 +92,7 @@ class FakeSignatures final : public SignatureCheck {
 // Download files go into a temporary folder; `install` records what it was given.
 class FakeInstaller final : public PackageInstaller {
  public:
-  Status check_writable() override { return writable; }
+  Status check_installable() override { return installable; }
   Result<std::filesystem::path> create_download_file() override {
     const auto path = folder.path() / ("download-" + std::to_string(++created));
     std::ofstream(path, std::ios::binary).flush();
@@ -104,7 +104,7 @@ class FakeInstaller final : public PackageInstaller {
   }
 
   TempDir folder;
-  Status writable;
+  Status installable;
   Status answer;
   int created = 0;
   std::vector<std::string> installed;

@@ -60,8 +60,8 @@ Status UpdateService::install(const Release& release, const Headers& page_header
                " version=" + release.version + " err=" + log::one_line(error));
     return Status(Error{error});
   };
-  if (Status writable = installer_.check_writable(); !writable)
-    return failed("install", writable.error());
+  if (Status installable = installer_.check_installable(); !installable)
+    return failed("install", installable.error());
   auto created = installer_.create_download_file();
   if (!created) return failed("download", created.error());
   const DownloadFile file(std::move(created.value()));

@@ -87,6 +87,9 @@ struct Releases {
   std::map<std::int64_t, Release> kept;
   std::int64_t next_rid = 1;
   bool installing = false;
+  // Once an update is in place the old copy is the only one left, kept as the previous copy;
+  // a second install would replace it, so it waits for the restart.
+  bool installed = false;
 };
 
 }  // namespace
@@ -133,6 +136,8 @@ Status add_updater_commands(bridge::CommandTable& table, UpdaterServices& servic
         if (kept == releases->kept.end())
           return respond(Error{"update resource " + std::to_string(rid.value()) + " is unknown"});
         if (releases->installing) return respond(Error{"an update is being installed already"});
+        if (releases->installed)
+          return respond(Error{"an update is installed already; restart to finish"});
         releases->installing = true;
         Release release = std::move(kept->second);
         releases->kept.erase(kept);
@@ -144,6 +149,7 @@ Status add_updater_commands(bridge::CommandTable& table, UpdaterServices& servic
           if (*done) events->finished();
           s.post_to_main([releases, respond, done] {
             releases->installing = false;
+            releases->installed = done->ok();
             respond(*done ? bridge::Answer(json()) : bridge::Answer(Error{done->error()}));
           });
         });

@@ -162,6 +162,12 @@ TEST(UpdaterCommands, DownloadAndInstallReportsToTheAskingPageThenAnswers) {
   // A release is installed once; its resource is gone with it.
   EXPECT_EQ(u.call("plugin:updater|download_and_install", {{"rid", rid}, {"onEvent", "e"}}).error(),
             "update resource 1 is unknown");
+  // Until the restart, nothing more is installed: the previous copy is the running one.
+  const auto again = u.found_rid();
+  EXPECT_EQ(
+      u.call("plugin:updater|download_and_install", {{"rid", again}, {"onEvent", "e"}}).error(),
+      "an update is installed already; restart to finish");
+  EXPECT_EQ(u.installer.installed.size(), 1u);
 }
 
 TEST(UpdaterCommands, ThePackageGetsTheTokenOnlyOnTheManifestsOrigin) {
@@ -193,7 +199,7 @@ TEST(UpdaterCommands, RefusedInstallsLeaveNothingAndSayWhy) {
   const std::vector<Case> cases = {
       {"not writable",
        [](Updater& u) {
-         u.installer.writable = Error{"install location is not writable: /opt/orvia"};
+         u.installer.installable = Error{"install location is not writable: /opt/orvia"};
        },
        "install location is not writable: /opt/orvia", false},
       {"download fails",
@@ -267,9 +273,11 @@ TEST(UpdaterCommands, RecordsCarryTheTokenOnlyAsItsLength) {
       "[INFO] update installed component=updater op=install version=0.4.0 previous=0.3.4",
   };
   EXPECT_EQ(capture.lines(), expected);
-  u.signatures.answer = Error{"the package's signature does not match"};
-  const auto again = u.call("plugin:updater|check", {{"headers", headers}}).value()["rid"];
-  EXPECT_FALSE(u.call("plugin:updater|download_and_install", {{"rid", again}, {"onEvent", "e"}}));
+  Updater refused;
+  refused.signatures.answer = Error{"the package's signature does not match"};
+  const auto again = refused.call("plugin:updater|check", {{"headers", headers}}).value()["rid"];
+  EXPECT_FALSE(
+      refused.call("plugin:updater|download_and_install", {{"rid", again}, {"onEvent", "e"}}));
   EXPECT_TRUE(capture.contains(
       "[ERROR] update signature verification failed component=updater op=verify version=0.4.0 "
       "err=the package's signature does not match"));

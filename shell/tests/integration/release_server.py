@@ -50,14 +50,18 @@ class MinisignKey:
             return base64.b64encode(f.read()).decode()
 
 
-def package(files):
-    """A gzip'd tar of {name: (mode, bytes)}."""
+def package(files, pax_names=None):
+    """A gzip'd tar of {name: (mode, bytes)}; `pax_names` {name: path} gives entries a pax path
+    record in place of their name."""
     out = io.BytesIO()
-    with tarfile.open(fileobj=out, mode="w:gz", format=tarfile.GNU_FORMAT) as tar:
+    tar_format = tarfile.PAX_FORMAT if pax_names else tarfile.GNU_FORMAT
+    with tarfile.open(fileobj=out, mode="w:gz", format=tar_format) as tar:
         for name, (mode, data) in files.items():
             info = tarfile.TarInfo(name)
             info.mode = mode
             info.size = len(data)
+            if pax_names and name in pax_names:
+                info.pax_headers = {"path": pax_names[name]}
             tar.addfile(info, io.BytesIO(data))
     return out.getvalue()
 

@@ -1,16 +1,18 @@
 """The updater of the test copy of the program against a local HTTPS release channel: a newer
 signed release installs beside the running copy and the restart starts it; everything
-unsigned, tampered, replayed, older or equal is refused and the installation stays as it was."""
+unsigned, tampered, replayed, older or equal is refused and the installation stays as it was;
+an update replaces only what updates installed, and the user's files and binaries/ stay."""
 
 import base64
 import hashlib
 import json
 import os
 import shutil
+import stat
 import tempfile
 import unittest
 
-from bridge_pages import routes_file, wait_report
+from bridge_pages import page, reports, routes_file, wait_report
 from orvia_harness import (ORVIA_TEST_SHELL_BIN, ShellRun, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 from release_server import MinisignKey, ReleaseServer, make_certificates, manifest, package
@@ -18,7 +20,7 @@ from release_server import MinisignKey, ReleaseServer, make_certificates, manife
 HEADERS = {"Accept": "application/octet-stream", "Authorization": "Bearer t0k3n"}
 
 # Runs `cycles` checks in a row, each followed by an install when it finds a release, and
-# reports them all; then restarts when asked to.
+# reports them all as REPORT; then restarts or exits when asked to.
 PAGE = r"""
 (async () => {
   const results = [];
@@ -33,15 +35,17 @@ PAGE = r"""
     unlisten();
     results.push({ check, install, events });
   }
-  await report('updates', results);
+  await report(REPORT, results);
   if (RESTART) await call('plugin:process|restart');
+  if (EXIT) await call('plugin:process|exit', { code: 0 });
 })();
 """
 
 
-def page_script(cycles, restart):
+def page_script(cycles, restart, name="updates", exit_after=False):
     return (PAGE.replace("CYCLES", str(cycles)).replace("HEADERS", json.dumps(HEADERS))
-            .replace("RESTART", "true" if restart else "false"))
+            .replace("REPORT", json.dumps(name)).replace("RESTART", "true" if restart else "false")
+            .replace("EXIT", "true" if exit_after else "false"))
 
 
 def tree(folder):
@@ -83,14 +87,18 @@ class ReleaseChannel(unittest.TestCase):
         self.server.routes.clear()
         self.server.requests.clear()
 
-    def start(self, cycles, restart=False):
-        env = {"STUB_ROUTES": routes_file({"/": page_script(cycles, restart)}),
+    def start(self, cycles, restart=False, routes=None):
+        """A run whose program folder an earlier install made: the program, the record of that
+        install, and the user's binaries/ with the engine."""
+        env = {"STUB_ROUTES": routes or routes_file({"/": page_script(cycles, restart)}),
                "ORVIA_TEST_UPDATE_ENDPOINT": self.server.url("/main/latest.json"),
                "ORVIA_TEST_UPDATE_PUBKEY": self.key.pubkey,
                "ORVIA_TEST_UPDATE_CA_FILE": self.ca}
         run = ShellRun(env=env, program=ORVIA_TEST_SHELL_BIN, app_folder=True)
         self.addCleanup(run.close)
         install_stub(run.binaries)
+        with open(os.path.join(run.app, ".orvia-install"), "w") as record:
+            record.write("orvia\n")
         return run
 
     def serve_manifests(self, *manifests):
@@ -102,13 +110,14 @@ class ReleaseChannel(unittest.TestCase):
         run = self.start(1, restart=True)
         marker = os.path.join(run.root, "new-copy-started")
         new_program = f"#!/bin/sh\necho started > {marker}\n".encode()
-        release = package({"orvia": (0o755, new_program), "binaries/data.bin": (0o644, os.urandom(300_000))})
+        release = package({"orvia": (0o755, new_program), "lib/data.bin": (0o644, os.urandom(300_000))})
         self.server.routes["/redirect"] = [{"status": 302, "headers": {
             "Location": self.server.url("/orvia-0.4.0.tar.gz", host="localhost")}}]
         self.server.routes["/orvia-0.4.0.tar.gz"] = [{"body": release}]
         self.serve_manifests(manifest("0.4.0", self.server.url("/redirect"),
                                       self.key.sign(release, "timestamp:1765843200\tversion:0.4.0", self.keys)))
         old = tree(run.app)
+        binaries = tree(run.binaries)
         run.start()
 
         [result] = wait_report(run.record_dir, "updates", timeout=60)
@@ -122,10 +131,15 @@ class ReleaseChannel(unittest.TestCase):
         self.assertEqual(sum(e["data"]["chunkLength"] for e in events[1:-1]), len(release))
         self.assertGreater(len(events), 3)
 
-        # The new copy is in place, the old one kept, nothing else left beside them.
+        # The new copy is in place with the user's binaries/, the old one kept, nothing else
+        # left beside them.
         with open(run.program, "rb") as f:
             self.assertEqual(f.read(), new_program)
-        self.assertEqual(tree(run.app + ".previous"), old)
+        self.assertEqual(tree(run.binaries), binaries)
+        with open(os.path.join(run.app, ".orvia-install")) as record:
+            self.assertEqual(record.read(), "lib/\nlib/data.bin\norvia\n")
+        self.assertEqual(tree(run.app + ".previous"),
+                         {path: digest for path, digest in old.items() if not path.startswith("binaries")})
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
 
         # The headers reach the channel as given; the token stays with the channel's own host.
@@ -153,7 +167,9 @@ class ReleaseChannel(unittest.TestCase):
         flipped = bytearray(good)
         flipped[len(flipped) // 2] ^= 1
         escaping = package({"orvia": (0o755, b"#!/bin/sh\n"), "../outside": (0o644, b"x")})
-        routes = {"/good.tar.gz": good, "/flipped.tar.gz": bytes(flipped), "/escaping.tar.gz": escaping}
+        nul_name = package({"orvia": (0o755, b"#!/bin/sh\n"), "beside": (0o600, b"x")}, {"beside": "..\0/beside"})
+        routes = {"/good.tar.gz": good, "/flipped.tar.gz": bytes(flipped), "/escaping.tar.gz": escaping,
+                  "/nul-name.tar.gz": nul_name}
         for path, body in routes.items():
             self.server.routes[path] = [{"body": body}]
         self.server.routes["/huge.tar.gz"] = [{"body": good, "content_length": 2 << 30}]
@@ -170,6 +186,9 @@ class ReleaseChannel(unittest.TestCase):
             ("entry leaving the package", manifest("0.4.0", url("/escaping.tar.gz"),
                                                    self.key.sign(escaping, "version:0.4.0", self.keys)),
              {"ok": False, "error": 'update package holds a path with "..": ../outside'}),
+            ("NUL inside a name", manifest("0.4.0", url("/nul-name.tar.gz"),
+                                           self.key.sign(nul_name, "version:0.4.0", self.keys)),
+             {"ok": False, "error": "update package holds a name with a control character: ..\\x00/beside"}),
             ("redirect to plain HTTP", manifest("0.4.0", url("/to-plain-http"), signed),
              {"ok": False, "error": "update download failed: redirected to an address that is not HTTPS"}),
             ("announced over 1 GiB", manifest("0.4.0", url("/huge.tar.gz"), signed),
@@ -187,6 +206,7 @@ class ReleaseChannel(unittest.TestCase):
         self.serve_manifests(*[m for _, m, _ in cases + checks])
         old = tree(run.app)
         beside = sorted(os.listdir(run.root))
+        mode_above = stat.S_IMODE(os.stat(run.root).st_mode)
         run.start()
 
         results = wait_report(run.record_dir, "updates", timeout=90)
@@ -200,10 +220,77 @@ class ReleaseChannel(unittest.TestCase):
         self.assertEqual(tree(run.app), old)
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
                          sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
+        self.assertEqual(stat.S_IMODE(os.stat(run.root).st_mode), mode_above)
         self.assertIn(("ERROR", "update check failed component=updater op=check err=update check failed: HTTP 404 "
                                 "auth=bearer token_len=5"), run.records())
         self.assertIn(("ERROR", "update signature verification failed component=updater op=verify version=0.5.0 "
                                 "err=the trusted comment does not name version 0.5.0"), run.records())
+
+    def release(self, version, program):
+        """A signed package of `version`: `program` as orvia, and a file naming the version."""
+        data = package({"orvia": (0o755, program), "lib/version": (0o644, version.encode())})
+        self.server.routes[f"/orvia-{version}.tar.gz"] = [{"body": data}]
+        return manifest(version, self.server.url(f"/orvia-{version}.tar.gz"),
+                        self.key.sign(data, f"version:{version}", self.keys))
+
+    def test_two_updates_keep_the_users_files_and_binaries_and_wait_for_the_restart_between(self):
+        with open(ORVIA_TEST_SHELL_BIN, "rb") as f:
+            program = f.read()
+        self.serve_manifests(self.release("0.4.0", program), self.release("0.5.0", program))
+        # The first run installs 0.4.0, is refused a second install and restarts into the new
+        # copy, which installs 0.5.0 and exits.
+        first = {"body": page(page_script(2, restart=True)), "content_type": "text/html; charset=utf-8"}
+        first["then"] = {"body": page(page_script(1, restart=False, name="after-restart", exit_after=True)),
+                         "content_type": "text/html; charset=utf-8"}
+        handle, routes = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
+        with os.fdopen(handle, "w") as f:
+            json.dump({"/": first, "POST /report": {"body": "ok"}}, f)
+        self.addCleanup(os.remove, routes)
+        run = self.start(0, routes=routes)
+        with open(os.path.join(run.binaries, "my-notes.txt"), "w") as f:
+            f.write("the user's")
+        with open(os.path.join(run.root, "notes.txt"), "w") as f:
+            f.write("beside the program")
+        binaries = tree(run.binaries)
+        run.start()
+
+        self.assertEqual(run.wait_exit(timeout=180), 0)
+        answers = dict(reports(run.record_dir))
+        installed, again = answers["updates"]
+        self.assertEqual(installed["install"], {"ok": True, "value": None})
+        self.assertEqual(again["check"]["value"]["version"], "0.5.0")
+        self.assertEqual(again["install"], {"ok": False, "error": "an update is installed already; restart to finish"})
+        [after] = answers["after-restart"]
+        self.assertEqual(after["install"], {"ok": True, "value": None})
+
+        for folder, version in ((run.app, "0.5.0"), (run.app + ".previous", "0.4.0")):
+            with open(os.path.join(folder, "lib", "version")) as f:
+                self.assertEqual(f.read(), version)
+        self.assertEqual(tree(run.binaries), binaries)
+        self.assertFalse(os.path.exists(os.path.join(run.app + ".previous", "binaries")))
+        with open(os.path.join(run.root, "notes.txt")) as f:
+            self.assertEqual(f.read(), "beside the program")
+        self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
+        # Both runs started the engine from the user's binaries/.
+        self.assertEqual(len(run.engine_starts()), 2)
+
+    def test_a_folder_holding_what_no_update_installed_is_refused_and_left_as_it_is(self):
+        run = self.start(1)
+        self.serve_manifests(self.release("0.4.0", b"#!/bin/sh\n"))
+        notes = os.path.join(run.app, "notes.txt")
+        with open(notes, "w") as f:
+            f.write("the user's")
+        old = tree(run.app)
+        beside = sorted(os.listdir(run.root))
+        run.start()
+
+        [result] = wait_report(run.record_dir, "updates", timeout=60)
+        self.assertEqual(result["install"], {
+            "ok": False, "error": "install location holds something no update installed: " + notes})
+        self.assertEqual(tree(run.app), old)
+        self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
+                         sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
+        self.assertEqual(self.server.requests_of("/orvia-0.4.0.tar.gz"), [])  # nothing downloaded for nothing
 
 
 if __name__ == "__main__":
