@@ -131,10 +131,15 @@ std::function<void()> restart_request(Application& app) {
   };
 }
 
-std::optional<std::string> environment_variable(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
+// The environment's update token, read once and dropped from the environment at once, so
+// that no child (the engine, the web view's processes) inherits it.
+std::optional<std::string> take_update_token_variable() {
+  const std::string name(kUpdateTokenVariable);
+  const char* value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
-  return std::string(value);
+  std::string token(value);
+  ::unsetenv(name.c_str());
+  return token;
 }
 
 UpdateChannel build_channel(const config::AppContext& context, const ChannelOverride& override) {
@@ -168,11 +173,18 @@ struct UpdaterSide {
 // What pages reach through the command bridge. Built once the loop runs (the X11 facilities
 // need it), before the first window; kept to the end of the process.
 struct CommandSide {
-  CommandSide(Application& app, const UpdateChannel& channel)
+  CommandSide(Application& app, const UpdateChannel& channel,
+              const std::optional<std::string>& token_variable)
       : updater(app, channel),
         capture(app.state, app.windows, app.spawn_blocking, platform::bridge_events()),
-        services{credentials,       app.windows,          app.state,
-                 capture.shortcuts, restart_request(app), environment_variable},
+        services{credentials,
+                 app.windows,
+                 app.state,
+                 capture.shortcuts,
+                 restart_request(app),
+                 [&token_variable](std::string_view name) {
+                   return name == kUpdateTokenVariable ? token_variable : std::nullopt;
+                 }},
         toolkit{platform::bridge_events(),
                 {app.context.identity.product_name, app.context.identity.version,
                  app.context.identity.identifier, platform::web_view_version()},
@@ -197,17 +209,23 @@ struct CommandSide {
 
 int run(const ChannelOverride& override_channel) {
   platform::remember_start_path();
+  // Before any thread starts: the environment is not changed safely beside other threads.
+  static const std::optional<std::string> token_variable = take_update_token_variable();
   auto* runtime = new Runtime(build_context_on_thread());
   const UpdateChannel channel = build_channel(runtime->context, override_channel);
   runtime->loop.on_end_signal([runtime] { quit_app(runtime->app); });
   const int code = runtime->loop.run([runtime, &channel] {
     if (auto done = setup_app(runtime->app); !done)
       fatal("error while running orvia application: " + done.error());
-    platform::install_command_bridge((new CommandSide(runtime->app, channel))->bridge);
+    platform::install_command_bridge(
+        (new CommandSide(runtime->app, channel, token_variable))->bridge);
     runtime->windows.create_window(runtime->context.main_window,
                                    *runtime->context.default_window_icon);
   });
   end_engine(runtime->app.state);
+  // The new run reads the token where this one found it; the children are ended by then.
+  if (token_variable)
+    ::setenv(std::string(kUpdateTokenVariable).c_str(), token_variable->c_str(), 1);
   platform::relaunch_if_requested();
   return code;
 }
