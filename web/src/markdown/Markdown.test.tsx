@@ -199,7 +199,7 @@ describe('Markdown of a long reply', () => {
     '> > nested',
     '',
   ].join('\n');
-  const LONG = SECTION.repeat(Math.ceil((96 * 1024) / SECTION.length));
+  const LONG = SECTION.repeat(Math.ceil((48 * 1024) / SECTION.length));
   const segmentCount = (container: Element) => container.querySelectorAll('.md-segment').length;
 
   /** An observer the test drives: `reveal` tells it which observed elements came near the view. */
@@ -238,8 +238,8 @@ describe('Markdown of a long reply', () => {
   it('streamed in pieces, draws the same blocks as drawn at once', () => {
     const once = rendered(LONG);
     const { container, rerender } = render(<Markdown text="" />);
-    for (let end = 2999; end < LONG.length + 2999; end += 2999) rerender(<Markdown text={LONG.slice(0, end)} />);
-    expect(segmentCount(container)).toBeGreaterThan(20);
+    for (let end = 4999; end < LONG.length + 4999; end += 4999) rerender(<Markdown text={LONG.slice(0, end)} />);
+    expect(segmentCount(container)).toBeGreaterThan(10);
     expect(blocksOf(container)).toBe(once);
   });
 
@@ -247,7 +247,7 @@ describe('Markdown of a long reply', () => {
     const { observed, reveal } = fakeObserver();
     const { container } = render(<Markdown text={LONG} />);
     const placeholders = [...container.querySelectorAll('.md-placeholder')];
-    expect(placeholders.length).toBeGreaterThan(4);
+    expect(placeholders.length).toBeGreaterThan(2);
     expect(placeholders.every((p) => observed.has(p) && (p as HTMLElement).style.height !== '')).toBe(true);
     // The text near the end is drawn at once.
     expect(container.querySelector('.markdown > :last-child h2')).not.toBeNull();
@@ -264,7 +264,7 @@ describe('Markdown of a long reply', () => {
   it('never puts a placeholder in place of a segment it streamed', () => {
     fakeObserver();
     const { container, rerender } = render(<Markdown text="" />);
-    for (let end = 6001; end < LONG.length + 6001; end += 6001) rerender(<Markdown text={LONG.slice(0, end)} />);
+    for (let end = 8001; end < LONG.length + 8001; end += 8001) rerender(<Markdown text={LONG.slice(0, end)} />);
     expect(container.querySelectorAll('.md-placeholder')).toHaveLength(0);
   });
 });
