@@ -1,6 +1,6 @@
 // The form kit of the settings panels, in ui/ so that panels of every area (the SAP section
 // too) use it without importing the settings view.
-import { useEffect, useId, useState, type ReactNode } from 'react';
+import { useEffect, useId, useState, type ChangeEvent, type ReactNode } from 'react';
 import { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
 import './fields.css';
 
@@ -63,9 +63,21 @@ export function TextField({ label, value, onChange, placeholder, className }: Te
 }
 
 /**
- * A secret as the engine handed it: a masked value stays as received (and is sent back so the
- * engine keeps the stored secret); typing replaces it. Never autofilled, never shown in clear.
+ * The input props of a secret. While a masked value has the focus the field shows empty, so
+ * whatever is typed or pasted replaces the stored secret whole and a mix of mask and new text
+ * never arises; a field left untouched shows the mask again and sends it back unchanged.
  */
+export function useSecretInput(value: string, onChange: (value: string) => void) {
+  const [focused, setFocused] = useState(false);
+  return {
+    value: focused && isMaskedSecret(value) ? '' : value,
+    onFocus: () => setFocused(true),
+    onBlur: () => setFocused(false),
+    onChange: (e: ChangeEvent<HTMLInputElement | HTMLTextAreaElement>) => onChange(e.target.value),
+  };
+}
+
+/** A secret as the engine handed it: masked, it is kept until the user types a new one. Never autofilled, never shown in clear. */
 export function SecretField({
   label,
   value,
@@ -73,6 +85,7 @@ export function SecretField({
   placeholder,
   hint = SAVED_SECRET_HINT,
 }: TextFieldProps & { hint?: string }) {
+  const input = useSecretInput(value, onChange);
   return (
     <label className="settings-field">
       <span className="settings-label">
@@ -84,9 +97,8 @@ export function SecretField({
         type="password"
         autoComplete="new-password"
         spellCheck={false}
-        value={value}
         placeholder={placeholder}
-        onChange={(e) => onChange(e.target.value)}
+        {...input}
       />
     </label>
   );

@@ -42,6 +42,7 @@ export {
   SelectField,
   Switch,
   TextField,
+  useSecretInput,
   withCurrentOption,
 } from './fields';
 export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';

@@ -1,5 +1,6 @@
 // The ABAP Cloud part of the connect form: the pasted service key and the browser login.
 import type { SAPSystem } from '../../api';
+import { useSecretInput } from '../../ui';
 import { isMaskedKey } from '../model/secrets';
 import type { ServiceKeyPreview } from '../model/serviceKey';
 
@@ -20,6 +21,7 @@ export function CloudConnectionFields({
 }: CloudConnectionFieldsProps) {
   const key = draft.serviceKey ?? '';
   const masked = isMaskedKey(key);
+  const input = useSecretInput(key, (serviceKey) => onChange({ serviceKey }));
   const usable = key.trim() !== '' && !masked && preview.ok;
   return (
     <>
@@ -32,11 +34,10 @@ export function CloudConnectionFields({
           className="field sap-service-key"
           rows={8}
           spellCheck={false}
-          value={key}
           placeholder={
             'Paste the BTP service key (default_key.json) here.\nIt carries the uaa.url/clientid/clientsecret and the ABAP endpoint.'
           }
-          onChange={(e) => onChange({ serviceKey: e.target.value })}
+          {...input}
         />
       </label>
       {preview.ok ? (

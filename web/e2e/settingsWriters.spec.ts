@@ -1,0 +1,152 @@
+import { expect, test, type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+
+// Nothing the user typed or saved is lost, against the stub engine (real HTTP): the settings
+// document that the frame and the settings view both write, masked secrets, a chat's systems.
+
+test.describe.configure({ timeout: 60_000 });
+
+let engine: StubEngine | undefined;
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+const MASK = 'sk-••••abcd';
+
+const SETTINGS = {
+  providers: [
+    {
+      id: 'p',
+      name: 'Cloud',
+      providerType: 'openai',
+      baseUrl: 'https://llm.example/v1',
+      apiKey: MASK,
+      model: 'gpt-4o-mini',
+      customHeaders: [{ id: 'hdr-1', name: 'x-api-key', value: MASK, secret: true }],
+    },
+  ],
+  activeProviderId: 'p',
+  connectors: [{ id: 'conn-1', name: 'Jira', kind: 'native', type: 'jira', token: MASK, enabled: true }],
+  sap: {
+    systems: [
+      { id: 'DEV', name: 'DEV', url: 'https://dev.example:44300', client: '100', user: 'U', password: MASK },
+      { id: 'PRD', name: 'PRD', url: 'https://prd.example:44300', client: '100', user: 'U', password: MASK },
+      { id: 'QA', name: 'QA', url: 'https://qa.example:44300', client: '100', user: 'U', password: MASK },
+    ],
+    activeId: 'DEV',
+  },
+  ui: { theme: 'paper-ink', legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
+};
+
+/** An engine that stores every settings write and reads it back, answering writes after `delayMs`. */
+function storingEngine(delayMs = 0): StubRoutes {
+  return {
+    ...HEALTHY_ENGINE,
+    'GET /api/settings': { body: SETTINGS, latest: 'PUT /api/settings' },
+    'PUT /api/settings': { latest: 'PUT /api/settings', delay_ms: delayMs },
+    'PUT /api/chats': { status: 204 },
+  };
+}
+
+type Saved = typeof SETTINGS & { ui: Record<string, unknown> };
+
+async function start(page: Page, routes: StubRoutes) {
+  engine = await startStubEngine(routes);
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+}
+
+const writes = () => (engine?.bodies('PUT', '/api/settings') ?? []).map((body) => JSON.parse(body) as Saved);
+const rail = (page: Page, name: string) => page.getByRole('navigation').getByRole('button', { name, exact: true });
+const nav = (page: Page, section: string) =>
+  page.getByRole('navigation', { name: 'Settings sections' }).getByRole('button', { name: new RegExp(`^${section}`) });
+
+async function chooseCarbonAndSave(page: Page) {
+  await nav(page, 'Appearance').click();
+  await page.getByLabel('Theme').selectOption('carbon');
+  await page.getByRole('button', { name: 'Save changes' }).click();
+}
+
+test('a save answered after the user left Settings reaches the frame and survives a rail collapse', async ({
+  page,
+}) => {
+  await start(page, storingEngine(1200));
+  await rail(page, 'Settings').click();
+  await chooseCarbonAndSave(page);
+  await rail(page, 'Skills').click();
+  // The frame adopts the late answer, so the saved theme stays applied.
+  await expect(page.locator('html')).toHaveAttribute('data-theme', 'carbon', { timeout: 15_000 });
+  await page.getByRole('button', { name: 'Collapse sidebar' }).click();
+  await expect.poll(() => writes().length, { timeout: 15_000 }).toBe(2);
+  expect(writes()[1].ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
+});
+
+test('a rail collapse made while Settings is open survives the next Save there', async ({ page }) => {
+  await start(page, storingEngine());
+  await rail(page, 'Settings').click();
+  await page.getByRole('button', { name: 'Collapse sidebar' }).click();
+  await expect.poll(() => writes().length).toBe(1);
+  await chooseCarbonAndSave(page);
+  await expect(page.getByText('All changes saved')).toBeVisible();
+  expect(writes()).toHaveLength(2);
+  expect(writes()[1].ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
+});
+
+test('typing into a masked secret replaces it; an untouched one goes back masked', async ({ page }) => {
+  await start(page, storingEngine());
+  await rail(page, 'Settings').click();
+  const typed: [string, () => Promise<void>, (saved: Saved) => unknown][] = [
+    ['API key', async () => {}, (s) => s.providers[0].apiKey],
+    [
+      'Header value',
+      () => page.getByText('Advanced', { exact: true }).click(),
+      (s) => s.providers[0].customHeaders[0].value,
+    ],
+    ['Token / API key', () => nav(page, 'Connectors').click(), (s) => s.connectors[0].token],
+    ['Password', () => nav(page, 'SAP Connections').click(), (s) => s.sap.systems[0].password],
+  ];
+  for (const [label, reach] of typed) {
+    await reach();
+    const field = page.getByLabel(label, { exact: false }).first();
+    await field.click();
+    await field.pressSequentially('sk-new');
+  }
+  await page.getByRole('button', { name: 'Save changes' }).click();
+  await expect(page.getByText('All changes saved')).toBeVisible();
+  const [saved] = writes();
+  for (const [label, , read] of typed) expect(read(saved), label).toBe('sk-new');
+  expect(saved.sap.systems[1].password).toBe(MASK);
+});
+
+test('a chat keeps a system that is offline now when another one is added', async ({ page }) => {
+  await start(page, {
+    ...storingEngine(),
+    '/api/systems/status': {
+      body: [
+        { systemId: 'DEV', connected: true },
+        { systemId: 'PRD', connected: false },
+        { systemId: 'QA', connected: true },
+      ],
+    },
+    '/api/chats': {
+      body: {
+        workspaces: [
+          {
+            id: 'ws-a',
+            name: 'Workspace',
+            chats: [{ id: 'chat-a', title: 'Chat', turns: [], systemIds: ['DEV', 'PRD'] }],
+          },
+        ],
+        activeWorkspaceId: 'ws-a',
+        activeChatId: 'chat-a',
+      },
+    },
+  });
+  await page.getByRole('button', { name: /^Attach SAP systems — DEV/ }).click();
+  await page.getByRole('dialog', { name: 'Attach SAP systems' }).getByRole('checkbox', { name: /QA/ }).check();
+  const stored = () =>
+    (engine?.bodies('PUT', '/api/chats') ?? []).map((body) => JSON.parse(body).workspaces[0].chats[0].systemIds);
+  await expect.poll(() => stored().at(-1), { timeout: 15_000 }).toEqual(['DEV', 'PRD', 'QA']);
+});
