@@ -101,6 +101,20 @@ describe('the shared settings document', () => {
     ]);
   });
 
+  it('a read under way while a write is answered does not bring the older document back', async () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    const read = deferred<FileSettings>();
+    vi.mocked(engine.client.getSettings).mockReturnValueOnce(read.promise);
+    store.update(collapse);
+    const loaded = store.load();
+    await engine.settle(0);
+    read.resolve(LOADED);
+    await expect(loaded).resolves.toMatchObject({ ui: { sidebarCollapsed: true } });
+    expect(store.settings?.ui?.sidebarCollapsed).toBe(true);
+  });
+
   it('ignores frame writes before the document loaded', () => {
     const engine = slowEngine();
     const store = new SettingsStore(engine.client);

@@ -23,6 +23,8 @@ export class SettingsStore {
   private confirmed: FileSettings | null = null;
   private shown: FileSettings | null = null;
   private readonly writes: Write[] = [];
+  /** Writes the engine has answered so far. */
+  private stored = 0;
   private queue: Promise<unknown> = Promise.resolve();
   private readonly listeners = new Set<SettingsListener>();
 
@@ -40,10 +42,14 @@ export class SettingsStore {
 
   /** Reads the document; a failure keeps the one held and rejects. */
   load(): Promise<FileSettings> {
+    const storedBefore = this.stored;
     return this.client.getSettings().then((doc) => {
-      this.confirmed = doc;
-      this.refresh(undefined);
-      return doc;
+      // A write answered while the read was under way may be newer than what the read saw.
+      if (this.stored === storedBefore) {
+        this.confirmed = doc;
+        this.refresh(undefined);
+      }
+      return this.shown ?? doc;
     });
   }
 
@@ -75,7 +81,7 @@ export class SettingsStore {
 
   private async send(write: Write): Promise<FileSettings> {
     const latest = this.confirmed;
-    let stored = false;
+    let answered = false;
     try {
       if (!latest) throw new Error('settings not loaded');
       const doc = write.change(latest);
@@ -87,11 +93,12 @@ export class SettingsStore {
         throw err;
       }
       this.confirmed = answer;
-      stored = true;
+      this.stored += 1;
+      answered = true;
       return answer;
     } finally {
       this.writes.splice(this.writes.indexOf(write), 1);
-      this.refresh(stored ? write.origin : undefined);
+      this.refresh(answered ? write.origin : undefined);
     }
   }
 
