@@ -12,17 +12,13 @@ import {
   type NodeTypes,
 } from '@xyflow/react';
 import type { GraphNodeStatus, GraphTurnState } from '../api';
-import { capitalized, roleColor, statusColor } from './model/graphLook';
+import { capitalized, workerBorder } from './model/graphLook';
 
 type WorkerNode = Node<{ role: string; status: GraphNodeStatus }, 'worker'>;
 
 const WorkerNodeView = memo(function WorkerNodeView({ data }: NodeProps<WorkerNode>) {
   return (
-    <div
-      className="graph-node"
-      data-status={data.status}
-      style={{ border: `2px solid ${statusColor(data.status)}`, borderLeft: `5px solid ${roleColor(data.role)}` }}
-    >
+    <div className="graph-node" data-status={data.status} style={workerBorder(data.status, data.role, 5)}>
       <Handle type="target" position={Position.Left} isConnectable={false} />
       <strong>{data.role}</strong>
       <span>{capitalized(data.status)}</span>

@@ -1,5 +1,5 @@
 import type { GraphTurnState } from '../api';
-import { capitalized, graphAnnouncement, PHASE_CHIPS, phaseChipState, roleColor, statusColor } from './model/graphLook';
+import { capitalized, graphAnnouncement, PHASE_CHIPS, phaseChipState, workerBorder } from './model/graphLook';
 
 export interface GraphRunViewProps {
   state: GraphTurnState;
@@ -44,7 +44,7 @@ export function GraphRunStrip({ state, expanded, onExpandChange }: GraphRunViewP
               key={worker.id}
               className="graph-worker"
               title={`${worker.role}: ${worker.objective}`}
-              style={{ border: `2px solid ${statusColor(status)}`, borderLeft: `4px solid ${roleColor(worker.role)}` }}
+              style={workerBorder(status, worker.role, 4)}
             >
               {`${worker.role} · ${capitalized(status)}`}
             </li>

@@ -23,6 +23,23 @@ export function statusColor(status: GraphNodeStatus): string {
   return STATUS_COLORS[status] ?? STATUS_COLORS.pending;
 }
 
+/**
+ * A worker's border: the status colour around it and the role colour on its wider left edge. The
+ * colours go in one declaration, so a status change can never repaint the left edge alone.
+ */
+export function workerBorder(
+  status: GraphNodeStatus,
+  role: string,
+  leftWidth: number,
+): { borderStyle: 'solid'; borderWidth: string; borderColor: string } {
+  const around = statusColor(status);
+  return {
+    borderStyle: 'solid',
+    borderWidth: `2px 2px 2px ${leftWidth}px`,
+    borderColor: `${around} ${around} ${around} ${roleColor(role)}`,
+  };
+}
+
 export function findWorker(plan: GraphPlan, id: string): GraphWorkerSpec | undefined {
   return plan.workers.find((worker) => worker.id === id);
 }
