@@ -91,4 +91,16 @@ describe('DashboardsView', () => {
     expect(await screen.findByRole('alert')).toHaveTextContent('dashboard is locked');
     expect(within(list()).getByRole('button', { name: /^Sales Overview/ })).toBeInTheDocument();
   });
+
+  it('shows a page that failed to load in place of the preparing skeleton', async () => {
+    const user = userEvent.setup();
+    const { client } = heldClient([SALES]);
+    client.getDashboardHTML.mockRejectedValueOnce(new Error('dashboard not found'));
+    render(<DashboardsView client={client} />);
+    await user.click(await within(list()).findByRole('button', { name: /^Sales Overview/ }));
+    const failure = await within(preview()).findByRole('alert');
+    expect(failure).toHaveTextContent('Sales Overview could not be loaded');
+    expect(failure).toHaveTextContent('dashboard not found');
+    expect(preview()).not.toHaveTextContent('Preparing preview…');
+  });
 });

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import type { Dashboard } from '../api';
 import { CatalogSearch, catalogMatch } from '../catalog';
 import { HTMLPreviewPanel } from '../markdown';
-import { Icon, LoadingState } from '../ui';
+import { ErrorState, Icon, LoadingState } from '../ui';
 import { useDashboards, type DashboardsClient } from './useDashboards';
 
 export interface DashboardsViewProps {
@@ -13,7 +13,7 @@ export interface DashboardsViewProps {
 const searched = (dashboard: Dashboard) => [dashboard.name, dashboard.title ?? '', dashboard.description ?? ''];
 
 export function DashboardsView({ client }: DashboardsViewProps) {
-  const { dashboards, loading, selected, html, error, select, remove } = useDashboards(client);
+  const { dashboards, loading, selected, html, error, pageError, select, remove } = useDashboards(client);
   const [query, setQuery] = useState('');
   const shown = dashboards.filter((dashboard) => catalogMatch(query, searched(dashboard)));
 
@@ -74,7 +74,9 @@ export function DashboardsView({ client }: DashboardsViewProps) {
         )}
       </section>
       <section className="dashboards-preview" aria-label="Dashboard preview">
-        {selected ? (
+        {selected && pageError ? (
+          <ErrorState title={`${selected.name} could not be loaded`} detail={pageError} />
+        ) : selected ? (
           <HTMLPreviewPanel html={html} title={selected.name} onClose={() => select(null)} />
         ) : (
           <p className="dashboards-none">Select a dashboard to preview it.</p>

@@ -15,6 +15,8 @@ export function useDashboards(client: DashboardsClient) {
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [html, setHtml] = useState('');
   const [error, setError] = useState('');
+  // Why the selected dashboard's page could not be had; it stands where the page would.
+  const [pageError, setPageError] = useState('');
   const selection = useRef(0);
   const alive = useRef(true);
 
@@ -45,10 +47,11 @@ export function useDashboards(client: DashboardsClient) {
       setSelectedId(id);
       setHtml('');
       setError('');
+      setPageError('');
       if (id === null) return;
       client.getDashboardHTML(id).then(
         (page) => mark === selection.current && setHtml(page.html),
-        (err: unknown) => mark === selection.current && setError(messageOf(err)),
+        (err: unknown) => mark === selection.current && setPageError(messageOf(err)),
       );
     },
     [client],
@@ -70,5 +73,5 @@ export function useDashboards(client: DashboardsClient) {
   );
 
   const selected = dashboards.find((dashboard) => dashboard.id === selectedId) ?? null;
-  return { dashboards, loading, selected, html, error, select, remove };
+  return { dashboards, loading, selected, html, error, pageError, select, remove };
 }
