@@ -31,7 +31,14 @@ import {
   setPosition,
   type ProcessingKind,
 } from '../model/edit';
-import type { Definition, NodeID, NodeKind, Position, ValidationError } from '../model/flow';
+import {
+  isNodeKind,
+  type Definition,
+  type NodeID,
+  type NodeKind,
+  type Position,
+  type ValidationError,
+} from '../model/flow';
 import { toCanvas } from '../model/projection';
 import { FlowErrorList } from '../editor/FlowErrorList';
 import { FlowContextMenu, type FlowContextAction } from '../editor/FlowContextMenu';
@@ -58,12 +65,18 @@ type MenuState =
 const DELETE_KEYS = ['Backspace', 'Delete'];
 const CANVAS_KINDS: readonly ProcessingKind[] = ['ai', 'landscape'];
 
-const nodeTypes: NodeTypes = {
+const KNOWN_NODE_TYPES: NodeTypes = {
   'schedule-trigger': FlowCanvasNode,
   ai: FlowCanvasNode,
   landscape: FlowCanvasNode,
   visualization: FlowCanvasNode,
 };
+
+/** The node types for the kinds on the canvas: one the interface does not know gets the same node. */
+function nodeTypesFor(unknownKinds: string): NodeTypes {
+  if (unknownKinds === '') return KNOWN_NODE_TYPES;
+  return { ...KNOWN_NODE_TYPES, ...Object.fromEntries(unknownKinds.split('\n').map((kind) => [kind, FlowCanvasNode])) };
+}
 const edgeTypes: EdgeTypes = { flow: FlowAddButtonEdge };
 
 interface LocalCopy {
@@ -130,6 +143,11 @@ function CanvasEditor({ definition, onChange, catalog }: FlowCanvasEditorProps) 
       })),
     [local.nodes, disabledMarks, openPicker],
   );
+  // Keyed by the unknown kinds, so the canvas is handed new node types only when they change.
+  const unknownKinds = [...new Set(local.nodes.map((node) => node.data.kind).filter((kind) => !isNodeKind(kind)))]
+    .sort()
+    .join('\n');
+  const nodeTypes = useMemo(() => nodeTypesFor(unknownKinds), [unknownKinds]);
   const edges = useMemo(
     () =>
       local.edges.map((edge) => ({

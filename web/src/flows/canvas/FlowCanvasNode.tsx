@@ -1,7 +1,8 @@
 import { Handle, Position, type Node as CanvasNodeBase, type NodeProps } from '@xyflow/react';
 import type { MouseEvent } from 'react';
 import { Icon } from '../../ui';
-import { hasSource, hasTarget, KIND_ICON, KIND_LABEL, nodeSubtitle } from '../model/kinds';
+import { isNodeKind } from '../model/flow';
+import { hasSource, hasTarget, kindIcon, kindLabel, nodeSubtitle } from '../model/kinds';
 import type { FlowNodeData } from '../model/projection';
 
 export type CanvasNode = CanvasNodeBase<FlowNodeData>;
@@ -14,7 +15,7 @@ export interface FlowNodeBodyProps {
 /** The card of a node. Its state is spelled out in attributes and text, never by colour alone. */
 export function FlowNodeBody({ data, selected = false }: FlowNodeBodyProps) {
   const { kind, nodeID, config, errors } = data;
-  const label = KIND_LABEL[kind];
+  const label = kindLabel(kind);
   return (
     <div
       role="group"
@@ -27,7 +28,7 @@ export function FlowNodeBody({ data, selected = false }: FlowNodeBodyProps) {
     >
       <div className="flow-node-head">
         <span className="flow-node-chip">
-          <Icon name={KIND_ICON[kind]} size={14} />
+          <Icon name={kindIcon(kind)} size={14} />
         </span>
         <span className="flow-node-label">{label}</span>
         <code className="flow-node-id">{nodeID}</code>
@@ -52,9 +53,13 @@ export function FlowNodeBody({ data, selected = false }: FlowNodeBodyProps) {
 const keepToButton = (event: MouseEvent) => event.stopPropagation();
 
 export function FlowCanvasNode({ data, selected }: NodeProps<CanvasNode>) {
+  // A kind the interface does not know keeps both handles for the edges it has, but takes no new ones.
+  const known = isNodeKind(data.kind);
   return (
     <div className="flow-node">
-      {hasTarget(data.kind) ? <Handle type="target" position={Position.Left} id="in" /> : null}
+      {hasTarget(data.kind) || !known ? (
+        <Handle type="target" position={Position.Left} id="in" isConnectable={known} />
+      ) : null}
       <FlowNodeBody data={data} selected={selected} />
       {hasSource(data.kind) ? (
         <>
@@ -74,6 +79,7 @@ export function FlowCanvasNode({ data, selected }: NodeProps<CanvasNode>) {
           <Handle type="source" position={Position.Right} id="out" />
         </>
       ) : null}
+      {known ? null : <Handle type="source" position={Position.Right} id="out" isConnectable={false} />}
     </div>
   );
 }

@@ -3,7 +3,7 @@ import { Drawer } from '../../overlays';
 import type { CatalogOption, FlowNodeCatalog } from '../model/catalog';
 import { updateConfig } from '../model/edit';
 import { validate, type Definition, type Node, type NodeConfig, type NodeID } from '../model/flow';
-import { KIND_LABEL } from '../model/kinds';
+import { kindLabel } from '../model/kinds';
 import { FlowErrorList } from './FlowErrorList';
 import { MultiSelect } from './MultiSelect';
 
@@ -22,7 +22,7 @@ export interface FlowNodeDetailsProps {
 export function FlowNodeDetails({ def, nodeID, onClose, onChange, catalog }: FlowNodeDetailsProps) {
   const node = nodeID === null ? undefined : def.nodes.find((candidate) => candidate.id === nodeID);
   if (!node) return null;
-  const label = KIND_LABEL[node.kind] ?? node.kind;
+  const label = kindLabel(node.kind);
   const problems = validate(def).filter((error) => error.nodeID === node.id);
   const set = (patch: Partial<NodeConfig>) => onChange(updateConfig(def, node.id, patch));
   return (

@@ -16,6 +16,15 @@ export const KIND_ICON = {
   visualization: 'dashboard',
 } as const satisfies Readonly<Record<NodeKind, string>>;
 
+/** The kind's label; a kind the interface does not know is shown by its own name. */
+export function kindLabel(kind: string): string {
+  return (KIND_LABEL as Readonly<Record<string, string>>)[kind] ?? kind;
+}
+
+export function kindIcon(kind: string): (typeof KIND_ICON)[NodeKind] | 'flow' {
+  return (KIND_ICON as Readonly<Record<string, (typeof KIND_ICON)[NodeKind]>>)[kind] ?? 'flow';
+}
+
 export const ID_PREFIX: Readonly<Record<NodeKind, string>> = {
   'schedule-trigger': 'trigger-',
   ai: 'ai-',
