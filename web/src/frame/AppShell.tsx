@@ -202,6 +202,33 @@ export function AppShell({ client }: { client: Client }) {
     openProfile: () => setView('profile'),
   };
 
+  // The rail's chat list; the compact menu shows the same one and closes once a chat is opened.
+  const workspacePanel = (onChatOpened?: () => void) =>
+    chatTree && workspace && chat ? (
+      <WorkspacePanel
+        tree={chatTree}
+        activeWorkspaceId={workspace.id}
+        activeChatId={chat.id}
+        onSelectWorkspace={chatSection.selectWorkspace}
+        onCreateWorkspace={chatSection.createWorkspace}
+        onRenameWorkspace={chatSection.renameWorkspace}
+        onDeleteWorkspace={chatSection.deleteWorkspace}
+        onSelectChat={(id) => {
+          chatSection.selectChat(id);
+          onChatOpened?.();
+        }}
+        onCreateChat={() => {
+          chatSection.createChat();
+          onChatOpened?.();
+        }}
+        onRenameChat={chatSection.renameChat}
+        onDeleteChat={chatSection.deleteChat}
+        isChatStreaming={chatSection.streams.busy}
+        hasChatNewActivity={chatSection.streams.hasNewActivity}
+        onChatSeen={chatSection.streams.markSeen}
+      />
+    ) : null;
+
   const navGroups = visibleNavGroups(access);
   const settingsNeedsProvider = !providerConfigured(activeProvider(settings));
   const engineDown = isEngineDown(engine.engineState);
@@ -237,6 +264,7 @@ export function AppShell({ client }: { client: Client }) {
             navMenuOpen={navMenuOpen}
             setNavMenuOpen={setNavMenuOpen}
             nav={{ groups: navGroups, settingsNeedsProvider }}
+            chatList={workspacePanel(() => setNavMenuOpen(false))}
             onConnectSAP={() => setSapLoginOpen(true)}
             onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}
             renderReadiness={(boundaryRef) => (
@@ -266,26 +294,7 @@ export function AppShell({ client }: { client: Client }) {
             <SideNav
               collapsed={rail.sidebarCollapsed}
               onToggleCollapsed={rail.toggleSidebarCollapsed}
-              workspacePanel={
-                chatTree && workspace && chat ? (
-                  <WorkspacePanel
-                    tree={chatTree}
-                    activeWorkspaceId={workspace.id}
-                    activeChatId={chat.id}
-                    onSelectWorkspace={chatSection.selectWorkspace}
-                    onCreateWorkspace={chatSection.createWorkspace}
-                    onRenameWorkspace={chatSection.renameWorkspace}
-                    onDeleteWorkspace={chatSection.deleteWorkspace}
-                    onSelectChat={chatSection.selectChat}
-                    onCreateChat={chatSection.createChat}
-                    onRenameChat={chatSection.renameChat}
-                    onDeleteChat={chatSection.deleteChat}
-                    isChatStreaming={chatSection.streams.busy}
-                    hasChatNewActivity={chatSection.streams.hasNewActivity}
-                    onChatSeen={chatSection.streams.markSeen}
-                  />
-                ) : null
-              }
+              workspacePanel={workspacePanel()}
               groups={navGroups}
               view={shownView}
               onSelect={setView}

@@ -13,6 +13,8 @@ export interface TopBarProps {
   setNavMenuOpen: (open: boolean) => void;
   /** The rail's items, for the compact menu. */
   nav: Omit<NavItemsProps, 'view' | 'onSelect'>;
+  /** The rail's workspace panel, for the compact menu; absent until the chat tree has loaded. */
+  chatList: ReactNode;
   onConnectSAP: () => void;
   onToggleStatus: () => void;
   /** The readiness control; it needs the status cluster as its press boundary. */
@@ -28,6 +30,7 @@ export function TopBar({
   navMenuOpen,
   setNavMenuOpen,
   nav,
+  chatList,
   onConnectSAP,
   onToggleStatus,
   renderReadiness,
@@ -62,6 +65,7 @@ export function TopBar({
             <SafetyBadge label={persona.safetyLabel} readOnly={persona.readOnly} />
           </div>
         ) : null}
+        {chatList}
         <NavItems
           {...nav}
           view={view}
