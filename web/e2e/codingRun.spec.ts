@@ -52,3 +52,20 @@ test('cancelling the run at its gate ends it', async ({ page }) => {
   await expect(gate).toHaveCount(0);
   await expect(page.getByRole('button', { name: 'Pause' })).toHaveCount(0);
 });
+
+test('the coding-run view without a run shows its empty state with the way to the run list', async ({ page }) => {
+  await page.goto('/?demo');
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 20_000 });
+  await page.keyboard.press('Control+k');
+  await page
+    .getByRole('dialog', { name: 'Command palette' })
+    .getByRole('option', { name: /Go to Coding Run/ })
+    .click();
+  const main = page.getByRole('main');
+  await expect(main.getByRole('heading', { name: 'No coding run selected' })).toBeVisible();
+  await main.getByRole('button', { name: 'Open run logs' }).click();
+  const drawer = page.getByRole('dialog', { name: 'Run logs' });
+  await expect(
+    drawer.getByRole('navigation', { name: 'Runs' }).getByRole('button', { name: /^Open run / }),
+  ).toHaveCount(3);
+});

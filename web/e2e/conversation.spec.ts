@@ -44,6 +44,20 @@ test('a new chat: a starter fills the composer, the reply streams, the chat take
   expect(errors).toEqual([]);
 });
 
+for (const how of ['Enter', 'the Send button'] as const) {
+  test(`a reply sent with ${how} gives the focus back to the composer`, async ({ page }) => {
+    await open(page);
+    await composer(page).fill('List the company codes of T001');
+    if (how === 'Enter') await composer(page).press('Enter');
+    else await page.getByRole('button', { name: 'Send' }).click();
+    await expect(composer(page)).toBeDisabled();
+    await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible({ timeout: 10_000 });
+    await expect(composer(page)).toBeFocused();
+    await composer(page).press('x');
+    await expect(composer(page)).toHaveValue('x');
+  });
+}
+
 test('a reply keeps streaming in its chat while another chat is open, then marks new activity', async ({ page }) => {
   await open(page);
   await composer(page).fill('Check the company codes');

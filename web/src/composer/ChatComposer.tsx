@@ -1,5 +1,5 @@
 import { createPortal } from 'react-dom';
-import { useRef, useState, type DragEvent, type KeyboardEvent, type RefObject } from 'react';
+import { useEffect, useRef, useState, type DragEvent, type KeyboardEvent, type RefObject } from 'react';
 import type { AutoSkillSkip, SAPSystem } from '../api';
 import { useNotificationClearance } from '../overlays';
 import { Icon } from '../ui';
@@ -97,6 +97,13 @@ export function ChatComposer(props: ChatComposerProps) {
   // Toasts and the update banner rise above the composer instead of covering Send.
   useNotificationClearance(formRef, 'bottom');
 
+  const sentHere = useRef(false);
+  useFocusBackAfterReply(busy, sentHere, formRef, textareaRef);
+  const send = () => {
+    sentHere.current = true;
+    props.onSend();
+  };
+
   const mention = useMentionSession(textareaRef, props.value, addMenu, props.onClearMentionToken);
   const caret = useCaretCoords(textareaRef, mention.startIndex);
 
@@ -106,7 +113,7 @@ export function ChatComposer(props: ChatComposerProps) {
     if (mention.onKeyDown(event)) return;
     if (event.key === 'Enter' && !event.shiftKey) {
       event.preventDefault();
-      props.onSend();
+      send();
     }
   };
 
@@ -144,7 +151,7 @@ export function ChatComposer(props: ChatComposerProps) {
       data-drop-target={dropTarget || undefined}
       onSubmit={(event) => {
         event.preventDefault();
-        if (!busy) props.onSend();
+        if (!busy) send();
       }}
       onDragEnter={onDragEnter}
       onDragOver={onDragOver}
@@ -286,4 +293,30 @@ export function ChatComposer(props: ChatComposerProps) {
       </div>
     </form>
   );
+}
+
+/**
+ * The text field is disabled while a reply runs, which drops the focus to the page. When the
+ * reply was sent from the composer, the focus comes back to the field once it is enabled again,
+ * unless the user has put it somewhere else meanwhile.
+ */
+function useFocusBackAfterReply(
+  busy: boolean,
+  sentHere: RefObject<boolean>,
+  formRef: RefObject<HTMLFormElement | null>,
+  textareaRef: RefObject<HTMLTextAreaElement | null>,
+) {
+  const replyFromHere = useRef(false);
+  useEffect(() => {
+    if (busy) {
+      replyFromHere.current = sentHere.current;
+      sentHere.current = false;
+      return;
+    }
+    if (!replyFromHere.current) return;
+    replyFromHere.current = false;
+    const focused = document.activeElement;
+    const leftOnPage = !focused || focused === document.body || formRef.current?.contains(focused);
+    if (leftOnPage) textareaRef.current?.focus();
+  }, [busy, sentHere, formRef, textareaRef]);
 }

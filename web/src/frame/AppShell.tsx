@@ -194,6 +194,7 @@ export function AppShell({ client }: { client: Client }) {
       setCodingRun(run);
       if (run.runId) runs.openDrawer(run.runId);
     },
+    openRunLogs: () => runs.openDrawer(),
     openBuildRun: (runId) => {
       setBuildRunId(runId);
       setView('build');

@@ -43,6 +43,8 @@ export interface ViewContext {
   startSAPWizard(): void;
   /** Opens the run-log drawer at a coding run. */
   showCodingRunLog(run: CodingRunView): void;
+  /** Opens the run-log drawer on its run list. */
+  openRunLogs(): void;
   openBuildRun(runId: string): void;
   openDashboards(): void;
   /** The profile view, where a signed-out user signs in. */

@@ -16,7 +16,7 @@ import { BuildPanel, CodingRunScreen } from '../runs';
 import { LegalView } from '../legal';
 import { SAP_SETTINGS_PANELS } from '../sap';
 import { SettingsView } from '../settings';
-import type { IconName } from '../ui';
+import { EmptyState, type IconName } from '../ui';
 import type { ViewContext } from './viewContext';
 
 export { VIEWS, type View };
@@ -231,7 +231,17 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     label: 'Coding Run',
     render: (ctx) => {
       const run = ctx.targets.codingRun;
-      if (!run) return null;
+      if (!run)
+        return (
+          <EmptyState
+            title="No coding run selected"
+            icon="terminal"
+            className="coding-run-empty"
+            action={{ label: 'Open run logs', onClick: ctx.openRunLogs }}
+          >
+            Pick a run in the run logs to follow its phases, approvals and activity here.
+          </EmptyState>
+        );
       return <CodingRunScreen client={ctx.client} runId={run.runId ?? ''} onClose={() => ctx.openChat()} />;
     },
   },
