@@ -236,7 +236,6 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
           <EmptyState
             title="No coding run selected"
             icon="terminal"
-            className="coding-run-empty"
             action={{ label: 'Open run logs', onClick: ctx.openRunLogs }}
           >
             Pick a run in the run logs to follow its phases, approvals and activity here.
