@@ -158,7 +158,8 @@ test.describe('on the stub engine', () => {
     await overlay.getByRole('button', { name: 'Close' }).click();
     await expect(overlay).toBeHidden();
     await expect(wizard.getByRole('alert')).toHaveText('no HTTP address can be derived for a group entry');
+    // The input stays, so the user can go Back, fix the address and finish without retyping.
     await expect(wizard.getByLabel('User')).toHaveValue('TESTUSER');
-    await expect(wizard.getByLabel('Password')).toHaveValue('');
+    await expect(wizard.getByLabel('Password')).toHaveValue('secret');
   });
 });
