@@ -28,16 +28,16 @@ try {
   console.log(`conversation, ${TURNS}-turn chat: drawn ${Date.now() - started} ms after navigation`);
 
   // A scroll from top to bottom, 600 px per frame; the frame times it took.
-  const measureScroll = (list, frameMs) =>
+  const measureScroll = (box, frameMs) =>
     new Promise((resolve) => {
-      list.scrollTop = 0;
+      box.scrollTop = 0;
       const frames = [];
       let last = performance.now();
       const step = () => {
         const now = performance.now();
         frames.push(now - last);
         last = now;
-        if (list.scrollTop + list.clientHeight >= list.scrollHeight - 1) {
+        if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) {
           const measured = frames.slice(1);
           return resolve({
             frames: measured.length,
@@ -47,7 +47,7 @@ try {
             verySlow: measured.filter((f) => f > 50).length,
           });
         }
-        list.scrollTop += 600;
+        box.scrollTop += 600;
         globalThis.requestAnimationFrame(step);
       };
       globalThis.requestAnimationFrame(step);
@@ -59,17 +59,22 @@ try {
 
   await page.addScriptTag({ content: `globalThis.measureScroll = ${measureScroll.toString()};` });
 
-  const scroll = await transcript.evaluate((list, frameMs) => globalThis.measureScroll(list, frameMs), FRAME_MS);
+  // The transcript scrolls in the box around its list.
+  const scroll = await transcript.evaluate(
+    (list, frameMs) => globalThis.measureScroll(list.parentElement, frameMs),
+    FRAME_MS,
+  );
   report('scroll', scroll);
   // Reference: the same markup as a static copy, no React and no handlers, in the same place.
   const reference = await transcript.evaluate((list, frameMs) => {
-    const copy = list.cloneNode(true);
-    copy.removeAttribute('aria-label');
-    list.after(copy);
-    list.style.display = 'none';
+    const box = list.parentElement;
+    const copy = box.cloneNode(true);
+    copy.querySelector('ul').removeAttribute('aria-label');
+    box.after(copy);
+    box.style.display = 'none';
     return globalThis.measureScroll(copy, frameMs).finally(() => {
       copy.remove();
-      list.style.display = '';
+      box.style.display = '';
     });
   }, FRAME_MS);
   report('scroll of a static copy', reference);
