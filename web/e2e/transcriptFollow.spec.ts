@@ -29,14 +29,12 @@ const measure = (page: Page) =>
 const gapBelow = async (page: Page) => (await measure(page)).gap;
 const distanceFromBottom = async (page: Page) => (await measure(page)).distance;
 
-/** The highest section number drawn so far; the newest section sits at the bottom, always drawn. */
+/** The highest section number drawn in the last turn; the newest section sits at the bottom, always drawn. */
 const latestSection = (page: Page) =>
-  transcript(page).evaluate((list) =>
-    Math.max(
-      0,
-      ...Array.from(list.querySelectorAll('h2'), (h) => Number(/^Section (\d+)$/.exec(h.textContent ?? '')?.[1] ?? 0)),
-    ),
-  );
+  transcript(page).evaluate((list) => {
+    const headings = list.querySelectorAll(':scope > li:last-child h2');
+    return Math.max(0, ...Array.from(headings, (h) => Number(/^Section (\d+)$/.exec(h.textContent ?? '')?.[1] ?? 0)));
+  });
 
 test('alternating short and five-line questions: each question and its reply end in view', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 800 });
@@ -50,7 +48,7 @@ test('alternating short and five-line questions: each question and its reply end
     await expect(page.getByRole('button', { name: 'Stop' })).toBeVisible();
     await expect.poll(() => gapBelow(page), { message: `while reply ${round} streams` }).toBeLessThanOrEqual(2);
     await expect(page.getByRole('button', { name: 'Send' })).toBeVisible({ timeout: 15_000 });
-    await expect(transcript(page).getByRole('listitem')).toHaveCount(2 * round);
+    await expect(transcript(page).locator(':scope > li')).toHaveCount(2 * round);
     await expect.poll(() => gapBelow(page), { message: `after reply ${round}` }).toBeLessThanOrEqual(2);
   }
 });
@@ -128,5 +126,13 @@ test.describe('a long streamed reply', () => {
     await expect.poll(() => latestSection(page), { timeout: 30_000 }).toBeGreaterThanOrEqual(SECTIONS - 10);
     await expect(page.getByRole('button', { name: 'Send' })).toBeVisible({ timeout: 30_000 });
     expect(await distanceFromBottom(page)).toBeGreaterThan(800);
+
+    // Sending follows the bottom again, from far above it.
+    await composer(page).fill('And the plants?');
+    await composer(page).press('Enter');
+    await expect(transcript(page).locator(':scope > li')).toHaveCount(4);
+    await expect.poll(() => gapBelow(page), { message: 'after the next send' }).toBeLessThanOrEqual(2);
+    await expect.poll(() => latestSection(page), { timeout: 30_000 }).toBeGreaterThanOrEqual(5);
+    await expect.poll(() => gapBelow(page), { message: 'while the next reply streams' }).toBeLessThanOrEqual(2);
   });
 });
