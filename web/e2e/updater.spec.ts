@@ -72,3 +72,22 @@ test('a plain ?demo never finds an update; the hand check says up to date', asyn
   await expect(banner(page)).toHaveCount(0);
   await expect(rail(page)).toContainText('v dev');
 });
+
+test('in a dark theme the banner wears the theme colours, not a white card', async ({ page }) => {
+  await page.goto('/?demo&update');
+  await expect(banner(page)).toContainText('Update 0.0.0-demo available', { timeout: 20_000 });
+  const colours = await banner(page).evaluate((surface) => {
+    document.documentElement.dataset.theme = 'carbon';
+    document.documentElement.dataset.themeMode = 'dark';
+    const probe = document.createElement('div');
+    probe.style.background = 'var(--panel)';
+    probe.style.color = 'var(--ink)';
+    document.body.append(probe);
+    const theme = getComputedStyle(probe);
+    const expected = { background: theme.backgroundColor, color: theme.color };
+    probe.remove();
+    const shown = getComputedStyle(surface);
+    return { expected, shown: { background: shown.backgroundColor, color: shown.color } };
+  });
+  expect(colours.shown).toEqual(colours.expected);
+});
