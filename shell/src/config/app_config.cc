@@ -3,16 +3,13 @@
 #include <algorithm>
 
 // The release channel is a build setting (ORVIA_UPDATE_ENDPOINT, ORVIA_UPDATE_PUBKEY in
-// shell/CMakeLists.txt). These placeholders keep a development build self-contained and can
-// never validate a real update: the endpoint is on a reserved, unresolvable domain and the
-// key is an all-zero minisign key (key id 0000000000000000).
-#ifndef ORVIA_UPDATE_ENDPOINT
-#define ORVIA_UPDATE_ENDPOINT "https://releases.orvia.invalid/orvia/main/latest.json"
-#endif
-#ifndef ORVIA_UPDATE_PUBKEY
-#define ORVIA_UPDATE_PUBKEY                                                                  \
-  "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMDAwMDAwMDAwMDAwMDAwMApSV1FBQUFBQUFB" \
-  "QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQQo="
+// shell/CMakeLists.txt). A build without it has no endpoint and no key: it does not update.
+#if defined(ORVIA_UPDATE_ENDPOINT) && defined(ORVIA_UPDATE_PUBKEY)
+#define ORVIA_RELEASE_ENDPOINT ORVIA_UPDATE_ENDPOINT
+#define ORVIA_RELEASE_PUBKEY ORVIA_UPDATE_PUBKEY
+#else
+#define ORVIA_RELEASE_ENDPOINT ""
+#define ORVIA_RELEASE_PUBKEY ""
 #endif
 
 namespace orvia::config {
@@ -61,9 +58,11 @@ Result<AppContext> build_app_context() {
                        "icons/icon.icns", "icons/icon.ico"};
   c.packaging.external_bin = {"binaries/orvia", "binaries/tov", "binaries/opencode"};
 
+  const std::string_view endpoint = ORVIA_RELEASE_ENDPOINT;
   c.updater = {
-      {"endpoints", nlohmann::json::array({ORVIA_UPDATE_ENDPOINT})},
-      {"pubkey", ORVIA_UPDATE_PUBKEY},
+      {"endpoints",
+       endpoint.empty() ? nlohmann::json::array() : nlohmann::json::array({std::string(endpoint)})},
+      {"pubkey", ORVIA_RELEASE_PUBKEY},
       {"windows", {{"installMode", "passive"}}},
   };
 

@@ -33,12 +33,18 @@ TEST(AppContext, HoldsTheConfiguredWindowPackageAndUpdater) {
   EXPECT_EQ(c.package.version, (SemVer{0, 3, 4, "", ""}));
   EXPECT_EQ(c.package.description, "ORVIA is your smart SAP Companion");
 
+  // With the build's release channel one endpoint and its key; without it, neither.
   const auto& endpoints = c.updater.at("endpoints");
-  ASSERT_EQ(endpoints.size(), 1u);
-  const std::string endpoint = endpoints[0];
-  EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
-  EXPECT_TRUE(endpoint.ends_with("/main/latest.json"));
-  EXPECT_EQ(c.updater.at("pubkey").get<std::string>().size(), 152u);
+  const std::string pubkey = c.updater.at("pubkey");
+  if (endpoints.empty()) {
+    EXPECT_EQ(pubkey, "");
+  } else {
+    ASSERT_EQ(endpoints.size(), 1u);
+    const std::string endpoint = endpoints[0];
+    EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
+    EXPECT_TRUE(endpoint.ends_with("/main/latest.json"));
+    EXPECT_EQ(pubkey.size(), 152u);
+  }
   EXPECT_EQ(c.updater.at("windows").at("installMode"), "passive");
 
   ASSERT_NE(c.default_window_icon, nullptr);

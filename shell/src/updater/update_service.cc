@@ -39,6 +39,10 @@ std::string auth_fields(const Headers& headers) {
 
 Result<std::optional<Release>> UpdateService::check(const Headers& headers,
                                                     std::chrono::milliseconds timeout) {
+  if (endpoint_.empty()) {
+    log::info("update check skipped component=updater op=check result=not_configured");
+    return Error{std::string(kNotConfigured)};
+  }
   auto found = check_for_update(feed_, endpoint_, current_version_, headers, timeout);
   if (!found) {
     log::error("update check failed component=updater op=check err=" +

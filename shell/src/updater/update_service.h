@@ -15,6 +15,9 @@
 
 namespace orvia::updater {
 
+// The answer of a build without a release channel (no endpoint).
+inline constexpr std::string_view kNotConfigured = "updates are not configured in this build";
+
 class UpdateService {
  public:
   // The facilities must outlive the service.
@@ -28,7 +31,8 @@ class UpdateService {
 
   const std::string& current_version() const { return current_version_; }
 
-  // The channel's release when it is strictly newer than the running version, else none.
+  // The channel's release when it is strictly newer than the running version, else none;
+  // kNotConfigured without an endpoint.
   Result<std::optional<Release>> check(const Headers& headers, std::chrono::milliseconds timeout);
 
   // Downloads `release` into a file beside the install root, verifies it and installs it.

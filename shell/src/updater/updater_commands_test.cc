@@ -90,6 +90,27 @@ TEST(UpdaterCommands, CheckAnswersInTheBackgroundWithTheReleaseAsAResource) {
             (Headers{{"Accept", "application/octet-stream"}, {"Authorization", "Bearer t0k3n"}}));
 }
 
+TEST(UpdaterCommands, WithoutAChannelTheCheckSaysUpdatesAreNotConfigured) {
+  log::ScopedLogCapture capture;
+  Updater u;
+  UpdateService unconfigured{"", "0.3.4", u.feed, u.signatures, u.installer};
+  UpdaterServices services{unconfigured, u.events, u.services.run_in_background,
+                           u.services.post_to_main};
+  bridge::CommandTable table;
+  ASSERT_TRUE(add_updater_commands(table, services));
+  std::optional<bridge::Answer> answer;
+  const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
+  ASSERT_TRUE(dispatch_app_command(table, {caller, "plugin:updater|check", json::object()},
+                                   [&answer](bridge::Answer a) { answer = std::move(a); }));
+  u.settle(&answer);
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->error(), "updates are not configured in this build");
+  EXPECT_EQ(u.feed.fetches, 0);
+  EXPECT_EQ(capture.lines(),
+            std::vector<std::string>{
+                "[INFO] update check skipped component=updater op=check result=not_configured"});
+}
+
 TEST(UpdaterCommands, CheckAnswers) {
   struct Case {
     const char* name;

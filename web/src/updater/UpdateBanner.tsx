@@ -1,7 +1,7 @@
 // The persistent surface of the toast column while an update is found, installing, ready or failed.
 import { useEffect, useState } from 'react';
 import { Icon } from '../ui';
-import { errorDetail, isAuthError } from './model/errors';
+import { errorDetail, isAuthError, withoutCheckPrefix } from './model/errors';
 import { BANNER_ERROR_HIDE_MS, BANNER_REPEATED_ERROR_HIDE_MS, type UseUpdaterResult } from './model/types';
 import './updater.css';
 
@@ -81,7 +81,7 @@ function BannerBody({ updater, repeated }: { updater: UseUpdaterResult; repeated
       const text = error ?? '';
       return (
         <span className="update-banner-text">
-          <strong>Update check failed</strong> {errorDetail(text, tokenSet)}
+          <strong>Update check failed</strong> {errorDetail(withoutCheckPrefix(text), tokenSet)}
           {!tokenSet && repeated && <span> Private release channel — add a GitHub token in Settings.</span>}
           {tokenSet && isAuthError(text) && (
             <span> The saved token was rejected — check it&apos;s a valid PAT with repo read access.</span>

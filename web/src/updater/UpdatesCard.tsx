@@ -16,6 +16,7 @@ interface Flash {
 const BUSY = new Set(['checking', 'downloading', 'installing']);
 
 function statusLine(updater: UseUpdaterResult): string {
+  if (!updater.configured) return 'Updates are not configured in this build.';
   switch (updater.status) {
     case 'available':
     case 'ready-to-restart':
@@ -108,7 +109,12 @@ export function UpdatesCard({ updater }: { updater: UseUpdaterResult }) {
       )}
       <p className="updates-status">{statusLine(updater)}</p>
       <div className="updates-actions">
-        <button type="button" className="btn" disabled={BUSY.has(updater.status)} onClick={updater.checkNow}>
+        <button
+          type="button"
+          className="btn"
+          disabled={!updater.configured || BUSY.has(updater.status)}
+          onClick={updater.checkNow}
+        >
           {updater.status === 'checking' ? 'Checking…' : 'Check for updates'}
         </button>
         {updater.status === 'available' && (

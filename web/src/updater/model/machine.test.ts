@@ -134,6 +134,29 @@ describe('the background schedule', () => {
   });
 });
 
+describe('a build without a release channel', () => {
+  it('goes quiet after the first check: no error, no retries, no later checks', async () => {
+    const check = vi.fn(async (): Promise<UpdateInfo | null> =>
+      Promise.reject('updates are not configured in this build'),
+    );
+    const { machine, lines, delays } = setup({ check });
+    machine.start();
+    await flush();
+    expect(machine.snapshot()).toMatchObject({ status: 'idle', configured: false, error: null, errorCount: 0 });
+    await vi.advanceTimersByTimeAsync(2 * 21_600_000);
+    machine.checkNow();
+    machine.setEnabled(false);
+    machine.setEnabled(true);
+    await flush();
+    expect(check).toHaveBeenCalledTimes(1);
+    expect(delays()).toEqual([]);
+    expect(lines).toContain(
+      'update check skipped — updates not configured component=updater level=info op=check status=not-configured',
+    );
+    expect(lines.some((line) => line.startsWith('update check failed'))).toBe(false);
+  });
+});
+
 describe('checks and downloads', () => {
   it('ignores a check or a second update while a download is under way', async () => {
     const download = deferred<void>();

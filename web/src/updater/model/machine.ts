@@ -4,6 +4,7 @@ import {
   BACKGROUND_INTERVAL_MS,
   BACKOFF_CAP_MS,
   BACKOFF_START_MS,
+  NOT_CONFIGURED,
   type UpdateHeaders,
   type UpdateTransport,
   type UpdaterLogger,
@@ -22,6 +23,7 @@ export const INITIAL_UPDATER_STATE: UpdaterState = {
   enabledLoaded: false,
   tokenSet: false,
   errorCount: 0,
+  configured: true,
 };
 
 export interface Timers {
@@ -152,7 +154,8 @@ export class UpdaterMachine implements UpdaterOperations {
   }
 
   private scheduleActive(): boolean {
-    return !this.disposed && this.transport.background && this.state.enabledLoaded && this.state.enabled;
+    const { enabledLoaded, enabled, configured } = this.state;
+    return !this.disposed && this.transport.background && enabledLoaded && enabled && configured;
   }
 
   private cancelTick(): void {
@@ -191,7 +194,8 @@ export class UpdaterMachine implements UpdaterOperations {
   }
 
   private async check(): Promise<void> {
-    if (this.checking || this.downloading) return;
+    // Without a release channel there is nothing to check, now or later.
+    if (this.checking || this.downloading || !this.state.configured) return;
     this.checking = true;
     this.set({ status: 'checking', error: null });
     this.log.info('update check begin', { op: 'check' });
@@ -215,6 +219,11 @@ export class UpdaterMachine implements UpdaterOperations {
     } catch (failure) {
       if (this.disposed) return;
       const message = failureMessage(failure) || 'update check failed';
+      if (message === NOT_CONFIGURED) {
+        this.set({ status: 'idle', configured: false });
+        this.log.info('update check skipped — updates not configured', { op: 'check', status: 'not-configured' });
+        return;
+      }
       const errorCount = this.state.errorCount + 1;
       this.set({ status: 'error', error: message, errorCount });
       this.log.error('update check failed', {

@@ -35,6 +35,8 @@ export interface UpdaterState {
   enabledLoaded: boolean;
   tokenSet: boolean;
   errorCount: number;
+  /** False once the shell answered that this build has no release channel. */
+  configured: boolean;
 }
 
 export interface UpdaterOperations {
@@ -47,6 +49,9 @@ export interface UpdaterOperations {
 }
 
 export type UseUpdaterResult = UpdaterState & UpdaterOperations;
+
+/** The shell's answer in a build without a release channel. */
+export const NOT_CONFIGURED = 'updates are not configured in this build';
 
 export const BACKGROUND_INTERVAL_MS = 21_600_000;
 export const REQUEST_TIMEOUT_MS = 30_000;

@@ -1,0 +1,102 @@
+"""A build without the release-channel settings: the program's own web interface (the built
+bundle, served by the stub engine in demo mode) checks once, is told that updates are not
+configured, and stays quiet: no banner, no failure, no retry; Settings › Updates says so."""
+
+import json
+import os
+import tempfile
+import unittest
+
+from bridge_pages import wait_report
+from orvia_harness import REPO_ROOT, ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
+
+WEB_DIST = os.path.join(REPO_ROOT, "web", "dist")
+TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+         ".css": "text/css; charset=utf-8", ".json": "application/json", ".svg": "image/svg+xml"}
+
+# Opens Settings › Updates once the interface is up, waits for the card to say what the first
+# check found, and reports what the page shows then.
+PROBE = r"""
+<script>
+(async () => {
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  async function until(find) {
+    for (;;) {
+      const found = find();
+      if (found) return found;
+      await sleep(100);
+    }
+  }
+  const named = (root, name) => [...root.querySelectorAll('button')].find(
+    (b) => b.getAttribute('aria-label') === name || b.textContent.trim() === name);
+  const starting = (root, name) => [...root.querySelectorAll('button')].find((b) => b.textContent.trim().startsWith(name));
+  const rail = await until(() => document.querySelector('[aria-label="Main"]'));
+  (await until(() => named(rail, 'Settings'))).click();
+  const sections = await until(() => document.querySelector('[aria-label="Settings sections"]'));
+  (await until(() => starting(sections, 'Updates'))).click();
+  const status = await until(() => {
+    const line = document.querySelector('.updates-card .updates-status');
+    return line && line.textContent !== 'Automatic checks are on.' && line.textContent !== 'Checking…' ? line : null;
+  });
+  const check = starting(document.querySelector('.updates-card'), 'Check for updates');
+  await fetch('/report', { method: 'POST', body: JSON.stringify({ name: 'updates', value: {
+    status: status.textContent, checkDisabled: check.disabled, banners: document.querySelectorAll('.update-banner').length,
+  } }) });
+})();
+</script>
+"""
+
+
+def dist_routes():
+    """The built interface as stub routes (text files only; the fonts fall back), with the page
+    address sent on to demo mode and the probe in the page."""
+    routes = {}
+    for base, _, files in os.walk(WEB_DIST):
+        for name in files:
+            path = os.path.join(base, name)
+            kind = TYPES.get(os.path.splitext(name)[1])
+            if not kind:
+                continue
+            with open(path, encoding="utf-8") as f:
+                body = f.read()
+            route = "/" + os.path.relpath(path, WEB_DIST)
+            if route == "/index.html":
+                body = body.replace("</head>", PROBE + "</head>", 1)
+            routes[route] = {"body": body, "content_type": kind}
+    routes["/"] = {"body": "<!doctype html><script>location.replace('/index.html?demo')</script>",
+                   "content_type": "text/html; charset=utf-8"}
+    routes["POST /report"] = {"body": "ok"}
+    handle, file = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
+    with os.fdopen(handle, "w") as f:
+        json.dump(routes, f)
+    return file
+
+
+class ABuildWithoutAReleaseChannel(unittest.TestCase):
+    def setUp(self):
+        if not os.path.isfile(os.path.join(WEB_DIST, "index.html")):
+            self.skipTest("the web interface is not built (npm run build)")
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        routes = dist_routes()
+        self.addCleanup(os.remove, routes)
+        self.run_ = ShellRun(env={"STUB_ROUTES": routes})
+        self.addCleanup(self.run_.close)
+        install_stub(self.run_.binaries)
+
+    def test_says_updates_are_not_configured_and_stays_quiet(self):
+        self.run_.start()
+        shown = wait_report(self.run_.record_dir, "updates", timeout=90)
+        self.assertEqual(shown, {"status": "Updates are not configured in this build.", "checkDisabled": True,
+                                 "banners": 0})
+        records = [message for _, message in self.run_.records()]
+        self.assertIn("update check skipped component=updater op=check result=not_configured", records)
+        self.assertTrue(any(m.startswith("update check skipped — updates not configured") for m in records), records)
+        for message in records:
+            self.assertNotIn("update check failed", message)
+            self.assertNotIn("DNS lookup failed", message)
+            self.assertFalse(message.startswith("update tick scheduled"), message)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,47 @@
+import { render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { INITIAL_UPDATER_STATE } from './model/machine';
+import type { UpdaterState, UseUpdaterResult } from './model/types';
+import { UpdateBanner } from './UpdateBanner';
+import { UpdatesCard } from './UpdatesCard';
+
+function updater(state: Partial<UpdaterState>): UseUpdaterResult {
+  return {
+    ...INITIAL_UPDATER_STATE,
+    enabledLoaded: true,
+    ...state,
+    setEnabled: vi.fn(),
+    setToken: vi.fn(async () => {}),
+    clearToken: vi.fn(async () => {}),
+    checkNow: vi.fn(),
+    update: vi.fn(),
+    restart: vi.fn(),
+  };
+}
+
+describe('the update banner after a failed check', () => {
+  it.each([
+    ['update check failed: DNS lookup failed for releases.example', 'DNS lookup failed for releases.example'],
+    ['Update check failed: HTTP 404', 'HTTP 404'],
+    ['update signature verification failed', 'update signature verification failed'],
+  ])('names %j once, without repeating the prefix', (error, detail) => {
+    render(<UpdateBanner updater={updater({ status: 'error', error, errorCount: 1 })} />);
+    expect(screen.getByRole('alert')).toHaveTextContent(`Update check failed ${detail}Retry`);
+  });
+});
+
+describe('a build without a release channel', () => {
+  const quiet = updater({ status: 'idle', configured: false, errorCount: 0 });
+
+  it('shows no banner', () => {
+    const { container } = render(<UpdateBanner updater={quiet} />);
+    expect(container).toBeEmptyDOMElement();
+  });
+
+  it('says so in the updates card, whose check button is disabled', () => {
+    render(<UpdatesCard updater={quiet} />);
+    const card = screen.getByRole('group', { name: 'Updates' });
+    expect(card).toHaveTextContent('Updates are not configured in this build.');
+    expect(screen.getByRole('button', { name: 'Check for updates' })).toBeDisabled();
+  });
+});
