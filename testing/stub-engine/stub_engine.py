@@ -8,7 +8,8 @@ It imitates only what the shell and the web interface rely on:
     records, and a log line "component=request method=GET path=... query=..." per request
     (the shell page request carries "desktop=1");
   * "address already in use" on standard error and exit code 1 when the port is taken;
-  * POST /api/shutdown stops it;
+  * POST /api/shutdown stops it, and so does SIGTERM; either way it first ends the helper
+    processes it started (as the engine ends the programs it runs);
   * CORS with pre-flight answers, scripted answers per path, server-sent events and a
     WebSocket at /ws, so that browser tests can use it as their engine.
 
@@ -31,14 +32,19 @@ Steering (environment variables; the address can also come from --addr or --port
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
   STUB_START_DELAY_MS  wait this long before binding the port
   STUB_EXIT_CODE       with STUB_EXIT_AFTER_MS: exit with this code after that long
+  STUB_BURST_LINES     print this many log lines at once before binding the port
+  STUB_HELPERS         start this many helper processes (recorded in helpers.jsonl with their
+                       pids), as the engine starts the tool server and the local model runtime
 """
 
 import base64
 import hashlib
 import json
 import os
+import signal
 import socket
 import struct
+import subprocess
 import sys
 import threading
 import time
@@ -53,6 +59,7 @@ REASONS = {200: "OK", 201: "Created", 204: "No Content", 400: "Bad Request", 401
            403: "Forbidden", 404: "Not Found", 409: "Conflict", 500: "Internal Server Error",
            502: "Bad Gateway", 503: "Service Unavailable"}
 
+helpers = []
 record_lock = threading.Lock()
 log_lock = threading.Lock()
 sockets_lock = threading.Lock()
@@ -300,8 +307,7 @@ def handle(conn, routes):
                 log("component=shutdown ignored=true")
                 return
             log("component=shutdown")
-            sys.stdout.flush()
-            os._exit(0)
+            stop(0)
         route = route_for(routes, request)
         while route is not None and seen > 0 and "then" in route:
             route, seen = route["then"], seen - 1
@@ -332,6 +338,23 @@ def handle(conn, routes):
         send_response(conn, request, route.get("status", 200), payload, content_type, route.get("headers"))
 
 
+def start_helpers(count):
+    for _ in range(count):
+        helper = subprocess.Popen(["/bin/sleep", "600"])
+        helpers.append(helper)
+        record("helpers.jsonl", {"pid": helper.pid})
+
+
+def stop(code):
+    """Ends the helpers, then the stub itself."""
+    for helper in helpers:
+        helper.terminate()
+    for helper in helpers:
+        helper.wait()
+    sys.stdout.flush()
+    os._exit(code)
+
+
 def exit_later(code, delay_ms):
     time.sleep(delay_ms / 1000)
     log(f"component=exit code={code}")
@@ -342,7 +365,11 @@ def main():
     argv = sys.argv[1:]
     record("argv.jsonl", {"argv": argv, "pid": os.getpid()})
     host, port = parse_address(argv)
+    signal.signal(signal.SIGTERM, lambda *_: stop(0))
+    start_helpers(int(os.environ.get("STUB_HELPERS", "0")))
     time.sleep(int(os.environ.get("STUB_START_DELAY_MS", "0")) / 1000)
+    for n in range(int(os.environ.get("STUB_BURST_LINES", "0"))):
+        log(f"component=burst n={n}")
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     try:
@@ -351,7 +378,7 @@ def main():
         reason = "address already in use" if error.errno == 98 else str(error)
         sys.stderr.write(f"Error: listen tcp {host}:{port}: bind: {reason}\n")
         sys.stderr.flush()
-        sys.exit(1)
+        stop(1)
     listener.listen(64)
     log(f"component=server msg=listening addr={host}:{port}")
     if "STUB_EXIT_AFTER_MS" in os.environ:

@@ -123,12 +123,18 @@ struct Runtime {
   Application app;
 };
 
-// Asks for the restart; the loop ends once the answer has reached the page.
+// Asks for the restart; once the answer has reached the page the program ends like "Quit
+// orvia", the engine asked to stop first.
 std::function<void()> restart_request(Application& app) {
   return [&app] {
     platform::request_relaunch();
-    platform::post_to_main_thread([&app] { app.exit(0); });
+    platform::post_to_main_thread([&app] { quit_app(app); });
   };
+}
+
+// The page's exit, the same way, with the page's code.
+std::function<void(int)> exit_request(Application& app) {
+  return [&app](int code) { platform::post_to_main_thread([&app, code] { quit_app(app, code); }); };
 }
 
 // The environment's update token, read once and dropped from the environment at once, so
@@ -189,7 +195,7 @@ struct CommandSide {
                 {app.context.identity.product_name, app.context.identity.version,
                  app.context.identity.identifier, platform::web_view_version()},
                 restart_request(app),
-                app.exit},
+                exit_request(app)},
         table(build_command_table(toolkit, services, &capture.commands, updater.services)),
         bridge(permissions::packaged_permission_tables().grants, table, [&app] {
           const auto trust = app.state.get<EngineTrust>();

@@ -58,10 +58,15 @@ class FakeWindows final : public WindowHost {
 
 class FakeChild final : public ChildProcess {
  public:
+  // `killed` gets the pid for each kill and its negation for each terminate.
   explicit FakeChild(int pid, std::vector<int>* killed) : pid_(pid), killed_(killed) {}
   int pid() const override { return pid_; }
   std::string kill() override {
     killed_->push_back(pid_);
+    return {};
+  }
+  std::string terminate() override {
+    killed_->push_back(-pid_);
     return {};
   }
   bool wait_ended(std::chrono::milliseconds) override { return true; }
@@ -157,8 +162,9 @@ struct FakeApp {
           .spawn_blocking =
               [this](std::function<void()> job) { blocking_jobs.push_back(std::move(job)); },
           .start_output_task =
-              [this](std::shared_ptr<ProcessEventChannel>, std::shared_ptr<EngineOutput> output) {
-                outputs.push_back({output, clock.now(), 0});
+              [this](std::shared_ptr<ProcessEventChannel> events,
+                     std::shared_ptr<EngineOutput> output) {
+                outputs.push_back({events, output, clock.now(), 0});
               },
       });
     }
@@ -170,12 +176,16 @@ struct FakeApp {
     if (outputs.empty() || outputs.size() > scripts.size()) return;
     auto& attempt = outputs.back();
     const auto& script = scripts[outputs.size() - 1];
+    // Through the channel, as the runner's reader delivers it (and feeds the tail).
     while (attempt.next < script.size() &&
-           clock.now() - attempt.started >= script[attempt.next].first)
-      handle_engine_event(*attempt.output, script[attempt.next++].second);
+           clock.now() - attempt.started >= script[attempt.next].first) {
+      attempt.events->push(script[attempt.next++].second);
+      if (auto event = attempt.events->receive()) handle_engine_event(*attempt.output, *event);
+    }
   }
 
   struct Attempt {
+    std::shared_ptr<ProcessEventChannel> events;
     std::shared_ptr<EngineOutput> output;
     Clock::TimePoint started;
     std::size_t next;

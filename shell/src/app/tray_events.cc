@@ -11,6 +11,8 @@ namespace orvia {
 namespace {
 
 constexpr auto kPortWait = std::chrono::seconds(2);
+// How long the engine's group has to stop on SIGTERM before it is killed.
+constexpr auto kTerminateGrace = std::chrono::seconds(2);
 
 void stop_engine(Application& app) {
   app.engine.request_shutdown();
@@ -29,10 +31,10 @@ void on_tray_menu_event(Application& app, std::string_view item_id) {
   }
 }
 
-void quit_app(Application& app) {
+void quit_app(Application& app, int code) {
   stop_engine(app);
   end_engine(app.state);
-  app.exit(0);
+  app.exit(code);
 }
 
 void end_engine(ManagedState& state) {
@@ -45,7 +47,10 @@ void end_engine(ManagedState& state) {
     process = std::move(record->handle);
   }
   if (!process) return;
-  process->kill();  // an engine that has already ended is no error
+  // The group is signalled whether or not the engine is still there: its helpers may be.
+  process->terminate();
+  process->wait_ended(kTerminateGrace);
+  process->kill();  // nothing left to end is no error
   process->wait_ended(kPortWait);
 }
 

@@ -15,13 +15,13 @@ struct Application;
 // `show`: show and focus window `main`; `quit`: quit_app; other ids: nothing.
 void on_tray_menu_event(Application& app, std::string_view item_id);
 
-// "Quit orvia" (also on SIGTERM, SIGINT and SIGHUP): ask the engine to stop, wait up to 2 s
-// for its port, end_engine, exit with code 0.
-void quit_app(Application& app);
+// "Quit orvia" (also on SIGTERM, SIGINT and SIGHUP, a restart and the page's exit): ask the
+// engine to stop, wait up to 2 s for its port, end_engine, exit with `code`.
+void quit_app(Application& app, int code = 0);
 
-// Ends the engine for good, however the program ends: kills its process group if it is
-// still there and waits up to 2 s for it to be reaped. An engine the supervisor starts after
-// this is ended at once.
+// Ends the engine for good, however the program ends: asks its process group to stop
+// (SIGTERM), waits up to 2 s for the engine to be reaped, then kills what is left of the
+// group and waits up to 2 s more. An engine the supervisor starts after this is ended at once.
 void end_engine(ManagedState& state);
 
 // Returns true when the close must be prevented (window `main` with the overlay on, which

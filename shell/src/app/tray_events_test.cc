@@ -22,8 +22,12 @@ TEST_F(TrayAndWindowEvents, QuitStopsTheEngineEndsWhatIsLeftThenExitsWithZero) {
   fake.app().state.manage(record);
   on_tray_menu_event(fake.app(), "quit");
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
-  EXPECT_EQ(fake.runner.killed, std::vector<int>{7});
+  // SIGTERM to the group first, then the kill of whatever is left of it.
+  EXPECT_EQ(fake.runner.killed, (std::vector<int>{-7, 7}));
   EXPECT_EQ(fake.exit_codes, std::vector<int>{0});
+  quit_app(fake.app(), 3);  // the page's exit with its code: the same path
+  EXPECT_EQ(fake.engine.calls.size(), 4u);
+  EXPECT_EQ(fake.exit_codes, (std::vector<int>{0, 3}));
 }
 
 TEST_F(TrayAndWindowEvents, AnEngineStartedAfterTheEndIsEndedAtOnce) {

@@ -1,5 +1,7 @@
 #include "core/utf8.h"
 
+#include <algorithm>
+
 namespace orvia {
 namespace {
 
@@ -40,6 +42,15 @@ std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t& inval
     }
   }
   return need;
+}
+
+// The length of the character that `lead` begins (1 for a byte that begins none).
+std::size_t lead_length(char lead) {
+  const auto b = static_cast<unsigned char>(lead);
+  if (b >= 0xF0 && b <= 0xF7) return 4;
+  if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
+  if (b >= 0xC0) return 2;
+  return 1;
 }
 
 bool is_space_at_end(std::string_view t, std::size_t& len) {
@@ -119,9 +130,14 @@ std::string_view trim(std::string_view text) {
 }
 
 std::size_t utf8_cut(std::string_view text, std::size_t limit) {
-  if (limit >= text.size()) return text.size();
-  for (std::size_t back = 0; back <= 3 && back <= limit; ++back)
-    if (is_char_boundary(text, limit - back)) return limit - back;
+  limit = std::min(limit, text.size());
+  if (limit < text.size() && is_char_boundary(text, limit)) return limit;
+  // The character before the limit, found by its lead byte: it either ends at the limit
+  // (also at the text's end) or runs past it and is left out whole.
+  for (std::size_t back = 1; back <= 4 && back <= limit; ++back) {
+    const std::size_t start = limit - back;
+    if (is_char_boundary(text, start)) return lead_length(text[start]) <= back ? limit : start;
+  }
   return limit;
 }
 

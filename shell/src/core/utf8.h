@@ -16,8 +16,9 @@ inline bool is_char_boundary(std::string_view text, std::size_t index) {
 }
 
 // The longest prefix of `text` of at most `limit` bytes that does not end inside a UTF-8
-// character: `limit` moved back over at most three continuation bytes. Text that is not
-// UTF-8 there is cut at `limit`.
+// character: `limit` moved back over at most three continuation bytes, and a limit at the
+// text's end moved back to where an incomplete last character begins. Text that is not UTF-8
+// there is cut at `limit`.
 std::size_t utf8_cut(std::string_view text, std::size_t limit);
 
 // `text` without white space (ASCII and Unicode spaces that engines print) at the end / both ends.

@@ -44,6 +44,12 @@ TEST(Utf8Cut, NeverEndsInsideACharacter) {
       {euro, 2, 2},
       {"\xF0\x9F\x98\x80x", 3, 0},     // a four-byte character from the start
       {"\x80\x80\x80\x80\x80", 4, 4},  // not UTF-8: cut where asked
+      // A limit at the text's end is no boundary when the last character is incomplete.
+      {"ab\xE2\x82", 4, 2},
+      {"ab\xE2\x82", 9, 2},
+      {"\xF0\x9F\x98\x80", 4, 4},
+      {"a\xF0\x9F\x98", 4, 1},
+      {"", 0, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(utf8_cut(c.text, c.limit), c.cut) << c.limit;
 }

@@ -79,7 +79,7 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
   }
   const auto engine_pid = static_cast<std::uint32_t>(spawned.value().handle->pid());
   store_engine_process(app, std::move(spawned.value().handle));
-  auto output = std::make_shared<EngineOutput>();
+  auto output = std::make_shared<EngineOutput>(spawned.value().events->tail());
   app.start_output_task(spawned.value().events, output);
 
   const std::string address = shell_page_address(app.version);

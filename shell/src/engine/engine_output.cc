@@ -18,34 +18,15 @@ void log_output_line(log::Level level, std::string_view bytes) {
 
 }  // namespace
 
-std::string EngineOutput::copy_tail() {
-  std::lock_guard lock(tail_mutex);
-  return tail;
-}
-
-void append_engine_tail(EngineOutput& output, std::string_view bytes) {
-  const std::string text = utf8_lossy(bytes);
-  std::lock_guard lock(output.tail_mutex);
-  std::string& tail = output.tail;
-  tail += text;
-  if (tail.size() <= EngineOutput::kTailBytes) return;
-  std::size_t cut = tail.size() - EngineOutput::kTailBytes;
-  while (!is_char_boundary(tail, cut)) ++cut;
-  tail.erase(0, cut);
-}
-
 void record_engine_exit(EngineOutput& output) { output.exited.store(true); }
 
 void handle_engine_event(EngineOutput& output, const ProcessEvent& event) {
   if (const auto* out = std::get_if<StdoutBytes>(&event)) {
     log_output_line(log::Level::Info, out->bytes);
-    append_engine_tail(output, out->bytes);
   } else if (const auto* err = std::get_if<StderrBytes>(&event)) {
     log_output_line(log::Level::Warn, err->bytes);
-    append_engine_tail(output, err->bytes);
   } else if (const auto* failure = std::get_if<RunnerError>(&event)) {
     log::warn("[sidecar] error: " + failure->message);
-    append_engine_tail(output, failure->message);
   } else if (const auto* dropped = std::get_if<DroppedLines>(&event)) {
     log::warn("[sidecar] output queue full: " + std::to_string(dropped->count) + " lines dropped");
   } else if (const auto* end = std::get_if<Terminated>(&event)) {

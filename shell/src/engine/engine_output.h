@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -13,23 +12,19 @@
 namespace orvia {
 
 struct EngineOutput {
-  static constexpr std::size_t kTailBytes = 4096;
+  // The tail of the start's event channel, which its reader fills (ProcessEventChannel::tail).
+  explicit EngineOutput(std::shared_ptr<OutputTail> output_tail = std::make_shared<OutputTail>())
+      : tail(std::move(output_tail)) {}
 
-  std::mutex tail_mutex;
-  std::string tail;  // whole UTF-8 characters, at most kTailBytes bytes
+  const std::shared_ptr<OutputTail> tail;
   std::atomic<bool> exited{false};
 
-  // A copy of the tail taken under its lock.
-  std::string copy_tail();
+  std::string copy_tail() const { return tail->copy(); }
 };
-
-// Appends `bytes` (decoded lossily) and keeps only the last 4096 bytes, cut forward to a
-// character boundary.
-void append_engine_tail(EngineOutput& output, std::string_view bytes);
 
 void record_engine_exit(EngineOutput& output);
 
-// Logs one runner event with its "[sidecar] …" record and folds it into `output`.
+// Logs one runner event with its "[sidecar] …" record; the end sets `exited`.
 void handle_engine_event(EngineOutput& output, const ProcessEvent& event);
 
 // Runs until the runner closes `events`: every event goes through handle_engine_event.

@@ -8,23 +8,22 @@ namespace orvia {
 namespace {
 
 TEST(EngineTail, AsciiOverflowKeepsTheLast4096Bytes) {
-  EngineOutput output;
+  OutputTail output;
   std::string chunk;
   for (int i = 0; i < 5000; ++i) chunk += static_cast<char>('a' + i % 26);
-  append_engine_tail(output, chunk);
-  EXPECT_EQ(output.copy_tail(), chunk.substr(5000 - 4096));
+  output.append(chunk);
+  EXPECT_EQ(output.copy(), chunk.substr(5000 - 4096));
 }
 
 TEST(EngineTail, CutInsideAMultiByteCharacterMovesToTheNextCharacter) {
-  EngineOutput output;
   // "€" is three bytes; 2000 of them are 6000 bytes, so the cut at 1904 falls on a
   // character start only every third byte.
   for (int shift = 0; shift < 3; ++shift) {
-    EngineOutput o;
+    OutputTail o;
     std::string chunk(static_cast<std::size_t>(shift), 'x');
     for (int i = 0; i < 2000; ++i) chunk += "\xE2\x82\xAC";
-    append_engine_tail(o, chunk);
-    const std::string tail = o.copy_tail();
+    o.append(chunk);
+    const std::string tail = o.copy();
     EXPECT_LE(tail.size(), 4096u);
     EXPECT_GE(tail.size(), 4093u);
     EXPECT_EQ(tail.size() % 3, 0u) << "shift " << shift;
@@ -33,16 +32,16 @@ TEST(EngineTail, CutInsideAMultiByteCharacterMovesToTheNextCharacter) {
 }
 
 TEST(EngineTail, LineEndsAreKeptAcrossChunks) {
-  EngineOutput output;
-  append_engine_tail(output, "one\r\n");
-  append_engine_tail(output, "two\n");
-  EXPECT_EQ(output.copy_tail(), "one\r\ntwo\n");
+  OutputTail output;
+  output.append("one\r\n");
+  output.append("two\n");
+  EXPECT_EQ(output.copy(), "one\r\ntwo\n");
 }
 
 TEST(SidecarPump, RecordsEveryEventKindAndFeedsTheTail) {
   log::ScopedLogCapture capture;
   auto channel = std::make_shared<ProcessEventChannel>();
-  auto output = std::make_shared<EngineOutput>();
+  auto output = std::make_shared<EngineOutput>(channel->tail());
   channel->push(StdoutBytes{"listening on 127.0.0.1:7878  \n"});
   channel->push(StderrBytes{"bad \xFF byte\r\n"});
   channel->push(RunnerError{"read failed"});
@@ -76,14 +75,17 @@ TEST(ProcessEventChannel, DropsOutputBeyondItsBoundAndSaysHowMuch) {
   auto channel = std::make_shared<ProcessEventChannel>();
   const std::size_t lines = ProcessEventChannel::kMaxQueuedLines + 10;
   for (std::size_t i = 0; i < lines; ++i) channel->push(StdoutBytes{"line\n"});
+  // The tail has every line, the dropped ones too: a bind failure after a burst still shows.
+  channel->push(StderrBytes{"bind: address already in use\n"});
   channel->push(Terminated{0, std::nullopt});  // never dropped
   // A line that is too big for the byte bound on its own is dropped too.
   channel->close();
-  auto output = std::make_shared<EngineOutput>();
+  auto output = std::make_shared<EngineOutput>(channel->tail());
   pump_sidecar_output(channel, output);
   const auto records = capture.lines();
   ASSERT_EQ(records.size(), ProcessEventChannel::kMaxQueuedLines + 2);
-  EXPECT_EQ(records[records.size() - 2], "[WARN] [sidecar] output queue full: 10 lines dropped");
+  EXPECT_EQ(records[records.size() - 2], "[WARN] [sidecar] output queue full: 11 lines dropped");
+  EXPECT_TRUE(output->copy_tail().ends_with("line\nline\nbind: address already in use\n"));
   EXPECT_EQ(records.back(), "[WARN] [sidecar] exited code=Some(0) signal=None");
   EXPECT_TRUE(output->exited.load());
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/utf8.h"
+
 namespace orvia {
 
 namespace {
@@ -13,9 +15,33 @@ std::optional<std::size_t> output_size(const ProcessEvent& event) {
   return std::nullopt;
 }
 
+// What an event adds to the tail: output bytes and runner errors.
+std::optional<std::string_view> tail_text(const ProcessEvent& event) {
+  if (const auto* out = std::get_if<StdoutBytes>(&event)) return out->bytes;
+  if (const auto* err = std::get_if<StderrBytes>(&event)) return err->bytes;
+  if (const auto* failure = std::get_if<RunnerError>(&event)) return failure->message;
+  return std::nullopt;
+}
+
 }  // namespace
 
+void OutputTail::append(std::string_view bytes) {
+  const std::string text = utf8_lossy(bytes);
+  std::lock_guard lock(mutex_);
+  text_ += text;
+  if (text_.size() <= kBytes) return;
+  std::size_t cut = text_.size() - kBytes;
+  while (!is_char_boundary(text_, cut)) ++cut;
+  text_.erase(0, cut);
+}
+
+std::string OutputTail::copy() const {
+  std::lock_guard lock(mutex_);
+  return text_;
+}
+
 void ProcessEventChannel::push(ProcessEvent event) {
+  if (const auto text = tail_text(event)) tail_->append(*text);
   {
     std::lock_guard lock(mutex_);
     if (closed_) return;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -37,23 +38,42 @@ struct DroppedLines {
 };
 using ProcessEvent = std::variant<StderrBytes, StdoutBytes, RunnerError, Terminated, DroppedLines>;
 
+// The most recent output of one child: at most kBytes bytes of whole UTF-8 characters
+// (invalid bytes replaced), line ends kept. Safe from any thread.
+class OutputTail {
+ public:
+  static constexpr std::size_t kBytes = 4096;
+
+  // Appends `bytes` and keeps only the last kBytes bytes, cut forward to a character boundary.
+  void append(std::string_view bytes);
+  std::string copy() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
 // A queue of one child's events. The runner pushes and finally closes it; one reader
 // receives. Safe from any thread.
 //
 // Output is held up to kMaxQueuedLines lines or kMaxQueuedBytes bytes; beyond that lines are
 // dropped, and once there is room again (or the child has ended) one DroppedLines event
-// says how many. The other events are always kept.
+// says how many. The other events are always kept. Every output line and runner error is
+// appended to the channel's tail as it is pushed, before any drop, so the tail always ends
+// with what the child said last however far the reader has fallen behind.
 class ProcessEventChannel {
  public:
   static constexpr std::size_t kMaxQueuedLines = 4096;
   static constexpr std::size_t kMaxQueuedBytes = 4 * 1024 * 1024;
 
+  const std::shared_ptr<OutputTail>& tail() const { return tail_; }
   void push(ProcessEvent event);
   void close();
   // Blocks until an event arrives; nullopt once the channel is closed and drained.
   std::optional<ProcessEvent> receive();
 
  private:
+  const std::shared_ptr<OutputTail> tail_ = std::make_shared<OutputTail>();
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<ProcessEvent> events_;
@@ -69,8 +89,11 @@ class ChildProcess {
  public:
   virtual ~ChildProcess() = default;
   virtual int pid() const = 0;
-  // Ends the child by force; an error text when it could not (or had already ended).
+  // Ends the child and what it started by force (SIGKILL), also what is left of them once
+  // the child itself has ended; an error text when nothing could be signalled.
   virtual std::string kill() = 0;
+  // Asks the same to stop (SIGTERM), so that they can save first.
+  virtual std::string terminate() = 0;
   // True once the child has ended and been reaped, waiting for that up to `limit`.
   virtual bool wait_ended(std::chrono::milliseconds limit) = 0;
 };

@@ -46,20 +46,25 @@ class LinuxChildProcess final : public ChildProcess {
  public:
   explicit LinuxChildProcess(std::shared_ptr<ChildState> state) : state_(std::move(state)) {}
   int pid() const override { return state_->pid; }
-  std::string kill() override {
-    std::lock_guard lock(state_->mutex);
-    if (state_->reaped) return "process has already ended";
-    // The child leads its own process group: what it started ends with it.
-    if (::kill(-state_->pid, SIGKILL) != 0 && ::kill(state_->pid, SIGKILL) != 0)
-      return os_error(errno);
-    return {};
-  }
+  std::string kill() override { return signal_group(SIGKILL); }
+  std::string terminate() override { return signal_group(SIGTERM); }
   bool wait_ended(std::chrono::milliseconds limit) override {
     std::unique_lock lock(state_->mutex);
     return state_->changed.wait_for(lock, limit, [&] { return state_->reaped; });
   }
 
  private:
+  // The child leads its own process group: what it started goes with it, also once the
+  // child itself has ended and been reaped (the group's id stays taken while it has members).
+  // Before the reap the child itself is signalled too, should it have left the group.
+  std::string signal_group(int signal) {
+    std::lock_guard lock(state_->mutex);
+    const bool group = ::kill(-state_->pid, signal) == 0;
+    const int error = errno;
+    if (state_->reaped) return group ? "" : os_error(error);
+    return group || ::kill(state_->pid, signal) == 0 ? "" : os_error(errno);
+  }
+
   std::shared_ptr<ChildState> state_;
 };
 
@@ -163,7 +168,9 @@ Result<pid_t> fork_exec(const std::vector<std::string>& texts,
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // SIGTERM, so that the child can still end what it started and save (it is in the
+    // child's group but would not get a parent-death signal of its own).
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(127);  // the program ended before the line above
     const int null = ::open("/dev/null", O_RDONLY);
     int failure = 0;

@@ -2,8 +2,8 @@
 // error, delivers both line by line (bytes, line ends kept), then the end with exit code or
 // signal, and closes the channel. Every child is reaped by the runner's own waiter thread,
 // whether or not anyone still holds its handle. Each child leads its own process group
-// (killing it kills the group) and is killed by the system when this program ends, however
-// it ends.
+// (killing or terminating it signals the group) and gets SIGTERM from the system when this
+// program ends, however it ends.
 #pragma once
 
 #include <functional>

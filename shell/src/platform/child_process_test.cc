@@ -21,6 +21,18 @@ std::vector<ProcessEvent> drain(ProcessEventChannel& channel) {
   return events;
 }
 
+// True once `pid` has ended (gone, or a zombie waiting for whoever reaps it), waiting for
+// that up to 10 s: a killed process may still be on its way out.
+bool ended(pid_t pid) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), {});
+    if (text.empty() || text.find(") Z ") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 LinuxProcessRunner runner() {
   return LinuxProcessRunner([](std::string_view) { return std::nullopt; });
 }
@@ -58,7 +70,39 @@ TEST(ChildProcess, KillEndsTheChildWithItsSignal) {
   ASSERT_NE(end, nullptr);
   EXPECT_EQ(end->code, std::nullopt);
   EXPECT_EQ(end->signal, SIGKILL);
-  EXPECT_NE(spawned.value().handle->kill(), "");  // reaped: never signals a recycled pid
+  EXPECT_NE(spawned.value().handle->kill(), "");  // reaped, its group empty: nothing to signal
+}
+
+TEST(ChildProcess, TerminateAsksTheChildToStop) {
+  auto r = runner();
+  auto spawned = r.spawn("/bin/sleep", {"30"});
+  ASSERT_TRUE(spawned.ok());
+  EXPECT_EQ(spawned.value().handle->terminate(), "");
+  const auto events = drain(*spawned.value().events);
+  ASSERT_FALSE(events.empty());
+  const auto* end = std::get_if<Terminated>(&events.back());
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->signal, SIGTERM);
+}
+
+TEST(ChildProcess, KillReachesWhatIsLeftOfTheGroupAfterTheChildHasEnded) {
+  auto r = runner();
+  // The helper keeps the output pipes open, so the channel stays open while it lives.
+  auto spawned = r.spawn("/bin/sh", {"-c", "sleep 30 & echo $!; exit 0"});
+  ASSERT_TRUE(spawned.ok());
+  std::optional<pid_t> helper;
+  for (;;) {
+    auto e = spawned.value().events->receive();
+    ASSERT_TRUE(e);
+    if (auto* o = std::get_if<StdoutBytes>(&*e)) helper = std::stoi(o->bytes);
+    if (std::holds_alternative<Terminated>(*e)) break;
+  }
+  ASSERT_TRUE(helper);
+  ASSERT_TRUE(spawned.value().handle->wait_ended(std::chrono::seconds(5)));
+  EXPECT_EQ(spawned.value().handle->kill(), "");
+  // The channel closes once the helper, the last holder of the pipes, has ended.
+  drain(*spawned.value().events);
+  EXPECT_TRUE(ended(*helper));
 }
 
 TEST(ChildProcess, TheChildGetsOnlyItsStandardStreams) {
@@ -97,16 +141,7 @@ TEST(ChildProcess, KillEndsWhatTheChildStartedAndTheChildKeepsNoSecrets) {
   EXPECT_EQ(spawned.value().handle->kill(), "");
   EXPECT_TRUE(spawned.value().handle->wait_ended(std::chrono::seconds(5)));
   drain(*spawned.value().events);
-  // The grandchild was in the group: it is gone (or a zombie waiting for its reaper).
-  for (int i = 0; i < 50 && ::kill(grandchild, 0) == 0; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    if (text.find(") Z ") != std::string::npos) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
-  EXPECT_TRUE(text.empty() || text.find(") Z ") != std::string::npos) << text;
+  EXPECT_TRUE(ended(grandchild)) << "the grandchild was in the group";
 }
 
 TEST(ChildProcess, AMissingProgramIsASpawnError) {

@@ -174,7 +174,7 @@ class ShellRun:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=10)
-        for pid in self.engine_pids():
+        for pid in self.engine_pids() + self.helper_pids():
             try:
                 os.kill(pid, 9)
             except ProcessLookupError:
@@ -197,6 +197,10 @@ class ShellRun:
 
     def engine_requests(self):
         return raw_requests(self.record_dir)
+
+    def helper_pids(self):
+        """The helper processes the engines started (STUB_HELPERS)."""
+        return [helper["pid"] for helper in read_jsonl(os.path.join(self.record_dir, "helpers.jsonl"))]
 
     def live_engines(self):
         """The engine processes still running (zombies count as gone)."""

@@ -81,6 +81,18 @@ class BindFailureRecovery(SupervisorTest):
         wait_until(lambda: not self.holder.alive(), 5, "the holder to be gone")
         self.assertEqual(len(run.engine_starts()), 2)
 
+    def test_a_burst_of_output_before_the_bind_failure_still_recovers(self):
+        self.start_holder(orvia_named=True)
+        run = self.start_shell(env={"STUB_BURST_LINES": "20000"})
+        # The log file starts anew every 40,000 bytes under such a burst: the engines' records
+        # tell instead. The second engine serves the shell page.
+        wait_until(lambda: any(raw.startswith(b"GET /?desktop=1&v=0.3.4 ") for raw in run.engine_requests()), 120,
+                   "the second engine to serve the shell page")
+        self.assertEqual(len(run.engine_starts()), 2)
+        shutdowns = [r for r in raw_requests(self.holder.record_dir) if r.startswith(b"POST /api/shutdown")]
+        self.assertEqual(len(shutdowns), 1)
+        wait_until(lambda: not self.holder.alive(), 5, "the holder to be gone")
+
     def test_a_holder_of_another_name_is_left_alone_and_the_page_shows(self):
         self.start_holder(orvia_named=False)
         run = self.start_shell()

@@ -56,6 +56,10 @@ class RestartFromTheEnginePage(unittest.TestCase):
             starts = [i for i, record in enumerate(records) if record == start]
             return len(starts) == 2 and loaded in records[starts[1]:]
         wait_until(second_start_loaded, 30, "the second start to see its engine")
+        # The restart asked the first engine to stop, as "Quit orvia" does, before ending it.
+        shutdowns = [raw for raw in self.run_.engine_requests() if raw.startswith(b"POST /api/shutdown")]
+        self.assertEqual(len(shutdowns), 1)
+        self.assertEqual(len(self.run_.engine_starts()), 2)
 
 
 def twice_restarting_routes():
