@@ -15,8 +15,7 @@ Answer unserved(std::string_view command) {
 }  // namespace
 
 bool is_engine_address(std::string_view address) {
-  return same_origin(address, "http://127.0.0.1:7878/") ||
-         same_origin(address, "http://localhost:7878/");
+  return same_origin(address, "http://127.0.0.1:7878/");
 }
 
 void CommandBridge::invoke(const Caller& caller, std::string_view command,

@@ -35,7 +35,8 @@ class CommandBridge {
   std::function<bool()> engine_confirmed_;
 };
 
-// True for pages of the engine's origin, http://127.0.0.1:7878 or http://localhost:7878.
+// True for pages of the engine's origin, http://127.0.0.1:7878. Never http://localhost:7878:
+// that name may lead to another listener (on ::1) than the engine's socket.
 bool is_engine_address(std::string_view address);
 
 }  // namespace orvia::bridge

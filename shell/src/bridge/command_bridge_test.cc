@@ -137,13 +137,23 @@ TEST(CommandBridge, RefusesTheEngineAddressUntilTheEngineIsConfirmed) {
 }
 
 TEST(CommandBridge, LetsTheProgramsOwnAndTheEnginesPagesThrough) {
-  for (const Caller caller : {Caller{1, "main", "orvia://app/index.html", true},
-                              Caller{1, "main", "http://localhost:7878/settings", false},
-                              Caller{1, "main", "data:text/html,boot-error", true}}) {
+  for (const Caller caller :
+       {Caller{1, "main", "orvia://app/index.html", true}, Caller{1, "main", kEnginePage, false},
+        Caller{1, "main", "data:text/html,boot-error", true}}) {
     Bridge b;
     EXPECT_TRUE(b.invoke("restart_app", json::object(), caller).ok()) << caller.page_address;
     EXPECT_EQ(b.restarts, 1);
   }
+}
+
+TEST(CommandBridge, RefusesLocalhostEvenWithTheEngineConfirmed) {
+  // "localhost" may resolve to ::1, where another program can listen on the same port.
+  Bridge b;
+  for (std::string_view address : {"http://localhost:7878/settings", "http://LOCALHOST:7878/"})
+    EXPECT_EQ(b.invoke("restart_app", json::object(), {1, "main", address, false}).error(),
+              "Command restart_app not allowed by ACL")
+        << address;
+  EXPECT_EQ(b.restarts, 0);
 }
 
 TEST(CommandBridge, AnswersTheAppQueries) {

@@ -8,10 +8,28 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/ascii.h"
+
 namespace orvia {
 namespace {
 
 constexpr std::string_view kListenState = "0A";
+
+// The local addresses, as /proc/net/tcp and tcp6 write them, of the listeners that take a
+// connection to 127.0.0.1: 127.0.0.1 and 0.0.0.0 themselves, and :: and ::ffff:127.0.0.1
+// (IPv6 sockets that also serve IPv4). A listener on ::1 or any other address does not.
+constexpr std::string_view kLoopbackListeners[] = {
+    "0100007f",
+    "00000000",
+    "00000000000000000000000000000000",
+    "0000000000000000ffff00000100007f",
+};
+
+bool reaches_loopback(std::string_view address) {
+  const std::string lower = ascii_lower(address);
+  return std::find(std::begin(kLoopbackListeners), std::end(kLoopbackListeners), lower) !=
+         std::end(kLoopbackListeners);
+}
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,10 +75,11 @@ std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::
     if (f.size() < 10 || f[3] != kListenState) continue;
     const auto colon = f[1].rfind(':');
     if (colon == std::string::npos) continue;
-    const auto local_port =
-        parse_number<std::uint16_t>(std::string_view(f[1]).substr(colon + 1), 16);
+    const std::string_view local(f[1]);
+    const auto local_port = parse_number<std::uint16_t>(local.substr(colon + 1), 16);
     const auto inode = parse_number<std::uint64_t>(f[9], 10);
-    if (local_port == port && inode && *inode != 0) inodes.push_back(*inode);
+    if (local_port == port && reaches_loopback(local.substr(0, colon)) && inode && *inode != 0)
+      inodes.push_back(*inode);
   }
   return inodes;
 }

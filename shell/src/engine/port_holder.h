@@ -1,5 +1,7 @@
-// Who holds a TCP port: the listening socket from /proc/net/tcp and tcp6, its owner through
-// the /proc/<pid>/fd socket links, the owner's image name from /proc/<pid>/comm.
+// Who holds a TCP port of 127.0.0.1: the listening sockets from /proc/net/tcp and tcp6 that
+// take connections to 127.0.0.1, their owners through the /proc/<pid>/fd socket links, an
+// owner's image name from /proc/<pid>/comm. A listener on another address (::1 among them)
+// is never counted: it is neither the engine's socket nor in its way.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,8 @@
 
 namespace orvia {
 
-// Socket inodes of the listeners on `port` in one /proc/net/tcp or tcp6 table (any address).
+// Socket inodes of the listeners on `port` in one /proc/net/tcp or tcp6 table whose address
+// takes connections to 127.0.0.1 (127.0.0.1, 0.0.0.0, :: or ::ffff:127.0.0.1).
 std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::uint16_t port);
 
 // The process that holds a listening socket on `port` (the lowest pid when several do).

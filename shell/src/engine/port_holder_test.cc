@@ -23,12 +23,40 @@ constexpr std::string_view kTcp6 =
     "   0: 00000000000000000000000000000000:1EC6 00000000000000000000000000000000:0000 0A "
     "00000000:00000000 00:00000000 00000000  1000        0 44444 1 0000000000000000 100 0 0 10 0\n";
 
+// A listener row of /proc/net/tcp or tcp6 on port 7878 with the local address `address`.
+std::string listener_row(std::string_view address, int inode) {
+  return "   0: " + std::string(address) + ":1EC6 " + std::string(address.size(), '0') +
+         ":0000 0A 00000000:00000000 00:00000000 00000000  1000        0 " + std::to_string(inode) +
+         " 1 0000000000000000 100 0 0 10 0\n";
+}
+
 TEST(ListeningSocketInodes, TakesOnlyListenersOnThePort) {
   EXPECT_EQ(listening_socket_inodes(kTcp, 7878), std::vector<std::uint64_t>{33333});
   EXPECT_EQ(listening_socket_inodes(kTcp6, 7878), std::vector<std::uint64_t>{44444});
   EXPECT_EQ(listening_socket_inodes(kTcp, 3306), std::vector<std::uint64_t>{11111});
   EXPECT_TRUE(listening_socket_inodes(kTcp, 80).empty());
   EXPECT_TRUE(listening_socket_inodes("header only\n", 7878).empty());
+}
+
+TEST(ListeningSocketInodes, TakesOnlyAddressesThatServe127001) {
+  const struct {
+    std::string_view address;
+    bool counted;
+  } cases[] = {
+      {"0100007F", true},                           // 127.0.0.1
+      {"00000000", true},                           // 0.0.0.0
+      {"00000000000000000000000000000000", true},   // ::
+      {"0000000000000000FFFF00000100007F", true},   // ::ffff:127.0.0.1
+      {"0000000000000000ffff00000100007f", true},   // the same, in small letters
+      {"00000000000000000000000001000000", false},  // ::1
+      {"0200007F", false},                          // 127.0.0.2
+      {"0100A8C0", false},                          // 192.168.0.1
+      {"0000000000000000FFFF00000200007F", false},  // ::ffff:127.0.0.2
+  };
+  for (const auto& c : cases) {
+    const std::string table = "header\n" + listener_row(c.address, 55555);
+    EXPECT_EQ(listening_socket_inodes(table, 7878).size(), c.counted ? 1u : 0u) << c.address;
+  }
 }
 
 class FakeProc : public ::testing::Test {
@@ -98,6 +126,16 @@ TEST_F(FakeProc, ThePortIsOursOnlyWhenEveryListenerIsHeldByTheEngineOrItsDescend
   stat(7, 1);
   EXPECT_FALSE(port_held_only_by(root_, 7878, 100)) << "someone else shares a listener";
   EXPECT_FALSE(port_held_only_by(root_, 9999, 100)) << "nothing listens";
+}
+
+TEST_F(FakeProc, AListenerOnIpv6LoopbackIsNeitherOursNorInTheWay) {
+  write("net/tcp", kTcp);
+  write("net/tcp6", "header\n" + listener_row("00000000000000000000000001000000", 66666));
+  write("100/stat", "100 (orvia) S 1 1 1 0\n");
+  process(100, "orvia-x86_64-un", {"socket:[33333]"});
+  process(7, "python3", {"socket:[66666]"});
+  EXPECT_TRUE(port_held_only_by(root_, 7878, 100));
+  EXPECT_EQ(find_port_holder(root_, 7878), 100u);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct Case {
 TEST(CheckInvocation, PackagedGrants) {
   const Case cases[] = {
       {"update_pref_get", "main", false, kEnginePage, true},
-      {"update_pref_get", "main", false, "http://localhost:7878/?desktop=1&v=0.3.4", true},
+      {"update_pref_get", "main", false, "http://localhost:7878/?desktop=1&v=0.3.4", false},
       {"update_pref_get", "main", false, "http://127.0.0.1:7878/settings", true},
       {"update_pref_get", "main", true, kOwnPage, true},
       {"update_pref_get", "main", false, "http://127.0.0.1:7879/", false},

@@ -73,14 +73,13 @@ TEST(PackagedPermissionTables, ResolvedGrantCounts) {
   EXPECT_EQ(keys_granted_to(grants, "wbutton"), 96u);
   std::size_t shared = 0;
   for (const auto& [key, entries] : grants.allowed) {
-    ASSERT_TRUE(entries.size() == 5 || entries.size() == 10) << key;
-    if (entries.size() == 10) ++shared;
-    for (std::size_t i = 0; i < entries.size(); i += 5) {
+    // Only the engine's own address: "localhost" may name another listener (::1).
+    ASSERT_TRUE(entries.size() == 3 || entries.size() == 6) << key;
+    if (entries.size() == 6) ++shared;
+    for (std::size_t i = 0; i < entries.size(); i += 3) {
       EXPECT_FALSE(entries[i].remote) << key << ": the local context comes first";
       EXPECT_EQ(entries[i + 1].remote->text(), "http://127.0.0.1:7878/") << key;
       EXPECT_EQ(entries[i + 2].remote->text(), "http://127.0.0.1:7878/*") << key;
-      EXPECT_EQ(entries[i + 3].remote->text(), "http://localhost:7878/") << key;
-      EXPECT_EQ(entries[i + 4].remote->text(), "http://localhost:7878/*") << key;
     }
   }
   EXPECT_EQ(shared, 92u) << "the core default commands are granted to both groups";
@@ -88,11 +87,11 @@ TEST(PackagedPermissionTables, ResolvedGrantCounts) {
        {"plugin:app|version", "plugin:app|toolkit_version", "plugin:event|listen",
         "plugin:webview|internal_toggle_devtools", "plugin:window|internal_toggle_maximize",
         "plugin:resources|close", "plugin:tray|set_visible", "plugin:menu|popup"})
-    EXPECT_EQ(grants.allowed.find(key)->second.size(), 10u) << key;
+    EXPECT_EQ(grants.allowed.find(key)->second.size(), 6u) << key;
   for (std::string_view key : {"restart_app", "plugin:log|log", "plugin:process|exit",
                                "plugin:shell|execute", "plugin:updater|download_and_install",
                                "plugin:window|close", "plugin:window|start_dragging"})
-    EXPECT_EQ(grants.allowed.find(key)->second.size(), 5u) << key;
+    EXPECT_EQ(grants.allowed.find(key)->second.size(), 3u) << key;
   for (std::string_view key : {"plugin:shell|open", "plugin:app|app_hide", "plugin:window|create",
                                "plugin:global-shortcut|register", "plugin:webview|print"})
     EXPECT_FALSE(grants.allowed.contains(key)) << key;

@@ -18,9 +18,9 @@
 namespace orvia::platform {
 namespace {
 
-// The origins whose pages may show notifications: the program's own and the engine's.
-constexpr std::array<const char*, 3> kTrustedOrigins = {"orvia://app", "http://127.0.0.1:7878",
-                                                        "http://localhost:7878"};
+// The origins whose pages may show notifications: the program's own and the engine's (only
+// at 127.0.0.1: "localhost" may lead to another listener on ::1).
+constexpr std::array<const char*, 2> kTrustedOrigins = {"orvia://app", "http://127.0.0.1:7878"};
 
 ShellLoadedPage shell_loaded = nullptr;
 

@@ -2,10 +2,12 @@
 
 import os
 import shutil
+import socket
 import tempfile
+import threading
 import unittest
 
-from bridge_pages import reports, routes_file
+from bridge_pages import reports, routes_file, wait_report
 from orvia_harness import (ShellRun, StubProcess, install_stub, raw_requests, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
@@ -127,6 +129,45 @@ class ForeignListener(SupervisorTest):
         # asks for a page there.
         pages = [r for r in raw_requests(self.holder.record_dir) if r.startswith((b"GET / ", b"GET /?"))]
         self.assertEqual(pages, [])
+
+
+class Ipv6LoopbackListener(SupervisorTest):
+    """Something else listening on [::1]:7878 is not our engine's socket and not in its way."""
+
+    def setUp(self):
+        super().setUp()
+        self.listener = socket.socket(socket.AF_INET6, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("::1", 7878))
+        self.listener.listen(8)
+        self.connections = []
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.connections.append(connection)
+
+    def tearDown(self):
+        self.listener.close()
+        super().tearDown()
+
+    def test_neither_stops_our_engine_nor_reaches_the_bridge(self):
+        # The engine's page tries to go there: by name and by address.
+        routes = routes_file({"/": "(async () => { location.href = 'http://localhost:7878/'; await pause(1000);"
+                                   " location.href = 'http://[::1]:7878/'; await pause(1000);"
+                                   " await report('stayed', location.href); })();"})
+        run = self.start_shell(env={"STUB_ROUTES": routes})
+        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}", timeout=40)
+        self.assertEqual(wait_report(run.record_dir, "stayed"), SHELL_PAGE)
+        self.assertEqual([r for r in run.engine_requests() if r.startswith(b"POST /api/shutdown")], [])
+        self.assertEqual(len(run.engine_starts()), 1)
+        self.assertEqual(len(run.live_engines()), 1)
+        self.assertFalse(any("not by the engine orvia started" in m for _, m in run.records()))
+        self.assertEqual(self.connections, [])
 
 
 class BootTimesOut(SupervisorTest):

@@ -1,11 +1,12 @@
 """The command bridge of the real program: a page served by the stub engine at the shell
 page address invokes commands and posts the answers back to the stub."""
 
+import json
 import os
 import unittest
 import uuid
 
-from bridge_pages import SecondServer, free_port, reports, routes_file, secret_tool, wait_report
+from bridge_pages import SecondServer, free_port, page, reports, routes_file, secret_tool, wait_report
 from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
 
 KEY = "it-" + uuid.uuid4().hex[:12]
@@ -45,8 +46,9 @@ TOP_PAGE = r"""
   results.events = got.map((event) => [event.event, event.payload]);
   await report('top', results);
 
+  // A frame of another origin (an inline document's is opaque).
   const frame = document.createElement('iframe');
-  frame.src = 'http://localhost:7878/frame.html';
+  frame.src = 'data:text/html;charset=utf-8,' + encodeURIComponent(%(frame_page)s);
   document.body.appendChild(frame);
   const sandboxed = document.createElement('iframe');
   sandboxed.setAttribute('sandbox', 'allow-scripts');
@@ -86,9 +88,9 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         install_stub(cls.run_.binaries)
         other_port = free_port()
         key = repr(KEY)
+        frame_page = json.dumps(page(FRAME_PAGE % {"key": key, "name": "'iframe'"})).replace("</", "<\\/")
         routes = routes_file({
-            "/": TOP_PAGE % {"key": key, "other_port": other_port},
-            "/frame.html": FRAME_PAGE % {"key": key, "name": "'iframe'"},
+            "/": TOP_PAGE % {"key": key, "other_port": other_port, "frame_page": frame_page},
             "/sandboxed.html": FRAME_PAGE % {"key": key, "name": "'sandboxed'"},
             "/other.html": "(async () => { await report('other_port', {}); })();",
         })
