@@ -17,6 +17,9 @@ constexpr std::string_view kScriptHead = R"JS((function () {
   var secret = )JS";
 
 constexpr std::string_view kScriptTail = R"JS(;
+  // A document that a page opened from its own memory (an object URL, shown in a document
+  // window that shares the page's scripts) gets no bridge.
+  if (window.location.protocol === 'blob:') return;
   var handlers = window.webkit && window.webkit.messageHandlers;
   var channel = handlers && handlers.orvia;
   if (!channel || Object.prototype.hasOwnProperty.call(window, '__ORVIA_SHELL__')) return;

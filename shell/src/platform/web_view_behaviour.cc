@@ -11,6 +11,7 @@
 #include "bridge/bridge_script.h"
 #include "log/log.h"
 #include "permissions/acl_checker.h"
+#include "platform/document_window.h"
 #include "platform/download_names.h"
 #include "platform/owned.h"
 #include "platform/shell_bridge.h"
@@ -38,13 +39,6 @@ bool trusted_origin(std::string_view uri) {
   return false;
 }
 
-void open_in_browser(const char* uri) {
-  GErrorHolder error;
-  if (!g_app_info_launch_default_for_uri(uri, nullptr, error.out()))
-    log::warn(std::string("cannot open a link in the browser: ") +
-              (error ? error.get()->message : "unknown error"));
-}
-
 constexpr const char* kCommittedKey = "orvia-committed-address";
 constexpr const char* kShellLoadKey = "orvia-shell-load";
 
@@ -57,10 +51,10 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   g_object_set_data(G_OBJECT(view), kShellLoadKey, nullptr);
 }
 
-// Window main stays on its page: a document its page brings in (a script setting location,
-// a form, a redirect) from a foreign origin goes to the browser instead, like a link click.
-// The shell's own loads, the window's first page and the program's and the engine's pages
-// pass.
+// Window main stays on its page, also where the navigation action did not show the end of
+// the road (a redirect): a document of another origin that still arrives goes to the browser
+// instead. The shell's own loads, the window's first page and the program's and the
+// engine's pages pass.
 bool keeps_main_on_its_page(WebKitWebView* view, WebKitResponsePolicyDecision* decision) {
   if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return false;
   if (view_label(view) != "main" || g_object_get_data(G_OBJECT(view), kShellLoadKey)) return false;
@@ -76,40 +70,39 @@ bool keeps_main_on_its_page(WebKitWebView* view, WebKitResponsePolicyDecision* d
   return true;
 }
 
-const char* request_uri(WebKitNavigationAction* action) {
-  return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-}
-
-// New windows never open inside the program; web addresses go to the browser.
+// New windows never open inside the program; web addresses go to the browser. A navigation
+// to another site is decided here, before its request leaves: a form post never reaches it.
 gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
     return keeps_main_on_its_page(view, WEBKIT_RESPONSE_POLICY_DECISION(decision));
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = request_uri(action);
-  if (!uri) return FALSE;
-  if (is_shell_navigation(view, uri)) g_object_set_data(G_OBJECT(view), kShellLoadKey, view);
+  const NavigationAction read = read_navigation_action(action);
+  if (read.address.empty()) return FALSE;
+  if (is_shell_navigation(view, read.address)) {
+    g_object_set_data(G_OBJECT(view), kShellLoadKey, view);
+    return FALSE;
+  }
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    if (is_web_address(uri)) open_in_browser(uri);
+    if (is_web_address(read.address)) open_in_browser(std::string(read.address));
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  // A link that leads away from the program's and the engine's pages opens in the browser.
-  const bool link =
-      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
-  if (link && is_web_address(uri) && !trusted_origin(uri)) {
-    open_in_browser(uri);
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-  }
-  return FALSE;
+  const NavigationVerdict verdict = main_window_navigation(read);
+  if (verdict == NavigationVerdict::Allow) return FALSE;
+  if (verdict == NavigationVerdict::ToBrowser) open_in_browser(std::string(read.address));
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
-// window.open: the address goes to the browser; no web view is made for it.
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
-  const char* uri = request_uri(action);
-  if (uri && is_web_address(uri)) open_in_browser(uri);
+// window.open: a document of the program's or the engine's page opens in a window of its
+// own; a web address goes to the browser; nothing else opens.
+GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer) {
+  const NavigationAction read = read_navigation_action(action);
+  if (opens_document_window(view_label(view), read.address, engine_confirmed()))
+    return open_document_window(view);
+  if (is_web_address(read.address)) open_in_browser(std::string(read.address));
   return nullptr;
 }
 
@@ -187,6 +180,24 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) 
 }
 
 }  // namespace
+
+void open_in_browser(const std::string& address) {
+  GErrorHolder error;
+  if (!g_app_info_launch_default_for_uri(address.c_str(), nullptr, error.out()))
+    log::warn(std::string("cannot open a link in the browser: ") +
+              (error ? error.get()->message : "unknown error"));
+}
+
+NavigationAction read_navigation_action(WebKitNavigationAction* action) {
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* address = webkit_uri_request_get_uri(request);
+  const char* method = webkit_uri_request_get_http_method(request);
+  return {
+      address ? address : "",
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+          webkit_navigation_action_is_user_gesture(action),
+      !method || g_ascii_strcasecmp(method, "GET") == 0};
+}
 
 void install_web_context_behaviour(WebKitWebContext* context) {
   g_signal_connect(context, "initialize-notification-permissions",

@@ -83,3 +83,44 @@ class SecondServer:
 
 def secret_tool(*args):
     return subprocess.run(["secret-tool", *args], capture_output=True, text=True)
+
+
+FAKE_BROWSER_ENTRY = """[Desktop Entry]
+Type=Application
+Name=Test Browser
+Exec={program} %u
+MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;text/plain;
+"""
+
+
+def install_fake_browser(run):
+    """Makes a stand-in the desktop's browser and default application of the run: it writes
+    each address it is given as a line of the file it returns, whose lines opened() reads.
+    Its download folder is run.root/downloads."""
+    config = os.path.join(run.root, "config")
+    opened = os.path.join(run.root, "opened.txt")
+    applications = os.path.join(run.data_home, "applications")
+    os.makedirs(applications)
+    os.makedirs(config)
+    browser = os.path.join(run.root, "fake-browser")
+    with open(browser, "w") as f:
+        f.write(f'#!/bin/sh\necho "$1" >> {opened}\n')
+    os.chmod(browser, 0o755)
+    with open(os.path.join(applications, "orvia-test-browser.desktop"), "w") as f:
+        f.write(FAKE_BROWSER_ENTRY.format(program=browser))
+    with open(os.path.join(config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\n" + "".join(
+            f"{kind}=orvia-test-browser.desktop\n" for kind in
+            ("x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file", "text/plain")))
+    with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
+        f.write(f'XDG_DOWNLOAD_DIR="{os.path.join(run.root, "downloads")}"\n')
+    run.env.update(XDG_CONFIG_HOME=config)
+    return opened
+
+
+def opened(path):
+    """The addresses the fake browser was given, in order."""
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return f.read().split()

@@ -7,7 +7,7 @@ import unittest
 import uuid
 
 from bridge_pages import SecondServer, free_port, page, reports, routes_file, secret_tool, wait_report
-from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
+from orvia_harness import ShellRun, install_stub, raw_requests, require_free_engine_port, require_no_bundled_executables
 
 KEY = "it-" + uuid.uuid4().hex[:12]
 
@@ -55,7 +55,18 @@ TOP_PAGE = r"""
   sandboxed.src = '/sandboxed.html';
   document.body.appendChild(sandboxed);
   await pause(2500);
-  // Main stays on its page: another origin goes to the browser, not into the window.
+  // Main stays on its page, and nothing is sent to another site: neither a form post ...
+  const form = document.createElement('form');
+  form.method = 'post';
+  form.action = 'http://127.0.0.1:' + %(other_port)s + '/collect';
+  const field = document.createElement('input');
+  field.name = 'taken';
+  field.value = 'from the page';
+  form.appendChild(field);
+  document.body.appendChild(form);
+  form.submit();
+  await pause(1500);
+  // ... nor a script's navigation.
   location.href = 'http://127.0.0.1:' + %(other_port)s + '/other.html';
   await pause(1500);
   await report('stayed', { address: location.href, version: await call('plugin:app|version') });
@@ -170,6 +181,7 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         self.assertEqual(stayed, {"address": "http://127.0.0.1:7878/?desktop=1&v=0.3.4",
                                   "version": {"ok": True, "value": "0.3.4"}})
         self.assertNotIn("other_port", [name for name, _ in reports(self.run_.record_dir)])
+        self.assertEqual(raw_requests(self.other.record_dir), [])
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import os
 import subprocess
 import unittest
 
-from bridge_pages import routes_file, wait_report
+from bridge_pages import install_fake_browser, opened, routes_file, wait_report
 from orvia_harness import (ORVIA_CHECK_PAGES_BIN, ShellRun, install_stub, read_jsonl, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
@@ -110,14 +110,6 @@ quarter('div', '50vw', '50vh', 'rgb(200,200,0)').onclick = async () => {
 };
 """
 
-FAKE_BROWSER_ENTRY = """[Desktop Entry]
-Type=Application
-Name=Test Browser
-Exec={program} %u
-MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/file;text/plain;
-"""
-
-
 class WebViewHostBehaviour(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -126,25 +118,9 @@ class WebViewHostBehaviour(unittest.TestCase):
         cls.run_ = run = ShellRun()
         install_stub(run.binaries)
         root = run.root
-        config = os.path.join(root, "config")
         cls.downloads = os.path.join(root, "downloads")
-        cls.opened = os.path.join(root, "opened.txt")
-        applications = os.path.join(run.data_home, "applications")
-        os.makedirs(applications)
-        os.makedirs(config)
-        browser = os.path.join(root, "fake-browser")
-        with open(browser, "w") as f:
-            f.write(f'#!/bin/sh\necho "$1" >> {cls.opened}\n')
-        os.chmod(browser, 0o755)
-        with open(os.path.join(applications, "orvia-test-browser.desktop"), "w") as f:
-            f.write(FAKE_BROWSER_ENTRY.format(program=browser))
-        with open(os.path.join(config, "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\n" + "".join(
-                f"{kind}=orvia-test-browser.desktop\n" for kind in
-                ("x-scheme-handler/http", "x-scheme-handler/https", "x-scheme-handler/file", "text/plain")))
-        with open(os.path.join(config, "user-dirs.dirs"), "w") as f:
-            f.write(f'XDG_DOWNLOAD_DIR="{cls.downloads}"\n')
-        run.env.update(XDG_CONFIG_HOME=config, STUB_ROUTES=routes_file({"/": HOST_PAGE}))
+        cls.opened = install_fake_browser(run)
+        run.env.update(STUB_ROUTES=routes_file({"/": HOST_PAGE}))
         # The desktop's notification service, played by a stand-in on the session bus.
         cls.notifications = os.path.join(root, "notifications.jsonl")
         cls.notification_service = subprocess.Popen(
@@ -169,10 +145,7 @@ class WebViewHostBehaviour(unittest.TestCase):
 
     @classmethod
     def opened_addresses(cls):
-        if not os.path.exists(cls.opened):
-            return []
-        with open(cls.opened) as f:
-            return f.read().split()
+        return opened(cls.opened)
 
     def test_web_links_and_new_windows_open_in_the_browser(self):
         self.assertEqual(sorted(self.opened_addresses()), ["https://example.com/from-window-open",
