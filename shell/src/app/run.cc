@@ -16,6 +16,7 @@
 #include "app/tray_events.h"
 #include "bridge/command_bridge.h"
 #include "core/fatal.h"
+#include "engine/web_process_recovery.h"
 #include "permissions/permission_tables.h"
 #include "platform/capture_facilities.h"
 #include "platform/child_process.h"
@@ -90,7 +91,10 @@ struct Runtime {
                   {std::string(kUpdateTokenVariable)}),
         windows([this](std::string_view label,
                        WindowEvent event) { return on_window_event(app, label, event); },
-                [this] { loop.quit(0); }),
+                [this] { loop.quit(0); },
+                [this](std::string_view label, std::string_view reason) {
+                  recovery.terminated(label, reason);
+                }),
         app{
             .context = context,
             .paths = paths,
@@ -109,7 +113,14 @@ struct Runtime {
                    std::shared_ptr<EngineOutput> output) {
                   std::thread(pump_sidecar_output, std::move(events), std::move(output)).detach();
                 },
-        } {}
+        },
+        recovery(windows, clock,
+                 {platform::app_page_url(context.main_window.url),
+                  shell_page_address(context.identity.version)},
+                 [this] {
+                   const auto trust = app.state.get<EngineTrust>();
+                   return trust && trust->confirmed();
+                 }) {}
 
   platform::EventLoop loop;  // initialises GTK, so it comes first
   const config::AppContext context;
@@ -121,6 +132,7 @@ struct Runtime {
   platform::IndicatorTrayHost tray;
   platform::GtkWindowHost windows;
   Application app;
+  WebProcessRecovery recovery;
 };
 
 // Asks for the restart; once the answer has reached the page the program ends like "Quit

@@ -25,17 +25,39 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   return context->host->handle_close(context->label) ? TRUE : FALSE;
 }
 
+std::string_view termination_reason(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "exceeded its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "was ended by the program";
+  }
+  return "ended";
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                               gpointer data) {
+  auto* context = static_cast<GtkWindowHost::SignalContext*>(data);
+  context->host->handle_web_process_gone(context->label, termination_reason(reason));
+}
+
 }  // namespace
 
 std::string app_page_url(std::string_view page) {
   return std::string(kAppScheme) + "://" + kAppHost + "/" + std::string(page);
 }
 
-GtkWindowHost::GtkWindowHost(EventHandler on_event, std::function<void()> on_last_window_gone)
-    : on_event_(std::move(on_event)), on_last_window_gone_(std::move(on_last_window_gone)) {}
+GtkWindowHost::GtkWindowHost(EventHandler on_event, std::function<void()> on_last_window_gone,
+                             WebProcessHandler on_web_process_gone)
+    : on_event_(std::move(on_event)),
+      on_last_window_gone_(std::move(on_last_window_gone)),
+      on_web_process_gone_(std::move(on_web_process_gone)) {}
 
 GtkWindowHost::~GtkWindowHost() {
   for (auto& [label, window] : windows_) {
+    g_signal_handlers_disconnect_by_data(window.view, contexts_[label]);
     g_signal_handlers_disconnect_by_data(window.window, contexts_[label]);
     gtk_widget_destroy(window.window);
   }
@@ -92,6 +114,7 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
                      c->host->handle_destroyed(c->label);
                    }),
                    context);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), context);
 
   attach_web_view(view, config.label);
   if (software_gl())
@@ -111,6 +134,10 @@ void GtkWindowHost::handle_destroyed(const std::string& label) {
   windows_.erase(label);
   // The context stays until the host goes: GTK may still hold the handler's data.
   if (windows_.empty() && on_last_window_gone_) on_last_window_gone_();
+}
+
+void GtkWindowHost::handle_web_process_gone(const std::string& label, std::string_view reason) {
+  if (on_web_process_gone_) on_web_process_gone_(label, reason);
 }
 
 GtkWindowHost::Window* GtkWindowHost::find(std::string_view label) {

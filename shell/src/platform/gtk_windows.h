@@ -19,8 +19,11 @@ class GtkWindowHost final : public WindowHost {
  public:
   // Returns true when a close request must be prevented.
   using EventHandler = std::function<bool(std::string_view label, WindowEvent event)>;
+  // The web process of a window's page has ended; `reason` says how ("crashed", …).
+  using WebProcessHandler = std::function<void(std::string_view label, std::string_view reason)>;
 
-  GtkWindowHost(EventHandler on_event, std::function<void()> on_last_window_gone);
+  GtkWindowHost(EventHandler on_event, std::function<void()> on_last_window_gone,
+                WebProcessHandler on_web_process_gone);
   ~GtkWindowHost() override;
   GtkWindowHost(const GtkWindowHost&) = delete;
   GtkWindowHost& operator=(const GtkWindowHost&) = delete;
@@ -37,6 +40,7 @@ class GtkWindowHost final : public WindowHost {
   // Entry points of the windows' GTK signals.
   bool handle_close(const std::string& label);
   void handle_destroyed(const std::string& label);
+  void handle_web_process_gone(const std::string& label, std::string_view reason);
   struct SignalContext;
 
  private:
@@ -49,6 +53,7 @@ class GtkWindowHost final : public WindowHost {
 
   EventHandler on_event_;
   std::function<void()> on_last_window_gone_;
+  WebProcessHandler on_web_process_gone_;
   std::map<std::string, Window, std::less<>> windows_;
   std::map<std::string, SignalContext*, std::less<>> contexts_;
 };

@@ -1,0 +1,65 @@
+"""A web process of window main that dies (a renderer fault, out of memory) is noticed: the
+page is loaded again once, and a second death within a minute shows the boot-error page."""
+
+import os
+import signal
+import unittest
+
+from orvia_harness import (ShellRun, children, install_stub, require_free_engine_port, require_no_bundled_executables,
+                           wait_until)
+
+SHELL_PAGE = "http://127.0.0.1:7878/?desktop=1&v=0.3.4"
+BOOT_PAGE_BACKGROUND = (11, 13, 16)
+
+
+def web_processes(pid):
+    """The program's web content processes (their /proc comm is cut to 15 bytes)."""
+    found = []
+    for child, state in children(pid):
+        try:
+            with open(f"/proc/{child}/comm") as f:
+                if f.read().strip() == "WebKitWebProces" and state != "Z":
+                    found.append(child)
+        except OSError:
+            pass
+    return found
+
+
+class AWebProcessThatDies(unittest.TestCase):
+    def setUp(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        self.run_ = ShellRun()
+        self.addCleanup(self.run_.close)
+        install_stub(self.run_.binaries)
+        self.run_.start()
+        self.window = self.run_.main_window()
+        self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878", timeout=40)
+
+    def shell_page_requests(self):
+        return sum(1 for raw in self.run_.engine_requests() if raw.startswith(b"GET /?desktop=1&v=0.3.4 "))
+
+    def kill_web_processes(self):
+        processes = wait_until(lambda: web_processes(self.run_.process.pid), 10, "a web process")
+        for pid in processes:
+            os.kill(pid, signal.SIGKILL)
+
+    def test_is_reloaded_once_then_the_boot_error_page_names_the_crash(self):
+        served = self.shell_page_requests()
+        self.kill_web_processes()
+        self.run_.wait_record("WARN", f"web process of window main crashed; reloading {SHELL_PAGE}")
+        wait_until(lambda: self.shell_page_requests() == served + 1, 20, "the page to load again")
+
+        self.kill_web_processes()
+        self.run_.wait_record("WARN", "web process of window main crashed again within a minute; "
+                                      "showing the boot-error page")
+        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, 20, "the boot-error page")
+        self.assertEqual(self.shell_page_requests(), served + 1)
+        self.assertIsNone(self.run_.process.poll())
+        self.assertEqual(len(self.run_.live_engines()), 1)
+        warnings = [m for level, m in self.run_.records() if level == "WARN" and m.startswith("web process of window")]
+        self.assertEqual(len(warnings), 2)
+
+
+if __name__ == "__main__":
+    unittest.main()
