@@ -33,6 +33,30 @@ test('the compact menu switches chats and starts a new one', async ({ page }) =>
   await expect(today).toContainText(`· ${before + 1}`);
 });
 
+for (const width of [821, 800]) {
+  test(`at ${width} px the report preview keeps its close button in view`, async ({ page }) => {
+    await page.setViewportSize({ width: 1400, height: 900 });
+    await page.goto('/?demo');
+    await page
+      .getByRole('region', { name: 'Workspaces and chats' })
+      .getByRole('button', { name: /^Fit-Gap/ })
+      .click();
+    const preview = page.locator('.chat-side-preview .html-preview');
+    const close = preview.getByRole('button', { name: 'Close preview' });
+    await expect(close).toBeVisible();
+    await page.setViewportSize({ width, height: 700 });
+    await expect
+      .poll(async () => {
+        const panel = (await preview.boundingBox())!;
+        const button = (await close.boundingBox())!;
+        return button.x >= panel.x && button.x + button.width <= Math.min(panel.x + panel.width, width);
+      })
+      .toBe(true);
+    await close.click();
+    await expect(preview).toHaveCount(0);
+  });
+}
+
 /** The document and the main area are no wider than the window, once the view has laid out. */
 async function expectNoSidewaysScroll(page: Page, view: string) {
   await expect
