@@ -69,6 +69,7 @@ bench: setup build-web
 	cd web && node scripts/debug-console-bench.mjs
 	cd web && node scripts/demo-start-bench.mjs
 	cd web && node scripts/markdown-bench.mjs
+	cd web && node scripts/fold-bench.mjs
 	cd web && npx vitest bench --run src/chat
 	cd web && npx vitest bench --run src/settings
 	cd web && npx vitest bench --run src/fakeBridge

@@ -17,9 +17,12 @@ function parseSSEFrame(text: string): ChatEvent | undefined {
   } catch {
     return undefined;
   }
-  // Only a record carries fields; other JSON values give the bare event.
-  const fields = data !== null && typeof data === 'object' && !Array.isArray(data) ? data : {};
-  return { kind: event, ...fields } as ChatEvent;
+  // Only a record carries fields; other JSON values give the bare event. The record is fresh from
+  // the parse, so it takes the event name itself unless it has its own `kind`.
+  if (data === null || typeof data !== 'object' || Array.isArray(data)) return { kind: event } as ChatEvent;
+  const record = data as Record<string, unknown>;
+  if (!Object.hasOwn(record, 'kind')) record.kind = event;
+  return record as unknown as ChatEvent;
 }
 
 /**

@@ -30,6 +30,24 @@ describe('frame reading', () => {
       ['event:  x \nevent:y\ndata:   "v"  \n\n'],
       [{ event: 'y', data: 'v' }],
     ],
+    [
+      'white space of any kind is trimmed off names and data',
+      ['event:\u00a0x\t\ndata:\u00a0{"a":1}\u2028\n\n', 'event: y\ndata: 1 \n\n', 'data:7\n\n', 'data: \n\n'],
+      [
+        { event: 'x', data: { a: 1 } },
+        { event: 'y', data: 1 },
+        { event: 'message', data: 7 },
+      ],
+    ],
+    [
+      'a frame end split between chunks, and frames after a long one',
+      ['data: 1\n', '\ndata: "', 'x'.repeat(5000), '"\n\n', 'data: 3\n\n'],
+      [
+        { event: 'message', data: 1 },
+        { event: 'message', data: 'x'.repeat(5000) },
+        { event: 'message', data: 3 },
+      ],
+    ],
     ['data that is not JSON is skipped', ['data: nope\n\ndata: true\n\n'], [{ event: 'message', data: true }]],
     ['an unterminated tail is dropped', ['data: 1\n\ndata: 2\n'], [{ event: 'message', data: 1 }]],
     ['carriage-return framing gives no events', ['event: a\r\ndata: 1\r\n\r\n'], []],

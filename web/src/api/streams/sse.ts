@@ -36,14 +36,16 @@ export async function readFrames(
         finished = true;
         return;
       }
+      // Frames are cut out where they lie; the buffer keeps only what follows the last one, and
+      // text already searched is not searched again.
+      const searched = Math.max(0, buffer.length - (FRAME_END.length - 1));
       buffer += decoder.decode(value, { stream: true });
-      let end = buffer.indexOf(FRAME_END);
-      while (end >= 0) {
-        const frame = buffer.slice(0, end);
-        buffer = buffer.slice(end + FRAME_END.length);
-        onFrame(frame);
-        end = buffer.indexOf(FRAME_END);
+      let start = 0;
+      for (let end = buffer.indexOf(FRAME_END, searched); end >= 0; end = buffer.indexOf(FRAME_END, start)) {
+        onFrame(buffer.slice(start, end));
+        start = end + FRAME_END.length;
       }
+      if (start > 0) buffer = buffer.slice(start);
     }
   } finally {
     signal?.removeEventListener('abort', cancel);
@@ -55,11 +57,24 @@ export async function readFrames(
 export function frameFields(text: string): { event: string; dataLines: string[] } {
   let event = 'message';
   const dataLines: string[] = [];
-  for (const line of text.split('\n')) {
-    if (line.startsWith('event:')) event = line.slice('event:'.length).trim();
-    else if (line.startsWith('data:')) dataLines.push(line.slice('data:'.length).trim());
+  // Line by line in place, without splitting the frame into an array of lines first.
+  for (let line = 0; line <= text.length;) {
+    let end = text.indexOf('\n', line);
+    if (end < 0) end = text.length;
+    if (text.startsWith('event:', line)) event = trimmed(text, line + 'event:'.length, end);
+    else if (text.startsWith('data:', line)) dataLines.push(trimmed(text, line + 'data:'.length, end));
+    line = end + 1;
   }
   return { event, dataLines };
+}
+
+/** `text.slice(start, end).trim()`, without the second copy in the usual case of one leading blank. */
+function trimmed(text: string, start: number, end: number): string {
+  const from = text.charCodeAt(start) === 0x20 ? start + 1 : start;
+  // White space is at most U+0020 or at least U+00A0; anything between needs no trimming.
+  const bare = (code: number) => code > 0x20 && code < 0xa0;
+  if (from < end && bare(text.charCodeAt(from)) && bare(text.charCodeAt(end - 1))) return text.slice(from, end);
+  return text.slice(start, end).trim();
 }
 
 function parseJSON(text: string): { ok: true; value: unknown } | { ok: false } {

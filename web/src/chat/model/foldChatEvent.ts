@@ -136,9 +136,30 @@ export function foldTurn(turn: ChatTurn, event: ChatEvent): ChatTurn {
   }
 }
 
+/**
+ * The turn after a burst of events, in order: the same as folding them one by one, with the text
+ * of consecutive `assistant` events joined first, so a burst copies the turn once per run of text.
+ */
+export function foldTurnEvents(turn: ChatTurn, events: readonly ChatEvent[]): ChatTurn {
+  let folded = turn;
+  let text = '';
+  for (const event of events) {
+    if (event.kind === 'assistant') {
+      text += event.text ?? '';
+      continue;
+    }
+    if (text !== '') folded = { ...folded, content: (folded.content ?? '') + text };
+    text = '';
+    folded = foldTurn(folded, event);
+  }
+  return text !== '' ? { ...folded, content: (folded.content ?? '') + text } : folded;
+}
+
 function budgetAnnouncement(dim: string | undefined, steps: number | undefined): string {
   return dim ? `${dim} budget exhausted — continue?` : `Step budget exhausted (${steps ?? 0}) — continue?`;
 }
+
+const NO_EFFECTS: FoldEffects = Object.freeze({});
 
 /** What an event does besides changing the turn. */
 export function chatEventEffects(event: ChatEvent, context: FoldContext): FoldEffects {
@@ -163,7 +184,7 @@ export function chatEventEffects(event: ChatEvent, context: FoldContext): FoldEf
     case 'error':
       return { announcement: REPLY_FAILED };
     default:
-      return {};
+      return NO_EFFECTS;
   }
 }
 

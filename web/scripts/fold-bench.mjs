@@ -1,0 +1,49 @@
+// A reply of 10,000 chat events through the send pipeline in Chromium (stream reader, fold into
+// the pending turn, the turn written into the chat tree, effects), beside a bare JSON.parse loop
+// over the same data lines, in 16 KiB chunks and one chunk per event, with no and with 500
+// earlier turns. Interleaved rounds; min / median / max and the ratio round by round.
+import { chromium } from '@playwright/test';
+import { preview } from 'vite';
+
+const ROUNDS = 21;
+const WARMUP = 5;
+
+const server = await preview({ preview: { host: '127.0.0.1', port: 4195, strictPort: false }, logLevel: 'silent' });
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
+});
+
+const stats = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return { min: s[0], median: s[Math.floor(s.length / 2)], max: s[s.length - 1] };
+};
+const fmt = ({ min, median, max }) => `${min.toFixed(2)} / ${median.toFixed(2)} / ${max.toFixed(2)}`;
+
+try {
+  const page = await browser.newPage();
+  await page.goto(`${server.resolvedUrls.local[0]}fold-bench.html`);
+  await page.waitForFunction(() => globalThis.__orviaFoldRound !== undefined);
+  console.log(`fold, Chromium, 10,000 events, ${ROUNDS} rounds after ${WARMUP} warm-up rounds (min / median / max):`);
+  for (const earlier of [0, 500]) {
+    const figures = {};
+    for (let i = 0; i < WARMUP + ROUNDS; i++) {
+      const round = await page.evaluate(([n, first]) => globalThis.__orviaFoldRound(n, first), [earlier, i % 2 === 0]);
+      if (i < WARMUP) continue;
+      for (const [name, { pipeline, bare }] of Object.entries(round)) {
+        figures[name] ??= { pipeline: [], bare: [], ratio: [] };
+        figures[name].pipeline.push(pipeline);
+        figures[name].bare.push(bare);
+        figures[name].ratio.push(pipeline / bare);
+      }
+    }
+    for (const [name, f] of Object.entries(figures)) {
+      console.log(
+        `fold, ${earlier} earlier turns, chunks=${name}: pipeline ${fmt(stats(f.pipeline))} ms | bare JSON.parse ${fmt(stats(f.bare))} ms | ratio ${fmt(stats(f.ratio))}`,
+      );
+    }
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
