@@ -182,7 +182,7 @@ describe('Markdown of a long reply', () => {
   const SECTION = [
     '## Step',
     '',
-    'A paragraph with **strong text\nover two lines** and `code`.',
+    `A paragraph with **strong text\nover two lines** and \`code\`. ${'More words of the step. '.repeat(30)}`,
     '- a list',
     '- of items',
     '',
@@ -199,7 +199,7 @@ describe('Markdown of a long reply', () => {
     '> > nested',
     '',
   ].join('\n');
-  const LONG = SECTION.repeat(Math.ceil((48 * 1024) / SECTION.length));
+  const LONG = SECTION.repeat(Math.ceil((52 * 1024) / SECTION.length));
   const segmentCount = (container: Element) => container.querySelectorAll('.md-segment').length;
 
   /** An observer the test drives: `reveal` tells it which observed elements came near the view. */
