@@ -44,6 +44,8 @@ test('alternating short and five-line questions: each question and its reply end
   for (let round = 1; round <= 6; round += 1) {
     const question = round % 2 === 0 ? lines.map((line) => `${line} (${round})`).join('\n') : `Short ${round}`;
     await composer(page).fill(question);
+    // The composer grows with a long question; the last turn stays in view above it.
+    if (round > 1) await expect.poll(() => gapBelow(page), { message: `typing ${round}` }).toBeLessThanOrEqual(2);
     await composer(page).press('Enter');
     await expect(page.getByRole('button', { name: 'Stop' })).toBeVisible();
     await expect.poll(() => gapBelow(page), { message: `while reply ${round} streams` }).toBeLessThanOrEqual(2);

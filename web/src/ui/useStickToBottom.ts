@@ -1,11 +1,13 @@
 // Keeps a scroll box at its bottom while it is pinned. The bottom moves not only when rows are
 // appended but also when rows lay out taller after they were drawn (size placeholders of rows out
-// of sight, images, fonts, streamed text), so a watch on the content's size follows it. Only the
-// user's own scroll away from the bottom unpins; a move caused by layout never does.
+// of sight, images, fonts, streamed text) and when the box itself gets shorter (a growing
+// composer, a smaller window), so a watch on both sizes follows it. Only the user's own scroll
+// away from the bottom unpins; a move caused by layout never does.
 import { useCallback, useEffect, useRef, type RefCallback, type UIEvent } from 'react';
 
 export interface StickToBottom {
-  /** The scroll box. While pinned it carries `data-pinned="true"`, so scroll anchoring can stay off. */
+  /** The scroll box, whose size is watched. While pinned it carries `data-pinned="true"`, so scroll
+   * anchoring can stay off. */
   scrollRef: RefCallback<HTMLElement>;
   /** The box's content, whose size is watched. */
   contentRef: RefCallback<HTMLElement>;
@@ -47,20 +49,21 @@ export function useStickToBottom(
     if (pinned.current) toBottom();
   }, [toBottom]);
 
-  const scrollRef = useCallback<RefCallback<HTMLElement>>((el) => {
-    box.current = el;
-    if (el) el.dataset.pinned = String(pinned.current);
-  }, []);
-
-  const contentRef = useCallback<RefCallback<HTMLElement>>(
+  const scrollRef = useCallback<RefCallback<HTMLElement>>(
     (el) => {
-      if (!el || typeof ResizeObserver === 'undefined') return;
-      const observer = new ResizeObserver(follow);
-      observer.observe(el);
-      return () => observer.disconnect();
+      box.current = el;
+      if (!el) return;
+      el.dataset.pinned = String(pinned.current);
+      const unwatch = watchSize(el, follow);
+      return () => {
+        unwatch();
+        if (box.current === el) box.current = null;
+      };
     },
     [follow],
   );
+
+  const contentRef = useCallback<RefCallback<HTMLElement>>((el) => (el ? watchSize(el, follow) : undefined), [follow]);
 
   const pin = useCallback(() => {
     setPinned(true);
@@ -74,4 +77,11 @@ export function useStickToBottom(
     follow,
     pin,
   };
+}
+
+function watchSize(el: HTMLElement, onResize: () => void): () => void {
+  if (typeof ResizeObserver === 'undefined') return () => {};
+  const observer = new ResizeObserver(onResize);
+  observer.observe(el);
+  return () => observer.disconnect();
 }
