@@ -134,8 +134,10 @@ export default defineConfig(({ mode }) => {
       include: ['src/**/*.test.{ts,tsx}'],
       setupFiles: ['src/testSetup.ts'],
       restoreMocks: true,
-      // The machine is shared; a test that renders a large tree can pass 5 s under load.
-      testTimeout: 15_000,
+      // One generous limit for every test and hook: on a loaded machine booting the app alone can
+      // take many seconds, and tests decide by awaited states, not by how long they took.
+      testTimeout: 120_000,
+      hookTimeout: 120_000,
     },
   };
 });

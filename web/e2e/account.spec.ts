@@ -26,7 +26,7 @@ const openProfile = (page: Page) =>
 
 test('Local Mode continues into the interface, whose Profile says accounts are unavailable', async ({ page }) => {
   await openAgainst(page, { firebase: { enabled: false } });
-  await expect(login(page).getByText('Autonomous SAP agents, controlled by design.')).toBeVisible({ timeout: 20_000 });
+  await expect(login(page).getByText('Autonomous SAP agents, controlled by design.')).toBeVisible();
   await expect(login(page).getByText('Local Mode')).toBeVisible();
   await expect(
     login(page).getByText('Sign-in is unavailable in this build. You can use orvia locally without an account.'),
@@ -49,7 +49,7 @@ test('an engine reporting sign-in without the build settings shows the controls,
 }) => {
   await openAgainst(page, { firebase: { enabled: true } });
   const card = login(page);
-  await expect(card.getByRole('button', { name: 'Continue with Google' })).toBeVisible({ timeout: 20_000 });
+  await expect(card.getByRole('button', { name: 'Continue with Google' })).toBeVisible();
   await card.getByLabel('Email').fill('ada@example.com');
   await card.getByLabel('Password').fill('secret1');
   await card.getByRole('button', { name: 'Sign in' }).click();

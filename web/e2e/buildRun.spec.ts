@@ -4,12 +4,11 @@ import { failOnPageErrors } from './support/pageErrors';
 // The Build view over the demo's held build run: started, then walked through its four gates.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 60_000 });
 
 test('"Start Build" walks a run through the gates to completed, and the view keeps it', async ({ page }) => {
   await page.goto('/?demo');
   const rail = page.getByRole('navigation', { name: 'Main' });
-  await rail.getByRole('button', { name: 'Build', exact: true }).click({ timeout: 20_000 });
+  await rail.getByRole('button', { name: 'Build', exact: true }).click();
   await expect(page.getByRole('heading', { name: 'Build Mode' })).toBeVisible();
   await page.getByRole('button', { name: 'Start Build' }).click();
 
@@ -46,9 +45,7 @@ test('"Start Build" walks a run through the gates to completed, and the view kee
 
 test('denying the first gate cancels the run', async ({ page }) => {
   await page.goto('/?demo');
-  await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Build', exact: true }).click({
-    timeout: 20_000,
-  });
+  await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Build', exact: true }).click();
   await page.getByRole('button', { name: 'Start Build' }).click();
   await page.getByRole('group', { name: 'spec approval' }).getByRole('button', { name: 'Deny & cancel' }).click();
   await expect(page.getByRole('heading', { level: 1, name: / cancelled$/ })).toBeVisible();

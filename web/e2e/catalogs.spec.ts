@@ -5,7 +5,7 @@ import { watchErrors } from './support/pageErrors';
 
 async function openView(page: Page, label: string) {
   await page.goto('/?demo');
-  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 20_000 });
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: label }).click();
 }
 

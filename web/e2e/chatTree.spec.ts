@@ -29,7 +29,7 @@ async function boot(page: Page, chats: unknown): Promise<StubEngine> {
 }
 
 async function writtenTrees(stub: StubEngine, count: number) {
-  await expect.poll(() => stub.bodies('PUT', '/api/chats').length, { timeout: 10_000 }).toBeGreaterThanOrEqual(count);
+  await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBeGreaterThanOrEqual(count);
   return stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body));
 }
 

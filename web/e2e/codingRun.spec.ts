@@ -2,14 +2,12 @@ import { expect, test } from '@playwright/test';
 
 // The demo's coding-run deep link: the run waits at its plan gate with its journal, diff and tests.
 
-test.describe.configure({ timeout: 60_000 });
-
 test('the deep-linked run is approved at its plan gate and completes', async ({ page }) => {
   const errors: string[] = [];
   page.on('pageerror', (err) => errors.push(err.message));
   await page.goto('/?demo&coding-run');
 
-  await expect(page.getByRole('heading', { name: 'Coding run run-demo' })).toBeVisible({ timeout: 20_000 });
+  await expect(page.getByRole('heading', { name: 'Coding run run-demo' })).toBeVisible();
   const log = page.getByRole('log', { name: 'Run activity' });
   await expect(log.locator('.coding-run-row')).toHaveCount(6);
   await expect(log.locator('.coding-run-row').nth(1)).toHaveText('09:00:05 · phase start-run → preflight');
@@ -46,7 +44,7 @@ test('the deep-linked run is approved at its plan gate and completes', async ({ 
 test('cancelling the run at its gate ends it', async ({ page }) => {
   await page.goto('/?demo&coding-run');
   const gate = page.getByRole('group', { name: 'plan approval' });
-  await gate.getByRole('button', { name: 'Cancel run' }).click({ timeout: 20_000 });
+  await gate.getByRole('button', { name: 'Cancel run' }).click();
   await expect(page.getByRole('heading', { name: 'Coding run run-demo cancelled' })).toBeVisible();
   await expect(page.getByText('cancelled', { exact: true }).first()).toBeVisible();
   await expect(gate).toHaveCount(0);

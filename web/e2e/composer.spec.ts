@@ -11,7 +11,7 @@ const mentionList = (page: Page) => page.getByRole('listbox', { name: 'Mention a
 
 async function openPage(page: Page, query = '') {
   await page.goto(`/composer-test.html?demo${query}`);
-  await expect(field(page)).toBeVisible({ timeout: 30_000 });
+  await expect(field(page)).toBeVisible();
   // The catalogs have arrived once the add menu lists them; the connectors come separately.
   await page.getByRole('button', { name: 'Add to chat' }).click();
   await page.getByRole('tab', { name: 'Connectors' }).click();

@@ -2,8 +2,6 @@ import { expect, test, type Page } from '@playwright/test';
 
 // Connectors, OData, web search, the screenshot overlay and the theme, on the demo engine.
 
-test.setTimeout(60_000);
-
 const shownPanel = (page: Page) => page.locator('.settings-panel:not([hidden])');
 const saveBar = (page: Page) => page.locator('.settings-save-bar');
 
@@ -11,7 +9,7 @@ async function openSection(page: Page, label: string) {
   await page.goto('/?demo');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Settings', exact: true }).click();
   const sections = page.getByRole('navigation', { name: 'Settings sections' });
-  await expect(sections).toBeVisible({ timeout: 20_000 });
+  await expect(sections).toBeVisible();
   await sections.getByRole('button', { name: new RegExp(`^${label}`) }).click();
 }
 
@@ -89,7 +87,7 @@ test('the connectors view finds and normalises a demo ticket', async ({ page }) 
   await page.goto('/?demo');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Connectors', exact: true }).click();
   const search = page.getByRole('searchbox', { name: 'Search connectors' });
-  await expect(search).toBeVisible({ timeout: 20_000 });
+  await expect(search).toBeVisible();
   await expect(page.getByText('4 / 4')).toBeVisible();
 
   await search.fill('mcp-std');

@@ -4,13 +4,11 @@ import { watchErrors } from './support/pageErrors';
 // The conversation view, the workspace panel and the session notes on the demo engine, the way a
 // new user tries them. The clock is fixed a day after the showcase chats were last changed.
 
-test.describe.configure({ timeout: 60_000 });
-
 async function open(page: Page) {
   await page.clock.setFixedTime(new Date('2026-07-08T12:00:00'));
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/?demo');
-  await expect(panel(page)).toBeVisible({ timeout: 20_000 });
+  await expect(panel(page)).toBeVisible();
 }
 
 const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
@@ -32,14 +30,14 @@ test('a new chat: a starter fills the composer, the reply streams, the chat take
   await composer(page).press('Enter');
   await expect(transcript(page).getByText('List the company codes of T001')).toBeVisible();
   await expect(page.getByRole('button', { name: 'Stop' })).toBeVisible();
-  await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible({ timeout: 10_000 });
+  await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible();
   await expect(page.getByRole('button', { name: 'Send' })).toBeVisible();
   await expect(page.getByRole('status').filter({ hasText: 'Reply ready.' })).toBeAttached();
   await expect(panel(page).getByRole('button', { name: 'List the company codes of T001', exact: true })).toBeVisible();
 
   await page.getByRole('button', { name: 'regenerate reply' }).click();
   await expect(transcript(page).getByText('Thinking…')).toBeVisible();
-  await expect(transcript(page).getByText('T001 has 2 company codes.')).toHaveCount(1, { timeout: 10_000 });
+  await expect(transcript(page).getByText('T001 has 2 company codes.')).toHaveCount(1);
   await expect(transcript(page).getByRole('listitem')).toHaveCount(2);
   expect(errors).toEqual([]);
 });
@@ -66,7 +64,7 @@ test('a reply keeps streaming in its chat while another chat is open, then marks
   await expect(transcript(page).getByText('Assess package $ZDEV for ABAP Cloud compatibility.')).toBeVisible();
   const streamed = chatRow(page, 'Check the company codes');
   await expect(streamed.getByText('generating')).toBeVisible();
-  await expect(streamed.getByText('new activity')).toBeVisible({ timeout: 10_000 });
+  await expect(streamed.getByText('new activity')).toBeVisible();
 
   await streamed.getByRole('button', { name: 'Check the company codes', exact: true }).click();
   await expect(streamed.getByText('new activity')).toHaveCount(0);
@@ -169,7 +167,7 @@ test('plan mode: the proposed plan blocks sending until it is approved, then the
   await composer(page).fill('Fix the pricing job');
   await composer(page).press('Enter');
   const plan = page.getByRole('region', { name: 'Proposed plan — awaiting approval' });
-  await expect(plan).toBeVisible({ timeout: 10_000 });
+  await expect(plan).toBeVisible();
   await composer(page).fill('Another question');
   await expect(page.getByRole('button', { name: 'Send' })).toBeDisabled();
   await composer(page).press('Enter');
@@ -177,5 +175,5 @@ test('plan mode: the proposed plan blocks sending until it is approved, then the
 
   await plan.getByRole('button', { name: 'Approve & run' }).click();
   await expect(transcript(page).getByText(/^Approved plan:/)).toBeVisible();
-  await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible({ timeout: 10_000 });
+  await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible();
 });

@@ -11,8 +11,6 @@ import {
 // Replies against the stub engine: what the request carries, Stop and the write-back of the
 // stopped turn, a reload in the middle of a reply, and the marks of a reply in the background.
 
-test.describe.configure({ timeout: 60_000 });
-
 let engine: StubEngine | undefined;
 
 // A configured provider, so a send passes its gates.
@@ -70,7 +68,7 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
   await composer.fill('  Read T001  ');
   await composer.press('Enter');
   const transcript = page.getByRole('list', { name: 'Chat transcript' });
-  await expect(transcript.getByText('Reading T001 so f')).toBeVisible({ timeout: 15_000 });
+  await expect(transcript.getByText('Reading T001 so f')).toBeVisible();
 
   const [request] = engine.bodies('POST', '/api/chat').map((body) => JSON.parse(body));
   expect(request).toEqual({
@@ -87,13 +85,11 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
   await expect(transcript.getByText('stopped')).toBeVisible();
   await expect(transcript.getByText('Reading T001 so f')).toBeVisible();
   await expect
-    .poll(
-      () =>
-        engine!
-          .bodies('PUT', '/api/chats')
-          .map((body) => JSON.parse(body).workspaces[0].chats[0])
-          .some((chat) => chat.title === 'Read T001' && chat.turns[1]?.stopped === true && !chat.turns[1].pending),
-      { timeout: 10_000 },
+    .poll(() =>
+      engine!
+        .bodies('PUT', '/api/chats')
+        .map((body) => JSON.parse(body).workspaces[0].chats[0])
+        .some((chat) => chat.title === 'Read T001' && chat.turns[1]?.stopped === true && !chat.turns[1].pending),
     )
     .toBe(true);
 });
@@ -150,31 +146,24 @@ test('a reload mid-reply brings the written partial reply back stopped, and writ
   });
   await composer(page).fill('Explain the close');
   await composer(page).press('Enter');
-  await expect(transcript(page).getByText('Half of the ans')).toBeVisible({ timeout: 15_000 });
+  await expect(transcript(page).getByText('Half of the ans')).toBeVisible();
   await expect
-    .poll(
-      () => writtenChats(engine!).some((chat) => chat.turns[1]?.pending && chat.turns[1].content === 'Half of the ans'),
-      {
-        timeout: 10_000,
-      },
+    .poll(() =>
+      writtenChats(engine!).some((chat) => chat.turns[1]?.pending && chat.turns[1].content === 'Half of the ans'),
     )
     .toBe(true);
   const writesBefore = writtenChats(engine).length;
 
   await page.reload();
   await page.getByRole('button', { name: 'Continue without account' }).click();
-  await expect(transcript(page).getByText('Half of the ans')).toBeVisible({ timeout: 15_000 });
+  await expect(transcript(page).getByText('Half of the ans')).toBeVisible();
   await expect(transcript(page).getByText('stopped')).toBeVisible();
   await expect(page.getByRole('button', { name: 'Stop' })).toHaveCount(0);
   await expect
-    .poll(
-      () =>
-        writtenChats(engine!)
-          .slice(writesBefore)
-          .some((chat) => chat.turns[1]?.stopped && !chat.turns[1].pending),
-      {
-        timeout: 10_000,
-      },
+    .poll(() =>
+      writtenChats(engine!)
+        .slice(writesBefore)
+        .some((chat) => chat.turns[1]?.stopped && !chat.turns[1].pending),
     )
     .toBe(true);
   expect(engine.bodies('POST', '/api/chat')).toHaveLength(1);
@@ -194,13 +183,13 @@ test('a reply streaming in the background marks its chat generating, then new ac
   });
   await composer(page).fill('Clear the open items');
   await composer(page).press('Enter');
-  await expect(transcript(page).getByText('Working on it')).toBeVisible({ timeout: 15_000 });
+  await expect(transcript(page).getByText('Working on it')).toBeVisible();
 
   await panel(page).getByRole('button', { name: 'Month end', exact: true }).click();
   await expect(transcript(page).getByText('Books closed.')).toBeVisible();
   const streamed = chatRow(page, 'Clear the open items');
   await expect(streamed.getByText('generating')).toBeVisible();
-  await expect(streamed.getByText('new activity')).toBeVisible({ timeout: 15_000 });
+  await expect(streamed.getByText('new activity')).toBeVisible();
   await expect(streamed.getByText('generating')).toHaveCount(0);
   await expect(chatRow(page, 'Month end').getByText(/generating|new activity/)).toHaveCount(0);
 

@@ -3,14 +3,12 @@ import { failOnPageErrors } from './support/pageErrors';
 
 // With `debug` the cockpit calls the demo engine's tools and the docked console shows the
 // interface's own console lines beside the engine's.
-
-test.setTimeout(30_000);
 test.use({ permissions: ['clipboard-read', 'clipboard-write'] });
 failOnPageErrors();
 
 async function open(page: Page) {
   await page.goto('/?demo&debug');
-  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 15_000 });
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
   return page.getByRole('region', { name: 'Debug console' });
 }
 

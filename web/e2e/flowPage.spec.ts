@@ -4,8 +4,6 @@ import { failOnPageErrors } from './support/pageErrors';
 // The flow page on the demo engine: published flows run into their history, drafts are edited
 // and published.
 
-test.describe.configure({ timeout: 60_000 });
-
 failOnPageErrors({ consoleErrors: true });
 
 test.beforeEach(async ({ page }) => {
@@ -16,7 +14,7 @@ test.beforeEach(async ({ page }) => {
 const briefing = (page: Page) => page.getByRole('button', { name: /^Failed Jobs Briefing/ });
 
 test('Run now runs the briefing into its history with its result', async ({ page }) => {
-  await expect(briefing(page)).toContainText('flow-failed-jobs · v1', { timeout: 20_000 });
+  await expect(briefing(page)).toContainText('flow-failed-jobs · v1');
   await briefing(page).click();
   await expect(briefing(page)).toHaveAttribute('aria-pressed', 'true');
   await expect(page.getByRole('heading', { name: 'Failed Jobs Briefing' })).toBeVisible();
@@ -49,7 +47,7 @@ test('Edit opens the published flow on the canvas with the catalog in the node d
   await expect(page.getByText(/^flow-failed-jobs · v1 · paused$/)).toBeVisible();
   await expect(briefing(page)).toHaveAttribute('aria-pressed', 'false');
 
-  await page.locator('.react-flow__node[data-id="a"]').dblclick({ timeout: 20_000 });
+  await page.locator('.react-flow__node[data-id="a"]').dblclick();
   const details = page.getByRole('dialog', { name: 'AI a details' });
   await expect(details.getByRole('textbox', { name: 'Prompt objective' })).toHaveValue(
     'Summarise cancelled/aborted jobs since the last run.',

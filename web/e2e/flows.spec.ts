@@ -3,8 +3,6 @@ import { failOnPageErrors } from './support/pageErrors';
 
 // The flow editor on the demo engine: a new draft on the canvas, edited as a user would.
 
-test.describe.configure({ timeout: 60_000 });
-
 failOnPageErrors({ consoleErrors: true });
 
 const nodeCard = (page: Page, label: string) => page.getByRole('group', { name: label, exact: true });
@@ -15,7 +13,7 @@ async function openDraft(page: Page) {
   await page.goto('/?demo');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Flow', exact: true }).click();
   await page.getByRole('button', { name: '+ New Flow' }).click();
-  await expect(page.getByRole('region', { name: 'Flow canvas surface' })).toBeVisible({ timeout: 20_000 });
+  await expect(page.getByRole('region', { name: 'Flow canvas surface' })).toBeVisible();
   await expect(nodeCard(page, 'Schedule Trigger t')).toBeVisible();
 }
 
@@ -50,7 +48,7 @@ test('the canvas code loads only when a draft first shows it', async ({ page }) 
   await expect(page.getByRole('button', { name: '+ New Flow' })).toBeVisible();
   expect(scripts.some((text) => text.includes('react-flow__pane'))).toBe(false);
   await page.getByRole('button', { name: '+ New Flow' }).click();
-  await expect(nodeCard(page, 'AI a')).toBeVisible({ timeout: 20_000 });
+  await expect(nodeCard(page, 'AI a')).toBeVisible();
   expect(scripts.some((text) => text.includes('react-flow__pane'))).toBe(true);
 });
 

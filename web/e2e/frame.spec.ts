@@ -73,7 +73,7 @@ test.describe('views keep their content off the rail', () => {
       await page.goto('/?demo');
       await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: label, exact: true }).click();
       const title = page.getByRole('main').getByRole('heading', { name: heading, exact: true });
-      await expect(title).toBeVisible({ timeout: 20_000 });
+      await expect(title).toBeVisible();
       const main = await page.getByRole('main').boundingBox();
       const box = await title.boundingBox();
       expect(box!.x - main!.x).toBeGreaterThanOrEqual(16);

@@ -5,7 +5,6 @@ import { failOnPageErrors } from './support/pageErrors';
 // and a refused step explained.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 60_000 });
 
 const cases = (page: Page) => page.getByRole('region', { name: 'Invoice cases' });
 const detail = (page: Page) => page.getByRole('region', { name: 'Case detail' });
@@ -17,7 +16,7 @@ const filter = (page: Page, label: string) =>
 async function openDesk(page: Page) {
   await page.goto('/?demo');
   const rail = page.getByRole('navigation', { name: 'Main' });
-  await expect(rail).toBeVisible({ timeout: 20_000 });
+  await expect(rail).toBeVisible();
   await rail.getByRole('button', { name: 'Invoice Desk', exact: true }).click();
   await expect(cases(page).getByText('3 cases · captured → posted, audited')).toBeVisible();
 }

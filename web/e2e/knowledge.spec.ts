@@ -4,20 +4,18 @@ import { failOnPageErrors } from './support/pageErrors';
 // The knowledge base's showcase twin and the document library in the Mind view, on the demo engine.
 
 failOnPageErrors();
-test.setTimeout(60_000);
-
 type MindTab = 'Objects' | 'Customizing' | 'Docs' | 'Library';
 
 async function openMindTab(page: Page, name: MindTab, query = '?demo') {
   await page.goto(`/${query}`);
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Mind' }).click();
   const tabs = page.getByRole('tablist', { name: 'Mind sections' });
-  await tabs.getByRole('tab', { name, exact: true }).click({ timeout: 20_000 });
+  await tabs.getByRole('tab', { name, exact: true }).click();
 }
 
 async function openKnowledge(page: Page, name: Exclude<MindTab, 'Library'>) {
   await openMindTab(page, name);
-  await expect(page.getByText('twin ready')).toBeVisible({ timeout: 20_000 });
+  await expect(page.getByText('twin ready')).toBeVisible();
 }
 
 test('the twin lists seven objects; one shows its provenance and three dependents', async ({ page }) => {
@@ -85,7 +83,7 @@ test('the library lists two documents, searches, deletes through a confirmation 
   await openMindTab(page, 'Library');
   const library = page.getByRole('region', { name: 'Document library' });
   const documents = library.getByRole('list', { name: 'Documents' });
-  await expect(documents.getByRole('listitem')).toHaveCount(2, { timeout: 20_000 });
+  await expect(documents.getByRole('listitem')).toHaveCount(2);
   await expect(documents.getByRole('listitem').first()).toContainText('3 chunks · ready');
 
   const search = library.getByLabel('Search library');
@@ -115,5 +113,5 @@ test('without an SAP system the knowledge base points to Settings', async ({ pag
   await expect(controls).toContainText('SAP system: not configured');
   await expect(page.getByText('No SAP connection configured.')).toBeVisible();
   await page.getByRole('button', { name: 'Open Settings →' }).click();
-  await expect(page.getByRole('navigation', { name: 'Settings sections' })).toBeVisible({ timeout: 10_000 });
+  await expect(page.getByRole('navigation', { name: 'Settings sections' })).toBeVisible();
 });

@@ -34,7 +34,7 @@ test('the gate waits for the login screen, stays on Escape and the scrim, and sa
 }) => {
   const stub = await openUnaccepted(page);
   const proceed = page.getByRole('button', { name: 'Continue without account' });
-  await expect(proceed).toBeVisible({ timeout: 20_000 });
+  await expect(proceed).toBeVisible();
   // The settings are loaded behind the login screen, but the gate is not drawn under it.
   await expect.poll(() => stub.requests().some((r) => r.target === '/api/settings')).toBe(true);
   await expect(gate(page)).toHaveCount(0);

@@ -9,9 +9,9 @@ const GRAPH_CHUNK = /\/assets\/MindGraphCanvas-[^/]+\.js$/;
 
 async function openMind(page: Page) {
   await page.goto('/?demo');
-  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 20_000 });
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Mind' }).click();
-  await expect(page.getByRole('tablist', { name: 'Mind sections' })).toBeVisible({ timeout: 10_000 });
+  await expect(page.getByRole('tablist', { name: 'Mind sections' })).toBeVisible();
 }
 
 const tab = (page: Page, name: string) =>
@@ -61,12 +61,10 @@ test('the graph chunk loads only on Graph; the graph is drawn, focused and reset
   const region = page.getByRole('region', { name: 'Mind graph canvas' });
   await expect(
     region.getByRole('img', { name: 'Semantic graph of SAP entities the assistant has touched' }),
-  ).toBeVisible({
-    timeout: 10_000,
-  });
+  ).toBeVisible();
   await expect(page.getByText('30 nodes · 49 links · overview')).toBeVisible();
   expect(chunks).toHaveLength(1);
-  await expect.poll(() => paintedLabelPixels(page), { timeout: 10_000 }).toBeGreaterThan(0);
+  await expect.poll(() => paintedLabelPixels(page)).toBeGreaterThan(0);
 
   await page.getByRole('textbox', { name: 'Focus on an entity id' }).fill('CLAS:ZCL_SD_PRICING');
   await page.getByRole('button', { name: 'Focus' }).click();
@@ -85,13 +83,13 @@ test('twenty switches to and from Graph never exhaust the WebGL contexts', async
   const image = page.getByRole('img', { name: 'Semantic graph of SAP entities the assistant has touched' });
   for (let i = 0; i < 20; i += 1) {
     await tab(page, 'Graph').click();
-    await expect(image).toBeVisible({ timeout: 10_000 });
+    await expect(image).toBeVisible();
     await expect.poll(() => page.locator('.mind-graph-canvas canvas').count()).toBeGreaterThan(0);
     await tab(page, 'Memories').click();
     await expect(image).toHaveCount(0);
   }
   await tab(page, 'Graph').click();
-  await expect.poll(() => paintedLabelPixels(page), { timeout: 10_000 }).toBeGreaterThan(0);
+  await expect.poll(() => paintedLabelPixels(page)).toBeGreaterThan(0);
   const lost = await page.evaluate(() =>
     [...document.querySelectorAll<HTMLCanvasElement>('.mind-graph-canvas canvas')]
       .map((layer) => layer.getContext('webgl2'))

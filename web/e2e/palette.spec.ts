@@ -4,8 +4,6 @@ import { HEALTHY_ENGINE, pointPageAt, startStubEngine } from './support/stubEngi
 
 // The command palette on the demo engine, driven by the keyboard as a user would.
 
-test.setTimeout(30_000);
-
 const palette = (page: Page) => page.getByRole('dialog', { name: 'Command palette' });
 const rows = (page: Page) => palette(page).getByRole('option');
 const search = (page: Page) => palette(page).getByRole('combobox', { name: 'Search commands' });
@@ -13,7 +11,7 @@ const shownView = (page: Page) => page.locator('.app-shell');
 
 async function openDemo(page: Page) {
   await page.goto('/?demo');
-  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 15_000 });
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
 }
 
 const TABLE = [
@@ -108,7 +106,7 @@ test('against an engine that turns flags off, only the allowed commands are list
   try {
     await pointPageAt(page, engine);
     await page.goto('/');
-    await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 15_000 });
+    await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
     await page.keyboard.press('Control+k');
     await expect(rows(page).locator('.command-menu-label')).toHaveText(
       TABLE.filter((label) => !['Go to Mind', 'Go to Flow', 'Report a problem'].includes(label)),

@@ -4,12 +4,11 @@ import { failOnPageErrors } from './support/pageErrors';
 // Build-mode projects on the demo engine: the Projects view, and the chat's Build pane.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 60_000 });
 
 async function openProjects(page: Page) {
   await page.goto('/?demo');
   const rail = page.getByRole('navigation', { name: 'Main' });
-  await expect(rail).toBeVisible({ timeout: 20_000 });
+  await expect(rail).toBeVisible();
   await rail.getByRole('button', { name: 'Projects', exact: true }).click();
 }
 
@@ -41,7 +40,7 @@ test('Projects lists both demo projects, starts a brief and saves the project do
 
 test('the chat’s Build pane picks a project, shows its brief and spec, and goes back to the list', async ({ page }) => {
   await page.goto('/?demo');
-  await page.getByTitle('Build mode — spec-driven development').click({ timeout: 20_000 });
+  await page.getByTitle('Build mode — spec-driven development').click();
   const pane = page.getByRole('complementary', { name: 'Build' });
   await expect(pane.getByRole('heading', { name: 'Build mode' })).toBeVisible();
   await pane.getByRole('button', { name: /Clean Core RFC/ }).click();

@@ -4,14 +4,13 @@ import { failOnPageErrors } from './support/pageErrors';
 // The top bar's run indicator and the run-log drawer over the demo's three coding runs.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 60_000 });
 
 test('the top bar counts the runs in flight and the drawer follows, restarts, stops and clears them', async ({
   page,
 }) => {
   await page.goto('/?demo');
   const indicator = page.getByRole('button', { name: '2 runs in progress — open logs' });
-  await expect(indicator).toBeVisible({ timeout: 20_000 });
+  await expect(indicator).toBeVisible();
   await expect(indicator).toHaveAttribute('title', '2 runs in progress — open logs');
   await indicator.click();
 
@@ -56,7 +55,7 @@ test('the top bar counts the runs in flight and the drawer follows, restarts, st
 
 test('the run at the change gate is reviewed on the full coding-run screen', async ({ page }) => {
   await page.goto('/?demo');
-  await page.getByRole('button', { name: /runs? in progress — open logs/ }).click({ timeout: 20_000 });
+  await page.getByRole('button', { name: /runs? in progress — open logs/ }).click();
   const drawer = page.getByRole('dialog', { name: 'Run logs' });
   const row = drawer.getByRole('listitem').filter({ has: page.getByLabel('Open run run-approval') });
   await row.getByRole('button', { name: 'Run actions' }).click();
@@ -68,7 +67,7 @@ test('the run at the change gate is reviewed on the full coding-run screen', asy
 test('scrolling up the console offers the jump to the latest line', async ({ page }) => {
   await page.setViewportSize({ width: 1200, height: 400 });
   await page.goto('/?demo');
-  await page.getByRole('button', { name: /runs? in progress — open logs/ }).click({ timeout: 20_000 });
+  await page.getByRole('button', { name: /runs? in progress — open logs/ }).click();
   const log = page.getByRole('dialog', { name: 'Run logs' }).getByRole('log');
   await expect(log).toContainText('writing ZDEMO_CLS');
   // Make the two demo lines overflow, then read from the top.
@@ -94,7 +93,7 @@ test.describe('while runs are in flight', () => {
   test('the indicator and the list dots breathe', async ({ page }) => {
     await page.goto('/?demo');
     const indicator = page.getByRole('button', { name: '2 runs in progress — open logs' });
-    await expect(indicator.locator('.terminal-button-dot')).toBeVisible({ timeout: 20_000 });
+    await expect(indicator.locator('.terminal-button-dot')).toBeVisible();
     expect(await animationOf(page, '.terminal-button')).not.toBe('none');
     await indicator.click();
     await expect(page.locator('.run-log-dot')).toHaveCount(2);
@@ -104,7 +103,7 @@ test.describe('while runs are in flight', () => {
     await page.emulateMedia({ reducedMotion: 'reduce' });
     await page.goto('/?demo');
     const indicator = page.getByRole('button', { name: '2 runs in progress — open logs' });
-    await expect(indicator.locator('.terminal-button-dot')).toBeVisible({ timeout: 20_000 });
+    await expect(indicator.locator('.terminal-button-dot')).toBeVisible();
     expect(await animationOf(page, '.terminal-button')).toBe('none');
     await indicator.click();
     await expect(page.locator('.run-log-dot')).toHaveCount(2);

@@ -3,8 +3,6 @@ import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from '.
 
 // "Connect SAP": the login wizard with its connect progress, on the demo engine and the stub engine.
 
-const BOOT_TIMEOUT = { timeout: 20_000 };
-
 /** Every console line and uncaught error of the page. */
 function watchConsole(page: Page): string[] {
   const lines: string[] = [];
@@ -23,7 +21,7 @@ async function openWizard(page: Page) {
 test.describe('on the demo engine', () => {
   test.beforeEach(async ({ page }) => {
     await page.goto('/?demo');
-    await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible(BOOT_TIMEOUT);
+    await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
   });
 
   test('DEV in three steps: pick, validated endpoint, log on; nothing typed stays', async ({ page }) => {
@@ -135,7 +133,7 @@ test.describe('on the stub engine', () => {
     await pointPageAt(page, engine);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
-    await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible(BOOT_TIMEOUT);
+    await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
 
     const wizard = await openWizard(page);
     await wizard.getByRole('row', { name: /^GRP / }).dblclick();

@@ -4,10 +4,6 @@ import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from '.
 // Settings › SAP Connections on the demo engine: the table, editing and saving, the connects,
 // the smart card, the login log, the ZADT_TOV add-on and the tool-server groups.
 
-test.setTimeout(60_000);
-
-const BOOT_TIMEOUT = { timeout: 20_000 };
-
 const saveBar = (page: Page) => page.locator('.settings-save-bar');
 const panel = (page: Page) => page.getByRole('region', { name: 'SAP Connections' });
 const form = (page: Page) => panel(page).getByRole('group', { name: 'Connect form' });
@@ -18,7 +14,7 @@ async function openSection(page: Page, address: string | null, section = 'SAP Co
   if (address !== null) await page.goto(address);
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Settings', exact: true }).click();
   const nav = page.getByRole('navigation', { name: 'Settings sections' });
-  await expect(nav).toBeVisible(BOOT_TIMEOUT);
+  await expect(nav).toBeVisible();
   await nav.getByRole('button', { name: new RegExp(`^${section}`) }).click();
 }
 

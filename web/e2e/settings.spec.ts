@@ -4,12 +4,10 @@ import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } 
 // The settings view in the built bundle: on the demo engine, and against the stub engine where
 // the request the page sends matters.
 
-test.setTimeout(60_000);
-
 async function openSettings(page: Page, address = '/?demo') {
   await page.goto(address);
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Settings', exact: true }).click();
-  await expect(page.getByRole('navigation', { name: 'Settings sections' })).toBeVisible({ timeout: 20_000 });
+  await expect(page.getByRole('navigation', { name: 'Settings sections' })).toBeVisible();
 }
 
 const sections = (page: Page) => page.getByRole('navigation', { name: 'Settings sections' });
@@ -182,7 +180,7 @@ test.describe('against the stub engine', () => {
       .getByRole('navigation', { name: 'Main' })
       .getByRole('button', { name: /^Settings/ })
       .click();
-    await expect(field(page, 'Name')).toHaveValue('Cloud', { timeout: 20_000 });
+    await expect(field(page, 'Name')).toHaveValue('Cloud');
   }
 
   const savedBodies = (stub: StubEngine): unknown[] =>

@@ -4,11 +4,10 @@ import { failOnPageErrors } from './support/pageErrors';
 // Every view of `?demo` opens on the showcase's data: each count in the view that shows it.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 60_000 });
 
 async function openView(page: Page, view: string) {
   await page.goto('/?demo');
-  await expect(page.getByRole('region', { name: 'Workspaces and chats' })).toBeVisible({ timeout: 20_000 });
+  await expect(page.getByRole('region', { name: 'Workspaces and chats' })).toBeVisible();
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: view, exact: true }).click();
 }
 
@@ -71,7 +70,7 @@ const COUNTS: { name: string; count: (page: Page) => Promise<void> }[] = [
     count: async (page) => {
       await page.goto('/?demo');
       const notes = page.getByRole('complementary', { name: 'Session notes' });
-      await expect(notes.getByRole('button', { name: 'Session notes (2)' })).toBeVisible({ timeout: 20_000 });
+      await expect(notes.getByRole('button', { name: 'Session notes (2)' })).toBeVisible();
     },
   },
   {
@@ -106,7 +105,7 @@ const COUNTS: { name: string; count: (page: Page) => Promise<void> }[] = [
     name: '3 listed coding runs',
     count: async (page) => {
       await page.goto('/?demo');
-      await page.getByRole('button', { name: /open logs$/i }).click({ timeout: 20_000 });
+      await page.getByRole('button', { name: /open logs$/i }).click();
       const runs = page.getByRole('dialog', { name: 'Run logs' }).getByRole('navigation', { name: 'Runs' });
       await expect(runs.getByRole('button', { name: /^Open run / })).toHaveCount(3);
     },

@@ -23,8 +23,6 @@ const withMarkers = (code: Map<string, string>) =>
   [...code].filter(([, body]) => DEMO_MARKERS.some((marker) => body.includes(marker))).map(([url]) => url);
 
 test.describe('a start', () => {
-  test.describe.configure({ timeout: 60_000 });
-
   test('without demo loads none of the demo engine or its showcase', async ({ page }) => {
     const code = await loadedCode(page, '/');
     expect(code.size).toBeGreaterThan(0);

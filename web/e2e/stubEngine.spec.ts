@@ -39,7 +39,7 @@ test('a state answered 500 is reported after one request, over one live socket',
 test('an engine that starts listening 2 s late is reached by retries without a banner', async ({ page }) => {
   engine = await startStubEngine(HEALTHY_ENGINE, { startDelayMs: 2000 });
   await openAgainst(page, engine);
-  await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible({ timeout: 15_000 });
+  await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
   await expect(page.locator('.app-shell')).toHaveAttribute('data-engine', 'ready');
   await expect(page.getByText(/failed to load state/)).toHaveCount(0);
   expect(stateRequests(engine)).toHaveLength(1);

@@ -30,7 +30,7 @@ test('a bug report keeps its fields, copies and downloads the Markdown report', 
   expect(copied).toContain('## Summary\nSave hangs\n');
   expect(copied).toContain('## Steps to Reproduce\n1. open settings\n2. save\n');
   expect(copied).toContain('Engine: ready (guarded-write)');
-  await expect(dialog.getByRole('button', { name: 'Copy report' })).toBeVisible({ timeout: 5_000 });
+  await expect(dialog.getByRole('button', { name: 'Copy report' })).toBeVisible();
 
   const download = page.waitForEvent('download');
   await dialog.getByRole('button', { name: 'Download report' }).click();

@@ -11,7 +11,7 @@ const field = (page: Page) => page.getByRole('textbox', { name: 'Message the ass
 
 async function openPage(page: Page, query = '') {
   await page.goto(`/turns-test.html?demo${query}`);
-  await expect(field(page)).toBeVisible({ timeout: 30_000 });
+  await expect(field(page)).toBeVisible();
 }
 
 async function send(page: Page, text: string) {
@@ -29,7 +29,7 @@ test('a reply streams with its working line and settles into a tool card, the re
   await expect(working).toHaveText(/\d+\.\ds$/);
 
   const card = transcript(page).getByRole('button', { name: 'Reading table T001 done' });
-  await expect(card).toBeVisible({ timeout: 10_000 });
+  await expect(card).toBeVisible();
   await expect(transcript(page)).toContainText('T001 has 2 company codes.');
   await expect(working).toHaveCount(0);
   await expect(page.getByRole('button', { name: 'regenerate reply' })).toBeVisible();
@@ -42,7 +42,7 @@ test('a reply streams with its working line and settles into a tool card, the re
   // Regenerate replaces the reply with a fresh one.
   await page.getByRole('button', { name: 'regenerate reply' }).click();
   await expect(transcript(page).getByRole('status')).toBeVisible();
-  await expect(page.getByRole('button', { name: 'regenerate reply' })).toBeVisible({ timeout: 10_000 });
+  await expect(page.getByRole('button', { name: 'regenerate reply' })).toBeVisible();
   await expect(transcript(page).getByRole('listitem')).toHaveCount(2);
 });
 
@@ -51,7 +51,7 @@ test('plan mode shows the plan card and blocks Send until the plan is approved',
   await page.getByRole('checkbox', { name: 'Plan mode' }).check();
   await send(page, 'Add a validation method');
   const plan = page.getByRole('region', { name: 'Proposed plan — awaiting approval' });
-  await expect(plan).toBeVisible({ timeout: 10_000 });
+  await expect(plan).toBeVisible();
   await expect(plan).toContainText('Goal: add a validation method to ZCL_DEMO_PLAN.');
   await expect(page.getByRole('button', { name: 'regenerate reply' })).toHaveCount(0);
 
@@ -69,7 +69,7 @@ test('plan mode shows the plan card and blocks Send until the plan is approved',
   await expect(plan).toHaveCount(0);
   await expect(transcript(page)).toContainText('Approved plan:');
   await expect(transcript(page)).toContainText('Keep it small.');
-  await expect(transcript(page)).toContainText('T001 has 2 company codes.', { timeout: 10_000 });
+  await expect(transcript(page)).toContainText('T001 has 2 company codes.');
   await expect(page.getByRole('button', { name: 'Send' })).toBeEnabled();
 });
 
@@ -77,14 +77,14 @@ test('an invitation is answered from its card by keyboard', async ({ page }) => 
   await openPage(page, '&invite=1');
   await send(page, 'Why do background jobs fail?');
   const group = page.getByRole('radiogroup', { name: 'Proposed skills — pick one or none' });
-  await expect(group).toBeVisible({ timeout: 10_000 });
+  await expect(group).toBeVisible();
   await expect(transcript(page)).toContainText('I found 1 relevant skill for this:');
   const option = group.getByRole('radio');
   await expect(option).toContainText('🩺System Health Checkskillconfidence 0.86background job question');
   await option.focus();
   await page.keyboard.press('Enter');
   await expect(group).toHaveCount(0);
-  await expect(transcript(page)).toContainText('T001 has 2 company codes.', { timeout: 10_000 });
+  await expect(transcript(page)).toContainText('T001 has 2 company codes.');
 });
 
 test('an agent-graph run shows its strip; the canvas is fetched and drawn only on demand', async ({ page }) => {

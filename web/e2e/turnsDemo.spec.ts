@@ -3,8 +3,6 @@ import { watchErrors } from './support/pageErrors';
 
 // Turns in the conversation view of the demo, tried as a new user would.
 
-test.describe.configure({ timeout: 60_000 });
-
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
 const chats = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
@@ -12,7 +10,7 @@ const chats = (page: Page) => page.getByRole('region', { name: 'Workspaces and c
 async function open(page: Page) {
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/?demo');
-  await expect(composer(page)).toBeVisible({ timeout: 20_000 });
+  await expect(composer(page)).toBeVisible();
 }
 
 async function send(page: Page, text: string) {
@@ -26,7 +24,7 @@ test('a reply streams with its working line and settles into its tool card', asy
   await send(page, 'Show the company codes');
   await expect(transcript(page).getByRole('status')).toContainText('Reading table T001…');
   const card = transcript(page).getByRole('button', { name: 'Reading table T001 done' });
-  await expect(card).toBeVisible({ timeout: 10_000 });
+  await expect(card).toBeVisible();
   await expect(transcript(page)).toContainText('T001 has 2 company codes.');
   await expect(page.getByRole('button', { name: 'regenerate reply' })).toBeVisible();
   await card.click();

@@ -3,8 +3,6 @@ import { expect, test, type Page } from '@playwright/test';
 // The self-updater in the built bundle: the demo transport behind `?demo&update`, and the no-op one
 // of a plain browser.
 
-test.setTimeout(60_000);
-
 const banner = (page: Page) => page.locator('.update-banner');
 const rail = (page: Page) => page.getByRole('navigation', { name: 'Main' });
 
@@ -19,14 +17,14 @@ async function openUpdates(page: Page) {
 
 test('with ?demo&update the banner, rail and card go from available to ready', async ({ page }) => {
   await page.goto('/?demo&update');
-  await expect(banner(page)).toContainText('Update 0.0.0-demo available', { timeout: 20_000 });
+  await expect(banner(page)).toContainText('Update 0.0.0-demo available');
   await expect(page.getByRole('button', { name: 'Update available 0.0.0-demo' })).toBeVisible();
 
   const card = await openUpdates(page);
   await expect(card).toContainText('Update 0.0.0-demo available');
   await card.getByRole('button', { name: 'Update to 0.0.0-demo' }).click();
 
-  await expect(banner(page)).toContainText('Update 0.0.0-demo ready', { timeout: 10_000 });
+  await expect(banner(page)).toContainText('Update 0.0.0-demo ready');
   await expect(card.getByRole('button', { name: 'Restart to finish' })).toBeVisible();
   await expect(banner(page).getByRole('button', { name: 'Restart' })).toBeVisible();
 });
@@ -34,11 +32,11 @@ test('with ?demo&update the banner, rail and card go from available to ready', a
 test('the available banner stays dismissed for its version', async ({ page }) => {
   await page.goto('/?demo&update');
   const status = page.getByRole('status').filter({ hasText: 'Update 0.0.0-demo available' });
-  await expect(status).toBeVisible({ timeout: 20_000 });
+  await expect(status).toBeVisible();
   await status.getByRole('button', { name: 'dismiss update notification' }).click();
   await expect(banner(page)).toHaveCount(0);
   await page.getByRole('button', { name: 'Update available 0.0.0-demo' }).click();
-  await expect(page.getByRole('button', { name: 'Update available 0.0.0-demo' })).toBeVisible({ timeout: 10_000 });
+  await expect(page.getByRole('button', { name: 'Update available 0.0.0-demo' })).toBeVisible();
   await expect(banner(page)).toHaveCount(0);
 });
 
@@ -66,7 +64,7 @@ test('the demo token is saved, replaced and cleared in the card', async ({ page 
 test('a plain ?demo never finds an update; the hand check says up to date', async ({ page }) => {
   await page.goto('/?demo');
   const card = await openUpdates(page);
-  await expect(card).toContainText('Automatic checks are on.', { timeout: 20_000 });
+  await expect(card).toContainText('Automatic checks are on.');
   await card.getByRole('button', { name: 'Check for updates' }).click();
   await expect(card).toContainText('orvia is up to date.');
   await expect(banner(page)).toHaveCount(0);

@@ -8,7 +8,7 @@ import socket
 import subprocess
 import tempfile
 
-from orvia_harness import STUB_ENGINE, read_jsonl, wait_until
+from orvia_harness import STUB_ENGINE, WAIT_LIMIT, read_jsonl, wait_until
 
 # Helpers every page shares: call() never throws, report() posts to the engine at 7878.
 COMMON = r"""
@@ -50,13 +50,13 @@ def reports(record_dir):
     return out
 
 
-def wait_report(record_dir, name, timeout=30):
+def wait_report(record_dir, name):
     def found():
         for n, value in reports(record_dir):
             if n == name:
                 return {"value": value}
         return None
-    return wait_until(found, timeout, f"the page's report {name!r}")["value"]
+    return wait_until(found, f"the page's report {name!r}")["value"]
 
 
 def free_port():
@@ -78,7 +78,7 @@ class SecondServer:
 
     def stop(self):
         self.process.kill()
-        self.process.wait(timeout=10)
+        self.process.wait(timeout=WAIT_LIMIT)
 
 
 def secret_tool(*args):

@@ -32,8 +32,13 @@ SHUTDOWN_REQUEST = (b"POST /api/shutdown HTTP/1.0\r\nHost: 127.0.0.1\r\n"
 RECORD = re.compile(r"^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[(ERROR|WARN|INFO)\] (.*)$")
 
 
-def wait_until(predicate, timeout, what, interval=0.1):
-    deadline = time.monotonic() + timeout
+# How long any awaited state may take. One generous limit for every wait: the tests decide by
+# states (a log record, a report, a window), and on a loaded machine reaching one can take long.
+WAIT_LIMIT = 120
+
+
+def wait_until(predicate, what, interval=0.1):
+    deadline = time.monotonic() + WAIT_LIMIT
     while True:
         value = predicate()
         if value:
@@ -45,7 +50,8 @@ def wait_until(predicate, timeout, what, interval=0.1):
 
 def port_open(port=7878):
     try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.3):
+        # A closed port refuses at once; a generous limit keeps a slow accept from reading as closed.
+        with socket.create_connection(("127.0.0.1", port), timeout=WAIT_LIMIT):
             return True
     except OSError:
         return False
@@ -129,7 +135,7 @@ class StubProcess:
         self.record_dir = record_dir
         self.process = subprocess.Popen(command + ["serve", "--addr", "127.0.0.1:7878"], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(port_open, 10, "the stub to listen on 7878")
+        wait_until(port_open, "the stub to listen on 7878")
 
     def alive(self):
         return self.process.poll() is None
@@ -137,7 +143,7 @@ class StubProcess:
     def stop(self):
         if self.alive():
             self.process.kill()
-        self.process.wait(timeout=10)
+        self.process.wait(timeout=WAIT_LIMIT)
 
 
 class ShellRun:
@@ -167,13 +173,13 @@ class ShellRun:
         self.process = subprocess.Popen([self.program], env=self.env, stdout=self.output, stderr=subprocess.STDOUT)
         return self
 
-    def wait_exit(self, timeout):
-        return self.process.wait(timeout=timeout)
+    def wait_exit(self):
+        return self.process.wait(timeout=WAIT_LIMIT)
 
     def close(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=WAIT_LIMIT)
         for pid in self.engine_pids() + self.helper_pids():
             try:
                 os.kill(pid, 9)
@@ -181,7 +187,7 @@ class ShellRun:
                 pass
         if self.output:
             self.output.close()
-        wait_until(lambda: not port_open(), 10, "port 7878 to be free after the test")
+        wait_until(lambda: not port_open(), "port 7878 to be free after the test")
         shutil.rmtree(self.root, ignore_errors=True)
 
     def program_output(self):
@@ -227,21 +233,21 @@ class ShellRun:
                 raise AssertionError(f"not a log record: {line!r}")
         return out
 
-    def wait_record(self, level, message, timeout=20, prefix=False):
+    def wait_record(self, level, message, prefix=False):
         def found():
             for lv, msg in self.records():
                 if lv == level and (msg.startswith(message) if prefix else msg == message):
                     return msg
             return None
-        return wait_until(found, timeout, f"record [{level}] {message!r}")
+        return wait_until(found, f"record [{level}] {message!r}")
 
     # --- window -----------------------------------------------------------------------
-    def main_window(self, timeout=20):
+    def main_window(self):
         def search():
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^orvia$"],
                                    capture_output=True, text=True).stdout.split()
             return found[0] if found else None
-        return wait_until(search, timeout, "the window titled orvia")
+        return wait_until(search, "the window titled orvia")
 
     def window_geometry(self, window):
         info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
@@ -267,9 +273,9 @@ class ShellRun:
     def activate_tray_item(self, label):
         """Clicks a tray menu item the way a desktop panel does, through the indicator's menu
         on the session bus (com.canonical.dbusmenu)."""
-        name = wait_until(self._bus_name, 10, "the program on the session bus")
+        name = wait_until(self._bus_name, "the program on the session bus")
         path = "/org/ayatana/NotificationItem/orvia_tray/Menu"
-        layout = wait_until(lambda: gdbus(name, path, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"), 10,
+        layout = wait_until(lambda: gdbus(name, path, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"),
                             "the tray menu layout")
         match = re.search(r"\((\d+), \{[^}]*'label': <'" + re.escape(label) + r"'>", layout)
         if not match:

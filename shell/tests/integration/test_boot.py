@@ -48,13 +48,13 @@ class SupervisorTest(unittest.TestCase):
                                   via_python=not orvia_named)
 
     def assert_boot_error_page(self):
-        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, 20, "the boot-error page")
+        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, "the boot-error page")
 
 
 class BootSucceeds(SupervisorTest):
     def test_navigates_main_to_the_engine_and_lands(self):
         run = self.start_shell()
-        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}", timeout=40)
+        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}")
         records = run.records()
         self.assertIn(("INFO", f"navigating webview to sidecar at {SHELL_PAGE}"), records)
         self.assertLess(records.index(("INFO", f"navigating webview to sidecar at {SHELL_PAGE}")),
@@ -69,7 +69,7 @@ class BindFailureRecovery(SupervisorTest):
     def test_an_orvia_holder_that_ignores_shutdown_is_killed_and_the_retry_lands(self):
         self.start_holder(orvia_named=True)
         run = self.start_shell()
-        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}", timeout=60)
+        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}")
         records = run.records()
         self.assertIn(("WARN", f"[sidecar] {BIND_LINE}"), records)
         self.assertIn(("ERROR", "orvia sidecar exited before landing; boot failure (bind=true): "
@@ -80,7 +80,7 @@ class BindFailureRecovery(SupervisorTest):
                                f"pid={self.holder.process.pid} cmd=orvia-x86_64-un"), records)
         shutdowns = [r for r in raw_requests(self.holder.record_dir) if r.startswith(b"POST /api/shutdown")]
         self.assertEqual(len(shutdowns), 1)
-        wait_until(lambda: not self.holder.alive(), 5, "the holder to be gone")
+        wait_until(lambda: not self.holder.alive(), "the holder to be gone")
         self.assertEqual(len(run.engine_starts()), 2)
 
     def test_a_burst_of_output_before_the_bind_failure_still_recovers(self):
@@ -100,8 +100,7 @@ class BindFailureRecovery(SupervisorTest):
         run = self.start_shell()
         message = (f"orvia sidecar failed to start:\n{BIND_LINE}\n{HINT}\n"
                    f"port 127.0.0.1:7878 is held by pid={self.holder.process.pid} (python3).")
-        run.wait_record("ERROR", f"orvia never reached the sidecar; surfacing boot error to the webview: {message}",
-                        timeout=60)
+        run.wait_record("ERROR", f"orvia never reached the sidecar; surfacing boot error to the webview: {message}")
         self.assertIn(("WARN", f"port 127.0.0.1:7878 held by non-orvia process pid={self.holder.process.pid} "
                                "(python3); not reaping — retry will fail and surface"), run.records())
         self.assertTrue(self.holder.alive())
@@ -118,8 +117,7 @@ class ForeignListener(SupervisorTest):
         self.holder = StubProcess(executable, os.path.join(folder, "records"),
                                   env={"STUB_IGNORE_SHUTDOWN": "1", "STUB_ROUTES": routes}, via_python=True)
         run = self.start_shell(env={"ORVIA_UPDATE_TOKEN": "secret-token-1"})
-        run.wait_record("ERROR", "orvia never reached the sidecar; surfacing boot error to the webview: ",
-                        timeout=60, prefix=True)
+        run.wait_record("ERROR", "orvia never reached the sidecar; surfacing boot error to the webview: ", prefix=True)
         self.assert_boot_error_page()
         self.assertIn(("WARN", f"port 127.0.0.1:7878 is held by pid={self.holder.process.pid} (python3), "
                                "not by the engine orvia started; not navigating"), run.records())
@@ -173,7 +171,7 @@ class Ipv6LoopbackListener(SupervisorTest):
 class BootTimesOut(SupervisorTest):
     def test_an_engine_that_never_logs_the_request_line_fails_after_30_seconds(self):
         run = self.start_shell(env={"STUB_LOG_REQUESTS": "0"})
-        run.wait_record("ERROR", f"orvia shell did not load from {BASE} within 30s", timeout=60)
+        run.wait_record("ERROR", f"orvia shell did not load from {BASE} within 30s")
         message = (f"The orvia window did not connect to the local bridge ({BASE}).\n"
                    "Quit all orvia instances (tray menu: Quit orvia), then relaunch.\n"
                    f"If this persists, check {run.log_path}.")

@@ -108,7 +108,7 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         cls.run_.env["STUB_ROUTES"] = routes
         cls.other = SecondServer(routes, os.path.join(cls.run_.root, "other-records"), other_port)
         cls.run_.start()
-        cls.top = wait_report(cls.run_.record_dir, "top", timeout=60)
+        cls.top = wait_report(cls.run_.record_dir, "top")
 
     @classmethod
     def tearDownClass(cls):
@@ -177,7 +177,7 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         self.assertFalse(any("iframe-" in message for _, message in self.run_.records()))
 
     def test_a_script_navigation_to_another_origin_leaves_main_on_its_page(self):
-        stayed = wait_report(self.run_.record_dir, "stayed", timeout=40)
+        stayed = wait_report(self.run_.record_dir, "stayed")
         self.assertEqual(stayed, {"address": "http://127.0.0.1:7878/?desktop=1&v=0.3.4",
                                   "version": {"ok": True, "value": "0.3.4"}})
         self.assertNotIn("other_port", [name for name, _ in reports(self.run_.record_dir)])

@@ -46,7 +46,7 @@ class RequestsFromTheAppScheme(unittest.TestCase):
                 if request["target"] == "/check/report":
                     return json.loads(base64.b64decode(request["raw_b64"]).partition(b"\r\n\r\n")[2])
             return None
-        cls.result = wait_until(report, 60, "the check page's report")
+        cls.result = wait_until(report, "the check page's report")
 
     @classmethod
     def tearDownClass(cls):
@@ -73,7 +73,7 @@ class RequestsFromTheAppScheme(unittest.TestCase):
     def test_event_source_and_websocket(self):
         self.assertEqual(self.result["eventStream"], {"ok": True, "value": ["first", "second"]})
         self.assertEqual(self.result["liveSocket"], {"ok": True, "value": '{"type": "state", "state": "ready"}'})
-        sent = wait_until(lambda: read_jsonl(os.path.join(self.run_.record_dir, "ws.jsonl")), 10, "the socket message")
+        sent = wait_until(lambda: read_jsonl(os.path.join(self.run_.record_dir, "ws.jsonl")), "the socket message")
         self.assertEqual(sent, [{"text": "hello from the app scheme"}])
 
 
@@ -130,17 +130,17 @@ class WebViewHostBehaviour(unittest.TestCase):
         run.start()
         window = run.main_window()
         run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
-        wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), 20, "the test page")
+        wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), "the test page")
         for x, y in ((320, 200), (960, 200), (320, 600)):
             subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
-        wait_until(lambda: cls.opened_addresses() and len(cls.opened_addresses()) >= 3, 20, "the browser to open 3 links")
+        wait_until(lambda: cls.opened_addresses() and len(cls.opened_addresses()) >= 3, "the browser to open 3 links")
         subprocess.run(["xdotool", "mousemove", "--window", window, "960", "600", "click", "1"], check=True)
         cls.host = wait_report(run.record_dir, "host")
 
     @classmethod
     def tearDownClass(cls):
         cls.notification_service.kill()
-        cls.notification_service.wait(timeout=10)
+        cls.notification_service.wait(timeout=WAIT_LIMIT)
         cls.run_.close()
 
     @classmethod
@@ -158,7 +158,7 @@ class WebViewHostBehaviour(unittest.TestCase):
         def saved():
             names = sorted(os.listdir(self.downloads)) if os.path.isdir(self.downloads) else []
             return names if len(names) == 2 and not any(n.endswith(".wkdownload") for n in names) else None
-        names = wait_until(saved, 20, "two finished downloads")
+        names = wait_until(saved, "two finished downloads")
         contents = set()
         for name in names:
             with open(os.path.join(self.downloads, name)) as f:
@@ -174,7 +174,7 @@ class WebViewHostBehaviour(unittest.TestCase):
     def test_notifications_are_granted_to_the_engine_page_and_shown_on_the_desktop(self):
         self.assertEqual(self.host["notification"], "granted")
 
-        shown = wait_until(lambda: read_jsonl(self.notifications), 20, "the notification on the desktop")
+        shown = wait_until(lambda: read_jsonl(self.notifications), "the notification on the desktop")
         self.assertEqual([(n["summary"], n["body"]) for n in shown], [("orvia test notification", "shown on the desktop")])
 
     def test_clipboard_write_from_a_click(self):

@@ -44,7 +44,7 @@ class RestartFromTheEnginePage(unittest.TestCase):
     def test_restart_app_starts_the_program_again(self):
         self.run_.start()
         wait_report(self.run_.record_dir, "before")
-        after = wait_report(self.run_.record_dir, "after", timeout=60)
+        after = wait_report(self.run_.record_dir, "after")
         self.assertEqual(after, {"version": {"ok": True, "value": "0.3.4"}})
         self.assertIsNone(self.run_.process.poll())
         # The second start of the program (its first record) sees its own engine load the page.
@@ -55,7 +55,7 @@ class RestartFromTheEnginePage(unittest.TestCase):
             records = self.run_.records()
             starts = [i for i, record in enumerate(records) if record == start]
             return len(starts) == 2 and loaded in records[starts[1]:]
-        wait_until(second_start_loaded, 30, "the second start to see its engine")
+        wait_until(second_start_loaded, "the second start to see its engine")
         # The restart asked the first engine to stop, as "Quit orvia" does, before ending it.
         shutdowns = [raw for raw in self.run_.engine_requests() if raw.startswith(b"POST /api/shutdown")]
         self.assertEqual(len(shutdowns), 1)
@@ -94,11 +94,11 @@ class RestartTwice(unittest.TestCase):
             f.write(f'#!/bin/bash\necho started >> {marker}\nexec -a "$0" "$0-real" "$@"\n')
         os.chmod(run.program + ".new", 0o755)
         os.rename(run.program + ".new", run.program)
-        wait_report(run.record_dir, "after", timeout=90)
+        wait_report(run.record_dir, "after")
         with open(marker) as f:
             self.assertEqual(f.read().split(), ["started", "started"])
         self.assertIsNone(run.process.poll())
-        wait_until(lambda: not [c for c in children(run.process.pid) if c[1] == "Z"], 10, "no zombie children")
+        wait_until(lambda: not [c for c in children(run.process.pid) if c[1] == "Z"], "no zombie children")
         self.assertEqual(len(run.live_engines()), 1)
 
 
@@ -116,11 +116,11 @@ class RestartFromTheBootErrorPage(unittest.TestCase):
     def test_the_restart_button_restarts_the_program(self):
         self.run_.start()
         window = self.run_.main_window()
-        wait_until(lambda: self.spawn_failures(), 20, "the failed engine start")
-        button = wait_until(lambda: find_colour(window, BUTTON_BACKGROUND), 60, "the Restart button")
+        wait_until(lambda: self.spawn_failures(), "the failed engine start")
+        button = wait_until(lambda: find_colour(window, BUTTON_BACKGROUND), "the Restart button")
         subprocess.run(["xdotool", "mousemove", "--window", window, str(button[0]), str(button[1]), "click", "1"],
                        check=True)
-        wait_until(lambda: len(self.spawn_failures()) == 2, 30, "a second start of the program")
+        wait_until(lambda: len(self.spawn_failures()) == 2, "a second start of the program")
         self.assertIsNone(self.run_.process.poll())
 
 

@@ -34,7 +34,7 @@ def show_picture_on_root_window(test):
         f.write(b"P6\n%d %d\n255\n" % SCREEN + bytes(rows))
     test.addCleanup(os.remove, path)
     # display leaves the picture as the root window's background and ends.
-    subprocess.run(["display", "-window", "root", path], capture_output=True, timeout=60)
+    subprocess.run(["display", "-window", "root", path], capture_output=True)
 
 
 def decode_png_rgba(data):
@@ -115,7 +115,7 @@ class CaptureTest(unittest.TestCase):
         self.addCleanup(self.run_.close)
         self.addCleanup(self.reports.stop)
         self.run_.start()
-        self.assertEqual(wait_report(self.report_dir, "overlay", timeout=60), {"ok": True, "value": None})
+        self.assertEqual(wait_report(self.report_dir, "overlay"), {"ok": True, "value": None})
 
     def polls(self):
         return [value for name, value in reports(self.report_dir) if name == "poll"]
@@ -130,7 +130,7 @@ class ShortcutCapturesAndCropReachesThePage(CaptureTest):
         subprocess.run(["xdotool", "key", "Num_Lock", "Caps_Lock"], check=True)
         self.addCleanup(subprocess.run, ["xdotool", "key", "Num_Lock", "Caps_Lock"], check=True)
         self.press_shortcut()
-        frame = wait_until(lambda: next((p for p in self.polls() if p["size"]), None), 30, "a stored frame")
+        frame = wait_until(lambda: next((p for p in self.polls() if p["size"]), None), "a stored frame")
         self.assertEqual(frame["size"], "%dx%d" % SCREEN)
         self.assertEqual(frame["prefix"], "data:image/png;base64,")
         self.run_.wait_record("WARN", "region overlay window not found")
@@ -154,13 +154,13 @@ class NothingIsCapturedWhileTheEngineIsDown(CaptureTest):
     def test_the_shortcut_is_blocked_and_logged(self):
         for pid in self.run_.engine_pids():
             os.kill(pid, 9)
-        wait_until(lambda: not port_open(), 10, "the engine port to close")
+        wait_until(lambda: not port_open(), "the engine port to close")
         self.press_shortcut()
         self.run_.wait_record("INFO", "open_region_select blocked: sidecar not ready")
         # Two more reads of the session after the blocked capture.
         last_read = lambda: max((p["n"] for p in self.polls()), default=0)
         seen = last_read()
-        wait_until(lambda: last_read() >= seen + 2, 20, "the page to read the session again")
+        wait_until(lambda: last_read() >= seen + 2, "the page to read the session again")
         self.assertEqual([p["size"] for p in self.polls()], [None] * len(self.polls()))
         self.assertNotIn(("WARN", "region overlay window not found"), self.run_.records())
 

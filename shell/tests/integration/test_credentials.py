@@ -45,7 +45,7 @@ class AnUpdateTokenEntryThatIsNotText(unittest.TestCase):
 
     def test_falls_back_to_the_environment_which_no_child_inherits(self):
         self.run_.start()
-        read = wait_report(self.run_.record_dir, "read", timeout=60)
+        read = wait_report(self.run_.record_dir, "read")
         self.assertEqual(read, {"token": {"ok": True, "value": "env-t0k3n"}, "pref": {"ok": True, "value": None},
                                 "version": {"ok": True, "value": "0.3.4"}})
         self.assertIsNone(self.run_.process.poll())

@@ -16,7 +16,7 @@ class QuitWithEngineRunning(unittest.TestCase):
         install_stub(self.run_.binaries)
         self.run_.start()
         self.window = self.run_.main_window()
-        self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878", timeout=40)
+        self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
 
     def tearDown(self):
         self.run_.close()
@@ -31,12 +31,12 @@ class QuitWithEngineRunning(unittest.TestCase):
 
     def test_tray_quit_sends_the_shutdown_request_once_and_exits_0(self):
         self.run_.activate_tray_item("Quit orvia")
-        self.assertEqual(self.run_.wait_exit(15), 0)
+        self.assertEqual(self.run_.wait_exit(), 0)
         self.assert_engine_stopped_once()
 
     def test_closing_main_sends_the_shutdown_request_once_and_exits_0(self):
         self.run_.request_window_close(self.window)
-        self.assertEqual(self.run_.wait_exit(15), 0)
+        self.assertEqual(self.run_.wait_exit(), 0)
         self.assert_engine_stopped_once()
 
 
@@ -51,33 +51,33 @@ class EndSignals(unittest.TestCase):
         install_stub(run.binaries)
         run.start()
         run.main_window()
-        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878", timeout=40)
+        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
         self.assertEqual(len(run.live_engines()), 1)
         return run
 
     def assert_engine_gone(self, run):
-        wait_until(lambda: not run.live_engines(), 10, "the engine to be gone")
-        wait_until(lambda: not port_open(), 10, "port 7878 to be free")
+        wait_until(lambda: not run.live_engines(), "the engine to be gone")
+        wait_until(lambda: not port_open(), "port 7878 to be free")
 
     def test_sigterm_sigint_and_sighup_quit_like_the_tray_with_code_0(self):
         for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=signal_number.name):
                 run = self.start()
                 run.process.send_signal(signal_number)
-                self.assertEqual(run.wait_exit(15), 0)
+                self.assertEqual(run.wait_exit(), 0)
                 self.assertEqual(len([r for r in run.engine_requests() if r.startswith(b"POST /api/shutdown")]), 1)
                 self.assert_engine_gone(run)
 
     def test_an_engine_that_ignores_the_shutdown_request_is_ended_after_the_wait(self):
         run = self.start(env={"STUB_IGNORE_SHUTDOWN": "1"})
         run.process.send_signal(signal.SIGTERM)
-        self.assertEqual(run.wait_exit(15), 0)
+        self.assertEqual(run.wait_exit(), 0)
         self.assert_engine_gone(run)
 
     def test_sigkill_takes_the_engine_with_the_program(self):
         run = self.start()
         run.process.kill()
-        run.wait_exit(15)
+        run.wait_exit()
         self.assert_engine_gone(run)
 
     def test_sigkill_of_the_program_leaves_no_engine_helper_running(self):
@@ -112,7 +112,7 @@ class QuitWithoutEngine(unittest.TestCase):
             run.wait_record("ERROR", "failed to spawn orvia sidecar: ", prefix=True)
             run.activate_tray_item("Show orvia")  # nothing to show beyond the open window; must not end anything
             run.activate_tray_item("Quit orvia")
-            self.assertEqual(run.wait_exit(15), 0)
+            self.assertEqual(run.wait_exit(), 0)
         finally:
             run.close()
 

@@ -35,7 +35,7 @@ class StartWithoutEngine(unittest.TestCase):
 
     def test_missing_engine_shows_the_boot_error_page(self):
         self.run_.wait_record("ERROR", "failed to spawn orvia sidecar: ", prefix=True)
-        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, 20,
+        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND,
                    "the boot-error page's background")
         self.assertFalse(any(msg.startswith("orvia never reached") for _, msg in self.run_.records()))
 
@@ -53,7 +53,7 @@ class EngineCommandLine(unittest.TestCase):
         self.run_.close()
 
     def started_with(self):
-        starts = wait_until(self.run_.engine_starts, 20, "the engine to start")
+        starts = wait_until(self.run_.engine_starts, "the engine to start")
         return starts[0]["argv"]
 
     def fixed_part(self):

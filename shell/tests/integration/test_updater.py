@@ -120,7 +120,7 @@ class ReleaseChannel(unittest.TestCase):
         binaries = tree(run.binaries)
         run.start()
 
-        [result] = wait_report(run.record_dir, "updates", timeout=60)
+        [result] = wait_report(run.record_dir, "updates")
         self.assertEqual(result["check"], {"ok": True, "value": {
             "rid": 1, "version": "0.4.0", "currentVersion": "0.3.4", "date": "2026-12-01T00:00:00Z",
             "body": "Release 0.4.0"}})
@@ -159,7 +159,7 @@ class ReleaseChannel(unittest.TestCase):
         with open(run.log_path, encoding="utf-8") as log:
             self.assertNotIn("t0k3n", log.read())
 
-        wait_until(lambda: os.path.exists(marker), 30, "the new copy to be started")
+        wait_until(lambda: os.path.exists(marker), "the new copy to be started")
 
     def test_unsigned_tampered_replayed_older_or_equal_releases_are_refused(self):
         good = package({"orvia": (0o755, b"#!/bin/sh\n")})
@@ -209,7 +209,7 @@ class ReleaseChannel(unittest.TestCase):
         mode_above = stat.S_IMODE(os.stat(run.root).st_mode)
         run.start()
 
-        results = wait_report(run.record_dir, "updates", timeout=90)
+        results = wait_report(run.record_dir, "updates")
         for (name, _, answer), result in zip(cases, results):
             self.assertTrue(result["check"]["ok"], name)
             self.assertEqual(result["install"], answer, name)

@@ -1,5 +1,5 @@
 // Starts testing/stub-engine on a free loopback port for one test and reads what it received.
-import type { Page } from '@playwright/test';
+import { expect, type Page } from '@playwright/test';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
@@ -57,11 +57,7 @@ function canConnect(port: number): Promise<boolean> {
 /** Resolves once the stub accepts connections (a bare connect is not recorded as a request). */
 export async function waitUntilListening(stub: StubEngine): Promise<void> {
   const port = Number(new URL(stub.base).port);
-  for (let attempt = 0; attempt < 100; attempt += 1) {
-    if (await canConnect(port)) return;
-    await new Promise((done) => setTimeout(done, 100));
-  }
-  throw new Error(`stub engine on ${stub.base} never listened`);
+  await expect.poll(() => canConnect(port), { message: `stub engine on ${stub.base} listens` }).toBe(true);
 }
 
 export async function startStubEngine(

@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { SaveDashboardDialog } from './SaveDashboardDialog';
@@ -34,7 +34,7 @@ describe('SaveDashboardDialog', () => {
     await user.click(saveButton());
     expect(onSave).toHaveBeenCalledWith('Gaps Q3', 'three gaps');
     settle().resolve();
-    await vi.waitFor(() => expect(onClose).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(onClose).toHaveBeenCalledTimes(1));
   });
 
   it('while saving locks everything and ignores Escape; a failure shows its message and keeps the fields', async () => {

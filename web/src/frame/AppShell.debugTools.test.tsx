@@ -1,11 +1,8 @@
-import { render, screen, within } from '@testing-library/react';
+import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
-
-// Every test boots the whole app, which takes longer than the default 5 s on a loaded machine.
-const BOOTS_THE_APP = { timeout: 30_000 };
 
 // A release build outside demo mode: only developer mode brings the debug tools.
 vi.mock('../boot/pageFlags', async (original) => {
@@ -26,7 +23,7 @@ async function refresh() {
   );
 }
 
-describe('developer mode', BOOTS_THE_APP, () => {
+describe('developer mode', () => {
   it('brings the developer view and opens the console only when switched on while the page is open', async () => {
     const client = new FakeBridgeClient();
     await setDeveloperMode(client, false);
@@ -43,7 +40,7 @@ describe('developer mode', BOOTS_THE_APP, () => {
 
     await setDeveloperMode(client, false);
     await refresh();
-    await vi.waitFor(() => expect(screen.queryByRole('button', { name: /^Developer/ })).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('button', { name: /^Developer/ })).toBeNull());
     expect(document.querySelector('.app-shell')).toHaveAttribute('data-view', 'chat');
     expect(screen.queryByRole('region', { name: 'Debug console' })).toBeNull();
   });

@@ -1,12 +1,9 @@
-import { act, render, screen, within } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
 import type { FakeBridgeOptions } from '../fakeBridge';
-
-// Every test boots the whole app, which takes longer than the default 5 s on a loaded machine.
-const BOOTS_THE_APP = { timeout: 30_000 };
 
 function bootFrame(options: FakeBridgeOptions = {}, prepare?: (client: FakeBridgeClient) => void) {
   const client = new FakeBridgeClient(options);
@@ -20,7 +17,7 @@ const engineBanner = () => screen.queryByText('SAP tools unavailable.');
 
 afterEach(() => vi.useRealTimers());
 
-describe('boot', BOOTS_THE_APP, () => {
+describe('boot', () => {
   it('rides out a cold start of 59 transport failures without a banner', async () => {
     vi.useFakeTimers();
     const client = bootFrame({}, (c) => {
@@ -56,7 +53,7 @@ describe('boot', BOOTS_THE_APP, () => {
   });
 });
 
-describe('live frames', BOOTS_THE_APP, () => {
+describe('live frames', () => {
   it('moves the engine state and keeps or clears the tool-server path', async () => {
     const client = bootFrame({ engineState: 'unavailable', startupError: 'tov not found', sidecarBinary: '/opt/tov' });
     expect(await screen.findByText(/looked for \/opt\/tov/)).toBeInTheDocument();
@@ -106,7 +103,7 @@ describe('live frames', BOOTS_THE_APP, () => {
   });
 });
 
-describe('views', BOOTS_THE_APP, () => {
+describe('views', () => {
   it('leaves a view whose flag goes off, and hides it from the rail', async () => {
     let flags: Record<string, boolean> = {};
     const client = bootFrame({}, (c) => vi.spyOn(c, 'getFeatureFlags').mockImplementation(async () => ({ flags })));
@@ -118,7 +115,7 @@ describe('views', BOOTS_THE_APP, () => {
     await userEvent.click(
       within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }),
     );
-    await vi.waitFor(() => expect(client.getFeatureFlags).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(client.getFeatureFlags).toHaveBeenCalledTimes(2));
     expect(
       await screen.findByRole('heading', { name: 'Connect a system to start exploring SAP.' }),
     ).toBeInTheDocument();
@@ -135,7 +132,7 @@ describe('views', BOOTS_THE_APP, () => {
   });
 });
 
-describe('access mode', BOOTS_THE_APP, () => {
+describe('access mode', () => {
   it('keeps the previous pill pressed and shows the engine text when a switch is refused', async () => {
     bootFrame({}, (c) => vi.spyOn(c, 'setPersona').mockRejectedValue(new Error('persona locked')));
     const pills = await screen.findAllByRole('button', { pressed: false, name: /read-only/ });
@@ -146,7 +143,7 @@ describe('access mode', BOOTS_THE_APP, () => {
   });
 });
 
-describe('backend error toasts', BOOTS_THE_APP, () => {
+describe('backend error toasts', () => {
   const error = (msg: string) => ({ level: 'error' as const, src: 'backend' as const, msg });
 
   it('toasts each new error once while the engine is ready', async () => {
@@ -165,7 +162,7 @@ describe('backend error toasts', BOOTS_THE_APP, () => {
 
   it('stays silent while the engine is cold', async () => {
     const client = bootFrame({ engineState: 'cold' });
-    await vi.waitFor(() => expect(document.querySelector('.app-shell')).toHaveAttribute('data-engine', 'cold'));
+    await waitFor(() => expect(document.querySelector('.app-shell')).toHaveAttribute('data-engine', 'cold'));
     act(() => client.pushLog(error('quiet')));
     expect(screen.queryByText('quiet')).toBeNull();
     expect(engineBanner()).toBeNull();

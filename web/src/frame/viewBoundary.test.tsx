@@ -15,7 +15,7 @@ vi.mock('../catalog', async (original) => {
   };
 });
 
-describe('a view that throws', { timeout: 30_000 }, () => {
+describe('a view that throws', () => {
   it('shows its own error state and leaves the frame working', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     render(<App client={new FakeBridgeClient()} />);

@@ -1,4 +1,4 @@
-import { render, screen, within } from '@testing-library/react';
+import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { InvoiceDeskCase, InvoiceDeskDetail, InvoiceDeskState } from '../api';
@@ -130,12 +130,12 @@ describe('InvoiceDeskView', () => {
     await userEvent.click(await within(detail()).findByRole('button', { name: 'Approve L1 · ap-clerk' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('invoice desk: action decide not allowed from held');
     expect(within(detail()).getByRole('heading', { name: 'Bolt' })).toBeInTheDocument();
-    await vi.waitFor(() => expect(client.listInvoiceDeskCases).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(client.listInvoiceDeskCases).toHaveBeenCalledTimes(2));
 
     await userEvent.click(within(cases()).getByRole('button', { name: /^Approval/ }));
-    await vi.waitFor(() => expect(client.listInvoiceDeskCases).toHaveBeenCalledTimes(3));
+    await waitFor(() => expect(client.listInvoiceDeskCases).toHaveBeenCalledTimes(3));
     expect(screen.getByRole('alert')).toBeInTheDocument();
     await userEvent.click(within(detail()).getByRole('button', { name: 'Approve L1 · ap-clerk' }));
-    await vi.waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('alert')).toBeNull());
   });
 });

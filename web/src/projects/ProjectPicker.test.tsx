@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { Project } from '../api';
@@ -42,7 +42,7 @@ describe('ProjectPicker', () => {
     await userEvent.type(field, '   ');
     expect(screen.getByRole('button', { name: 'Create project' })).toBeDisabled();
     await userEvent.type(field, ' Clean Core RFC {Enter}');
-    await vi.waitFor(() => expect(onSelected).toHaveBeenCalled());
+    await waitFor(() => expect(onSelected).toHaveBeenCalled());
     expect(client.createProject).toHaveBeenCalledWith({ name: 'Clean Core RFC' });
     expect(client.order).toEqual(['create', 'link', 'selected']);
   });

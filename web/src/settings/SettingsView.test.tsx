@@ -60,8 +60,7 @@ async function showSection(label: string) {
   await userEvent.click(within(nav()).getByRole('button', { name: new RegExp(`^${label}`) }));
 }
 
-// Generous: a shared, loaded machine runs these user-event journeys slowly.
-describe('settings frame', { timeout: 20_000 }, () => {
+describe('settings frame', () => {
   it('shows a skeleton until the document arrives', async () => {
     const client = new FakeBridgeClient({ settings: SETTINGS });
     const pending = deferred<FileSettings>();

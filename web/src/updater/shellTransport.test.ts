@@ -1,4 +1,5 @@
 // The real transport over a fake shell global: the commands, their arguments and the progress events.
+import { waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { shellUpdater } from '../desktop/updaterBridge';
 import { shellTransport } from './model/shellTransport';
@@ -100,7 +101,7 @@ describe('updaterLog', () => {
     const shell = fakeShell({ 'plugin:log|log': () => Promise.reject('Command plugin:log|log not allowed by ACL') });
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     updaterLog.error('update check failed', { op: 'check' });
-    await vi.waitFor(() =>
+    await waitFor(() =>
       expect(error).toHaveBeenCalledWith('update check failed component=updater level=error op=check'),
     );
     expect(shell.calls[0]).toEqual([

@@ -11,7 +11,7 @@ const theme = () => document.documentElement.getAttribute('data-theme');
 
 afterEach(() => window.localStorage.clear());
 
-describe('the theme preview', { timeout: 20_000 }, () => {
+describe('the theme preview', () => {
   it('applies a draft theme at once and restores the saved one on Discard and on leaving', async () => {
     const client = new FakeBridgeClient({
       settings: { providers: [{ id: 'p', baseUrl: 'http://localhost:1/v1', model: 'm' }], ui: { theme: 'horizon' } },

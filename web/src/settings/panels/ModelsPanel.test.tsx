@@ -27,7 +27,7 @@ async function open(options: FakeBridgeOptions = {}) {
 
 const row = (name: string) => screen.getByRole('row', { name: new RegExp(name) });
 
-describe('models panel', { timeout: 20_000 }, () => {
+describe('models panel', () => {
   it('joins the registry with the installed list', async () => {
     await open();
     expect(await within(row('GLM OCR')).findByText('Installed · active')).toBeInTheDocument();

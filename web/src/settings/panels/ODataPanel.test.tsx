@@ -24,7 +24,7 @@ function client(refuse: string): ODataClient & { sent: ODataExposureUpdate[] } {
   };
 }
 
-describe('OData exposure', { timeout: 20_000 }, () => {
+describe('OData exposure', () => {
   it('counts two successful switches and reverts a refused one', async () => {
     const engine = client('Z_C_SRV');
     render(<ODataSettings client={engine} />);

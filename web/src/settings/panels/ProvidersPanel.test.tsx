@@ -32,7 +32,7 @@ async function open(settings = SETTINGS) {
 
 const model = () => screen.getByRole('combobox', { name: 'Model' });
 
-describe('providers panel', { timeout: 20_000 }, () => {
+describe('providers panel', () => {
   it('shows the masked key as received, as a password field without autofill', async () => {
     await open();
     const key = screen.getByLabelText(/^API key/);
