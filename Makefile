@@ -6,7 +6,7 @@ ASAN_DIR := build/asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-web build-shell check test test-shell test-web test-asan run demo bench clean
+.PHONY: setup build build-web build-shell check test test-shell test-web test-under-load test-asan run demo bench clean
 
 setup:
 	@scripts/install-deps
@@ -38,6 +38,11 @@ test-shell:
 test-web:
 	cd web && npm test
 	cd web && npm run e2e
+
+# The shell's integration tests, the web unit tests and the browser tests beside a CPU load on every
+# core (stress-ng); reports each suite's result. Not part of `make test`.
+test-under-load: build
+	scripts/test-under-load
 
 # The shell's unit and integration tests on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; not part of `make test`. Leaks are not reported: the toolkit
