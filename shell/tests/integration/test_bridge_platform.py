@@ -9,8 +9,8 @@ import subprocess
 import unittest
 
 from bridge_pages import install_fake_browser, opened, routes_file, wait_report
-from orvia_harness import (ORVIA_CHECK_PAGES_BIN, ShellRun, install_stub, read_jsonl, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+from orvia_harness import (ORVIA_CHECK_PAGES_BIN, WAIT_LIMIT, ShellRun, install_stub, read_jsonl,
+                           require_free_engine_port, require_no_bundled_executables, wait_until)
 
 
 def engine_requests(record_dir):
