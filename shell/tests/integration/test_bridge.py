@@ -36,17 +36,29 @@ TOP_PAGE = r"""
 
   const got = [];
   const unlisten = await shell.listen('bridge-test', (event) => got.push(event));
+  // Events reach the page in the order they were sent: once a barrier event has arrived, so has
+  // (or never will) everything sent before it.
+  let passed;
+  await shell.listen('bridge-test-barrier', () => passed());
+  const barrier = async () => {
+    const arrived = new Promise((resolve) => { passed = resolve; });
+    await call('plugin:event|emit', { event: 'bridge-test-barrier' });
+    await arrived;
+  };
   await call('plugin:event|emit', { event: 'bridge-test', payload: { n: 1 } });
   await call('plugin:event|emit_to', { target: 'main', event: 'bridge-test', payload: { n: 2 } });
   await call('plugin:event|emit_to', { target: 'region', event: 'bridge-test', payload: { n: 3 } });
-  await pause(400);
+  await barrier();
   unlisten();
   await call('plugin:event|emit', { event: 'bridge-test', payload: { n: 4 } });
-  await pause(400);
+  await barrier();
   results.events = got.map((event) => [event.event, event.payload]);
   await report('top', results);
 
-  // A frame of another origin (an inline document's is opaque).
+  // A frame of another origin (an inline document's is opaque). Each frame posts a message once
+  // it has reported.
+  let frames = 0;
+  const framesReported = new Promise((resolve) => addEventListener('message', () => ++frames === 2 && resolve()));
   const frame = document.createElement('iframe');
   frame.src = 'data:text/html;charset=utf-8,' + encodeURIComponent(%(frame_page)s);
   document.body.appendChild(frame);
@@ -54,7 +66,7 @@ TOP_PAGE = r"""
   sandboxed.setAttribute('sandbox', 'allow-scripts');
   sandboxed.src = '/sandboxed.html';
   document.body.appendChild(sandboxed);
-  await pause(2500);
+  await framesReported;
   // Main stays on its page, and nothing is sent to another site: neither a form post ...
   const form = document.createElement('form');
   form.method = 'post';
@@ -86,6 +98,7 @@ FRAME_PAGE = r"""
   }
   try { result.parentShell = typeof window.parent.__ORVIA_SHELL__; } catch (error) { result.parentShell = 'blocked'; }
   await report(%(name)s, result);
+  parent.postMessage('reported', '*');
 })();
 """
 
