@@ -5,10 +5,11 @@ import re
 import shutil
 import subprocess
 import unittest
+import urllib.request
 
 from bridge_pages import page, routes_file, wait_report
-from orvia_harness import (ShellRun, children, install_stub, require_free_engine_port, require_no_bundled_executables,
-                           wait_until)
+from orvia_harness import (WAIT_LIMIT, ShellRun, children, install_stub, require_free_engine_port,
+                           require_no_bundled_executables, wait_until)
 
 BUTTON_BACKGROUND = "23,27,34"
 
@@ -63,14 +64,25 @@ class RestartFromTheEnginePage(unittest.TestCase):
 
 
 def twice_restarting_routes():
-    """The shell page waits, asks for a restart, does so once more, then reports."""
+    """The shell page waits until the test says the program file is replaced (a POST to /replaced),
+    asks for a restart, does so once more, then reports."""
     html = "text/html; charset=utf-8"
-    first = page("(async () => { await report('before', {}); await pause(3000); await call('restart_app'); })();")
+    first = page("(async () => { await report('before', {});"
+                 " while ((await (await fetch('/replaced')).text()) !== 'yes') await pause(100);"
+                 " await call('restart_app'); })();")
     again = page("(async () => { await call('restart_app'); })();")
     later = page("(async () => { await report('after', {}); })();")
     return routes_file({}, {"/": {"body": first, "content_type": html,
                                   "then": {"body": again, "content_type": html,
-                                           "then": {"body": later, "content_type": html}}}})
+                                           "then": {"body": later, "content_type": html}}},
+                            "/replaced": {"body": "no", "latest": "POST /replaced"},
+                            "POST /replaced": {"body": "ok"}})
+
+
+def tell_the_page_the_file_is_replaced():
+    request = urllib.request.Request("http://127.0.0.1:7878/replaced", data=b"yes", method="POST")
+    with urllib.request.urlopen(request, timeout=WAIT_LIMIT) as answer:
+        answer.read()
 
 
 class RestartTwice(unittest.TestCase):
@@ -94,6 +106,7 @@ class RestartTwice(unittest.TestCase):
             f.write(f'#!/bin/bash\necho started >> {marker}\nexec -a "$0" "$0-real" "$@"\n')
         os.chmod(run.program + ".new", 0o755)
         os.rename(run.program + ".new", run.program)
+        tell_the_page_the_file_is_replaced()
         wait_report(run.record_dir, "after")
         with open(marker) as f:
             self.assertEqual(f.read().split(), ["started", "started"])
