@@ -1,8 +1,9 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { MindError, type MindGraph, type MindSessionDetail } from '../api';
 import { FakeBridgeClient } from '../fakeBridge';
+import { DEMO_MIND_SESSIONS } from '../fakeBridge/showcase/demoMind';
 import { GraphTab } from './GraphTab';
 import { MemoryBrowser } from './MemoryBrowser';
 
@@ -115,11 +116,15 @@ describe('the graph tab', () => {
 });
 
 describe('the sessions', () => {
+  afterEach(() => vi.useRealTimers());
   const sessionsList = () => screen.findByRole('list', { name: 'Sessions' });
   const rowOf = async (title: string) =>
     (await within(await sessionsList()).findByText(title)).closest('li') as HTMLElement;
 
   it('reads each row with its event count and age', async () => {
+    // The demo's sessions are dated from when its module loaded; the clock stands still there.
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(DEMO_MIND_SESSIONS[0].updatedAt + 25 * 60_000);
     render(<MemoryBrowser client={new FakeBridgeClient()} />);
     const rows = within(await sessionsList()).getAllByRole('listitem');
     expect(rows.map((row) => row.querySelector('.mind-session-meta')?.textContent)).toEqual([
