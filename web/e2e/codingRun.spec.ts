@@ -53,7 +53,7 @@ test('cancelling the run at its gate ends it', async ({ page }) => {
 
 test('the coding-run view without a run shows its empty state with the way to the run list', async ({ page }) => {
   await page.goto('/?demo');
-  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 20_000 });
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
   await page.keyboard.press('Control+k');
   await page
     .getByRole('dialog', { name: 'Command palette' })

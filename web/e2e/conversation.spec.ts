@@ -49,7 +49,7 @@ for (const how of ['Enter', 'the Send button'] as const) {
     if (how === 'Enter') await composer(page).press('Enter');
     else await page.getByRole('button', { name: 'Send' }).click();
     await expect(composer(page)).toBeDisabled();
-    await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible({ timeout: 10_000 });
+    await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible();
     await expect(composer(page)).toBeFocused();
     await composer(page).press('x');
     await expect(composer(page)).toHaveValue('x');

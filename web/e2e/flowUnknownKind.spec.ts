@@ -5,7 +5,6 @@ import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } 
 // A published flow from the engine that holds a node of a kind this interface does not know.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 60_000 });
 
 let engine: StubEngine | undefined;
 test.afterEach(() => {
@@ -48,11 +47,11 @@ test('a node of an unknown kind is drawn with its kind, id, issue line and handl
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Flow', exact: true }).click();
-  await page.getByRole('button', { name: /^Hooked Briefing/ }).click({ timeout: 20_000 });
+  await page.getByRole('button', { name: /^Hooked Briefing/ }).click();
   await page.getByRole('button', { name: 'Edit', exact: true }).click();
 
   const hook = page.getByRole('group', { name: 'webhook hook-1', exact: true });
-  await expect(hook).toBeVisible({ timeout: 20_000 });
+  await expect(hook).toBeVisible();
   await expect(hook.locator('.flow-node-label')).toHaveText('webhook');
   await expect(hook.locator('.flow-node-id')).toHaveText('hook-1');
   await expect(hook).toContainText('⚠ 1 issue');

@@ -5,7 +5,6 @@ import { failOnPageErrors } from './support/pageErrors';
 // the window sideways.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 90_000 });
 test.use({ viewport: { width: 800, height: 700 } });
 
 const menu = (page: Page) => page.getByRole('dialog', { name: 'primary navigation' });
@@ -76,7 +75,7 @@ test('no view scrolls sideways at 800 px', async ({ page }) => {
   // The widest chat there is, its report preview open, chosen on a wide window and then narrowed.
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/?demo&debug');
-  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 20_000 });
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
   await page.getByRole('button', { name: 'close console' }).click();
   const shell = page.locator('.app-shell');
   await page
@@ -102,7 +101,7 @@ test('no view scrolls sideways at 800 px', async ({ page }) => {
     await openMenu(page);
     await menu(page).getByRole('button', { name: label, exact: true }).click();
     await expect(menu(page)).toHaveCount(0);
-    await expect(page.getByRole('main').getByRole('heading').first()).toBeVisible({ timeout: 20_000 });
+    await expect(page.getByRole('main').getByRole('heading').first()).toBeVisible();
     await expectNoSidewaysScroll(page, label);
   }
 

@@ -6,7 +6,6 @@ import { failOnPageErrors } from './support/pageErrors';
 // Every click here is a real pointer click, so a covered control fails it.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 60_000 });
 
 const banner = (page: Page) => page.locator('.update-banner');
 const saveBar = (page: Page) => page.locator('.settings-save-bar');
@@ -44,10 +43,10 @@ for (const viewport of [
   }) => {
     await page.setViewportSize(viewport);
     await page.goto('/?demo&update');
-    await expect(banner(page)).toContainText('Update 0.0.0-demo available', { timeout: 20_000 });
+    await expect(banner(page)).toContainText('Update 0.0.0-demo available');
     await showView(page, 'Settings');
     const name = page.locator('.settings-panel:not([hidden])').getByLabel('Name', { exact: true });
-    await expect(name).toHaveValue('Ollama (local)', { timeout: 20_000 });
+    await expect(name).toHaveValue('Ollama (local)');
     await expectApart(banner(page), saveBar(page), 'above');
 
     await name.fill('Ollama (workstation)');
@@ -56,7 +55,7 @@ for (const viewport of [
 
     // "Ready to restart" has no close button: the banner stays for good.
     await banner(page).getByRole('button', { name: 'Update', exact: true }).click();
-    await expect(banner(page)).toContainText('Update 0.0.0-demo ready', { timeout: 10_000 });
+    await expect(banner(page)).toContainText('Update 0.0.0-demo ready');
     await name.fill('Ollama (workstation)');
     await saveBar(page).getByRole('button', { name: 'Save changes' }).click();
     await expect(saveBar(page)).toContainText('All changes saved');
@@ -67,7 +66,7 @@ for (const viewport of [
 test('the update banner rises above the composer, so Send stays clickable', async ({ page }) => {
   await page.setViewportSize({ width: 800, height: 700 });
   await page.goto('/?demo&update');
-  await expect(banner(page)).toContainText('Update 0.0.0-demo available', { timeout: 20_000 });
+  await expect(banner(page)).toContainText('Update 0.0.0-demo available');
   const composer = page.locator('form.composer');
   await expectApart(banner(page), composer, 'above');
   await page.getByRole('textbox', { name: 'Message the assistant' }).fill('Hello');
@@ -79,9 +78,9 @@ test('a toast raised while the run-log drawer is open lies outside the drawer', 
   await page.setViewportSize({ width: 1400, height: 900 });
   // With the debug tools on, the page's own console errors come back as error toasts.
   await page.goto('/?demo&debug');
-  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready', { timeout: 20_000 });
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
   await page.getByRole('button', { name: 'close console' }).click();
-  await page.getByRole('button', { name: /runs? in progress — open logs/ }).click({ timeout: 20_000 });
+  await page.getByRole('button', { name: /runs? in progress — open logs/ }).click();
   const drawer = page.getByRole('dialog', { name: 'Run logs' });
   await expect(drawer.getByRole('heading', { name: 'Run logs' })).toBeVisible();
 

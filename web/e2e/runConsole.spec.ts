@@ -5,7 +5,6 @@ import { failOnPageErrors } from './support/pageErrors';
 // and a switch of the selected run never draws a row of the run before.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 120_000 });
 
 interface ConsolePage {
   __orviaConsoleDeliver(count: number, runId?: string): void;

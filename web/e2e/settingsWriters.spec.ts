@@ -4,8 +4,6 @@ import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type Stu
 // Nothing the user typed or saved is lost, against the stub engine (real HTTP): the settings
 // document that the frame and the settings view both write, masked secrets, a chat's systems.
 
-test.describe.configure({ timeout: 60_000 });
-
 let engine: StubEngine | undefined;
 test.afterEach(() => {
   engine?.stop();
@@ -77,9 +75,9 @@ test('a save answered after the user left Settings reaches the frame and survive
   await chooseCarbonAndSave(page);
   await rail(page, 'Skills').click();
   // The frame adopts the late answer, so the saved theme stays applied.
-  await expect(page.locator('html')).toHaveAttribute('data-theme', 'carbon', { timeout: 15_000 });
+  await expect(page.locator('html')).toHaveAttribute('data-theme', 'carbon');
   await page.getByRole('button', { name: 'Collapse sidebar' }).click();
-  await expect.poll(() => writes().length, { timeout: 15_000 }).toBe(2);
+  await expect.poll(() => writes().length).toBe(2);
   expect(writes()[1].ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
 });
 
@@ -148,5 +146,5 @@ test('a chat keeps a system that is offline now when another one is added', asyn
   await page.getByRole('dialog', { name: 'Attach SAP systems' }).getByRole('checkbox', { name: /QA/ }).check();
   const stored = () =>
     (engine?.bodies('PUT', '/api/chats') ?? []).map((body) => JSON.parse(body).workspaces[0].chats[0].systemIds);
-  await expect.poll(() => stored().at(-1), { timeout: 15_000 }).toEqual(['DEV', 'PRD', 'QA']);
+  await expect.poll(() => stored().at(-1)).toEqual(['DEV', 'PRD', 'QA']);
 });

@@ -6,7 +6,6 @@ import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } 
 // reply streams, and when turns lay out taller after they were appended.
 
 failOnPageErrors();
-test.describe.configure({ timeout: 90_000 });
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
@@ -39,7 +38,7 @@ const latestSection = (page: Page) =>
 test('alternating short and five-line questions: each question and its reply end in view', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto('/?demo');
-  await expect(composer(page)).toBeVisible({ timeout: 20_000 });
+  await expect(composer(page)).toBeVisible();
   const lines = ['Line one of a longer question', 'line two', 'line three', 'line four', 'line five'];
   for (let round = 1; round <= 6; round += 1) {
     const question = round % 2 === 0 ? lines.map((line) => `${line} (${round})`).join('\n') : `Short ${round}`;
@@ -49,7 +48,7 @@ test('alternating short and five-line questions: each question and its reply end
     await composer(page).press('Enter');
     await expect(page.getByRole('button', { name: 'Stop' })).toBeVisible();
     await expect.poll(() => gapBelow(page), { message: `while reply ${round} streams` }).toBeLessThanOrEqual(2);
-    await expect(page.getByRole('button', { name: 'Send' })).toBeVisible({ timeout: 15_000 });
+    await expect(page.getByRole('button', { name: 'Send' })).toBeVisible();
     await expect(transcript(page).locator(':scope > li')).toHaveCount(2 * round);
     await expect.poll(() => gapBelow(page), { message: `after reply ${round}` }).toBeLessThanOrEqual(2);
   }
@@ -117,7 +116,7 @@ test.describe('a long streamed reply', () => {
     await composer(page).press('Enter');
 
     for (const milestone of [5, 15, 25]) {
-      await expect.poll(() => latestSection(page), { timeout: 30_000 }).toBeGreaterThanOrEqual(milestone);
+      await expect.poll(() => latestSection(page)).toBeGreaterThanOrEqual(milestone);
       await expect.poll(() => gapBelow(page), { message: `at section ${milestone}` }).toBeLessThanOrEqual(2);
     }
 
@@ -125,8 +124,8 @@ test.describe('a long streamed reply', () => {
     await transcript(page).hover();
     await page.mouse.wheel(0, -1200);
     await expect.poll(() => distanceFromBottom(page)).toBeGreaterThan(80);
-    await expect.poll(() => latestSection(page), { timeout: 30_000 }).toBeGreaterThanOrEqual(SECTIONS - 10);
-    await expect(page.getByRole('button', { name: 'Send' })).toBeVisible({ timeout: 30_000 });
+    await expect.poll(() => latestSection(page)).toBeGreaterThanOrEqual(SECTIONS - 10);
+    await expect(page.getByRole('button', { name: 'Send' })).toBeVisible();
     expect(await distanceFromBottom(page)).toBeGreaterThan(800);
 
     // Sending follows the bottom again, from far above it.
@@ -134,7 +133,7 @@ test.describe('a long streamed reply', () => {
     await composer(page).press('Enter');
     await expect(transcript(page).locator(':scope > li')).toHaveCount(4);
     await expect.poll(() => gapBelow(page), { message: 'after the next send' }).toBeLessThanOrEqual(2);
-    await expect.poll(() => latestSection(page), { timeout: 30_000 }).toBeGreaterThanOrEqual(5);
+    await expect.poll(() => latestSection(page)).toBeGreaterThanOrEqual(5);
     await expect.poll(() => gapBelow(page), { message: 'while the next reply streams' }).toBeLessThanOrEqual(2);
   });
 });

@@ -73,7 +73,7 @@ test('a plain ?demo never finds an update; the hand check says up to date', asyn
 
 test('in a dark theme the banner wears the theme colours, not a white card', async ({ page }) => {
   await page.goto('/?demo&update');
-  await expect(banner(page)).toContainText('Update 0.0.0-demo available', { timeout: 20_000 });
+  await expect(banner(page)).toContainText('Update 0.0.0-demo available');
   const colours = await banner(page).evaluate((surface) => {
     document.documentElement.dataset.theme = 'carbon';
     document.documentElement.dataset.themeMode = 'dark';

@@ -34,7 +34,7 @@ RECORD = re.compile(r"^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[(ERROR|
 
 # How long any awaited state may take. One generous limit for every wait: the tests decide by
 # states (a log record, a report, a window), and on a loaded machine reaching one can take long.
-WAIT_LIMIT = 120
+WAIT_LIMIT = 180
 
 
 def wait_until(predicate, what, interval=0.1):

@@ -254,7 +254,7 @@ class ReleaseChannel(unittest.TestCase):
         binaries = tree(run.binaries)
         run.start()
 
-        self.assertEqual(run.wait_exit(timeout=180), 0)
+        self.assertEqual(run.wait_exit(), 0)
         answers = dict(reports(run.record_dir))
         installed, again = answers["updates"]
         self.assertEqual(installed["install"], {"ok": True, "value": None})
@@ -284,7 +284,7 @@ class ReleaseChannel(unittest.TestCase):
         beside = sorted(os.listdir(run.root))
         run.start()
 
-        [result] = wait_report(run.record_dir, "updates", timeout=60)
+        [result] = wait_report(run.record_dir, "updates")
         self.assertEqual(result["install"], {
             "ok": False, "error": "install location holds something no update installed: " + notes})
         self.assertEqual(tree(run.app), old)

@@ -1,4 +1,4 @@
-import { act, configure, render, screen, waitFor, within } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings } from '../api';
@@ -6,9 +6,6 @@ import { FakeBridgeClient } from '../fakeBridge';
 import { SettingsStore } from './model/settingsStore';
 import { useSettingsPanel } from './panelContext';
 import { SettingsView, type SettingsViewProps } from './SettingsView';
-
-// A loaded machine answers slowly; wait for the demo engine's answers longer than the default.
-configure({ asyncUtilTimeout: 5000 });
 
 const SETTINGS: FileSettings = {
   providers: [
@@ -217,7 +214,7 @@ describe('settings frame', () => {
 });
 
 // The frame and the view write one document: the frame's rail and auto-skill switches, the view's Save.
-describe('settings shared with the frame', { timeout: 20_000 }, () => {
+describe('settings shared with the frame', () => {
   const collapse = (d: FileSettings): FileSettings => ({ ...d, ui: { ...d.ui, sidebarCollapsed: true } });
 
   async function openShared() {

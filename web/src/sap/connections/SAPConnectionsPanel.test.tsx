@@ -1,4 +1,4 @@
-import { configure, render, screen, waitFor, within } from '@testing-library/react';
+import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings, PKCS11ModuleDetectResult, SAPSystem, ZadtTovStatus } from '../../api';
@@ -8,8 +8,6 @@ import { ToastProvider } from '../../ui';
 import { SAP_SETTINGS_PANELS } from './settingsPanels';
 
 // The section inside the real settings frame, on the demo engine with per-test options.
-
-configure({ asyncUtilTimeout: 5000 });
 
 const DEV: SAPSystem = {
   id: 'sys-dev',

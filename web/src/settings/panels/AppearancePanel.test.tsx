@@ -1,11 +1,9 @@
-import { configure, render, screen } from '@testing-library/react';
+import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { FakeBridgeClient } from '../../fakeBridge';
 import { CACHED_THEME_KEY } from '../../styles/themes';
 import { SettingsView } from '../SettingsView';
-
-configure({ asyncUtilTimeout: 5000 });
 
 const theme = () => document.documentElement.getAttribute('data-theme');
 

@@ -1,12 +1,9 @@
-import { configure, render, screen, within } from '@testing-library/react';
+import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings } from '../../api';
 import { FakeBridgeClient, type FakeBridgeOptions } from '../../fakeBridge';
 import { SettingsView } from '../SettingsView';
-
-// A loaded machine answers slowly; wait for the demo engine's answers longer than the default.
-configure({ asyncUtilTimeout: 5000 });
 
 const SETTINGS: FileSettings = {
   providers: [{ id: 'p', baseUrl: 'http://localhost:1/v1', model: 'm' }],

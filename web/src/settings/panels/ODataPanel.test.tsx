@@ -1,10 +1,8 @@
-import { configure, render, screen, waitFor } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { ODataError, type ODataClient, type ODataExposureUpdate, type ODataServiceView } from '../../api';
 import { ODataSettings } from './ODataPanel';
-
-configure({ asyncUtilTimeout: 5000 });
 
 const services: ODataServiceView[] = ['A', 'B', 'C', 'D', 'E'].map((n) => ({
   technical_name: `Z_${n}_SRV`,

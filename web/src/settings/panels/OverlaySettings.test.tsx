@@ -1,9 +1,7 @@
-import { configure, render, screen, waitFor } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { OverlaySettings } from './OverlaySettings';
-
-configure({ asyncUtilTimeout: 5000 });
 
 const global = window as unknown as Record<string, unknown>;
 

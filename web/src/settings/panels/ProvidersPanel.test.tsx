@@ -1,12 +1,9 @@
-import { act, configure, render, screen, within } from '@testing-library/react';
+import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings, LLMModelsResult } from '../../api';
 import { FakeBridgeClient } from '../../fakeBridge';
 import { SettingsView } from '../SettingsView';
-
-// A loaded machine answers slowly; wait for the demo engine's answers longer than the default.
-configure({ asyncUtilTimeout: 5000 });
 
 const SETTINGS: FileSettings = {
   providers: [
