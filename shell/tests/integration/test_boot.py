@@ -88,12 +88,12 @@ class BindFailureRecovery(SupervisorTest):
         run = self.start_shell(env={"STUB_BURST_LINES": "20000"})
         # The log file starts anew every 40,000 bytes under such a burst: the engines' records
         # tell instead. The second engine serves the shell page.
-        wait_until(lambda: any(raw.startswith(b"GET /?desktop=1&v=0.3.4 ") for raw in run.engine_requests()), 120,
+        wait_until(lambda: any(raw.startswith(b"GET /?desktop=1&v=0.3.4 ") for raw in run.engine_requests()),
                    "the second engine to serve the shell page")
         self.assertEqual(len(run.engine_starts()), 2)
         shutdowns = [r for r in raw_requests(self.holder.record_dir) if r.startswith(b"POST /api/shutdown")]
         self.assertEqual(len(shutdowns), 1)
-        wait_until(lambda: not self.holder.alive(), 5, "the holder to be gone")
+        wait_until(lambda: not self.holder.alive(), "the holder to be gone")
 
     def test_a_holder_of_another_name_is_left_alone_and_the_page_shows(self):
         self.start_holder(orvia_named=False)
@@ -159,7 +159,7 @@ class Ipv6LoopbackListener(SupervisorTest):
                                    " location.href = 'http://[::1]:7878/'; await pause(1000);"
                                    " await report('stayed', location.href); })();"})
         run = self.start_shell(env={"STUB_ROUTES": routes})
-        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}", timeout=40)
+        run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}")
         self.assertEqual(wait_report(run.record_dir, "stayed"), SHELL_PAGE)
         self.assertEqual([r for r in run.engine_requests() if r.startswith(b"POST /api/shutdown")], [])
         self.assertEqual(len(run.engine_starts()), 1)

@@ -83,8 +83,8 @@ class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
         run.env["STUB_ROUTES"] = routes_file({"/": HOST_PAGE % {"report": js_text(REPORT), "other": cls.other_port}})
         run.start()
         cls.window = window = run.main_window()
-        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878", timeout=40)
-        wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), 20, "the test page")
+        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), "the test page")
 
     @classmethod
     def tearDownClass(cls):
@@ -98,20 +98,20 @@ class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
         window = visible_windows(name)[0]
         subprocess.run(["xdotool", "mousemove", "--window", window, "40", "40", "click", "1", "key", "--clearmodifiers",
                         "ctrl+w"], check=True)
-        wait_until(lambda: window not in visible_windows(name), 20, f"the window {name!r} to close")
+        wait_until(lambda: window not in visible_windows(name), f"the window {name!r} to close")
 
     def test_a_note_and_a_report_each_show_in_a_window_that_ctrl_w_closes(self):
         opened_before = self.documents_opened()
         self.click(960, 200)
         self.assertEqual(wait_report(self.run_.record_dir, "wrapper"), {"returned": True})
-        wait_until(lambda: visible_windows("Quarterly report"), 20, "the report's window")
+        wait_until(lambda: visible_windows("Quarterly report"), "the report's window")
         # The report runs in its sandbox there too: an opaque origin, no way to the bridge.
         self.assertEqual(wait_report(self.run_.record_dir, "report"), {"origin": "null", "top_shell": "blocked"})
         self.close_with_ctrl_w("Quarterly report")
 
         self.click(320, 200)
         self.assertEqual(wait_report(self.run_.record_dir, "note"), {"returned": False})
-        wait_until(lambda: visible_windows("orvia document"), 20, "the note's window")
+        wait_until(lambda: visible_windows("orvia document"), "the note's window")
         self.close_with_ctrl_w("orvia document")
 
         self.assertTrue(visible_windows("orvia"))
@@ -128,14 +128,14 @@ class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
         self.assertEqual(document["shell"], "undefined")
         self.assertIn('"ok":false', document["reply"])
         self.assertTrue(wait_report(self.run_.record_dir, "stayed").startswith("blob:http://127.0.0.1:7878/"))
-        wait_until(lambda: visible_windows("document check"), 20, "the document's window")
+        wait_until(lambda: visible_windows("document check"), "the document's window")
         self.assertNotIn(f"http://127.0.0.1:{self.other_port}/away", opened(self.opened))
         self.assertFalse(any("key=doc" in message for _, message in self.run_.records()))
         self.close_with_ctrl_w("document check")
 
     def test_a_foreign_address_still_goes_to_the_browser(self):
         self.click(960, 600)
-        wait_until(lambda: "https://example.com/foreign-document" in opened(self.opened), 20, "the browser")
+        wait_until(lambda: "https://example.com/foreign-document" in opened(self.opened), "the browser")
 
 
 if __name__ == "__main__":

@@ -82,11 +82,11 @@ class EndSignals(unittest.TestCase):
 
     def test_sigkill_of_the_program_leaves_no_engine_helper_running(self):
         run = self.start(env={"STUB_HELPERS": "2"})
-        helpers = wait_until(lambda: len(run.helper_pids()) == 2 and run.helper_pids(), 10, "the engine's helpers")
+        helpers = wait_until(lambda: len(run.helper_pids()) == 2 and run.helper_pids(), "the engine's helpers")
         run.process.kill()
-        run.wait_exit(15)
+        run.wait_exit()
         self.assert_engine_gone(run)
-        wait_until(lambda: all(process_state(pid) in (None, "Z") for pid in helpers), 10, "the helpers to end")
+        wait_until(lambda: all(process_state(pid) in (None, "Z") for pid in helpers), "the helpers to end")
 
     def test_the_pages_exit_stops_the_engine_like_quit_and_exits_with_its_code(self):
         require_no_bundled_executables(self)
@@ -96,7 +96,7 @@ class EndSignals(unittest.TestCase):
         self.addCleanup(run.close)
         install_stub(run.binaries)
         run.start()
-        self.assertEqual(run.wait_exit(60), 3)
+        self.assertEqual(run.wait_exit(), 3)
         self.assertEqual([r for r in run.engine_requests() if r.startswith(b"POST /api/shutdown")], [SHUTDOWN_REQUEST])
         self.assert_engine_gone(run)
         self.assertTrue(all(process_state(pid) in (None, "Z") for pid in run.helper_pids()))

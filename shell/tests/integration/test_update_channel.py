@@ -86,7 +86,7 @@ class ABuildWithoutAReleaseChannel(unittest.TestCase):
 
     def test_says_updates_are_not_configured_and_stays_quiet(self):
         self.run_.start()
-        shown = wait_report(self.run_.record_dir, "updates", timeout=90)
+        shown = wait_report(self.run_.record_dir, "updates")
         self.assertEqual(shown, {"status": "Updates are not configured in this build.", "checkDisabled": True,
                                  "banners": 0})
         records = [message for _, message in self.run_.records()]

@@ -34,13 +34,13 @@ class AWebProcessThatDies(unittest.TestCase):
         install_stub(self.run_.binaries)
         self.run_.start()
         self.window = self.run_.main_window()
-        self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878", timeout=40)
+        self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
 
     def shell_page_requests(self):
         return sum(1 for raw in self.run_.engine_requests() if raw.startswith(b"GET /?desktop=1&v=0.3.4 "))
 
     def kill_web_processes(self):
-        processes = wait_until(lambda: web_processes(self.run_.process.pid), 10, "a web process")
+        processes = wait_until(lambda: web_processes(self.run_.process.pid), "a web process")
         for pid in processes:
             os.kill(pid, signal.SIGKILL)
 
@@ -48,12 +48,12 @@ class AWebProcessThatDies(unittest.TestCase):
         served = self.shell_page_requests()
         self.kill_web_processes()
         self.run_.wait_record("WARN", f"web process of window main crashed; reloading {SHELL_PAGE}")
-        wait_until(lambda: self.shell_page_requests() == served + 1, 20, "the page to load again")
+        wait_until(lambda: self.shell_page_requests() == served + 1, "the page to load again")
 
         self.kill_web_processes()
         self.run_.wait_record("WARN", "web process of window main crashed again within a minute; "
                                       "showing the boot-error page")
-        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, 20, "the boot-error page")
+        wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND, "the boot-error page")
         self.assertEqual(self.shell_page_requests(), served + 1)
         self.assertIsNone(self.run_.process.poll())
         self.assertEqual(len(self.run_.live_engines()), 1)
