@@ -8,7 +8,8 @@ import tempfile
 import unittest
 
 from bridge_pages import wait_report
-from orvia_harness import REPO_ROOT, ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
+from orvia_harness import (REPO_ROOT, ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables,
+                           wait_until)
 
 WEB_DIST = os.path.join(REPO_ROOT, "web", "dist")
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
@@ -89,9 +90,11 @@ class ABuildWithoutAReleaseChannel(unittest.TestCase):
         shown = wait_report(self.run_.record_dir, "updates")
         self.assertEqual(shown, {"status": "Updates are not configured in this build.", "checkDisabled": True,
                                  "banners": 0})
+        # The page's own log line travels through the bridge, apart from its report: wait for it.
+        wait_until(lambda: any(m.startswith("update check skipped — updates not configured")
+                               for _, m in self.run_.records()), "the page's log line of the skipped check")
         records = [message for _, message in self.run_.records()]
         self.assertIn("update check skipped component=updater op=check result=not_configured", records)
-        self.assertTrue(any(m.startswith("update check skipped — updates not configured") for m in records), records)
         for message in records:
             self.assertNotIn("update check failed", message)
             self.assertNotIn("DNS lookup failed", message)
