@@ -49,14 +49,24 @@ const testPagesSource = resolve(here, 'src/testPages');
 /** The test-only pages' build: beside dist/, so the program never embeds it. */
 const testPagesDist = resolve(here, 'dist-test-pages');
 
-/** The typefaces' stylesheets offer WOFF2 and WOFF; WebKitGTK and Chromium read WOFF2, so only it ships. */
-function woff2Only(): Plugin {
+/**
+ * The typefaces' stylesheets offer WOFF2 and WOFF for every subset the families have; WebKitGTK
+ * and Chromium read WOFF2, and the interface's texts are Latin, so only the WOFF2 files of the
+ * Latin and Latin Extended subsets ship.
+ */
+const SHIPPED_FONT_SUBSETS = ['latin', 'latin-ext'];
+
+function latinWoff2Only(): Plugin {
+  const shipped = new RegExp(`-(?:${SHIPPED_FONT_SUBSETS.join('|')})-\\d+-normal\\.woff2\\)`);
   return {
-    name: 'orvia-woff2-only',
+    name: 'orvia-latin-woff2-only',
     enforce: 'pre',
     transform(code, id) {
       if (!/[\\/]@fontsource[\\/].*\.css$/.test(id)) return null;
-      return { code: code.replace(/,\s*url\([^)]*\.woff\)\s*format\(['"]woff['"]\)/g, ''), map: null };
+      const kept = code
+        .replace(/(?:\/\*[^*]*\*\/\s*)?@font-face\s*{[^}]*}\s*/g, (face) => (shipped.test(face) ? face : ''))
+        .replace(/,\s*url\([^)]*\.woff\)\s*format\(['"]woff['"]\)/g, '');
+      return { code: kept, map: null };
     },
   };
 }
@@ -90,7 +100,7 @@ export default defineConfig(({ mode }) => {
   const env = loadEnv(mode, process.cwd(), 'VITE_ORVIA_SIGNIN_');
   const signInBuilt = SIGN_IN_SETTINGS.every((key) => (env[key] ?? '') !== '');
   return {
-    plugins: [react(), thirdPartyNoticesModule(signInBuilt), woff2Only(), serveTestPages()],
+    plugins: [react(), thirdPartyNoticesModule(signInBuilt), latinWoff2Only(), serveTestPages()],
     // Without the sign-in settings the adapter is swapped for an inert module, so no chunk of the
     // sign-in library is emitted at all.
     resolve: signInBuilt

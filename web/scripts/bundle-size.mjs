@@ -1,11 +1,14 @@
 // Prints what the built page loads at start (JavaScript and CSS, raw and Brotli) and the size of
 // the store the program embeds (every file of dist/, each Brotli-compressed as the shell does),
-// then every file, largest first. Run by `make bench` after a build.
+// then every file, largest first, and the characters of the built scripts that a typeface subset
+// left out of the build would have drawn (those would fall back to another face). Run by
+// `make bench` after a build.
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, normalize, relative } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 
 const dist = new URL('../dist/', import.meta.url).pathname;
+const fontsource = new URL('../node_modules/@fontsource/', import.meta.url).pathname;
 
 function* files(dir) {
   for (const name of readdirSync(dir)) {
@@ -56,12 +59,58 @@ const sum = (list) =>
   list.reduce((s, r) => ({ raw: s.raw + r.raw, brotli: s.brotli + r.brotli }), { raw: 0, brotli: 0 });
 const line = (total, label) => console.log(`${kib(total.raw)} ${kib(total.brotli)}  ${label}`);
 
+// The reference build of the asset table: its main script and its whole store, compressed.
+const REFERENCE_MAIN_SCRIPT = 916_474;
+const REFERENCE_STORE = 4_260_270;
+
 const initial = initialFiles();
 const atStart = rows.filter((r) => initial.has(r.file));
 console.log('         raw       brotli');
 line(sum(atStart.filter((r) => r.file.endsWith('.js'))), 'initial JavaScript');
 line(sum(atStart.filter((r) => r.file.endsWith('.css'))), 'initial CSS');
 line(sum(rows), `embedded store (${rows.length} files)`);
+const ratio = (n, of) => `${(n / of).toFixed(3)}x`;
+const initialJS = sum(atStart.filter((r) => r.file.endsWith('.js'))).raw;
+console.log(`initial JavaScript ${initialJS} B: ${ratio(initialJS, REFERENCE_MAIN_SCRIPT)} the reference main script`);
+console.log(`embedded store ${sum(rows).brotli} B: ${ratio(sum(rows).brotli, REFERENCE_STORE)} the reference store`);
 console.log('');
 for (const r of rows) line(r, `${initial.has(r.file) ? '* ' : '  '}${r.file}`);
 console.log('(* loaded at start)');
+
+/** Code-point ranges of a stylesheet's @font-face rules for `family`, one list per face. */
+function faceRanges(css, family) {
+  const faces = [...css.matchAll(/@font-face\s*{([^}]*)}/g)].map((m) => m[1]);
+  return faces
+    .filter((face) => new RegExp(`font-family:\\s*'?${family}'?\\s*;`).test(face))
+    .map((face) =>
+      (face.match(/unicode-range:([^;]*)/)?.[1] ?? 'U+0-10FFFF').split(',').map((part) => {
+        const [from, to = from] = part.trim().replace('U+', '').split('-');
+        return [parseInt(from.replace(/\?/g, '0'), 16), parseInt(to.replace(/\?/g, 'f'), 16)];
+      }),
+    );
+}
+
+const covers = (faces, cp) => faces.some((ranges) => ranges.some(([a, b]) => cp >= a && cp <= b));
+const builtCSS = rows
+  .filter((r) => r.file.endsWith('.css'))
+  .map((r) => readFileSync(join(dist, r.file), 'utf8'))
+  .join('');
+const builtText = rows
+  .filter((r) => r.file.endsWith('.js'))
+  .map((r) => readFileSync(join(dist, r.file), 'utf8'))
+  .join('');
+for (const [pkg, family] of [
+  ['inter', 'Inter'],
+  ['jetbrains-mono', 'JetBrains Mono'],
+]) {
+  const shipped = faceRanges(builtCSS, family);
+  const offered = faceRanges(readFileSync(join(fontsource, pkg, '400.css'), 'utf8'), family);
+  const lost = new Set();
+  for (const ch of builtText) {
+    const cp = ch.codePointAt(0);
+    if (!covers(shipped, cp) && covers(offered, cp)) lost.add(`${ch} U+${cp.toString(16).toUpperCase()}`);
+  }
+  console.log(
+    `${family}: ${lost.size === 0 ? 'no character of the scripts needs a subset that is not shipped' : `falls back for ${[...lost].join(', ')}`}`,
+  );
+}
