@@ -1,7 +1,8 @@
 // Lint rules for the web interface. Besides the usual TypeScript and hooks rules it holds the
 // import direction: an area (a folder of src/ that is not one of the shared ones below) reaches
 // the engine client through its entry only, never imports the frame, and reaches another area
-// only through that area's index.ts; its model/ does not import React. No import may close a
+// only through that area's index.ts, or its views.ts (the part loaded on first use) from code
+// that is itself loaded on first use; its model/ does not import React. No import may close a
 // circle (a lazy import() of a chunk does not count).
 import { readdirSync } from 'node:fs';
 import js from '@eslint/js';
@@ -37,8 +38,8 @@ function areaBoundaries(area) {
   ];
   if (others.length > 0) {
     patterns.push({
-      regex: `^(\\.\\./)+(${others.join('|')})/`,
-      message: "Import another area through its index.ts only (e.g. '../chat').",
+      regex: `^(\\.\\./)+(${others.join('|')})/(?!views$)`,
+      message: "Import another area through its index.ts or views.ts only (e.g. '../chat').",
     });
   }
   // A later block replaces the rule's options, so the model block repeats the patterns.

@@ -1,6 +1,5 @@
-// Account: the login screen, the Profile view and the learned user profile.
+// Account: the login screen and the sign-in helpers; the Profile view with the learned user
+// profile is in views.ts.
 export { LoginScreen, type LoginScreenProps } from './LoginScreen';
-export { ProfileView, type ProfileViewProps } from './ProfileView';
-export { LearnedProfile, type LearnedProfileClient, type LearnedProfileProps } from './LearnedProfile';
 export { fieldSlug } from './model/profileFields';
 export { signInErrorMessage } from './model/signInErrors';

@@ -7,7 +7,6 @@ export {
   type KeyPress,
 } from './registry';
 export { useCommandShortcuts } from './useCommandShortcuts';
-export { CommandMenu, type CommandMenuProps } from './CommandMenu';
 export { type Command } from './model/paletteModel';
 export { paletteCommands } from './paletteCommands';
 export { useRecentViews } from './useRecentViews';

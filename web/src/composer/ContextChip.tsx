@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { formatContextLabel } from '../chat';
+import { formatContextLabel } from '../chat/views';
 import {
   contextSummary,
   contextTooltip,

@@ -20,7 +20,8 @@ import {
   type FileSettings,
 } from '../api';
 import { useAuth } from '../auth/useAuth';
-import { contextGauge, onCompactNow, signInBlocksSend, useChatSend, type ChatStreamsApi } from '../chat';
+import type { ChatStreamsApi } from '../chat';
+import { contextGauge, onCompactNow, signInBlocksSend, useChatSend } from '../chat/views';
 import { autoGrow, ChatComposer, isNearBottom } from '../composer';
 import { isDesktopShell } from '../desktop/shellBridge';
 import { SaveDashboardDialog } from '../dashboards';

@@ -1,5 +1,5 @@
-// The dashboards area: the saved HTML-report apps and the dialog that saves a report as one.
+// The dashboards area: the dialog that saves a report as a dashboard; the view of the saved
+// HTML-report apps is in views.ts.
 import './dashboards.css';
 
-export { DashboardsView, type DashboardsViewProps } from './DashboardsView';
 export { SaveDashboardDialog, type SaveDashboardDialogProps } from './SaveDashboardDialog';

@@ -3,7 +3,7 @@
 import type { BriefQuestion, BriefSession } from '../api/types/brief';
 import type { ChatDoneEvent, ChatEvent, InviteProposal } from '../api/streams/events';
 import type { ChatRequest } from '../api/types/chat';
-import { contextWindow, DEFAULT_CONTEXT_BUDGET, sendBasisOf } from '../chat';
+import { contextWindow, DEFAULT_CONTEXT_BUDGET, sendBasisOf } from '../chat/views';
 
 export const GRAPH_RUN_ID = 'graph-demo-0001';
 const GRAPH_COMMAND = '/graph ';

@@ -2,7 +2,7 @@
 import type { ProductClient } from '../api/surfaces/product';
 import type { ChatEvent } from '../api/streams/events';
 import type { ChatCompactView, CompactMsg } from '../api/types/chat';
-import { contextWindow, DEFAULT_CONTEXT_BUDGET, estimateTokens, type ContextMessage } from '../chat';
+import { contextWindow, DEFAULT_CONTEXT_BUDGET, estimateTokens, type ContextMessage } from '../chat/views';
 import {
   defaultScript,
   graphAnswer,

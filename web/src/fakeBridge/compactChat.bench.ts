@@ -3,7 +3,7 @@
 // the same history (the pass the composer's gauge makes on every keystroke). Compaction should
 // stay within a few such passes, not one pass per dropped pair.
 import { bench, describe } from 'vitest';
-import { estimateTokens, type ContextMessage } from '../chat';
+import { estimateTokens, type ContextMessage } from '../chat/views';
 import { FakeBridgeClient } from './FakeBridgeClient';
 
 const TURNS = 500;

@@ -1,8 +1,11 @@
 import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
+import { loadAllAreas } from './loadAllAreas';
+
+beforeAll(loadAllAreas, 120_000);
 
 // A release build outside demo mode: only developer mode brings the debug tools.
 vi.mock('../boot/pageFlags', async (original) => {

@@ -1,9 +1,12 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
+import { loadAllAreas } from './loadAllAreas';
 import type { FakeBridgeOptions } from '../fakeBridge';
+
+beforeAll(loadAllAreas, 120_000);
 
 function bootFrame(options: FakeBridgeOptions = {}, prepare?: (client: FakeBridgeClient) => void) {
   const client = new FakeBridgeClient(options);
@@ -96,7 +99,7 @@ describe('live frames', () => {
         budgetPause: { pauseId: 'fp-1', runId: 'run-9', flowName: 'Nightly sync', dim: 'tokens' },
       }),
     );
-    const banner = screen.getByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' });
+    const banner = await screen.findByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' });
     await userEvent.click(within(banner).getByRole('button', { name: 'Stop here' }));
     expect(screen.queryByRole('alertdialog')).toBeNull();
     expect(client.resolvedBudgetPauses).toEqual([{ pauseId: 'fp-1', resume: false }]);

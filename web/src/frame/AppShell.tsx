@@ -7,30 +7,55 @@ import { skipLoginScreen, useAuth } from '../auth/useAuth';
 import { ErrorBoundary } from '../boot/ErrorBoundary';
 import { flagEnabled } from '../boot/featureFlags';
 import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
-import { CommandMenu, paletteCommands, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
-import { WorkspacePanel } from '../conversation';
-import { DebugConsole } from '../devtools';
+import { paletteCommands, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
 import { getAppVersion } from '../desktop/shellBridge';
-import { acceptLegalTerms, LegalGateDialog, shouldShowLegalGate } from '../legal';
+import { acceptLegalTerms, shouldShowLegalGate } from '../legal';
 import { OverlayProvider } from '../overlays';
-import { RunLogDrawer, TerminalButton, useRunsOverview } from '../runs';
-import { SAPSystemLogin } from '../sap';
-import { BugReportDialog, FeedbackDialog } from '../support';
+import { TerminalButton, useRunsOverview } from '../runs';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
-import { FlowBudgetPauseBanner } from '../turns';
 import { ErrorState, LoadingState, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
-import { UpdateBanner, useUpdater } from '../updater';
+import { BANNER_STATUSES, useUpdater } from '../updater';
 import { initDebugLogger, type DebugLoggerHandle } from '../diagnostics';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
 import { useFrameSession } from './useFrameSession';
 import type { ChatTreeHandle, ViewContext } from './viewContext';
-import { guardView, viewRow, visibleNavGroups, type View } from './viewRegistry';
+import { lazyArea, lazyComponent, prefetchAreas } from './lazyArea';
+import { LazyPart, OnceOpened } from './OnceOpened';
+import {
+  conversationArea,
+  guardView,
+  legalViews,
+  VIEW_AREAS,
+  viewRow,
+  visibleNavGroups,
+  type View,
+} from './viewRegistry';
 import './frame.css';
+
+// The dialogs, drawer and console around the views come with their areas' chunks, on first open.
+const devtoolsArea = lazyArea(() => import('../devtools'));
+const runsArea = lazyArea(() => import('../runs/views'));
+const sapArea = lazyArea(() => import('../sap/views'));
+const supportArea = lazyArea(() => import('../support'));
+const DebugConsole = lazyComponent(devtoolsArea, (area) => area.DebugConsole);
+const RunLogDrawer = lazyComponent(runsArea, (area) => area.RunLogDrawer);
+const SAPSystemLogin = lazyComponent(sapArea, (area) => area.SAPSystemLogin);
+const BugReportDialog = lazyComponent(supportArea, (area) => area.BugReportDialog);
+const FeedbackDialog = lazyComponent(supportArea, (area) => area.FeedbackDialog);
+const WorkspacePanel = lazyComponent(conversationArea, (area) => area.WorkspacePanel);
+const LegalGateDialog = lazyComponent(legalViews, (area) => area.LegalGateDialog);
+const paletteArea = lazyArea(() => import('../commands/CommandMenu'));
+const turnsArea = lazyArea(() => import('../turns'));
+const updaterArea = lazyArea(() => import('../updater/views'));
+const FlowBudgetPauseBanner = lazyComponent(turnsArea, (area) => area.FlowBudgetPauseBanner);
+const CommandMenu = lazyComponent(paletteArea, (area) => area.CommandMenu);
+const UpdateBanner = lazyComponent(updaterArea, (area) => area.UpdateBanner);
+export const FRAME_AREAS = [devtoolsArea, paletteArea, runsArea, sapArea, supportArea, turnsArea, updaterArea];
 
 /** The project the demo's coding-run deep link starts a run for. */
 const DEMO_PROJECT_ID = 'proj-demo';
@@ -89,6 +114,12 @@ export function AppShell({ client }: { client: Client }) {
     return () => {
       live = false;
     };
+  }, []);
+
+  // The chat view's area comes at once; the other areas load once the page is idle.
+  useEffect(() => {
+    conversationArea.load().catch(() => {});
+    return prefetchAreas([...VIEW_AREAS, ...FRAME_AREAS]);
   }, []);
 
   useEffect(() => {
@@ -206,28 +237,30 @@ export function AppShell({ client }: { client: Client }) {
   // The rail's chat list; the compact menu shows the same one and closes once a chat is opened.
   const workspacePanel = (onChatOpened?: () => void) =>
     chatTree && workspace && chat ? (
-      <WorkspacePanel
-        tree={chatTree}
-        activeWorkspaceId={workspace.id}
-        activeChatId={chat.id}
-        onSelectWorkspace={chatSection.selectWorkspace}
-        onCreateWorkspace={chatSection.createWorkspace}
-        onRenameWorkspace={chatSection.renameWorkspace}
-        onDeleteWorkspace={chatSection.deleteWorkspace}
-        onSelectChat={(id) => {
-          chatSection.selectChat(id);
-          onChatOpened?.();
-        }}
-        onCreateChat={() => {
-          chatSection.createChat();
-          onChatOpened?.();
-        }}
-        onRenameChat={chatSection.renameChat}
-        onDeleteChat={chatSection.deleteChat}
-        isChatStreaming={chatSection.streams.busy}
-        hasChatNewActivity={chatSection.streams.hasNewActivity}
-        onChatSeen={chatSection.streams.markSeen}
-      />
+      <LazyPart>
+        <WorkspacePanel
+          tree={chatTree}
+          activeWorkspaceId={workspace.id}
+          activeChatId={chat.id}
+          onSelectWorkspace={chatSection.selectWorkspace}
+          onCreateWorkspace={chatSection.createWorkspace}
+          onRenameWorkspace={chatSection.renameWorkspace}
+          onDeleteWorkspace={chatSection.deleteWorkspace}
+          onSelectChat={(id) => {
+            chatSection.selectChat(id);
+            onChatOpened?.();
+          }}
+          onCreateChat={() => {
+            chatSection.createChat();
+            onChatOpened?.();
+          }}
+          onRenameChat={chatSection.renameChat}
+          onDeleteChat={chatSection.deleteChat}
+          isChatStreaming={chatSection.streams.busy}
+          hasChatNewActivity={chatSection.streams.hasNewActivity}
+          onChatSeen={chatSection.streams.markSeen}
+        />
+      </LazyPart>
     ) : null;
 
   const navGroups = visibleNavGroups(access);
@@ -242,9 +275,19 @@ export function AppShell({ client }: { client: Client }) {
 
   return (
     <OverlayProvider>
-      <ToastProvider persistent={<UpdateBanner updater={updater} />}>
+      <ToastProvider
+        persistent={
+          <OnceOpened open={BANNER_STATUSES.has(updater.status)}>
+            <UpdateBanner updater={updater} />
+          </OnceOpened>
+        }
+      >
         <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
-        <FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />
+        {engine.flowBudgetPause ? (
+          <LazyPart>
+            <FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />
+          </LazyPart>
+        ) : null}
         <div
           className="app-shell"
           data-engine={engine.engineState}
@@ -252,12 +295,14 @@ export function AppShell({ client }: { client: Client }) {
           data-sidenav={rail.sidebarCollapsed ? 'collapsed' : 'expanded'}
         >
           {showLogin ? <LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
-          <SAPSystemLogin
-            open={sapLoginOpen}
-            onClose={() => setSapLoginOpen(false)}
-            client={client}
-            onConnected={onSAPConnected}
-          />
+          <OnceOpened open={sapLoginOpen}>
+            <SAPSystemLogin
+              open={sapLoginOpen}
+              onClose={() => setSapLoginOpen(false)}
+              client={client}
+              onConnected={onSAPConnected}
+            />
+          </OnceOpened>
           <TopBar
             view={shownView}
             setView={setView}
@@ -332,28 +377,40 @@ export function AppShell({ client }: { client: Client }) {
               </div>
             </main>
           </div>
-          <RunLogDrawer
-            client={client}
-            open={runs.logDrawerOpen}
-            runId={runs.logDrawerRunId}
-            onClose={runs.closeDrawer}
-            onOpenFullView={runs.openFullView}
-          />
+          <OnceOpened open={runs.logDrawerOpen}>
+            <RunLogDrawer
+              client={client}
+              open={runs.logDrawerOpen}
+              runId={runs.logDrawerRunId}
+              onClose={runs.closeDrawer}
+              onOpenFullView={runs.openFullView}
+            />
+          </OnceOpened>
           {consoleOpen && debugToolsAvailable ? (
-            <DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
+            <LazyPart>
+              <DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
+            </LazyPart>
           ) : null}
-          <BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
-          <LegalGateDialog
-            open={legalGateOpen}
-            onAccept={() => acceptLegalTerms(settingsDocument)}
-            onOpenLegalView={() => setView('legal')}
-          />
-          <FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
-          <CommandMenu
-            open={commandMenuOpen}
-            onClose={() => setCommandMenuOpen(false)}
-            commands={paletteCommands(commandContext, recentViews)}
-          />
+          <OnceOpened open={bugReportOpen}>
+            <BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
+          </OnceOpened>
+          <OnceOpened open={legalGateOpen}>
+            <LegalGateDialog
+              open={legalGateOpen}
+              onAccept={() => acceptLegalTerms(settingsDocument)}
+              onOpenLegalView={() => setView('legal')}
+            />
+          </OnceOpened>
+          <OnceOpened open={feedbackOpen}>
+            <FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
+          </OnceOpened>
+          <OnceOpened open={commandMenuOpen}>
+            <CommandMenu
+              open={commandMenuOpen}
+              onClose={() => setCommandMenuOpen(false)}
+              commands={paletteCommands(commandContext, recentViews)}
+            />
+          </OnceOpened>
         </div>
       </ToastProvider>
     </OverlayProvider>

@@ -2,7 +2,6 @@
 // live socket. Nothing here is cancelled or serialised: the last answer wins.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, EngineState, FlowBudgetPauseEvent, PersonaSummary, StreamEvent, ToolEvent } from '../api';
-import { raiseFlowNotification } from '../flows';
 import { retryWhileConnecting } from './retryWhileConnecting';
 
 /** The developer cockpit shows only the newest tool events. */
@@ -90,7 +89,11 @@ export function useEngineSession(
             return;
           }
           case 'flow-delivered':
-            if (event.flowDelivery) raiseFlowNotification(event.flowDelivery);
+            // The flow area's chunk is loaded on first use; a notification can wait for it.
+            if (event.flowDelivery) {
+              const delivery = event.flowDelivery;
+              void import('../flows').then((flows) => flows.raiseFlowNotification(delivery));
+            }
             return;
           case 'flow-budget-pause':
             if (event.budgetPause) setFlowBudgetPause(event.budgetPause);

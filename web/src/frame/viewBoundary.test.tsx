@@ -1,8 +1,11 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
+import { loadAllAreas } from './loadAllAreas';
+
+beforeAll(loadAllAreas, 120_000);
 
 // The Skills view fails to render; the rest of the frame must not.
 vi.mock('../catalog', async (original) => {

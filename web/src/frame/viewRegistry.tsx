@@ -1,28 +1,56 @@
 // The one list of views. The rail's items and groups, the view guard and the frame's rendering
 // all read it; adding a view means one row here and one area folder.
-import { lazy, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
-import { ProfileView } from '../account';
-import { AgentsView, SkillsView } from '../catalog';
-import { ConnectorsView } from '../connectors';
-import { DebugPanel, DeveloperView } from '../devtools';
-import { ChatView, SessionNotesPanel } from '../conversation';
-import { DashboardsView } from '../dashboards';
-import { InvoiceDeskView } from '../invoiceDesk';
-import { FlowPage } from '../flows';
-import { ProjectsView } from '../projects';
-import { BuildPanel, CodingRunScreen } from '../runs';
-import { LegalView } from '../legal';
-import { SAP_SETTINGS_PANELS } from '../sap';
-import { SettingsView } from '../settings';
 import { EmptyState, type IconName } from '../ui';
+import { lazyArea, lazyComponent, type LazyArea } from './lazyArea';
+import type { SettingsViewProps } from '../settings/views';
 import type { ViewContext } from './viewContext';
 
 export { VIEWS, type View };
 
-// Loaded on first use only.
-const MindView = lazy(() => import('../mind').then((area) => ({ default: area.MindView })));
+// The chat view's area is loaded as soon as the frame starts: the chat view shows once the chat
+// tree has come from the engine, and its chunk arrives beside that. Every other view is loaded on
+// first use, or prefetched once the page is idle.
+export const conversationArea = lazyArea(() => import('../conversation'));
+const accountViews = lazyArea(() => import('../account/views'));
+const catalogViews = lazyArea(() => import('../catalog'));
+const connectorsViews = lazyArea(() => import('../connectors'));
+const dashboardsViews = lazyArea(() => import('../dashboards/views'));
+const devtoolsViews = lazyArea(() => import('../devtools'));
+const flowsViews = lazyArea(() => import('../flows'));
+const invoiceDeskViews = lazyArea(() => import('../invoiceDesk'));
+export const legalViews = lazyArea(() => import('../legal/views'));
+const mindViews = lazyArea(() => import('../mind'));
+const projectsViews = lazyArea(() => import('../projects/views'));
+const runsViews = lazyArea(() => import('../runs/views'));
+
+const ChatView = lazyComponent(conversationArea, (area) => area.ChatView);
+const SessionNotesPanel = lazyComponent(conversationArea, (area) => area.SessionNotesPanel);
+const ProfileView = lazyComponent(accountViews, (area) => area.ProfileView);
+const SkillsView = lazyComponent(catalogViews, (area) => area.SkillsView);
+const AgentsView = lazyComponent(catalogViews, (area) => area.AgentsView);
+const ConnectorsView = lazyComponent(connectorsViews, (area) => area.ConnectorsView);
+const DashboardsView = lazyComponent(dashboardsViews, (area) => area.DashboardsView);
+const DeveloperView = lazyComponent(devtoolsViews, (area) => area.DeveloperView);
+const DebugPanel = lazyComponent(devtoolsViews, (area) => area.DebugPanel);
+const FlowPage = lazyComponent(flowsViews, (area) => area.FlowPage);
+const InvoiceDeskView = lazyComponent(invoiceDeskViews, (area) => area.InvoiceDeskView);
+const LegalView = lazyComponent(legalViews, (area) => area.LegalView);
+const MindView = lazyComponent(mindViews, (area) => area.MindView);
+const ProjectsView = lazyComponent(projectsViews, (area) => area.ProjectsView);
+const BuildPanel = lazyComponent(runsViews, (area) => area.BuildPanel);
+const CodingRunScreen = lazyComponent(runsViews, (area) => area.CodingRunScreen);
+// The settings view with the SAP area's panels, which it hosts as its SAP section.
+const settingsViews = lazyArea(() =>
+  Promise.all([import('../settings/views'), import('../sap/views')]).then(([settings, sap]) => ({
+    SettingsView: (props: Omit<SettingsViewProps, 'panels'>) => (
+      <settings.SettingsView {...props} panels={sap.SAP_SETTINGS_PANELS} />
+    ),
+  })),
+);
+const SettingsView = lazyComponent(settingsViews, (area) => area.SettingsView);
 
 export type NavGroupLabel = 'Work' | 'System';
 
@@ -40,12 +68,15 @@ export interface ViewRow {
   needsDebugTools?: boolean;
   /** The view itself; null shows an empty frame (e.g. chat before the chat tree loaded). */
   render(ctx: ViewContext): ReactNode;
+  /** The chunk of a view that is loaded on first use. */
+  area?: LazyArea<unknown>;
 }
 
 export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'chat',
     label: 'Chat',
+    area: conversationArea,
     render: (ctx) => {
       const section = ctx.chatTree;
       const chat = section.activeChat;
@@ -88,6 +119,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'skills',
     label: 'Skills',
+    area: catalogViews,
     icon: 'skills',
     group: 'Work',
     render: (ctx) => (
@@ -103,6 +135,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'agents',
     label: 'Agents',
+    area: catalogViews,
     icon: 'agents',
     group: 'Work',
     render: (ctx) => (
@@ -119,6 +152,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'mind',
     label: 'Mind',
+    area: mindViews,
     icon: 'mind',
     group: 'Work',
     render: (ctx) => (
@@ -128,6 +162,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'projects',
     label: 'Projects',
+    area: projectsViews,
     icon: 'build',
     group: 'Work',
     render: (ctx) => <ProjectsView client={ctx.client} />,
@@ -135,6 +170,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'build',
     label: 'Build',
+    area: runsViews,
     icon: 'build',
     group: 'Work',
     render: (ctx) => (
@@ -149,6 +185,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'dashboards',
     label: 'Dashboards',
+    area: dashboardsViews,
     icon: 'dashboard',
     group: 'Work',
     render: (ctx) => <DashboardsView client={ctx.client} />,
@@ -156,6 +193,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'invoice-desk',
     label: 'Invoice Desk',
+    area: invoiceDeskViews,
     icon: 'dashboard',
     group: 'Work',
     render: (ctx) => <InvoiceDeskView client={ctx.client} />,
@@ -163,6 +201,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'flow',
     label: 'Flow',
+    area: flowsViews,
     icon: 'flow',
     group: 'Work',
     render: (ctx) => <FlowPage client={ctx.client} onOpenChat={ctx.openChat} />,
@@ -170,6 +209,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'connectors',
     label: 'Connectors',
+    area: connectorsViews,
     icon: 'plug',
     group: 'System',
     render: (ctx) => <ConnectorsView client={ctx.client} onOpenSettings={() => ctx.openSettings('connectors')} />,
@@ -177,6 +217,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'settings',
     label: 'Settings',
+    area: settingsViews,
     icon: 'settings',
     group: 'System',
     render: (ctx) => (
@@ -190,7 +231,6 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
         onConnected={ctx.reloadEngine}
         onStartSAPWizard={ctx.startSAPWizard}
         refreshKey={ctx.targets.settingsRefreshKey}
-        panels={SAP_SETTINGS_PANELS}
         store={ctx.settingsDocument.store}
       />
     ),
@@ -198,6 +238,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'dev',
     label: 'Developer',
+    area: devtoolsViews,
     icon: 'developer',
     group: 'System',
     needsDebugTools: true,
@@ -208,6 +249,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'debug',
     label: 'Debug',
+    area: devtoolsViews,
     icon: 'debug',
     group: 'System',
     render: (ctx) => <DebugPanel client={ctx.client} />,
@@ -215,6 +257,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'profile',
     label: 'Profile',
+    area: accountViews,
     icon: 'profile',
     group: 'System',
     render: (ctx) => <ProfileView client={ctx.client} />,
@@ -222,6 +265,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'legal',
     label: 'Legal',
+    area: legalViews,
     icon: 'knowledge',
     group: 'System',
     render: () => <LegalView initialSection="terms" />,
@@ -229,6 +273,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'coding-run',
     label: 'Coding Run',
+    area: runsViews,
     render: (ctx) => {
       const run = ctx.targets.codingRun;
       if (!run)
@@ -292,3 +337,8 @@ export function visibleNavGroups(access: ViewAccess): VisibleNavGroup[] {
     })),
   })).filter((group) => group.items.length > 0);
 }
+
+/** Every chunk of a view that is loaded on first use. */
+export const VIEW_AREAS: readonly LazyArea<unknown>[] = [
+  ...new Set(VIEW_REGISTRY.flatMap((row) => (row.area ? [row.area] : []))),
+];

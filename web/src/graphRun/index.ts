@@ -1,5 +1,5 @@
 // Agent-graph runs of a chat turn: the state folded from the run's events, its colours and
-// labels, and the inline strip with its lazily loaded canvas.
+// labels; the inline strip with its lazily loaded canvas is in views.ts.
 export {
   CANVAS_MARGIN,
   foldNodeTick,
@@ -19,5 +19,3 @@ export {
   statusColor,
   type PhaseChipState,
 } from './model/graphLook';
-export { ChatGraphRunView } from './ChatGraphRunView';
-export { GraphRunStrip, type GraphRunViewProps } from './GraphRunStrip';

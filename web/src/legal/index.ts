@@ -1,6 +1,5 @@
-// Legal: the gate that asks for the terms once, and the view with the build's documents.
-export { LegalGateDialog, type LegalGateDialogProps } from './LegalGateDialog';
-export { LegalView, type LegalViewProps } from './LegalView';
+// Legal: when the gate asks for the terms, and the build's documents; the gate dialog and the
+// view are in views.ts.
 export { shouldShowLegalGate, acceptLegalTerms, type AcceptanceTarget } from './model/legalGate';
 export {
   LEGAL_CONTACT_EMAIL,

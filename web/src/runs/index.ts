@@ -1,10 +1,6 @@
-// Coding and build runs: the full-page run screen, the Build view with its start card, the
-// run-log drawer with the top bar's run indicator, the frame's run state, the activity-log helpers
-// the run views share and the phases that end a run.
-export { BuildPanel, type BuildPanelProps } from './BuildPanel';
-export { BuildView, type BuildViewProps } from './BuildView';
-export { CodingRunScreen, type CodingRunScreenProps } from './CodingRunScreen';
-export { RunLogDrawer, type RunLogDrawerProps } from './RunLogDrawer';
+// Coding and build runs: the top bar's run indicator, the frame's run state, the activity-log
+// helpers the run views share and the phases that end a run; the run screen, the Build view and
+// the run-log drawer are in views.ts.
 export { TerminalButton, type TerminalButtonProps } from './TerminalButton';
 export { useRunsOverview, type RunsOverview } from './useRunsOverview';
 export type { CodingRunScreenClient } from './useCodingRun';

@@ -1,7 +1,7 @@
-// The SAP connections area: the login wizard, the connect-progress overlay and the login log.
+// The SAP connections area: the connect-progress overlay and the login log; the login wizard and
+// the settings panels are in views.ts.
 import './sap.css';
 
-export { SAPSystemLogin, type SAPSystemLoginProps } from './wizard/SAPSystemLogin';
 export {
   ConnectionProgressProvider,
   useConnectionProgress,
@@ -29,10 +29,6 @@ export {
   type SettingsDraft,
   type Step,
 } from './model/draft';
-export { SAP_SETTINGS_PANELS } from './connections/settingsPanels';
-export { SAPConnectionsPanel } from './connections/SAPConnectionsPanel';
-export { CloudConnectionFields, type CloudConnectionFieldsProps } from './connections/CloudConnectionFields';
-export { ToolServerGroups } from './toolServer/ToolServerGroups';
 export {
   SAP_CONNECT_CLOUD_BROWSER_GUIDANCE,
   SAP_CONNECT_TRANSPORT_GUIDANCE,

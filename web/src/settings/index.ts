@@ -1,10 +1,5 @@
-// The settings area: the settings view, its sections, the settings document the frame and the
-// views share, and what the panels of other areas use.
+// The settings area: its sections and the settings document the frame and the views share; the
+// settings view and what the panels of other areas use are in views.ts.
 export { DEFAULT_SETTINGS_SECTION, SETTINGS_SECTIONS, type SettingsSection, type SettingsSectionRow } from './sections';
 export { useSettingsDocument, type SettingsDocument } from './useSettingsDocument';
 export { SettingsStore, type DocumentChange } from './model/settingsStore';
-export { SettingsView, type SettingsViewProps } from './SettingsView';
-export type { SettingsPanels } from './panelRegistry';
-export { useSettingsPanel, type SettingsPanelContextValue, type SettingsUpdate } from './panelContext';
-export { newRowId } from './model/rowIds';
-export { normalizeModelRef, ocrRefBase, isModelInstalled } from './model/ocrCatalog';

@@ -8,7 +8,7 @@ import { createRoot } from 'react-dom/client';
 import type { CodingStreamFrame } from '../api';
 import { FakeBridgeClient } from '../fakeBridge/FakeBridgeClient';
 import { OverlayProvider } from '../overlays';
-import { RunLogDrawer } from '../runs';
+import { RunLogDrawer } from '../runs/views';
 import { applyTheme } from '../styles/themes';
 
 declare global {

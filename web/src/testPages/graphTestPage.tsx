@@ -3,7 +3,8 @@
 import '../styles';
 import { useEffect, useState } from 'react';
 import { createRoot } from 'react-dom/client';
-import { ChatGraphRunView, foldNodeTick, initGraphTurnState } from '../graphRun';
+import { foldNodeTick, initGraphTurnState } from '../graphRun';
+import { ChatGraphRunView } from '../graphRun/views';
 import { applyTheme } from '../styles/themes';
 
 declare global {

@@ -1,7 +1,7 @@
 // A finished reply folded from recorded events: tool cards with a self-heal trail, a fit-gap
 // matrix, an apply badge, a denied write and an exhausted step budget awaiting its answer.
 import type { ChatEvent, ChatTurn } from '../api';
-import { foldTurn } from '../chat';
+import { foldTurn } from '../chat/views';
 
 const FIT_GAP_RESULT = JSON.stringify({
   report: {

@@ -7,7 +7,8 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useState } from 'reac
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import type { ChatTree } from '../api';
-import { useChatSend, useChatStreams, type SetChatTree } from '../chat';
+import { useChatStreams, type SetChatTree } from '../chat';
+import { useChatSend } from '../chat/views';
 import { createDemoClient } from '../fakeBridge/showcase/demoShowcaseParams';
 import { applyTheme } from '../styles/themes';
 import { TurnView } from '../turns';

@@ -1,7 +1,7 @@
 import { memo, useState } from 'react';
 import type { ChatTurn, GraphTurnState, InviteProposal } from '../api';
 import { useRevealGrace } from '../composer';
-import { ChatGraphRunView } from '../graphRun';
+import { ChatGraphRunView } from '../graphRun/views';
 import { CopyButton } from '../overlays';
 import { Icon } from '../ui';
 import { BudgetPauseCard } from './BudgetPauseCard';

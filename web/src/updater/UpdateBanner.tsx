@@ -2,10 +2,13 @@
 import { useEffect, useState } from 'react';
 import { Icon } from '../ui';
 import { errorDetail, isAuthError, withoutCheckPrefix } from './model/errors';
-import { BANNER_ERROR_HIDE_MS, BANNER_REPEATED_ERROR_HIDE_MS, type UseUpdaterResult } from './model/types';
+import {
+  BANNER_ERROR_HIDE_MS,
+  BANNER_REPEATED_ERROR_HIDE_MS,
+  BANNER_STATUSES,
+  type UseUpdaterResult,
+} from './model/types';
 import './updater.css';
-
-const SHOWN = new Set(['available', 'downloading', 'installing', 'ready-to-restart', 'error']);
 
 export function UpdateBanner({ updater }: { updater: UseUpdaterResult }) {
   const { status, version, error, errorCount } = updater;
@@ -24,7 +27,7 @@ export function UpdateBanner({ updater }: { updater: UseUpdaterResult }) {
     return () => clearTimeout(hide);
   }, [status, error, repeated]);
 
-  if (!SHOWN.has(status)) return null;
+  if (!BANNER_STATUSES.has(status)) return null;
   if (status === 'available' && dismissedVersion === version) return null;
   if (status === 'error' && (dismissedError === (error ?? '') || hiddenError === (error ?? ''))) return null;
 

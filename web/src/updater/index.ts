@@ -1,6 +1,4 @@
-// The self-updater: the frame holds one machine and draws the banner; Settings draws the card.
+// The self-updater: the frame holds one machine; the banner and the Settings card are in views.ts.
 export { useUpdater } from './useUpdater';
-export { UpdateBanner } from './UpdateBanner';
-export { UpdatesCard } from './UpdatesCard';
 export { errorDetail, isAuthError } from './model/errors';
-export type { UpdateStatus, UseUpdaterResult } from './model/types';
+export { BANNER_STATUSES, type UpdateStatus, type UseUpdaterResult } from './model/types';

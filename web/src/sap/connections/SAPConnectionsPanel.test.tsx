@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings, PKCS11ModuleDetectResult, SAPSystem, ZadtTovStatus } from '../../api';
 import { FakeBridgeClient, type FakeBridgeOptions } from '../../fakeBridge';
-import { SettingsView } from '../../settings';
+import { SettingsView } from '../../settings/views';
 import { ToastProvider } from '../../ui';
 import { SAP_SETTINGS_PANELS } from './settingsPanels';
 

@@ -2,7 +2,7 @@
 // connect form with its flows, and the ZADT_TOV installation of a row.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { FileSettings, SAPSystem } from '../../api';
-import { useSettingsPanel } from '../../settings';
+import { useSettingsPanel } from '../../settings/views';
 import { Group, PanelHeading } from '../../ui';
 import { useZadtTovInstall } from '../addon/useZadtTovInstall';
 import { useOptionalConnectionProgress } from '../progress/ConnectionProgressProvider';

@@ -1,6 +1,6 @@
 // What this area puts into the settings view: the SAP Connections section and the tool-server
 // groups of the Developer section.
-import type { SettingsPanels } from '../../settings';
+import type { SettingsPanels } from '../../settings/views';
 import { ToolServerGroups } from '../toolServer/ToolServerGroups';
 import { SAPConnectionsPanel } from './SAPConnectionsPanel';
 

@@ -4,7 +4,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { bench, describe } from 'vitest';
 import type { SAPSystem } from '../../api';
 import { FakeBridgeClient } from '../../fakeBridge';
-import { SettingsView } from '../../settings';
+import { SettingsView } from '../../settings/views';
 import { tablePage, visibleSystems } from '../model/systemsTable';
 import { SAP_SETTINGS_PANELS } from './settingsPanels';
 

@@ -1,6 +1,6 @@
 // "Tool mode" and "Query limits" of the Developer panel: drafts of the frame's single Save, after
 // which the engine relaunches tov with them.
-import { useSettingsPanel } from '../../settings';
+import { useSettingsPanel } from '../../settings/views';
 import { Group, NumberField } from '../../ui';
 import { chosenTovMode, QUERY_LIMITS, queryLimitFrom, TOV_MODES, withQueryLimit } from '../model/toolServer';
 

@@ -1,5 +1,6 @@
 // "Updates": the updates card; its settings persist through the shell, not Save.
-import { UpdatesCard, type UseUpdaterResult } from '../../updater';
+import type { UseUpdaterResult } from '../../updater';
+import { UpdatesCard } from '../../updater/views';
 import { PanelHeading } from '../../ui';
 
 export function UpdatesPanel({ updater }: { updater: UseUpdaterResult }) {

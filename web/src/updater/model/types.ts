@@ -3,6 +3,15 @@
 export type UpdateStatus =
   'idle' | 'checking' | 'up-to-date' | 'available' | 'downloading' | 'installing' | 'ready-to-restart' | 'error';
 
+/** The states in which the update banner has something to show. */
+export const BANNER_STATUSES: ReadonlySet<UpdateStatus> = new Set<UpdateStatus>([
+  'available',
+  'downloading',
+  'installing',
+  'ready-to-restart',
+  'error',
+]);
+
 export interface UpdateInfo {
   version: string;
   notes?: string;

@@ -1,0 +1,49 @@
+import { render, screen } from '@testing-library/react';
+import { Suspense } from 'react';
+import { describe, expect, it, vi } from 'vitest';
+import { lazyArea, lazyComponent } from './lazyArea';
+
+const Greeting = ({ name }: { name: string }) => <p>Hello {name}</p>;
+
+describe('lazy areas', () => {
+  it('loads an area once for every caller and keeps the module', async () => {
+    const importer = vi.fn(async () => ({ Greeting }));
+    const area = lazyArea(importer);
+    expect(area.loaded()).toBeUndefined();
+    const [first, second] = await Promise.all([area.load(), area.load()]);
+    expect(first).toBe(second);
+    expect(area.loaded()).toBe(first);
+    expect(importer).toHaveBeenCalledTimes(1);
+  });
+
+  it('tries a failed load again on the next use', async () => {
+    const importer = vi
+      .fn<() => Promise<{ Greeting: typeof Greeting }>>()
+      .mockRejectedValueOnce(new Error('chunk missing'))
+      .mockResolvedValueOnce({ Greeting });
+    const area = lazyArea(importer);
+    await expect(area.load()).rejects.toThrow('chunk missing');
+    await expect(area.load()).resolves.toEqual({ Greeting });
+    expect(importer).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['suspends until its area has loaded', false],
+    ['renders at once when its area was prefetched', true],
+  ])('a lazy component %s', async (_, prefetched) => {
+    const area = lazyArea(async () => ({ Greeting }));
+    if (prefetched) await area.load();
+    const Lazy = lazyComponent(area, (module) => module.Greeting);
+    render(
+      <Suspense fallback={<p>Loading…</p>}>
+        <Lazy name="Ada" />
+      </Suspense>,
+    );
+    if (prefetched) {
+      expect(screen.getByText('Hello Ada')).toBeInTheDocument();
+    } else {
+      expect(screen.getByText('Loading…')).toBeInTheDocument();
+      expect(await screen.findByText('Hello Ada')).toBeInTheDocument();
+    }
+  });
+});

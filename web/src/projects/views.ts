@@ -1,0 +1,2 @@
+// The projects area's view, loaded on first use.
+export { ProjectsView, type ProjectsViewClient } from './ProjectsView';
