@@ -35,6 +35,15 @@ bool is_software_renderer(std::string_view renderer) {
                      [&](std::string_view name) { return lower.find(name) != std::string::npos; });
 }
 
+bool has_render_device(const std::filesystem::path& dri_folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dri_folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
 std::string gl_renderer() {
   GtkWidget* scratch = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_realize(scratch);

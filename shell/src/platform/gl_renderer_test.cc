@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace orvia::platform {
 namespace {
 
@@ -17,6 +19,25 @@ TEST(SoftwareRenderer, TellsRasterizersFromGpus) {
   };
   for (const auto& [renderer, software] : cases)
     EXPECT_EQ(is_software_renderer(renderer), software) << renderer;
+}
+
+TEST(RenderDevice, FoundOnlyAmongGpuNodes) {
+  const auto folder =
+      std::filesystem::temp_directory_path() /
+      ("orvia-dri-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(has_render_device(folder)) << "a missing folder holds no device";
+
+  std::filesystem::create_directories(folder / "by-path");
+  std::ofstream(folder / "README");
+  EXPECT_FALSE(has_render_device(folder)) << "neither a subfolder nor another file is a device";
+
+  for (const char* node : {"renderD128", "card0"}) {
+    std::ofstream(folder / node);
+    EXPECT_TRUE(has_render_device(folder)) << node;
+    std::filesystem::remove(folder / node);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

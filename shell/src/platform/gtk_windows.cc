@@ -56,6 +56,7 @@ GtkWindowHost::GtkWindowHost(EventHandler on_event, std::function<void()> on_las
       on_web_process_gone_(std::move(on_web_process_gone)) {}
 
 GtkWindowHost::~GtkWindowHost() {
+  if (renderer_check_source_ != 0) g_source_remove(renderer_check_source_);
   for (auto& [label, window] : windows_) {
     g_signal_handlers_disconnect_by_data(window.view, contexts_[label]);
     g_signal_handlers_disconnect_by_data(window.window, contexts_[label]);
@@ -66,20 +67,46 @@ GtkWindowHost::~GtkWindowHost() {
 
 namespace {
 
-// Asked once: the display's OpenGL does not change while the program runs.
-bool software_gl() {
-  static const bool software = [] {
-    const std::string renderer = gl_renderer();
-    const bool in_software = renderer.empty() || is_software_renderer(renderer);
-    if (in_software)
-      log::info("web view compositing off: OpenGL renders in software (" +
-                (renderer.empty() ? std::string("no OpenGL") : renderer) + ")");
-    return in_software;
-  }();
-  return software;
+constexpr const char* kDriFolder = "/dev/dri";
+
+void draw_without_compositing(WebKitWebView* view) {
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+void on_first_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_first_load_changed),
+                                       data);
+  static_cast<GtkWindowHost*>(data)->schedule_renderer_check();
 }
 
 }  // namespace
+
+void GtkWindowHost::schedule_renderer_check() {
+  if (renderer_check_source_ != 0 || compositing_ != Compositing::Unknown) return;
+  renderer_check_source_ = g_idle_add_full(
+      G_PRIORITY_LOW,
+      +[](gpointer data) {
+        auto* host = static_cast<GtkWindowHost*>(data);
+        host->renderer_check_source_ = 0;
+        host->check_renderer();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+}
+
+void GtkWindowHost::check_renderer() {
+  const std::string renderer = gl_renderer();
+  if (!renderer.empty() && !is_software_renderer(renderer)) {
+    compositing_ = Compositing::On;
+    return;
+  }
+  compositing_ = Compositing::Off;
+  log::info("web view compositing off: OpenGL renders in software (" +
+            (renderer.empty() ? std::string("no OpenGL") : renderer) + ")");
+  for (auto& [label, window] : windows_) draw_without_compositing(window.view);
+}
 
 void GtkWindowHost::create_window(const config::WindowConfig& config, const config::Icon& icon) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -117,9 +144,17 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), context);
 
   attach_web_view(view, config.label);
-  if (software_gl())
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  if (compositing_ == Compositing::Unknown && !has_render_device(kDriFolder)) {
+    compositing_ = Compositing::Off;
+    log::info("web view compositing off: no GPU render device in " + std::string(kDriFolder));
+  }
+  if (compositing_ == Compositing::Off) draw_without_compositing(view);
+  // With a GPU present the renderer is asked once the first page has loaded: loading the GL
+  // driver (Mesa with LLVM) takes about 150 ms that the first paint need not wait for.
+  if (compositing_ == Compositing::Unknown && !renderer_check_pending_) {
+    renderer_check_pending_ = true;
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_first_load_changed), this);
+  }
   webkit_web_view_load_uri(view, app_page_url(config.url).c_str());
   if (config.visible) gtk_widget_show_all(window);
   if (config.maximized) gtk_window_maximize(GTK_WINDOW(window));

@@ -41,6 +41,8 @@ class GtkWindowHost final : public WindowHost {
   bool handle_close(const std::string& label);
   void handle_destroyed(const std::string& label);
   void handle_web_process_gone(const std::string& label, std::string_view reason);
+  // After the first page has loaded: asks the GL renderer when the loop is idle.
+  void schedule_renderer_check();
   struct SignalContext;
 
  private:
@@ -50,6 +52,15 @@ class GtkWindowHost final : public WindowHost {
   };
 
   Window* find(std::string_view label);
+  // Turns compositing off in every window when OpenGL draws in software.
+  void check_renderer();
+
+  // WebKit's compositing on a software rasterizer costs more than it saves; windows draw
+  // without it once the renderer is known to be one.
+  enum class Compositing { Unknown, On, Off };
+  Compositing compositing_ = Compositing::Unknown;
+  bool renderer_check_pending_ = false;
+  unsigned renderer_check_source_ = 0;
 
   EventHandler on_event_;
   std::function<void()> on_last_window_gone_;
