@@ -12,19 +12,19 @@ import { getAppVersion } from '../desktop/shellBridge';
 import { acceptLegalTerms, shouldShowLegalGate } from '../legal';
 import { OverlayProvider } from '../overlays';
 import { TerminalButton, useRunsOverview } from '../runs';
+import { progressOverlayArea } from '../sap';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
-import { ErrorState, LoadingState, ToastProvider } from '../ui';
+import { ErrorState, lazyArea, lazyComponent, LoadingState, prefetchAreas, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
 import { BANNER_STATUSES, useUpdater } from '../updater';
-import { initDebugLogger, type DebugLoggerHandle } from '../diagnostics';
+import type { DebugLoggerHandle } from '../diagnostics';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
 import { useFrameSession } from './useFrameSession';
 import type { ChatTreeHandle, ViewContext } from './viewContext';
-import { lazyArea, lazyComponent, prefetchAreas } from './lazyArea';
 import { LazyPart, OnceOpened } from './OnceOpened';
 import {
   conversationArea,
@@ -39,6 +39,7 @@ import './frame.css';
 
 // The dialogs, drawer and console around the views come with their areas' chunks, on first open.
 const devtoolsArea = lazyArea(() => import('../devtools'));
+const diagnosticsArea = lazyArea(() => import('../diagnostics/views'));
 const runsArea = lazyArea(() => import('../runs/views'));
 const sapArea = lazyArea(() => import('../sap/views'));
 const supportArea = lazyArea(() => import('../support'));
@@ -55,7 +56,17 @@ const updaterArea = lazyArea(() => import('../updater/views'));
 const FlowBudgetPauseBanner = lazyComponent(turnsArea, (area) => area.FlowBudgetPauseBanner);
 const CommandMenu = lazyComponent(paletteArea, (area) => area.CommandMenu);
 const UpdateBanner = lazyComponent(updaterArea, (area) => area.UpdateBanner);
-export const FRAME_AREAS = [devtoolsArea, paletteArea, runsArea, sapArea, supportArea, turnsArea, updaterArea];
+export const FRAME_AREAS = [
+  progressOverlayArea,
+  diagnosticsArea,
+  devtoolsArea,
+  paletteArea,
+  runsArea,
+  sapArea,
+  supportArea,
+  turnsArea,
+  updaterArea,
+];
 
 /** The project the demo's coding-run deep link starts a run for. */
 const DEMO_PROJECT_ID = 'proj-demo';
@@ -124,10 +135,16 @@ export function AppShell({ client }: { client: Client }) {
 
   useEffect(() => {
     if (!debugToolsAvailable) return;
-    const handle = initDebugLogger(client);
-    setLogger(handle);
+    let live = true;
+    let handle: DebugLoggerHandle | null = null;
+    void diagnosticsArea.load().then(({ initDebugLogger }) => {
+      if (!live) return;
+      handle = initDebugLogger(client);
+      setLogger(handle);
+    });
     return () => {
-      handle.stop();
+      live = false;
+      handle?.stop();
       setLogger(null);
     };
   }, [debugToolsAvailable, client]);

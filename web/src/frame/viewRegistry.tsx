@@ -3,8 +3,7 @@
 import type { ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
-import { EmptyState, type IconName } from '../ui';
-import { lazyArea, lazyComponent, type LazyArea } from './lazyArea';
+import { EmptyState, lazyArea, lazyComponent, type IconName, type LazyArea } from '../ui';
 import type { SettingsViewProps } from '../settings/views';
 import type { ViewContext } from './viewContext';
 

@@ -1,7 +1,8 @@
 import { useLayoutEffect, useRef } from 'react';
 import type { CodingPendingApproval, CodingRunView, CodingTestReport } from '../api';
 import { Icon } from '../ui';
-import { isTerminalPhase, logRow } from './model/log';
+import { logRow } from './model/log';
+import { isTerminalPhase } from './model/phases';
 import { buildTimeline, chipLabel, chipTitle, TIMELINE_PHASES } from './model/timeline';
 import { RunMeta } from './RunMeta';
 import { useCodingRun, type CodingRunScreenClient } from './useCodingRun';

@@ -4,11 +4,10 @@
 export { TerminalButton, type TerminalButtonProps } from './TerminalButton';
 export { useRunsOverview, type RunsOverview } from './useRunsOverview';
 export type { CodingRunScreenClient } from './useCodingRun';
+export { CODING_RUN_TERMINAL, isTerminalPhase } from './model/phases';
 export {
-  CODING_RUN_TERMINAL,
   SEVERITY_ICON,
   impactSeverity,
-  isTerminalPhase,
   labelForKind,
   logRow,
   renderDetail,

@@ -4,6 +4,7 @@ import './sap.css';
 
 export {
   ConnectionProgressProvider,
+  progressOverlayArea,
   useConnectionProgress,
   useOptionalConnectionProgress,
   type ConnectionProgressController,

@@ -46,3 +46,4 @@ export {
   withCurrentOption,
 } from './fields';
 export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
+export { lazyArea, lazyComponent, prefetchAreas, type LazyArea } from './lazyArea';

@@ -1,7 +1,7 @@
 // The run-log drawer's rules: which runs count as in flight, what each run's menu offers, what the
 // bulk clears take, how the top-bar button reads and when the console stays pinned to its foot.
 import type { CodingRunSummary } from '../../api';
-import { isTerminalPhase } from './log';
+import { isTerminalPhase } from './phases';
 
 /** Phases parked at a person's decision; only the full screen can answer them. */
 export const GATE: ReadonlySet<string> = new Set([

@@ -3,13 +3,6 @@
 
 export type LogSeverity = 'error' | 'warn' | 'info';
 
-/** The phases that end a run; every other phase counts as in flight. */
-export const CODING_RUN_TERMINAL: ReadonlySet<string> = new Set(['completed', 'failed', 'cancelled', 'stale']);
-
-export function isTerminalPhase(phase: string | undefined): boolean {
-  return phase !== undefined && CODING_RUN_TERMINAL.has(phase);
-}
-
 const ERROR_KINDS = new Set(['run.failed', 'budget.hit', 'run.stale']);
 const WARN_KINDS = new Set([
   'review.finding',

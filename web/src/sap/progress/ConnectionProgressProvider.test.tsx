@@ -1,14 +1,18 @@
 import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { StreamEvent } from '../../api';
 import { FakeBridgeClient } from '../../fakeBridge';
 import {
   ConnectionProgressProvider,
   useConnectionProgress,
   useOptionalConnectionProgress,
+  progressOverlayArea,
   type ConnectionProgressController,
 } from './ConnectionProgressProvider';
+
+// The overlay's chunk is loaded up front, as the idle prefetch does before any run.
+beforeAll(() => progressOverlayArea.load());
 
 function fakeSocket() {
   const subscribers = new Set<(event: StreamEvent) => void>();

@@ -1,7 +1,8 @@
 // The one connect run of the application and its blocking overlay, fed by the engine's
 // narration on the live socket.
-import { createContext, useContext, useEffect, useMemo, useReducer, type ReactNode } from 'react';
+import { createContext, Suspense, useContext, useEffect, useMemo, useReducer, type ReactNode } from 'react';
 import type { Client } from '../../api';
+import { lazyArea, lazyComponent } from '../../ui';
 import {
   BACKGROUND_ESCAPE_MS,
   narratedStep,
@@ -9,7 +10,10 @@ import {
   type ConnectStepStatus,
   type EndRun,
 } from '../model/progressRun';
-import { ConnectProgressOverlay } from './ConnectProgressOverlay';
+
+/** The overlay's chunk: runs start from the SAP views, which are loaded on first use as well. */
+export const progressOverlayArea = lazyArea(() => import('./ConnectProgressOverlay'));
+const ConnectProgressOverlay = lazyComponent(progressOverlayArea, (area) => area.ConnectProgressOverlay);
 
 export interface ConnectionProgressController {
   /** Starts a run, replacing any other, and opens the overlay. */
@@ -63,13 +67,15 @@ export function ConnectionProgressProvider({
     <ProgressContext.Provider value={controller}>
       {children}
       {run && !run.backgrounded ? (
-        <ConnectProgressOverlay
-          key={run.runId}
-          run={run}
-          escapeDelayMs={escapeDelayMs}
-          onBackground={() => dispatch({ type: 'background' })}
-          onClose={() => dispatch({ type: 'close' })}
-        />
+        <Suspense fallback={null}>
+          <ConnectProgressOverlay
+            key={run.runId}
+            run={run}
+            escapeDelayMs={escapeDelayMs}
+            onBackground={() => dispatch({ type: 'background' })}
+            onClose={() => dispatch({ type: 'close' })}
+          />
+        </Suspense>
       ) : null}
     </ProgressContext.Provider>
   );

@@ -1,6 +1,6 @@
-// Areas whose code the first screen does not show: each is its own chunk, loaded when one of its
-// views or dialogs is first drawn, or earlier by `prefetchAreas` once the page is idle, so that
-// the first use rarely waits for it.
+// Code the first screen does not show: each area is its own chunk, loaded when one of its views
+// or dialogs is first drawn, or earlier by `prefetchAreas` once the page is idle, so that the
+// first use rarely waits for it.
 import { createElement, lazy, useState, type ComponentType } from 'react';
 
 export interface LazyArea<M> {
