@@ -2,7 +2,8 @@
 // pending turn, the write of the turn into the chat tree and the effects, beside a bare
 // JSON.parse loop over the same data lines. For the folding benchmark.
 import { consumeSSE, type ChatEvent, type ChatTree, type ChatTurn } from '../api';
-import { replaceChatTurns, runReply, type ReplyEnv } from '../chat';
+import { replaceChatTurns } from '../chat';
+import { runReply, type ReplyEnv } from '../chat/views';
 
 const EVENTS = 10_000;
 /** A frame is drawn after every this many bytes of the stream, as if it arrived that fast. */
