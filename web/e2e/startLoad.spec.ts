@@ -1,4 +1,4 @@
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test, type Page, type Response } from '@playwright/test';
 import { SHOWCASE_OCR_MODEL_REF } from '../src/fakeBridge/showcase/demoShowcase';
 
 // What the page loads at start: a real start parses none of the demo engine, and the boot
@@ -10,11 +10,15 @@ const DEMO_MARKERS = [SHOWCASE_OCR_MODEL_REF, 'SAPUILandscape.xml', 'abap-clean-
 /** The bodies of every script and stylesheet the page loads until the frame is mounted. */
 async function loadedCode(page: Page, address: string): Promise<Map<string, string>> {
   const bodies = new Map<string, Promise<string>>();
-  page.on('response', (response) => {
+  const collect = (response: Response) => {
     if (/\.(js|css)$/.test(new URL(response.url()).pathname)) bodies.set(response.url(), response.text());
-  });
+  };
+  page.on('response', collect);
   await page.goto(address);
   await expect(page.locator('.app-shell')).toBeAttached();
+  // Areas prefetched after the frame mounted are not part of the start; a body still read when the
+  // test ends would fail it.
+  page.off('response', collect);
   const entries = await Promise.all([...bodies].map(async ([url, body]) => [url, await body] as const));
   return new Map(entries);
 }
