@@ -355,6 +355,17 @@ def stop(code):
     os._exit(code)
 
 
+def end_on_signal(*_):
+    """SIGTERM: the handler may have interrupted a thread holding a lock that waiting or
+    flushing would need, so it only signals the helpers and leaves."""
+    for helper in helpers:
+        try:
+            os.kill(helper.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    os._exit(0)
+
+
 def exit_later(code, delay_ms):
     time.sleep(delay_ms / 1000)
     log(f"component=exit code={code}")
@@ -365,7 +376,7 @@ def main():
     argv = sys.argv[1:]
     record("argv.jsonl", {"argv": argv, "pid": os.getpid()})
     host, port = parse_address(argv)
-    signal.signal(signal.SIGTERM, lambda *_: stop(0))
+    signal.signal(signal.SIGTERM, end_on_signal)
     start_helpers(int(os.environ.get("STUB_HELPERS", "0")))
     time.sleep(int(os.environ.get("STUB_START_DELAY_MS", "0")) / 1000)
     for n in range(int(os.environ.get("STUB_BURST_LINES", "0"))):
