@@ -2,14 +2,23 @@ import { expect, test, type Page } from '@playwright/test';
 import { watchErrors } from './support/pageErrors';
 
 // The conversation view, the workspace panel and the session notes on the demo engine, the way a
-// new user tries them. The clock is fixed a day after the showcase chats were last changed.
+// new user tries them. The clock is fixed a day after the showcase chats were last changed; a test
+// that steps through a paced reply stops it instead and moves it on itself.
 
-async function open(page: Page) {
-  await page.clock.setFixedTime(new Date('2026-07-08T12:00:00'));
+const DAY_AFTER = new Date('2026-07-08T12:00:00');
+
+async function open(page: Page, clock: 'fixed' | 'stepped' = 'fixed') {
+  if (clock === 'fixed') await page.clock.setFixedTime(DAY_AFTER);
+  else await page.clock.install({ time: DAY_AFTER });
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/?demo');
   await expect(panel(page)).toBeVisible();
+  // Well past however long the boot took: from here on no timer fires unless the test says so.
+  if (clock === 'stepped') await page.clock.pauseAt(DAY_AFTER.getTime() + 10 * 60_000);
 }
+
+/** Runs the demo engine's timers far past the end of a paced reply. */
+const finishReply = (page: Page) => page.clock.runFor(10_000);
 
 const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
@@ -20,7 +29,7 @@ test('a new chat: a starter fills the composer, the reply streams, the chat take
   page,
 }) => {
   const errors = watchErrors(page);
-  await open(page);
+  await open(page, 'stepped');
   await expect(page.getByRole('heading', { name: 'Connect a system to start exploring SAP.' })).toBeVisible();
   await page.getByRole('button', { name: /Show me the company codes and their details/ }).click();
   await expect(composer(page)).toHaveValue('Show me the company codes and their details');
@@ -30,6 +39,7 @@ test('a new chat: a starter fills the composer, the reply streams, the chat take
   await composer(page).press('Enter');
   await expect(transcript(page).getByText('List the company codes of T001')).toBeVisible();
   await expect(page.getByRole('button', { name: 'Stop' })).toBeVisible();
+  await finishReply(page);
   await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible();
   await expect(page.getByRole('button', { name: 'Send' })).toBeVisible();
   await expect(page.getByRole('status').filter({ hasText: 'Reply ready.' })).toBeAttached();
@@ -37,6 +47,7 @@ test('a new chat: a starter fills the composer, the reply streams, the chat take
 
   await page.getByRole('button', { name: 'regenerate reply' }).click();
   await expect(transcript(page).getByText('Thinking…')).toBeVisible();
+  await finishReply(page);
   await expect(transcript(page).getByText('T001 has 2 company codes.')).toHaveCount(1);
   await expect(transcript(page).getByRole('listitem')).toHaveCount(2);
   expect(errors).toEqual([]);
@@ -44,11 +55,12 @@ test('a new chat: a starter fills the composer, the reply streams, the chat take
 
 for (const how of ['Enter', 'the Send button'] as const) {
   test(`a reply sent with ${how} gives the focus back to the composer`, async ({ page }) => {
-    await open(page);
+    await open(page, 'stepped');
     await composer(page).fill('List the company codes of T001');
     if (how === 'Enter') await composer(page).press('Enter');
     else await page.getByRole('button', { name: 'Send' }).click();
     await expect(composer(page)).toBeDisabled();
+    await finishReply(page);
     await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible();
     await expect(composer(page)).toBeFocused();
     await composer(page).press('x');
@@ -57,14 +69,17 @@ for (const how of ['Enter', 'the Send button'] as const) {
 }
 
 test('a reply keeps streaming in its chat while another chat is open, then marks new activity', async ({ page }) => {
-  await open(page);
+  await open(page, 'stepped');
   await composer(page).fill('Check the company codes');
   await composer(page).press('Enter');
   await panel(page).getByRole('button', { name: 'Clean-core assessment', exact: true }).click();
   await expect(transcript(page).getByText('Assess package $ZDEV for ABAP Cloud compatibility.')).toBeVisible();
   const streamed = chatRow(page, 'Check the company codes');
+  // The demo engine paces its reply by timers, and the clock stands: the reply is still on its way.
   await expect(streamed.getByText('generating')).toBeVisible();
+  await finishReply(page);
   await expect(streamed.getByText('new activity')).toBeVisible();
+  await expect(transcript(page).getByText('T001 has 2 company codes.')).toHaveCount(0);
 
   await streamed.getByRole('button', { name: 'Check the company codes', exact: true }).click();
   await expect(streamed.getByText('new activity')).toHaveCount(0);
