@@ -34,15 +34,24 @@ async function writtenTrees(stub: StubEngine, count: number) {
 }
 
 test('an empty tree from the engine is written back seeded, once', async ({ page }) => {
+  await page.clock.install();
   engine = await boot(page, { workspaces: [] });
   const [tree] = await writtenTrees(engine, 1);
   expect(tree.workspaces).toHaveLength(1);
   const [workspace] = tree.workspaces;
   expect(workspace).toMatchObject({ name: 'Workspace', chats: [{ title: 'New chat', turns: [] }] });
   expect(tree).toMatchObject({ activeWorkspaceId: workspace.id, activeChatId: workspace.chats[0].id });
-  // Nothing changed since: the quiet tree is not written again.
-  await page.waitForTimeout(1000);
-  expect(engine.bodies('PUT', '/api/chats')).toHaveLength(1);
+
+  // Nothing changes for a minute of the page's timers: the quiet tree is not written again, the
+  // next write is the next change's.
+  await page.clock.runFor(60_000);
+  const panel = page.getByRole('region', { name: 'Workspaces and chats' });
+  await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
+  const title = panel.getByRole('textbox', { name: 'Chat title' });
+  await title.fill('Month end');
+  await title.press('Enter');
+  const trees = await writtenTrees(engine, 2);
+  expect(trees.map((written) => written.workspaces[0].chats[0].title)).toEqual(['New chat', 'Month end']);
 });
 
 test('a stored pending turn comes back stopped with its text, and unknown fields survive', async ({ page }) => {

@@ -26,12 +26,15 @@ const socketRequests = (stub: StubEngine) => stub.requests().filter((r) => r.tar
 test('a state answered 500 is reported after one request, over one live socket', async ({ page }) => {
   engine = await startStubEngine({ ...HEALTHY_ENGINE, '/api/state': { status: 500, body: { error: 'boom' } } });
   await waitUntilListening(engine);
+  await page.clock.install();
   await openAgainst(page, engine);
   await expect(page.getByRole('alert').filter({ hasText: 'failed to load state: ' })).toHaveText(
     'failed to load state: state: 500',
   );
-  // A status failure is never retried, however long the page stays.
-  await page.waitForTimeout(1000);
+  // A status failure is never retried, however long the page stays: a minute of the page's timers
+  // runs, then a request the page sends after them is answered.
+  await page.clock.runFor(60_000);
+  await page.evaluate((url) => fetch(url).then(() => undefined), `${engine.base}/api/after`);
   expect(stateRequests(engine)).toHaveLength(1);
   expect(socketRequests(engine)).toHaveLength(1);
 });
