@@ -23,8 +23,11 @@ async function loadedCode(page: Page, address: string): Promise<Map<string, stri
   return new Map(entries);
 }
 
-const withMarkers = (code: Map<string, string>) =>
-  [...code].filter(([, body]) => DEMO_MARKERS.some((marker) => body.includes(marker))).map(([url]) => url);
+/** Texts of views the first screen does not show (the debugger, build mode, the learned profile). */
+const LATER_VIEW_MARKERS = ['ABAP Debugger', 'Build Mode', 'Learned profile'];
+
+const withMarkers = (code: Map<string, string>, markers = DEMO_MARKERS) =>
+  [...code].filter(([, body]) => markers.some((marker) => body.includes(marker))).map(([url]) => url);
 
 test.describe('a start', () => {
   test('without demo loads none of the demo engine or its showcase', async ({ page }) => {
@@ -38,6 +41,13 @@ test.describe('a start', () => {
     const demoCode = [...code].filter(([url]) => withMarkers(code).includes(url)).map(([, body]) => body);
     for (const marker of DEMO_MARKERS) expect(demoCode.some((body) => body.includes(marker))).toBe(true);
   });
+
+  for (const address of ['/', '/?demo']) {
+    test(`at ${address} loads none of the views that the first screen does not show`, async ({ page }) => {
+      const code = await loadedCode(page, address);
+      expect(withMarkers(code, LATER_VIEW_MARKERS)).toEqual([]);
+    });
+  }
 
   test('paints the boot placeholder while the stylesheets are still on their way', async ({ page }) => {
     const held: string[] = [];

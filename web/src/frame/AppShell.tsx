@@ -14,7 +14,7 @@ import { OverlayProvider } from '../overlays';
 import { TerminalButton, useRunsOverview } from '../runs';
 import { progressOverlayArea } from '../sap';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
-import { ErrorState, lazyArea, lazyComponent, LoadingState, prefetchAreas, ToastProvider } from '../ui';
+import { ErrorState, lazyComponent, LoadingState, prefetchAreas, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
@@ -29,6 +29,7 @@ import { LazyPart, OnceOpened } from './OnceOpened';
 import {
   conversationArea,
   guardView,
+  laterArea,
   legalViews,
   VIEW_AREAS,
   viewRow,
@@ -38,11 +39,11 @@ import {
 import './frame.css';
 
 // The dialogs, drawer and console around the views come with their areas' chunks, on first open.
-const devtoolsArea = lazyArea(() => import('../devtools'));
-const diagnosticsArea = lazyArea(() => import('../diagnostics/views'));
-const runsArea = lazyArea(() => import('../runs/views'));
-const sapArea = lazyArea(() => import('../sap/views'));
-const supportArea = lazyArea(() => import('../support'));
+const devtoolsArea = laterArea((areas) => areas.devtools);
+const diagnosticsArea = laterArea((areas) => areas.diagnostics);
+const runsArea = laterArea((areas) => areas.runs);
+const sapArea = laterArea((areas) => areas.sap);
+const supportArea = laterArea((areas) => areas.support);
 const DebugConsole = lazyComponent(devtoolsArea, (area) => area.DebugConsole);
 const RunLogDrawer = lazyComponent(runsArea, (area) => area.RunLogDrawer);
 const SAPSystemLogin = lazyComponent(sapArea, (area) => area.SAPSystemLogin);
@@ -50,9 +51,9 @@ const BugReportDialog = lazyComponent(supportArea, (area) => area.BugReportDialo
 const FeedbackDialog = lazyComponent(supportArea, (area) => area.FeedbackDialog);
 const WorkspacePanel = lazyComponent(conversationArea, (area) => area.WorkspacePanel);
 const LegalGateDialog = lazyComponent(legalViews, (area) => area.LegalGateDialog);
-const paletteArea = lazyArea(() => import('../commands/CommandMenu'));
-const turnsArea = lazyArea(() => import('../turns'));
-const updaterArea = lazyArea(() => import('../updater/views'));
+const paletteArea = laterArea((areas) => areas.palette);
+const turnsArea = laterArea((areas) => areas.turns);
+const updaterArea = laterArea((areas) => areas.updater);
 const FlowBudgetPauseBanner = lazyComponent(turnsArea, (area) => area.FlowBudgetPauseBanner);
 const CommandMenu = lazyComponent(paletteArea, (area) => area.CommandMenu);
 const UpdateBanner = lazyComponent(updaterArea, (area) => area.UpdateBanner);

@@ -89,10 +89,10 @@ export function useEngineSession(
             return;
           }
           case 'flow-delivered':
-            // The flow area's chunk is loaded on first use; a notification can wait for it.
+            // The flow area comes with the later areas' chunk; a notification can wait for it.
             if (event.flowDelivery) {
               const delivery = event.flowDelivery;
-              void import('../flows').then((flows) => flows.raiseFlowNotification(delivery));
+              void import('./laterAreas').then(({ flows }) => flows.raiseFlowNotification(delivery));
             }
             return;
           case 'flow-budget-pause':

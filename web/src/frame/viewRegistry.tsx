@@ -10,20 +10,26 @@ import type { ViewContext } from './viewContext';
 export { VIEWS, type View };
 
 // The chat view's area is loaded as soon as the frame starts: the chat view shows once the chat
-// tree has come from the engine, and its chunk arrives beside that. Every other view is loaded on
-// first use, or prefetched once the page is idle.
+// tree has come from the engine, and its chunk arrives beside that. Every other view comes with
+// the later areas' chunk, on first use or prefetched once the page is idle.
 export const conversationArea = lazyArea(() => import('../conversation'));
-const accountViews = lazyArea(() => import('../account/views'));
-const catalogViews = lazyArea(() => import('../catalog'));
-const connectorsViews = lazyArea(() => import('../connectors'));
-const dashboardsViews = lazyArea(() => import('../dashboards/views'));
-const devtoolsViews = lazyArea(() => import('../devtools'));
-const flowsViews = lazyArea(() => import('../flows'));
-const invoiceDeskViews = lazyArea(() => import('../invoiceDesk'));
-export const legalViews = lazyArea(() => import('../legal/views'));
-const mindViews = lazyArea(() => import('../mind'));
-const projectsViews = lazyArea(() => import('../projects/views'));
-const runsViews = lazyArea(() => import('../runs/views'));
+
+/** One area of the later areas' chunk: the part of it that `pick` takes. */
+export function laterArea<M>(pick: (areas: typeof import('./laterAreas')) => M): LazyArea<M> {
+  return lazyArea(() => import('./laterAreas').then(pick));
+}
+
+const accountViews = laterArea((areas) => areas.account);
+const catalogViews = laterArea((areas) => areas.catalog);
+const connectorsViews = laterArea((areas) => areas.connectors);
+const dashboardsViews = laterArea((areas) => areas.dashboards);
+const devtoolsViews = laterArea((areas) => areas.devtools);
+const flowsViews = laterArea((areas) => areas.flows);
+const invoiceDeskViews = laterArea((areas) => areas.invoiceDesk);
+export const legalViews = laterArea((areas) => areas.legal);
+const mindViews = laterArea((areas) => areas.mind);
+const projectsViews = laterArea((areas) => areas.projects);
+const runsViews = laterArea((areas) => areas.runs);
 
 const ChatView = lazyComponent(conversationArea, (area) => area.ChatView);
 const SessionNotesPanel = lazyComponent(conversationArea, (area) => area.SessionNotesPanel);
@@ -42,13 +48,11 @@ const ProjectsView = lazyComponent(projectsViews, (area) => area.ProjectsView);
 const BuildPanel = lazyComponent(runsViews, (area) => area.BuildPanel);
 const CodingRunScreen = lazyComponent(runsViews, (area) => area.CodingRunScreen);
 // The settings view with the SAP area's panels, which it hosts as its SAP section.
-const settingsViews = lazyArea(() =>
-  Promise.all([import('../settings/views'), import('../sap/views')]).then(([settings, sap]) => ({
-    SettingsView: (props: Omit<SettingsViewProps, 'panels'>) => (
-      <settings.SettingsView {...props} panels={sap.SAP_SETTINGS_PANELS} />
-    ),
-  })),
-);
+const settingsViews = laterArea(({ settings, sap }) => ({
+  SettingsView: (props: Omit<SettingsViewProps, 'panels'>) => (
+    <settings.SettingsView {...props} panels={sap.SAP_SETTINGS_PANELS} />
+  ),
+}));
 const SettingsView = lazyComponent(settingsViews, (area) => area.SettingsView);
 
 export type NavGroupLabel = 'Work' | 'System';

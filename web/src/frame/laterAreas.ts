@@ -1,0 +1,22 @@
+// Every area the frame loads on first use, except the chat view's: one module, so that the build
+// makes one chunk of them instead of one per area. A first use of any of them loads them all; the
+// frame prefetches them once the page is idle anyway, and a chunk per area costs more in the
+// embedded store than it saves.
+export * as account from '../account/views';
+export * as catalog from '../catalog';
+export * as connectors from '../connectors';
+export * as dashboards from '../dashboards/views';
+export * as devtools from '../devtools';
+export * as diagnostics from '../diagnostics/views';
+export * as flows from '../flows';
+export * as invoiceDesk from '../invoiceDesk';
+export * as legal from '../legal/views';
+export * as mind from '../mind';
+export * as palette from '../commands/CommandMenu';
+export * as projects from '../projects/views';
+export * as runs from '../runs/views';
+export * as sap from '../sap/views';
+export * as settings from '../settings/views';
+export * as support from '../support';
+export * as turns from '../turns';
+export * as updater from '../updater/views';
