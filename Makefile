@@ -63,7 +63,7 @@ demo: setup build-web
 
 bench: setup build-web
 	cmake -S shell -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCH=ON >/dev/null
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench orvia_startup_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench orvia_startup_bench orvia_web_view_driver
 	$(BENCH_DIR)/orvia_bench
 	scripts/desktop-session $(BENCH_DIR)/orvia_startup_bench
 	cd web && node scripts/bundle-size.mjs
@@ -74,6 +74,7 @@ bench: setup build-web
 	cd web && node scripts/debug-console-bench.mjs
 	cd web && node scripts/demo-start-bench.mjs
 	cd web && node scripts/markdown-bench.mjs
+	cd web && ../scripts/desktop-session node scripts/markdown-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver
 	cd web && node scripts/fold-bench.mjs
 	cd web && npx vitest bench --run src/chat
 	cd web && npx vitest bench --run src/settings

@@ -1,9 +1,9 @@
-// A long Markdown reply in Chromium, drawn and laid out: the whole 1 MB reply at once (per 100 KB)
+// A long Markdown reply in Chromium (or, with `--webkit DRIVER`, in the program's WebKitGTK), drawn and laid out: the whole 1 MB reply at once (per 100 KB)
 // and one streamed chunk appended to it, each beside the same text as static paragraphs, one per
 // blank-line block (what the browser alone costs). Interleaved rounds; min / median / max and the ratio round by round.
 // The goal is one frame (16.7 ms) per append and per 100 KB.
-import { chromium } from '@playwright/test';
 import { preview } from 'vite';
+import { openEngine } from './bench-engines.mjs';
 
 const ROUNDS = 9;
 const WARMUP = 2;
@@ -33,10 +33,6 @@ const REPLY = SECTION.repeat(Math.ceil(MB / SECTION.length)).slice(0, MB);
 const CHUNKS = Array.from({ length: APPENDS }, (_, i) => SECTION.repeat(4).slice(i * 24, i * 24 + 24));
 
 const server = await preview({ preview: { host: '127.0.0.1', port: 4196, strictPort: false }, logLevel: 'silent' });
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
 
 const stats = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -44,15 +40,24 @@ const stats = (xs) => {
 };
 const fmt = ({ min, median, max }) => `${min.toFixed(2)} / ${median.toFixed(2)} / ${max.toFixed(2)}`;
 
+let page;
 try {
-  const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
-  await page.goto(`${server.resolvedUrls.local[0]}markdown-test.html?bench`);
-  await page.waitForFunction(() => globalThis.__orviaMarkdownBench !== undefined);
+  page = await openEngine(`${server.resolvedUrls.local[0]}markdown-test.html?bench`, { width: 1200, height: 900 });
+  // The page's module has run by the load event both engines wait for.
+  if (!(await page.evaluate(() => '__orviaMarkdownBench' in globalThis))) throw new Error('no benchmark in the page');
+  // The texts go to the page once; every round reads them there.
+  await page.evaluate(
+    (cases) => {
+      globalThis.__orviaMarkdownBenchCases = cases;
+    },
+    { reply: REPLY, chunks: CHUNKS },
+  );
 
   // One round in the page: the whole reply, then the appends; Markdown first or plain text first.
-  const round = (args) =>
-    page.evaluate(({ reply, chunks, markdownFirst }) => {
+  const round = (markdownFirst) =>
+    page.evaluate((markdownFirst) => {
       const bench = globalThis.__orviaMarkdownBench;
+      const { reply, chunks } = globalThis.__orviaMarkdownBenchCases;
       const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
       const markdown = () => {
         const whole = bench.show(reply);
@@ -66,11 +71,11 @@ try {
       const second = markdownFirst ? plain() : markdown();
       bench.clear();
       return markdownFirst ? { markdown: first, plain: second } : { markdown: second, plain: first };
-    }, args);
+    }, markdownFirst);
 
   const figures = { whole: [], wholePlain: [], wholeRatio: [], append: [], appendPlain: [], appendRatio: [] };
   for (let i = 0; i < WARMUP + ROUNDS; i++) {
-    const { markdown, plain } = await round({ reply: REPLY, chunks: CHUNKS, markdownFirst: i % 2 === 0 });
+    const { markdown, plain } = await round(i % 2 === 0);
     if (i < WARMUP) continue;
     figures.whole.push(markdown.whole * PER_100KB);
     figures.wholePlain.push(plain.whole * PER_100KB);
@@ -80,7 +85,7 @@ try {
     figures.appendRatio.push(markdown.append / plain.append);
   }
   const verdict = (ms) => (ms <= FRAME_MS ? 'within one frame' : 'over one frame');
-  console.log(`markdown, Chromium, ${ROUNDS} rounds after ${WARMUP} warm-up rounds (min / median / max):`);
+  console.log(`markdown, ${page.name}, ${ROUNDS} rounds after ${WARMUP} warm-up rounds (min / median / max):`);
   console.log(
     `markdown, whole 1 MB reply: ${fmt(stats(figures.whole))} ms per 100 KB (${verdict(stats(figures.whole).median)}) | static text ${fmt(stats(figures.wholePlain))} ms | ratio ${fmt(stats(figures.wholeRatio))}`,
   );
@@ -88,6 +93,6 @@ try {
     `markdown, append at 1 MB: ${fmt(stats(figures.append))} ms (${verdict(stats(figures.append).median)}) | static text ${fmt(stats(figures.appendPlain))} ms | ratio ${fmt(stats(figures.appendRatio))}`,
   );
 } finally {
-  await browser.close();
+  await page?.close();
   await server.close();
 }
