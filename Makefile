@@ -64,7 +64,7 @@ demo: setup build-web
 bench: setup build-web
 	cmake -S shell -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCH=ON >/dev/null
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench orvia_startup_bench orvia_web_view_driver
-	$(BENCH_DIR)/orvia_bench
+	scripts/desktop-session $(BENCH_DIR)/orvia_bench
 	scripts/desktop-session $(BENCH_DIR)/orvia_startup_bench
 	cd web && node scripts/bundle-size.mjs
 	cd web && node scripts/composer-bench.mjs

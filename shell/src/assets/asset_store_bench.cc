@@ -1,11 +1,13 @@
 // Cost of serving the embedded web build: the entry page, the largest asset and the
 // fallback of an unknown path to the entry page.
 #include <benchmark/benchmark.h>
+#include <brotli/decode.h>
 
 #include <string>
 
 #include "assets/asset_resolver.h"
 #include "assets/asset_store.h"
+#include "bench_support.h"
 
 namespace orvia::assets {
 namespace {
@@ -55,22 +57,41 @@ void BM_ServeLargestAsset(benchmark::State& state) {
 }
 void BM_ServeUnknownPathFallsBackToIndex(benchmark::State& state) { serve(state, "/settings"); }
 
-// Side by side: a get of the largest asset (one allocation of the recorded size, one decode)
-// and the plain streaming decode of the same bytes that a get used to be.
+// Side by side: a get of the largest asset and a plain one-shot decode of the same entry
+// with Brotli's own single call, into a buffer of the recorded size.
 void BM_GetLargestAsset(benchmark::State& state) {
   static const std::string key = largest_key();
   for (auto _ : state) benchmark::DoNotOptimize(store().get(key));
 }
-void BM_StreamDecodeLargestAsset(benchmark::State& state) {
+void BM_PlainBrotliDecodeLargestAsset(benchmark::State& state) {
   static const std::string key = largest_key();
-  std::string_view compressed;
+  const AssetEntry* largest = nullptr;
   for (const AssetEntry& entry : store().entries())
-    if (entry.key == key) compressed = entry.compressed;
-  for (auto _ : state) benchmark::DoNotOptimize(decompress_brotli(compressed));
+    if (entry.key == key) largest = &entry;
+  if (largest == nullptr) {
+    state.SkipWithError("the program was built without a web build");
+    return;
+  }
+  for (auto _ : state) {
+    std::string decoded(largest->decoded_size, '\0');
+    std::size_t size = decoded.size();
+    if (BrotliDecoderDecompress(largest->compressed.size(),
+                                reinterpret_cast<const std::uint8_t*>(largest->compressed.data()),
+                                &size, reinterpret_cast<std::uint8_t*>(decoded.data())) !=
+            BROTLI_DECODER_RESULT_SUCCESS ||
+        size != largest->decoded_size) {
+      state.SkipWithError("the entry does not decode");
+      return;
+    }
+    benchmark::DoNotOptimize(decoded);
+  }
+  state.SetLabel(key + ", " + std::to_string(largest->compressed.size()) + " -> " +
+                 std::to_string(largest->decoded_size) + " bytes");
 }
 
 BENCHMARK(BM_GetLargestAsset)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamDecodeLargestAsset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBrotliDecodeLargestAsset)->Unit(benchmark::kMillisecond);
+ORVIA_COMPARE(BM_GetLargestAsset, BM_PlainBrotliDecodeLargestAsset);
 BENCHMARK(BM_ServeIndexHtml);
 BENCHMARK(BM_ServeLargestAsset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServeUnknownPathFallsBackToIndex);
