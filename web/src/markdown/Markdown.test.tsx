@@ -261,6 +261,20 @@ describe('Markdown of a long reply', () => {
     expect(blocksOf(container)).toBe(rendered(LONG));
   });
 
+  it('draws at once only what a window could show near the end', () => {
+    fakeObserver();
+    const drawnAtOnce = (windowHeight: number) => {
+      vi.stubGlobal('innerHeight', windowHeight);
+      const { container, unmount } = render(<Markdown text={LONG} />);
+      const drawn = segmentCount(container);
+      unmount();
+      return drawn;
+    };
+    // A segment of LONG is estimated taller than a 600-pixel window.
+    expect(drawnAtOnce(600)).toBeLessThanOrEqual(3);
+    expect(drawnAtOnce(6000)).toBeGreaterThan(drawnAtOnce(600));
+  });
+
   it('never puts a placeholder in place of a segment it streamed', () => {
     fakeObserver();
     const { container, rerender } = render(<Markdown text="" />);

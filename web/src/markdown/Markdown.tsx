@@ -128,6 +128,11 @@ type Observe = (element: HTMLElement) => () => void;
 
 /** Segments drawn nearer than this to the view; beyond it, placeholders until the user scrolls close. */
 const NEAR_VIEW = '100% 0px';
+/**
+ * How far above its end a text shown at once is drawn, in window heights: the view (never taller
+ * than the window), the reach of `NEAR_VIEW` above it, and one more for estimates that run tall.
+ */
+const DRAWN_AT_ONCE_WINDOWS = 3;
 
 function scrollParent(element: Element): Element | null {
   for (let parent = element.parentElement; parent; parent = parent.parentElement) {
@@ -145,7 +150,9 @@ function scrollParent(element: Element): Element | null {
 function usePlaceholders(segments: readonly string[]): [ReadonlySet<number>, Observe] {
   // Without an observer (a test's document) every segment is drawn.
   const [hidden, setHidden] = useState(() =>
-    typeof IntersectionObserver === 'undefined' ? new Set<number>() : farSegments(segments),
+    typeof IntersectionObserver === 'undefined'
+      ? new Set<number>()
+      : farSegments(segments, DRAWN_AT_ONCE_WINDOWS * window.innerHeight),
   );
   const observer = useRef<IntersectionObserver | null>(null);
   useEffect(() => () => observer.current?.disconnect(), []);

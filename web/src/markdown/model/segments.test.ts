@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseMarkdown } from './document';
-import { segmentsOf, segmentText } from './segments';
+import { estimatedHeight, farSegments, segmentsOf, segmentText } from './segments';
 
 // Texts whose blocks reach over places where a cut could fall. Small segment sizes put a would-be
 // cut at nearly every line.
@@ -69,5 +69,28 @@ describe('segmentText', () => {
   it('scans again from the start when the text no longer extends the earlier one', () => {
     const earlier = segmentText('aaaa\n\nbbbb\n\ncc', undefined, 4);
     expect(segmentsOf(segmentText('xxxx\n\ncc', earlier, 4))).toEqual(['xxxx', 'cc']);
+  });
+});
+
+describe('farSegments', () => {
+  // Each of these segments is estimated at one row per line.
+  const rows = (count: number) => Array.from({ length: count }, () => 'a line').join('\n');
+  const ROW = estimatedHeight(rows(1));
+  const SEGMENTS = [rows(10), rows(10), rows(10), rows(10)];
+
+  it.each([
+    ['leaves nothing far within the reach', 40 * ROW, []],
+    ['keeps the segment that crosses the reach', 15 * ROW, [0, 1]],
+    ['keeps the segment that ends right at the reach', 10 * ROW, [0, 1]],
+    ['keeps the last segment, however short the reach', 0, [0, 1, 2]],
+  ])('%s', (_name, near, far) => {
+    expect([...farSegments(SEGMENTS, near)].sort()).toEqual(far);
+  });
+
+  it('weighs segments by their estimated height, not by their length', () => {
+    // 50 short lines: few characters, but taller than the reach.
+    expect([...farSegments([rows(50), rows(50), rows(1)], 20 * ROW)]).toEqual([0]);
+    // One long line of as many characters wraps to far fewer rows.
+    expect([...farSegments([rows(1), 'x'.repeat(349), rows(1)], 20 * ROW)]).toEqual([]);
   });
 });

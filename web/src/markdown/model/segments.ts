@@ -57,16 +57,16 @@ export function segmentText(text: string, previous?: Segmentation, size = SEGMEN
   return { text, done, tailStart: start };
 }
 
-/** A text shown at once draws its segments this near its end at once; earlier ones wait. */
-export const DRAWN_AT_ONCE = 32 * 1024;
-
-/** The segments that end more than `near` characters before the end of the text. */
-export function farSegments(segments: readonly string[], near = DRAWN_AT_ONCE): Set<number> {
+/**
+ * The segments of a text shown at once that end more than `near` pixels (estimated) above the
+ * end of the text: they wait as placeholders, so only what is near the view is drawn at once.
+ */
+export function farSegments(segments: readonly string[], near: number): Set<number> {
   const far = new Set<number>();
-  let after = 0;
+  let below = 0;
   for (let index = segments.length - 1; index >= 0; index--) {
-    if (after > near) far.add(index);
-    after += segments[index].length;
+    if (below > near) far.add(index);
+    below += estimatedHeight(segments[index]);
   }
   return far;
 }
