@@ -1,4 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
+import { finishReply, stopClock } from './support/clock';
 import { watchErrors } from './support/pageErrors';
 
 // The conversation view, the workspace panel and the session notes on the demo engine, the way a
@@ -13,12 +14,8 @@ async function open(page: Page, clock: 'fixed' | 'stepped' = 'fixed') {
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/?demo');
   await expect(panel(page)).toBeVisible();
-  // Well past however long the boot took: from here on no timer fires unless the test says so.
-  if (clock === 'stepped') await page.clock.pauseAt(DAY_AFTER.getTime() + 10 * 60_000);
+  if (clock === 'stepped') await stopClock(page);
 }
-
-/** Runs the demo engine's timers far past the end of a paced reply. */
-const finishReply = (page: Page) => page.clock.runFor(10_000);
 
 const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });

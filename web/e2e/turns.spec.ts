@@ -1,17 +1,21 @@
 import { expect, test, type Page } from '@playwright/test';
+import { finishReply, stepUntilText, stopClock } from './support/clock';
 import { failOnPageErrors } from './support/pageErrors';
 
 // The turn view over the demo engine's paced chat script, hosted on a bare page the way the
-// conversation view hosts it.
+// conversation view hosts it. A test that watches a reply on its way stops the clock and moves it
+// on itself.
 
 failOnPageErrors();
 
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
 const field = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 
-async function openPage(page: Page, query = '') {
+async function openPage(page: Page, query = '', clock: 'running' | 'stepped' = 'running') {
+  if (clock === 'stepped') await page.clock.install();
   await page.goto(`/turns-test.html?demo${query}`);
   await expect(field(page)).toBeVisible();
+  if (clock === 'stepped') await stopClock(page);
 }
 
 async function send(page: Page, text: string) {
@@ -22,12 +26,14 @@ async function send(page: Page, text: string) {
 test('a reply streams with its working line and settles into a tool card, the reply and regenerate', async ({
   page,
 }) => {
-  await openPage(page);
+  await openPage(page, '', 'stepped');
   await send(page, 'Show the company codes');
   const working = transcript(page).getByRole('status');
+  await stepUntilText(page, working, 'Reading table T001…');
   await expect(working).toContainText('Reading table T001…');
   await expect(working).toHaveText(/\d+\.\ds$/);
 
+  await finishReply(page);
   const card = transcript(page).getByRole('button', { name: 'Reading table T001 done' });
   await expect(card).toBeVisible();
   await expect(transcript(page)).toContainText('T001 has 2 company codes.');
@@ -42,6 +48,7 @@ test('a reply streams with its working line and settles into a tool card, the re
   // Regenerate replaces the reply with a fresh one.
   await page.getByRole('button', { name: 'regenerate reply' }).click();
   await expect(transcript(page).getByRole('status')).toBeVisible();
+  await finishReply(page);
   await expect(page.getByRole('button', { name: 'regenerate reply' })).toBeVisible();
   await expect(transcript(page).getByRole('listitem')).toHaveCount(2);
 });

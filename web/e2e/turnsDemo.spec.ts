@@ -1,16 +1,20 @@
 import { expect, test, type Page } from '@playwright/test';
+import { finishReply, stepUntilText, stopClock } from './support/clock';
 import { watchErrors } from './support/pageErrors';
 
-// Turns in the conversation view of the demo, tried as a new user would.
+// Turns in the conversation view of the demo, tried as a new user would. A test that watches a reply
+// on its way stops the clock and moves it on itself.
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
 const chats = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
 
-async function open(page: Page) {
+async function open(page: Page, clock: 'running' | 'stepped' = 'running') {
+  if (clock === 'stepped') await page.clock.install();
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/?demo');
   await expect(composer(page)).toBeVisible();
+  if (clock === 'stepped') await stopClock(page);
 }
 
 async function send(page: Page, text: string) {
@@ -20,9 +24,12 @@ async function send(page: Page, text: string) {
 
 test('a reply streams with its working line and settles into its tool card', async ({ page }) => {
   const errors = watchErrors(page);
-  await open(page);
+  await open(page, 'stepped');
   await send(page, 'Show the company codes');
-  await expect(transcript(page).getByRole('status')).toContainText('Reading table T001…');
+  const working = transcript(page).getByRole('status');
+  await stepUntilText(page, working, 'Reading table T001…');
+  await expect(working).toContainText('Reading table T001…');
+  await finishReply(page);
   const card = transcript(page).getByRole('button', { name: 'Reading table T001 done' });
   await expect(card).toBeVisible();
   await expect(transcript(page)).toContainText('T001 has 2 company codes.');
