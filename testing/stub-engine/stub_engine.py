@@ -30,7 +30,6 @@ Steering (environment variables; the address can also come from --addr or --port
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
-  STUB_START_DELAY_MS  wait this long before binding the port
   STUB_EXIT_CODE       with STUB_EXIT_AFTER_MS: exit with this code after that long
   STUB_BURST_LINES     print this many log lines at once before binding the port
   STUB_HELPERS         start this many helper processes (recorded in helpers.jsonl with their
@@ -378,7 +377,6 @@ def main():
     host, port = parse_address(argv)
     signal.signal(signal.SIGTERM, end_on_signal)
     start_helpers(int(os.environ.get("STUB_HELPERS", "0")))
-    time.sleep(int(os.environ.get("STUB_START_DELAY_MS", "0")) / 1000)
     for n in range(int(os.environ.get("STUB_BURST_LINES", "0"))):
         log(f"component=burst n={n}")
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)

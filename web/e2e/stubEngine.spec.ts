@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { freePort, HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
 
 // The built bundle against the stub engine: the page is pointed at it through __ORVIA_BRIDGE__.
 
@@ -10,10 +10,10 @@ test.afterEach(() => {
   engine = undefined;
 });
 
-async function openAgainst(page: Page, stub: StubEngine) {
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, stub.base);
+async function openAgainst(page: Page, base: string) {
+  await page.addInitScript((address) => {
+    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = address;
+  }, base);
   await page.goto('/');
   // This build has no hosted sign-in: the login screen offers only to continue.
   await page.getByRole('button', { name: 'Continue without account' }).click();
@@ -27,7 +27,7 @@ test('a state answered 500 is reported after one request, over one live socket',
   engine = await startStubEngine({ ...HEALTHY_ENGINE, '/api/state': { status: 500, body: { error: 'boom' } } });
   await waitUntilListening(engine);
   await page.clock.install();
-  await openAgainst(page, engine);
+  await openAgainst(page, engine.base);
   await expect(page.getByRole('alert').filter({ hasText: 'failed to load state: ' })).toHaveText(
     'failed to load state: state: 500',
   );
@@ -39,9 +39,20 @@ test('a state answered 500 is reported after one request, over one live socket',
   expect(socketRequests(engine)).toHaveLength(1);
 });
 
-test('an engine that starts listening 2 s late is reached by retries without a banner', async ({ page }) => {
-  engine = await startStubEngine(HEALTHY_ENGINE, { startDelayMs: 2000 });
-  await openAgainst(page, engine);
+test('an engine that starts listening after the first attempt is reached by a retry without a banner', async ({
+  page,
+}) => {
+  // The clock stands from the start, so the retries wait for the engine however long it takes to
+  // start on this machine.
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60_000);
+  const port = await freePort();
+  const refused = page.waitForEvent('requestfailed', (request) => new URL(request.url()).pathname === '/api/state');
+  await openAgainst(page, `http://127.0.0.1:${port}`);
+  await refused;
+  engine = await startStubEngine(HEALTHY_ENGINE, { port });
+  await waitUntilListening(engine);
+  await page.clock.resume();
   await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
   await expect(page.locator('.app-shell')).toHaveAttribute('data-engine', 'ready');
   await expect(page.getByText(/failed to load state/)).toHaveCount(0);

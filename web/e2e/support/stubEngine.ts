@@ -31,7 +31,8 @@ export interface StubEngine {
   stop(): void;
 }
 
-async function freePort(): Promise<number> {
+/** A loopback port nothing listens on right now. */
+export async function freePort(): Promise<number> {
   return new Promise((done, fail) => {
     const server = createServer();
     server.once('error', fail);
@@ -60,20 +61,17 @@ export async function waitUntilListening(stub: StubEngine): Promise<void> {
   await expect.poll(() => canConnect(port), { message: `stub engine on ${stub.base} listens` }).toBe(true);
 }
 
-export async function startStubEngine(
-  routes: StubRoutes,
-  options: { startDelayMs?: number } = {},
-): Promise<StubEngine> {
+/** Starts the stub, on `port` when given. */
+export async function startStubEngine(routes: StubRoutes, options: { port?: number } = {}): Promise<StubEngine> {
   const dir = mkdtempSync(join(tmpdir(), 'orvia-stub-'));
   const routesFile = join(dir, 'routes.json');
   writeFileSync(routesFile, JSON.stringify(routes));
-  const port = await freePort();
+  const port = options.port ?? (await freePort());
   const child: ChildProcess = spawn('python3', [STUB, '--port', String(port)], {
     env: {
       ...process.env,
       STUB_ROUTES: routesFile,
       STUB_RECORD_DIR: join(dir, 'record'),
-      STUB_START_DELAY_MS: String(options.startDelayMs ?? 0),
     },
     stdio: 'ignore',
   });
