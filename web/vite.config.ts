@@ -52,20 +52,22 @@ const testPagesDist = resolve(here, 'dist-test-pages');
 /**
  * The typefaces' stylesheets offer WOFF2 and WOFF for every subset the families have; WebKitGTK
  * and Chromium read WOFF2, and the interface's texts are Latin, so only the WOFF2 files of the
- * Latin and Latin Extended subsets ship.
+ * Latin and Latin Extended subsets ship. A variable face's source is marked plain "woff2", the
+ * format hint every web view reads (the file itself carries the weight axis).
  */
 const SHIPPED_FONT_SUBSETS = ['latin', 'latin-ext'];
 
 function latinWoff2Only(): Plugin {
-  const shipped = new RegExp(`-(?:${SHIPPED_FONT_SUBSETS.join('|')})-\\d+-normal\\.woff2\\)`);
+  const shipped = new RegExp(`-(?:${SHIPPED_FONT_SUBSETS.join('|')})-(?:\\d+|wght)-normal\\.woff2\\)`);
   return {
     name: 'orvia-latin-woff2-only',
     enforce: 'pre',
     transform(code, id) {
-      if (!/[\\/]@fontsource[\\/].*\.css$/.test(id)) return null;
+      if (!/[\\/]@fontsource(?:-variable)?[\\/].*\.css$/.test(id)) return null;
       const kept = code
         .replace(/(?:\/\*[^*]*\*\/\s*)?@font-face\s*{[^}]*}\s*/g, (face) => (shipped.test(face) ? face : ''))
-        .replace(/,\s*url\([^)]*\.woff\)\s*format\(['"]woff['"]\)/g, '');
+        .replace(/,\s*url\([^)]*\.woff\)\s*format\(['"]woff['"]\)/g, '')
+        .replace(/format\(['"]woff2-variations['"]\)/g, "format('woff2')");
       return { code: kept, map: null };
     },
   };

@@ -1,14 +1,14 @@
 // Prints what the built page loads at start (JavaScript and CSS, raw and Brotli) and the size of
-// the store the program embeds (every file of dist/, each Brotli-compressed as the shell does),
-// then every file, largest first, and the characters of the built scripts that a typeface subset
-// left out of the build would have drawn (those would fall back to another face). Run by
-// `make bench` after a build.
+// the store the program embeds (every file of dist/, each Brotli-compressed as the shell's
+// asset-table generator does it), then every file, largest first, the characters of the built
+// scripts that a typeface subset left out of the build would have drawn (those would fall back to
+// another face), and any embedded font file that no face uses. Run by `make bench` after a build.
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, normalize, relative } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 
 const dist = new URL('../dist/', import.meta.url).pathname;
-const fontsource = new URL('../node_modules/@fontsource/', import.meta.url).pathname;
+const modules = new URL('../node_modules/', import.meta.url).pathname;
 
 function* files(dir) {
   for (const name of readdirSync(dir)) {
@@ -18,8 +18,15 @@ function* files(dir) {
   }
 }
 
+// The generator's settings: the highest quality, the default window, the generic mode.
 const brotli = (bytes) =>
-  brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY } }).length;
+  brotliCompressSync(bytes, {
+    params: {
+      [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+      [constants.BROTLI_PARAM_LGWIN]: constants.BROTLI_DEFAULT_WINDOW,
+      [constants.BROTLI_PARAM_MODE]: constants.BROTLI_MODE_GENERIC,
+    },
+  }).length;
 
 /** Relative references ("./x.js") among a chunk's static imports, or among every string it names. */
 function references(code, { dynamicToo }) {
@@ -99,12 +106,12 @@ const builtText = rows
   .filter((r) => r.file.endsWith('.js'))
   .map((r) => readFileSync(join(dist, r.file), 'utf8'))
   .join('');
-for (const [pkg, family] of [
-  ['inter', 'Inter'],
-  ['jetbrains-mono', 'JetBrains Mono'],
+for (const [stylesheet, family] of [
+  ['@fontsource-variable/inter/wght.css', 'Inter Variable'],
+  ['@fontsource/jetbrains-mono/400.css', 'JetBrains Mono'],
 ]) {
   const shipped = faceRanges(builtCSS, family);
-  const offered = faceRanges(readFileSync(join(fontsource, pkg, '400.css'), 'utf8'), family);
+  const offered = faceRanges(readFileSync(join(modules, stylesheet), 'utf8'), family);
   const lost = new Set();
   for (const ch of builtText) {
     const cp = ch.codePointAt(0);
@@ -114,3 +121,12 @@ for (const [pkg, family] of [
     `${family}: ${lost.size === 0 ? 'no character of the scripts needs a subset that is not shipped' : `falls back for ${[...lost].join(', ')}`}`,
   );
 }
+
+// Every embedded font file is the source of a face of the built stylesheets.
+const fontFiles = rows.filter((r) => /\.(?:woff2?|ttf|otf)$/.test(r.file)).map((r) => r.file);
+const unnamed = fontFiles.filter((file) => !builtCSS.includes(file.slice(file.lastIndexOf('/') + 1)));
+console.log(
+  unnamed.length === 0
+    ? `fonts: ${fontFiles.length} files, each the source of a face of the built stylesheets`
+    : `fonts: no face of the built stylesheets uses ${unnamed.join(', ')}`,
+);

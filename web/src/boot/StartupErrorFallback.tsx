@@ -23,7 +23,7 @@ export function StartupErrorFallback({ error, onReload = () => window.location.r
         padding: 24,
         background: '#fafafa',
         color: '#09090b',
-        fontFamily: 'Inter, system-ui, sans-serif',
+        fontFamily: "'Inter Variable', system-ui, sans-serif",
       }}
     >
       <div style={{ maxWidth: 560, width: '100%', display: 'flex', flexDirection: 'column', gap: 16 }}>

@@ -64,7 +64,7 @@ The engine and its SAP tool server are separate programs of the same product, st
 
 const FONTS_AND_ICONS = `## Typefaces and icons
 
-- Inter, the interface typeface, through @fontsource/inter — SIL Open Font License 1.1
+- Inter, the interface typeface, through @fontsource-variable/inter — SIL Open Font License 1.1
 - JetBrains Mono, the code typeface, through @fontsource/jetbrains-mono — SIL Open Font License 1.1
 - Lucide, the icon set, through lucide-react — ISC`;
 
