@@ -7,8 +7,6 @@
 namespace orvia::bridge {
 namespace {
 
-using nlohmann::json;
-
 // Written so that nothing a page or a same-origin frame can replace later sees the
 // secret: the built-ins are taken before any page script runs, the message text is put
 // together by concatenation, and the secret appears in no function a page can print.
@@ -113,7 +111,7 @@ std::string make_bridge_secret() {
 }
 
 std::string bridge_script(std::string_view secret) {
-  return std::string(kScriptHead) + json(std::string(secret)).dump() + std::string(kScriptTail);
+  return std::string(kScriptHead) + Json(std::string(secret)).dump() + std::string(kScriptTail);
 }
 
 Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_view secret) {
@@ -121,7 +119,7 @@ Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_vie
   if (json_nesting_depth(text) > kMaxArgumentDepth + 1)
     return Error{"invalid args: nested deeper than " + std::to_string(kMaxArgumentDepth) +
                  " levels"};
-  const json message = json::parse(text, nullptr, false);
+  const Json message = Json::parse(text, nullptr, false);
   if (!message.is_object() || !message.contains("secret") || !message["secret"].is_string() ||
       secret.empty() || !equal_in_constant_time(message["secret"].get<std::string>(), secret))
     return Error{"the shell bridge is not available in this frame"};
@@ -129,24 +127,25 @@ Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_vie
     return Error{"invalid invocation: no command"};
   BridgeMessage read;
   read.command = message["command"].get<std::string>();
-  read.args = message.contains("args") ? message["args"] : json::object();
+  read.args = message.contains("args") ? message["args"] : Json::object();
   if (message.contains("href") && message["href"].is_string())
     read.document_address = message["href"].get<std::string>();
   return read;
 }
 
 std::string reply_envelope(const Answer& answer) {
-  // Text that is not UTF-8 must not throw out of the reply (and the GLib callback).
-  const json envelope = answer.ok() ? json{{"ok", true}, {"value", answer.value()}}
-                                    : json{{"ok", false}, {"error", answer.error()}};
-  return envelope.dump(-1, ' ', false, json::error_handler_t::replace);
+  // Text that is not UTF-8 must not throw out of the reply (and the GLib callback). The keys
+  // keep the order the envelope's text has always had; a reader of the raw reply may rely on it.
+  const Json envelope = answer.ok() ? Json{{"ok", true}, {"value", answer.value()}}
+                                    : Json{{"error", answer.error()}, {"ok", false}};
+  return envelope.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string event_delivery_script(std::string_view secret, std::int64_t handler,
-                                  const nlohmann::json& event) {
+                                  const Json& event) {
   return "window.__ORVIA_SHELL_EVENT__&&window.__ORVIA_SHELL_EVENT__(" +
-         json(std::string(secret)).dump() + "," + std::to_string(handler) + "," +
-         event.dump(-1, ' ', false, json::error_handler_t::replace) + ");";
+         Json(std::string(secret)).dump() + "," + std::to_string(handler) + "," +
+         event.dump(-1, ' ', false, Json::error_handler_t::replace) + ");";
 }
 
 bool same_origin(std::string_view a, std::string_view b) { return origin_of(a) == origin_of(b); }

@@ -14,10 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "core/result.h"
 #include "bridge/invoke_args.h"
+#include "bridge/json.h"
 
 namespace orvia::bridge {
 
@@ -30,7 +29,7 @@ std::string bridge_script(std::string_view secret);
 
 struct BridgeMessage {
   std::string command;
-  nlohmann::json args;
+  Json args;
   // The address of the document that posted the message, as it reported it.
   std::string document_address;
 };
@@ -43,8 +42,7 @@ Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_vie
 std::string reply_envelope(const Answer& answer);
 
 // A script that hands `event` to the page's listener `handler`.
-std::string event_delivery_script(std::string_view secret, std::int64_t handler,
-                                  const nlohmann::json& event);
+std::string event_delivery_script(std::string_view secret, std::int64_t handler, const Json& event);
 
 // True when both addresses have the same origin (scheme, host and port); an address
 // without an authority (such as "data:") only matches itself, its fragment aside.

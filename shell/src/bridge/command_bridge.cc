@@ -18,8 +18,8 @@ bool is_engine_address(std::string_view address) {
   return same_origin(address, "http://127.0.0.1:7878/");
 }
 
-void CommandBridge::invoke(const Caller& caller, std::string_view command,
-                           const nlohmann::json& args, Responder answer) const {
+void CommandBridge::invoke(const Caller& caller, std::string_view command, const Json& args,
+                           Responder answer) const {
   if (!caller.page_is_local && is_engine_address(caller.page_address) && !engine_confirmed()) {
     answer(Error{"Command " + std::string(command) + " not allowed by ACL"});
     return;

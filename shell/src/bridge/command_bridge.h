@@ -7,9 +7,8 @@
 #include <functional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "bridge/command_table.h"
+#include "bridge/json.h"
 #include "permissions/permission_tables.h"
 
 namespace orvia::bridge {
@@ -26,7 +25,7 @@ class CommandBridge {
   bool engine_confirmed() const { return engine_confirmed_ && engine_confirmed_(); }
 
   // Answers exactly once through `answer`: at once, or later for a deferred row.
-  void invoke(const Caller& caller, std::string_view command, const nlohmann::json& args,
+  void invoke(const Caller& caller, std::string_view command, const Json& args,
               Responder answer) const;
 
  private:

@@ -15,8 +15,6 @@
 namespace orvia::bridge {
 namespace {
 
-using nlohmann::json;
-
 constexpr std::string_view kEnginePage = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
 
 class NoShortcuts final : public GlobalShortcuts {
@@ -27,10 +25,10 @@ class NoShortcuts final : public GlobalShortcuts {
 
 class RecordingSink final : public EventSink {
  public:
-  void deliver(ViewId view, std::int64_t handler, const json& event) override {
+  void deliver(ViewId view, std::int64_t handler, const Json& event) override {
     deliveries.push_back({{"view", view}, {"handler", handler}, {"event", event}});
   }
-  std::vector<json> deliveries;
+  std::vector<Json> deliveries;
 };
 
 struct Bridge {
@@ -40,7 +38,7 @@ struct Bridge {
     state.manage(std::make_shared<OverlayFlag>());
   }
 
-  Answer invoke(std::string_view command, const json& args = json::object(),
+  Answer invoke(std::string_view command, const Json& args = Json::object(),
                 Caller caller = main_engine_page()) {
     int answers = 0;
     Answer last = Error{"no answer"};
@@ -128,11 +126,11 @@ TEST(CommandBridge, RefusesTheEngineAddressUntilTheEngineIsConfirmed) {
     Bridge b;
     b.engine_confirmed = false;
     for (std::string_view command : {"restart_app", "plugin:app|version", "get_update_token"})
-      EXPECT_EQ(b.invoke(command, json::object(), caller).error(),
+      EXPECT_EQ(b.invoke(command, Json::object(), caller).error(),
                 "Command " + std::string(command) + " not allowed by ACL");
     EXPECT_EQ(b.restarts, 0);
     EXPECT_TRUE(
-        b.invoke("restart_app", json::object(), {1, "main", "orvia://app/index.html", true}).ok());
+        b.invoke("restart_app", Json::object(), {1, "main", "orvia://app/index.html", true}).ok());
   }
 }
 
@@ -141,7 +139,7 @@ TEST(CommandBridge, LetsTheProgramsOwnAndTheEnginesPagesThrough) {
        {Caller{1, "main", "orvia://app/index.html", true}, Caller{1, "main", kEnginePage, false},
         Caller{1, "main", "data:text/html,boot-error", true}}) {
     Bridge b;
-    EXPECT_TRUE(b.invoke("restart_app", json::object(), caller).ok()) << caller.page_address;
+    EXPECT_TRUE(b.invoke("restart_app", Json::object(), caller).ok()) << caller.page_address;
     EXPECT_EQ(b.restarts, 1);
   }
 }
@@ -150,7 +148,7 @@ TEST(CommandBridge, RefusesLocalhostEvenWithTheEngineConfirmed) {
   // "localhost" may resolve to ::1, where another program can listen on the same port.
   Bridge b;
   for (std::string_view address : {"http://localhost:7878/settings", "http://LOCALHOST:7878/"})
-    EXPECT_EQ(b.invoke("restart_app", json::object(), {1, "main", address, false}).error(),
+    EXPECT_EQ(b.invoke("restart_app", Json::object(), {1, "main", address, false}).error(),
               "Command restart_app not allowed by ACL")
         << address;
   EXPECT_EQ(b.restarts, 0);
@@ -173,7 +171,7 @@ TEST(CommandBridge, AnswersAGrantedCommandWithoutHandlerAsUnknown) {
   permissions::ResolvedGrants grants;
   grants.allowed["made_up"] = {permissions::GrantEntry{std::nullopt, {"main"}}};
   Bridge b(grants);
-  EXPECT_EQ(b.invoke("made_up", json::object(), {1, "main", "orvia://app/", true}).error(),
+  EXPECT_EQ(b.invoke("made_up", Json::object(), {1, "main", "orvia://app/", true}).error(),
             "unknown command made_up");
 }
 
@@ -238,7 +236,7 @@ TEST(CommandBridge, EventsReachTheListenersOfTheirEventAndWindow) {
   b.invoke("plugin:event|emit_to", {{"target", "region"}, {"event", "screenshot-captured"}},
            main_view);
   ASSERT_EQ(b.sink.deliveries.size(), 3u);
-  EXPECT_EQ(b.sink.deliveries[0], (json{{"view", 1},
+  EXPECT_EQ(b.sink.deliveries[0], (Json{{"view", 1},
                                         {"handler", 7},
                                         {"event",
                                          {{"event", "screenshot-captured"},
@@ -261,7 +259,7 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
   const std::string secret = make_bridge_secret();
   ASSERT_EQ(secret.size(), 64u);
   EXPECT_NE(secret, make_bridge_secret());
-  const std::string good = json{
+  const std::string good = Json{
       {"secret", secret},
       {"command", "plugin:app|version"},
       {"href", "orvia://app/"},
@@ -270,16 +268,16 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(read.value().command, "plugin:app|version");
   EXPECT_EQ(read.value().document_address, "orvia://app/");
-  EXPECT_EQ(read.value().args, (json{{"a", 1}}));
+  EXPECT_EQ(read.value().args, (Json{{"a", 1}}));
 
   for (const std::string& bad :
-       {json{{"secret", "guess"}, {"command", "restart_app"}}.dump(),
-        json{{"command", "restart_app"}}.dump(), std::string("not json"),
-        json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
+       {Json{{"secret", "guess"}, {"command", "restart_app"}}.dump(),
+        Json{{"command", "restart_app"}}.dump(), std::string("not json"),
+        Json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
     EXPECT_EQ(read_bridge_message(bad, secret).error(),
               "the shell bridge is not available in this frame")
         << bad;
-  EXPECT_FALSE(read_bridge_message(json{{"secret", ""}, {"command", "x"}}.dump(), "").ok());
+  EXPECT_FALSE(read_bridge_message(Json{{"secret", ""}, {"command", "x"}}.dump(), "").ok());
 }
 
 TEST(BridgeMessage, ArgumentsNestedTooDeeplyAreRefusedUnparsed) {
@@ -299,7 +297,7 @@ TEST(BridgeMessage, ArgumentsNestedTooDeeplyAreRefusedUnparsed) {
 
 TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
   EXPECT_NE(bridge_script("abc123").find("var secret = \"abc123\";"), std::string::npos);
-  EXPECT_EQ(reply_envelope(json("0.3.4")), R"({"ok":true,"value":"0.3.4"})");
+  EXPECT_EQ(reply_envelope(Json("0.3.4")), R"({"ok":true,"value":"0.3.4"})");
   EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}),
             R"({"error":"Command x not allowed by ACL","ok":false})");
 }

@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "bridge/event_hub.h"
 #include "bridge/invoke_args.h"
+#include "bridge/json.h"
 #include "core/result.h"
 
 namespace orvia::bridge {
@@ -32,7 +31,7 @@ struct Caller {
 struct CommandCall {
   const Caller& caller;
   std::string_view command;
-  const nlohmann::json& args;  // the named arguments (an object)
+  const Json& args;  // the named arguments (an object)
 };
 
 // Reads the arguments and runs the command; an argument error answers before it runs.

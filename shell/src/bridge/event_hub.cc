@@ -28,17 +28,17 @@ void EventHub::forget_view(ViewId view) {
   std::erase_if(listeners_, [&](const Listener& l) { return l.view == view; });
 }
 
-void EventHub::emit(std::string_view event, const nlohmann::json& payload,
+void EventHub::emit(std::string_view event, const Json& payload,
                     const std::optional<std::string>& target_label) {
   deliver(event, payload,
           [&](const Listener& l) { return !target_label || l.window_label == *target_label; });
 }
 
-void EventHub::emit_to_view(ViewId view, std::string_view event, const nlohmann::json& payload) {
+void EventHub::emit_to_view(ViewId view, std::string_view event, const Json& payload) {
   deliver(event, payload, [view](const Listener& l) { return l.view == view; });
 }
 
-void EventHub::deliver(std::string_view event, const nlohmann::json& payload,
+void EventHub::deliver(std::string_view event, const Json& payload,
                        const std::function<bool(const Listener&)>& wanted) {
   // A handler may listen or unlisten while it runs; deliver to the listeners of now.
   const std::vector<Listener> current = listeners_;

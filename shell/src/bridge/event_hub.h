@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "bridge/json.h"
 
 namespace orvia::bridge {
 
@@ -21,7 +21,7 @@ using ViewId = std::uint64_t;
 class EventSink {
  public:
   virtual ~EventSink() = default;
-  virtual void deliver(ViewId view, std::int64_t handler, const nlohmann::json& event) = 0;
+  virtual void deliver(ViewId view, std::int64_t handler, const Json& event) = 0;
 };
 
 // Event names hold only letters, digits, "-", "/", ":" and "_", and are not empty.
@@ -41,11 +41,11 @@ class EventHub {
 
   // Delivers `payload` to every listener of `event`, or only to those in window
   // `target_label` when one is given.
-  void emit(std::string_view event, const nlohmann::json& payload,
+  void emit(std::string_view event, const Json& payload,
             const std::optional<std::string>& target_label = std::nullopt);
 
   // Delivers `payload` only to the listeners of `event` in one view: the page that asked.
-  void emit_to_view(ViewId view, std::string_view event, const nlohmann::json& payload);
+  void emit_to_view(ViewId view, std::string_view event, const Json& payload);
 
   std::size_t listener_count() const { return listeners_.size(); }
 
@@ -58,7 +58,7 @@ class EventHub {
     std::int64_t handler;
   };
 
-  void deliver(std::string_view event, const nlohmann::json& payload,
+  void deliver(std::string_view event, const Json& payload,
                const std::function<bool(const Listener&)>& wanted);
 
   EventSink& sink_;

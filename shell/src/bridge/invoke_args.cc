@@ -6,30 +6,29 @@ namespace orvia::bridge {
 namespace {
 
 // The kind of a JSON value as an error names it; the value itself stays out of the text.
-std::string kind_of(const nlohmann::json& value) {
+std::string kind_of(const Json& value) {
   switch (value.type()) {
-    case nlohmann::json::value_t::null:
+    case Json::value_t::null:
       return "null";
-    case nlohmann::json::value_t::boolean:
+    case Json::value_t::boolean:
       return "boolean";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
       return "integer";
-    case nlohmann::json::value_t::number_float:
+    case Json::value_t::number_float:
       return "floating point";
-    case nlohmann::json::value_t::string:
+    case Json::value_t::string:
       return "string";
-    case nlohmann::json::value_t::array:
+    case Json::value_t::array:
       return "sequence";
-    case nlohmann::json::value_t::object:
+    case Json::value_t::object:
       return "map";
     default:
       return "value";
   }
 }
 
-Result<const nlohmann::json*> find_arg(const nlohmann::json& args, std::string_view command,
-                                       std::string_view key) {
+Result<const Json*> find_arg(const Json& args, std::string_view command, std::string_view key) {
   if (args.is_object()) {
     const auto found = args.find(key);
     if (found != args.end()) return &*found;
@@ -39,7 +38,7 @@ Result<const nlohmann::json*> find_arg(const nlohmann::json& args, std::string_v
       "command " + std::string(command) + " missing required key " + std::string(key))};
 }
 
-Error wrong_type(std::string_view command, std::string_view key, const nlohmann::json& value,
+Error wrong_type(std::string_view command, std::string_view key, const Json& value,
                  std::string_view expected) {
   return Error{argument_error(
       command, key, "invalid type: " + kind_of(value) + ", expected " + std::string(expected))};
@@ -53,47 +52,44 @@ std::string argument_error(std::string_view command, std::string_view key,
          "`: " + std::string(reason);
 }
 
-Result<std::string> text_arg(const nlohmann::json& args, std::string_view command,
-                             std::string_view key) {
+Result<std::string> text_arg(const Json& args, std::string_view command, std::string_view key) {
   auto found = find_arg(args, command, key);
   if (!found) return Error{found.error()};
-  const nlohmann::json& value = *found.value();
+  const Json& value = *found.value();
   if (!value.is_string()) return wrong_type(command, key, value, "a string");
   return value.get<std::string>();
 }
 
-Result<bool> bool_arg(const nlohmann::json& args, std::string_view command, std::string_view key) {
+Result<bool> bool_arg(const Json& args, std::string_view command, std::string_view key) {
   auto found = find_arg(args, command, key);
   if (!found) return Error{found.error()};
-  const nlohmann::json& value = *found.value();
+  const Json& value = *found.value();
   if (!value.is_boolean()) return wrong_type(command, key, value, "a boolean");
   return value.get<bool>();
 }
 
-Result<std::int64_t> integer_arg(const nlohmann::json& args, std::string_view command,
-                                 std::string_view key) {
+Result<std::int64_t> integer_arg(const Json& args, std::string_view command, std::string_view key) {
   auto found = find_arg(args, command, key);
   if (!found) return Error{found.error()};
-  const nlohmann::json& value = *found.value();
+  const Json& value = *found.value();
   if (value.is_number_integer() &&
       !(value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX))
     return value.get<std::int64_t>();
   return wrong_type(command, key, value, "an integer");
 }
 
-Result<nlohmann::json> value_arg(const nlohmann::json& args, std::string_view command,
-                                 std::string_view key) {
+Result<Json> value_arg(const Json& args, std::string_view command, std::string_view key) {
   auto found = find_arg(args, command, key);
   if (!found) return Error{found.error()};
   return *found.value();
 }
 
-nlohmann::json optional_arg(const nlohmann::json& args, std::string_view key) {
+Json optional_arg(const Json& args, std::string_view key) {
   if (args.is_object()) {
     const auto found = args.find(key);
     if (found != args.end()) return *found;
   }
-  return nlohmann::json();
+  return Json();
 }
 
 std::size_t json_nesting_depth(std::string_view text) {

@@ -3,16 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "bridge/json.h"
 #include "core/result.h"
 
 namespace orvia::bridge {
 
 // What a command answers: a JSON value (null for nothing) or an error text.
-using Answer = Result<nlohmann::json>;
+using Answer = Result<Json>;
 
 // "invalid args `{key}` for command `{command}`: {reason}"
 std::string argument_error(std::string_view command, std::string_view key, std::string_view reason);
@@ -20,14 +20,11 @@ std::string argument_error(std::string_view command, std::string_view key, std::
 // The argument `key` of `args` (a JSON object; anything else counts as holding no keys).
 // A missing key fails with "command {command} missing required key {key}", a value of
 // another type with "invalid type: {found}, expected {expected}".
-Result<std::string> text_arg(const nlohmann::json& args, std::string_view command,
-                             std::string_view key);
-Result<bool> bool_arg(const nlohmann::json& args, std::string_view command, std::string_view key);
-Result<std::int64_t> integer_arg(const nlohmann::json& args, std::string_view command,
-                                 std::string_view key);
+Result<std::string> text_arg(const Json& args, std::string_view command, std::string_view key);
+Result<bool> bool_arg(const Json& args, std::string_view command, std::string_view key);
+Result<std::int64_t> integer_arg(const Json& args, std::string_view command, std::string_view key);
 // Any JSON value, null included.
-Result<nlohmann::json> value_arg(const nlohmann::json& args, std::string_view command,
-                                 std::string_view key);
+Result<Json> value_arg(const Json& args, std::string_view command, std::string_view key);
 
 // Arguments nested deeper than this are refused before they are parsed.
 inline constexpr std::size_t kMaxArgumentDepth = 512;
@@ -37,6 +34,6 @@ inline constexpr std::size_t kMaxArgumentDepth = 512;
 std::size_t json_nesting_depth(std::string_view text);
 
 // The value of `key`, or null when `args` does not hold it.
-nlohmann::json optional_arg(const nlohmann::json& args, std::string_view key);
+Json optional_arg(const Json& args, std::string_view key);
 
 }  // namespace orvia::bridge

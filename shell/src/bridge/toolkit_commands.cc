@@ -8,9 +8,7 @@
 namespace orvia::bridge {
 namespace {
 
-using nlohmann::json;
-
-Result<std::string> event_name_arg(const json& args, std::string_view command) {
+Result<std::string> event_name_arg(const Json& args, std::string_view command) {
   auto name = text_arg(args, command, "event");
   if (!name) return name;
   if (!valid_event_name(name.value()))
@@ -21,10 +19,10 @@ Result<std::string> event_name_arg(const json& args, std::string_view command) {
 }
 
 // The window a page emits to: a label, or {"label": ...}.
-Result<std::string> target_label_arg(const json& args, std::string_view command) {
+Result<std::string> target_label_arg(const Json& args, std::string_view command) {
   auto target = value_arg(args, command, "target");
   if (!target) return Error{target.error()};
-  const json& value = target.value();
+  const Json& value = target.value();
   if (value.is_string()) return value.get<std::string>();
   if (value.is_object() && value.contains("label") && value["label"].is_string())
     return value["label"].get<std::string>();
@@ -32,7 +30,7 @@ Result<std::string> target_label_arg(const json& args, std::string_view command)
 }
 
 // The page's log levels: 1 trace, 2 debug, 3 info, 4 warn, 5 error, or their names.
-Result<log::Level> level_arg(const json& args, std::string_view command) {
+Result<log::Level> level_arg(const Json& args, std::string_view command) {
   auto value = value_arg(args, command, "level");
   if (!value) return Error{value.error()};
   static const std::map<std::string, log::Level, std::less<>> names = {
@@ -41,7 +39,7 @@ Result<log::Level> level_arg(const json& args, std::string_view command) {
       {"info", log::Level::Info},
       {"warn", log::Level::Warn},
       {"error", log::Level::Error}};
-  const json& level = value.value();
+  const Json& level = value.value();
   if (level.is_number_integer()) {
     switch (level.get<std::int64_t>()) {
       case 1:
@@ -70,21 +68,21 @@ Result<log::Level> level_arg(const json& args, std::string_view command) {
 Status add_toolkit_commands(CommandTable& table, ToolkitServices& services) {
   ToolkitServices& s = services;
   std::pair<const char*, CommandHandler> rows[] = {
-      {"plugin:app|version", [&s](const CommandCall&) -> Answer { return json(s.app.version); }},
-      {"plugin:app|name", [&s](const CommandCall&) -> Answer { return json(s.app.name); }},
+      {"plugin:app|version", [&s](const CommandCall&) -> Answer { return Json(s.app.version); }},
+      {"plugin:app|name", [&s](const CommandCall&) -> Answer { return Json(s.app.name); }},
       {"plugin:app|identifier",
-       [&s](const CommandCall&) -> Answer { return json(s.app.identifier); }},
+       [&s](const CommandCall&) -> Answer { return Json(s.app.identifier); }},
       {"plugin:app|toolkit_version",
-       [&s](const CommandCall&) -> Answer { return json(s.app.toolkit_version); }},
+       [&s](const CommandCall&) -> Answer { return Json(s.app.toolkit_version); }},
       {"plugin:app|supports_multiple_windows",
-       [](const CommandCall&) -> Answer { return json(true); }},
+       [](const CommandCall&) -> Answer { return Json(true); }},
       {"plugin:event|listen",
        [&s](const CommandCall& c) -> Answer {
          auto event = event_name_arg(c.args, c.command);
          if (!event) return Error{event.error()};
          auto handler = integer_arg(c.args, c.command, "handler");
          if (!handler) return Error{handler.error()};
-         return json(
+         return Json(
              s.events.listen(c.caller.view, c.caller.window_label, event.value(), handler.value()));
        }},
       {"plugin:event|unlisten",
@@ -95,14 +93,14 @@ Status add_toolkit_commands(CommandTable& table, ToolkitServices& services) {
          if (!id) return Error{id.error()};
          if (id.value() > 0)
            s.events.unlisten(c.caller.view, event.value(), static_cast<std::uint64_t>(id.value()));
-         return json();
+         return Json();
        }},
       {"plugin:event|emit",
        [&s](const CommandCall& c) -> Answer {
          auto event = event_name_arg(c.args, c.command);
          if (!event) return Error{event.error()};
          s.events.emit(event.value(), optional_arg(c.args, "payload"));
-         return json();
+         return Json();
        }},
       {"plugin:event|emit_to",
        [&s](const CommandCall& c) -> Answer {
@@ -111,7 +109,7 @@ Status add_toolkit_commands(CommandTable& table, ToolkitServices& services) {
          auto event = event_name_arg(c.args, c.command);
          if (!event) return Error{event.error()};
          s.events.emit(event.value(), optional_arg(c.args, "payload"), target.value());
-         return json();
+         return Json();
        }},
       {"plugin:log|log",
        [](const CommandCall& c) -> Answer {
@@ -120,20 +118,20 @@ Status add_toolkit_commands(CommandTable& table, ToolkitServices& services) {
          auto message = text_arg(c.args, c.command, "message");
          if (!message) return Error{message.error()};
          log::write(level.value(), log::one_line(message.value()));
-         return json();
+         return Json();
        }},
       {"plugin:process|restart",
        [&s](const CommandCall&) -> Answer {
          if (s.restart) s.restart();
-         return json();
+         return Json();
        }},
       {"plugin:process|exit",
        [&s](const CommandCall& c) -> Answer {
-         const json code = optional_arg(c.args, "code");
+         const Json code = optional_arg(c.args, "code");
          if (!code.is_null() && !code.is_number_integer())
            return Error{argument_error(c.command, "code", "invalid type, expected an integer")};
          if (s.exit) s.exit(code.is_null() ? 0 : static_cast<int>(code.get<std::int64_t>()));
-         return json();
+         return Json();
        }},
   };
   for (auto& [name, handler] : rows)

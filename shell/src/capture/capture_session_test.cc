@@ -10,8 +10,7 @@
 namespace orvia::capture {
 namespace {
 
-std::vector<std::uint8_t> pixels_of_reply(const nlohmann::ordered_json& reply,
-                                          std::string_view key) {
+std::vector<std::uint8_t> pixels_of_reply(const bridge::Json& reply, std::string_view key) {
   const auto png = png_of_data_url(reply.at(key).get<std::string>());
   EXPECT_TRUE(png);
   const auto decoded = png ? decode_png(*png) : std::nullopt;

@@ -12,7 +12,7 @@ namespace {
 
 bridge::Answer null_or_error(const Status& status) {
   if (!status) return Error{status.error()};
-  return nlohmann::json();
+  return bridge::Json();
 }
 
 bridge::Answer capture_unavailable() { return Error{std::string(kCaptureUnavailable)}; }
@@ -51,7 +51,7 @@ Status open_region_select(CaptureServices& services) {
   return {};
 }
 
-std::optional<nlohmann::ordered_json> get_capture_frame(CaptureServices& services) {
+std::optional<bridge::Json> get_capture_frame(CaptureServices& services) {
   const auto session = services.state.get<CaptureSession>();
   if (!session) return std::nullopt;
   return write_capture_frame_reply(*session);
@@ -62,7 +62,7 @@ Status crop_captured_region(CaptureServices& services, const ScreenRect& rect) {
   if (!session) return Error{"no capture session"};
   auto payload = take_and_crop(*session, rect);
   if (!payload) return Error{payload.error()};
-  services.events.emit(kScreenshotEvent, nlohmann::json(payload.value()));
+  services.events.emit(kScreenshotEvent, payload.value());
   if (services.windows.window_exists(kRegionWindow)) services.windows.hide(kRegionWindow);
   return {};
 }
@@ -73,8 +73,7 @@ bridge::Answer RegionCaptureCommands::open_region_select() {
 
 bridge::Answer RegionCaptureCommands::get_capture_frame() {
   auto reply = capture::get_capture_frame(services_);
-  if (!reply) return nlohmann::json();
-  return nlohmann::json(std::move(*reply));
+  return reply ? std::move(*reply) : bridge::Json();
 }
 
 bridge::Answer RegionCaptureCommands::crop_captured_region(const ScreenRect& rect) {

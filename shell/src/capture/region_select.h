@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "bridge/command_table.h"
 #include "bridge/event_hub.h"
 #include "capture/screen.h"
@@ -45,7 +43,7 @@ inline constexpr std::string_view kCaptureUnavailable = "capture is not availabl
 Status open_region_select(CaptureServices& services);
 
 // The stored frame as {"dataUrl", "width", "height"}; nothing when there is none.
-std::optional<nlohmann::ordered_json> get_capture_frame(CaptureServices& services);
+std::optional<bridge::Json> get_capture_frame(CaptureServices& services);
 
 // Takes the stored frame out (also when this fails), crops it to `rect` and emits
 // "screenshot-captured" with {"dataUrl", "name"}.

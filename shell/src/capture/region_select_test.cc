@@ -4,6 +4,7 @@
 
 #include "core/overlay_flag.h"
 #include "app/test_fakes.h"
+#include "bridge/bridge_script.h"
 #include "capture/capture_session.h"
 #include "capture/fake_screen.h"
 #include "capture/region_hotkey.h"
@@ -17,9 +18,9 @@ class RecordingSink final : public bridge::EventSink {
  public:
   struct Delivery {
     bridge::ViewId view;
-    nlohmann::json event;
+    bridge::Json event;
   };
-  void deliver(bridge::ViewId view, std::int64_t, const nlohmann::json& event) override {
+  void deliver(bridge::ViewId view, std::int64_t, const bridge::Json& event) override {
     deliveries.push_back({view, event});
   }
   std::vector<Delivery> deliveries;
@@ -162,7 +163,7 @@ TEST(CaptureCommands, CaptureReadCropThroughTheSession) {
   ASSERT_EQ(f.sink.deliveries.size(), 2u) << "one delivery to each window's listener";
   EXPECT_EQ(f.sink.deliveries[0].view, 1u);
   EXPECT_EQ(f.sink.deliveries[1].view, 2u);
-  const nlohmann::json& event = f.sink.deliveries[0].event;
+  const bridge::Json& event = f.sink.deliveries[0].event;
   EXPECT_EQ(event["event"], "screenshot-captured");
   EXPECT_EQ(event["payload"]["name"], "screenshot.png");
   EXPECT_EQ(f.sink.deliveries[1].event["payload"], event["payload"]);
@@ -206,18 +207,23 @@ TEST(CaptureCommands, DispatchedByName) {
   RegionCaptureCommands commands(f.services);
   bridge::CommandTable table;
   ASSERT_TRUE(add_capture_commands(table, &commands));
-  const auto invoke = [&](std::string_view command, const nlohmann::json& args) {
+  const auto invoke = [&](std::string_view command, const bridge::Json& args) {
     const bridge::Caller caller{1, "region", "orvia://app/region.html", true};
     return answer_at_once(table, {caller, command, args}).value();
   };
 
-  EXPECT_EQ(invoke("get_capture_frame", nlohmann::json::object()).value(), nullptr);
-  EXPECT_EQ(invoke("open_region_select", nlohmann::json::object()).value(), nullptr);
-  const auto frame = invoke("get_capture_frame", nlohmann::json::object());
+  EXPECT_EQ(invoke("get_capture_frame", bridge::Json::object()).value(), nullptr);
+  EXPECT_EQ(invoke("open_region_select", bridge::Json::object()).value(), nullptr);
+  const auto frame = invoke("get_capture_frame", bridge::Json::object());
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame.value()["width"], 64);
   EXPECT_EQ(frame.value()["height"], 48);
   EXPECT_TRUE(frame.value()["dataUrl"].get<std::string>().starts_with("data:image/png;base64,"));
+  // The page reads the keys in the order of the reply's text.
+  const std::string reply = bridge::reply_envelope(frame);
+  EXPECT_TRUE(reply.starts_with(R"({"ok":true,"value":{"dataUrl":"data:image/png;base64,)"))
+      << reply;
+  EXPECT_TRUE(reply.ends_with(R"(","width":64,"height":48}})")) << reply;
 
   const auto missing = invoke("crop_captured_region", {{"rect", {{"x", 0}, {"y", 0}, {"w", 10}}}});
   ASSERT_FALSE(missing);

@@ -2,47 +2,46 @@
 
 #include <array>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 namespace orvia::capture {
 namespace {
 
-using nlohmann::json;
+using bridge::Json;
 
 constexpr std::string_view kExpectedStruct = "struct ScreenRect";
 constexpr std::array<std::string_view, 4> kFields{"x", "y", "w", "h"};
 
 // How an unexpected JSON value is named in errors: "integer `-1`", "string \"a\"", …
-std::string describe(const json& value) {
+std::string describe(const Json& value) {
   switch (value.type()) {
-    case json::value_t::null:
+    case Json::value_t::null:
       return "null";
-    case json::value_t::boolean:
+    case Json::value_t::boolean:
       return "boolean `" + value.dump() + "`";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
       return "integer `" + value.dump() + "`";
-    case json::value_t::number_float:
+    case Json::value_t::number_float:
       return "floating point `" + value.dump() + "`";
-    case json::value_t::string:
+    case Json::value_t::string:
       return "string " + value.dump();
-    case json::value_t::array:
+    case Json::value_t::array:
       return "sequence";
-    case json::value_t::object:
+    case Json::value_t::object:
       return "map";
     default:
       return "bytes";
   }
 }
 
-Error invalid_type(const json& value, std::string_view expected) {
+Error invalid_type(const Json& value, std::string_view expected) {
   return Error{"invalid type: " + describe(value) + ", expected " + std::string(expected)};
 }
 
 // One field: x and y are signed 32-bit, w and h unsigned 32-bit integers.
-std::optional<Error> read_field(const json& value, std::size_t field, ScreenRect& rect) {
+std::optional<Error> read_field(const Json& value, std::size_t field, ScreenRect& rect) {
   const bool is_signed = field < 2;
   const std::string_view expected = is_signed ? "i32" : "u32";
   if (!value.is_number_integer()) return invalid_type(value, expected);
@@ -77,7 +76,7 @@ std::string invalid_length(std::size_t length, std::string_view expected) {
 
 }  // namespace
 
-Result<ScreenRect> read_screen_rect_object(const json& object) {
+Result<ScreenRect> read_screen_rect_object(const Json& object) {
   ScreenRect rect;
   std::array<bool, 4> present{};
   // The parsed object keeps its keys sorted, not as written; values are checked in the
@@ -94,7 +93,7 @@ Result<ScreenRect> read_screen_rect_object(const json& object) {
   return rect;
 }
 
-Result<ScreenRect> read_screen_rect_array(const json& array) {
+Result<ScreenRect> read_screen_rect_array(const Json& array) {
   ScreenRect rect;
   for (std::size_t field = 0; field < kFields.size(); ++field) {
     if (field >= array.size())
@@ -106,7 +105,7 @@ Result<ScreenRect> read_screen_rect_array(const json& array) {
   return rect;
 }
 
-Result<ScreenRect> deserialize_screen_rect_arg(const json& value) {
+Result<ScreenRect> deserialize_screen_rect_arg(const Json& value) {
   if (value.is_object()) return read_screen_rect_object(value);
   if (value.is_array()) return read_screen_rect_array(value);
   return invalid_type(value, kExpectedStruct);

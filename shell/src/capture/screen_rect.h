@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 
 #include "core/result.h"
+#include "bridge/json.h"
 
 namespace orvia::capture {
 
@@ -22,12 +22,12 @@ struct ScreenRect {
 
 // The object form: all four keys required (the first missing one of x, y, w, h is named),
 // other keys ignored.
-Result<ScreenRect> read_screen_rect_object(const nlohmann::json& object);
+Result<ScreenRect> read_screen_rect_object(const bridge::Json& object);
 
 // The array form: exactly four numbers in the order x, y, w, h.
-Result<ScreenRect> read_screen_rect_array(const nlohmann::json& array);
+Result<ScreenRect> read_screen_rect_array(const bridge::Json& array);
 
 // Either form; any other JSON type is an invalid-type error expecting "struct ScreenRect".
-Result<ScreenRect> deserialize_screen_rect_arg(const nlohmann::json& value);
+Result<ScreenRect> deserialize_screen_rect_arg(const bridge::Json& value);
 
 }  // namespace orvia::capture

@@ -15,7 +15,7 @@ TEST(DeserializeScreenRect, ReadsBothForms) {
       {"[-2147483648, 2147483647, 4294967295, 0]", {INT32_MIN, INT32_MAX, UINT32_MAX, 0}},
   };
   for (const auto& [text, expected] : cases) {
-    const auto rect = deserialize_screen_rect_arg(nlohmann::json::parse(text));
+    const auto rect = deserialize_screen_rect_arg(bridge::Json::parse(text));
     ASSERT_TRUE(rect) << text << ": " << rect.error();
     EXPECT_EQ(rect.value(), expected) << text;
   }
@@ -46,7 +46,7 @@ TEST(DeserializeScreenRect, ArgumentErrors) {
       {"[0, {}, 1, 10, 99]", "invalid type: map, expected i32"},
   };
   for (const auto& [text, expected] : cases) {
-    const auto rect = deserialize_screen_rect_arg(nlohmann::json::parse(text));
+    const auto rect = deserialize_screen_rect_arg(bridge::Json::parse(text));
     ASSERT_FALSE(rect) << text;
     EXPECT_EQ(rect.error(), expected) << text;
   }

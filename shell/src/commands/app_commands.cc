@@ -10,15 +10,15 @@ namespace orvia {
 namespace {
 
 using bridge::Answer;
-using nlohmann::json;
+using bridge::Json;
 
 // null on success, the error text as the failure.
 Answer null_or_error(const Status& status) {
   if (!status) return Error{status.error()};
-  return json();
+  return Json();
 }
 
-Answer text_or_null(const std::optional<std::string>& read) { return read ? json(*read) : json(); }
+Answer text_or_null(const std::optional<std::string>& read) { return read ? Json(*read) : Json(); }
 
 bool is_text(std::string_view value) { return utf8_lossy(value) == value; }
 
@@ -33,10 +33,10 @@ Status add_app_commands(bridge::CommandTable& table, CommandServices& services) 
       {"restart_app",
        [&s](const bridge::CommandCall&) -> Answer {
          restart_app(s);
-         return json();
+         return Json();
        }},
       {"get_overlay_enabled",
-       [&s](const bridge::CommandCall&) -> Answer { return json(get_overlay_enabled(s)); }},
+       [&s](const bridge::CommandCall&) -> Answer { return Json(get_overlay_enabled(s)); }},
       {"set_overlay_enabled",
        [&s](const bridge::CommandCall& c) -> Answer {
          auto enabled = bridge::bool_arg(c.args, c.command, "enabled");

@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "bridge/command_table.h"
 #include "commands/credential_store.h"
 #include "commands/global_shortcuts.h"

@@ -12,7 +12,7 @@
 namespace orvia {
 namespace {
 
-using nlohmann::json;
+using bridge::Json;
 using testing::FakeCredentialStore;
 
 class FakeShortcuts final : public GlobalShortcuts {
@@ -37,7 +37,7 @@ struct Commands {
   }
 
   // Dispatches one invocation and gives its answer.
-  bridge::Answer invoke(std::string_view command, const json& args = json::object()) {
+  bridge::Answer invoke(std::string_view command, const Json& args = Json::object()) {
     const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
     std::optional<bridge::Answer> answer = answer_at_once(table, {caller, command, args});
     EXPECT_TRUE(answer.has_value()) << command << " has no row";
@@ -69,7 +69,7 @@ std::string entry(std::string_view key) { return "orvia/" + std::string(key); }
 
 TEST(DispatchAppCommand, LeavesOtherNamesToTheBridge) {
   Commands c;
-  const json args = json::object();
+  const Json args = Json::object();
   const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
   EXPECT_EQ(answer_at_once(c.table, {caller, "plugin:app|version", args}), std::nullopt);
 }
@@ -77,7 +77,7 @@ TEST(DispatchAppCommand, LeavesOtherNamesToTheBridge) {
 TEST(CommandTable, KeepsTheFirstRowOfAName) {
   Commands c;
   const Status again = c.table.add(
-      "restart_app", [](const bridge::CommandCall&) -> bridge::Answer { return json("second"); });
+      "restart_app", [](const bridge::CommandCall&) -> bridge::Answer { return Json("second"); });
   EXPECT_EQ(again.error(), "command restart_app has a row already");
   EXPECT_TRUE(c.invoke("restart_app").value().is_null());
   EXPECT_EQ(c.restarts, 1);
@@ -86,7 +86,7 @@ TEST(CommandTable, KeepsTheFirstRowOfAName) {
 TEST(DispatchAppCommand, ArgumentErrorsNameCommandAndKeyAndNeverTouchTheStore) {
   struct Case {
     std::string_view command;
-    json args;
+    Json args;
     std::string error;
   };
   const Case cases[] = {
@@ -98,10 +98,10 @@ TEST(DispatchAppCommand, ArgumentErrorsNameCommandAndKeyAndNeverTouchTheStore) {
        {{"key", 7}, {"value", "x"}},
        "invalid args `key` for command `update_pref_set`: invalid type: integer, expected a "
        "string"},
-      {"update_pref_get", json::object(),
+      {"update_pref_get", Json::object(),
        "invalid args `key` for command `update_pref_get`: command update_pref_get missing required "
        "key key"},
-      {"update_pref_delete", json(nullptr),
+      {"update_pref_delete", Json(nullptr),
        "invalid args `key` for command `update_pref_delete`: command update_pref_delete missing "
        "required key key"},
       {"set_overlay_enabled",
@@ -111,7 +111,7 @@ TEST(DispatchAppCommand, ArgumentErrorsNameCommandAndKeyAndNeverTouchTheStore) {
       {"crop_captured_region",
        {{"rect", {{"x", 0}, {"y", 0}, {"w", 10}}}},
        "invalid args `rect` for command `crop_captured_region`: missing field `h`"},
-      {"crop_captured_region", json::object(),
+      {"crop_captured_region", Json::object(),
        "invalid args `rect` for command `crop_captured_region`: command crop_captured_region "
        "missing required key "
        "rect"},
@@ -255,7 +255,7 @@ TEST(GetUpdateToken, SourcesInOrder) {
     bool unreachable;
     std::string read_error;
     std::optional<std::string> variable;  // ORVIA_UPDATE_TOKEN
-    json answer;
+    Json answer;
     std::vector<std::string> records;
   };
   const std::string none =

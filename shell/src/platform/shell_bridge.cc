@@ -29,7 +29,7 @@ struct ViewState {
 
 class ViewSink final : public bridge::EventSink {
  public:
-  void deliver(bridge::ViewId view, std::int64_t handler, const nlohmann::json& event) override;
+  void deliver(bridge::ViewId view, std::int64_t handler, const bridge::Json& event) override;
 };
 
 struct Bridge {
@@ -60,7 +60,7 @@ ViewState* state_of(WebKitWebView* view) {
   return found == the_bridge->views.end() ? nullptr : found->second.get();
 }
 
-void ViewSink::deliver(bridge::ViewId view, std::int64_t handler, const nlohmann::json& event) {
+void ViewSink::deliver(bridge::ViewId view, std::int64_t handler, const bridge::Json& event) {
   if (!the_bridge) return;
   for (const auto& [web_view, state] : the_bridge->views) {
     if (state->id != view) continue;

@@ -6,7 +6,7 @@
 namespace orvia::updater {
 namespace {
 
-using nlohmann::json;
+using bridge::Json;
 using namespace std::chrono_literals;
 
 constexpr auto kDefaultTimeout = 30'000ms;
@@ -25,8 +25,8 @@ bool header_value(std::string_view value) {
 }
 
 // An object of single-line texts; the error never shows a value.
-Result<Headers> headers_arg(const json& args, std::string_view command) {
-  const json given = bridge::optional_arg(args, "headers");
+Result<Headers> headers_arg(const Json& args, std::string_view command) {
+  const Json given = bridge::optional_arg(args, "headers");
   if (given.is_null()) return Headers{};
   const auto bad = [command] {
     return Error{bridge::argument_error(
@@ -42,20 +42,20 @@ Result<Headers> headers_arg(const json& args, std::string_view command) {
   return headers;
 }
 
-Result<std::chrono::milliseconds> timeout_arg(const json& args, std::string_view command) {
-  const json given = bridge::optional_arg(args, "timeout");
+Result<std::chrono::milliseconds> timeout_arg(const Json& args, std::string_view command) {
+  const Json given = bridge::optional_arg(args, "timeout");
   if (given.is_null()) return std::chrono::milliseconds(kDefaultTimeout);
   if (!given.is_number_integer() || given.get<std::int64_t>() <= 0)
     return Error{bridge::argument_error(command, "timeout", "expected a positive whole number")};
   return std::chrono::milliseconds(given.get<std::int64_t>());
 }
 
-json release_answer(std::int64_t rid, const Release& release, const std::string& current) {
+Json release_answer(std::int64_t rid, const Release& release, const std::string& current) {
   return {{"rid", rid},
           {"version", release.version},
           {"currentVersion", current},
-          {"date", release.date.empty() ? json() : json(release.date)},
-          {"body", release.body.empty() ? json() : json(release.body)}};
+          {"date", release.date.empty() ? Json() : Json(release.date)},
+          {"body", release.body.empty() ? Json() : Json(release.body)}};
 }
 
 // Carries the download's reports to the page's listener, in order, on the main thread.
@@ -64,7 +64,7 @@ class PageEvents final : public DownloadObserver {
   PageEvents(UpdaterServices& s, bridge::ViewId view, std::string event)
       : s_(s), view_(view), event_(std::move(event)) {}
   void started(std::optional<std::uint64_t> length) override {
-    send({{"event", "Started"}, {"data", {{"contentLength", length ? json(*length) : json()}}}});
+    send({{"event", "Started"}, {"data", {{"contentLength", length ? Json(*length) : Json()}}}});
   }
   void progress(std::uint64_t chunk) override {
     send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
@@ -72,7 +72,7 @@ class PageEvents final : public DownloadObserver {
   void finished() { send({{"event", "Finished"}}); }
 
  private:
-  void send(json payload) {
+  void send(Json payload) {
     s_.post_to_main([&s = s_, view = view_, event = event_, payload = std::move(payload)] {
       s.events.emit_to_view(view, event, payload);
     });
@@ -111,7 +111,7 @@ Status add_updater_commands(bridge::CommandTable& table, UpdaterServices& servic
               std::make_shared<Result<std::optional<Release>>>(s.updates.check(headers, timeout));
           s.post_to_main([&s, releases, respond, found] {
             if (!*found) return respond(Error{found->error()});
-            if (!found->value()) return respond(json());
+            if (!found->value()) return respond(Json());
             const std::int64_t rid = releases->next_rid++;
             releases->kept.emplace(rid, *found->value());
             respond(release_answer(rid, *found->value(), s.updates.current_version()));
@@ -150,7 +150,7 @@ Status add_updater_commands(bridge::CommandTable& table, UpdaterServices& servic
           s.post_to_main([releases, respond, done] {
             releases->installing = false;
             releases->installed = done->ok();
-            respond(*done ? bridge::Answer(json()) : bridge::Answer(Error{done->error()}));
+            respond(*done ? bridge::Answer(Json()) : bridge::Answer(Error{done->error()}));
           });
         });
       });
@@ -169,7 +169,7 @@ Status add_updater_commands(bridge::CommandTable& table, UpdaterServices& servic
                      if (!rid) return Error{rid.error()};
                      if (releases->kept.erase(rid.value()) == 0)
                        return Error{"resource " + std::to_string(rid.value()) + " is unknown"};
-                     return json();
+                     return Json();
                    });
 }
 

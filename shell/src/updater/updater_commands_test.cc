@@ -10,14 +10,14 @@
 namespace orvia::updater {
 namespace {
 
-using nlohmann::json;
+using bridge::Json;
 
 class RecordingSink final : public bridge::EventSink {
  public:
-  void deliver(bridge::ViewId view, std::int64_t, const json& event) override {
+  void deliver(bridge::ViewId view, std::int64_t, const Json& event) override {
     delivered.push_back({view, event["payload"]});
   }
-  std::vector<std::pair<bridge::ViewId, json>> delivered;
+  std::vector<std::pair<bridge::ViewId, Json>> delivered;
 };
 
 constexpr const char* kManifest =
@@ -28,7 +28,7 @@ struct Updater {
   Updater() { EXPECT_TRUE(add_updater_commands(table, services)); }
 
   // Starts an invocation from view 1; its answer arrives once the queued work has run.
-  std::optional<bridge::Answer>* invoke(std::string_view command, const json& args,
+  std::optional<bridge::Answer>* invoke(std::string_view command, const Json& args,
                                         bridge::ViewId view = 1) {
     answers.emplace_back();
     auto* answer = &answers.back();
@@ -50,11 +50,11 @@ struct Updater {
     EXPECT_TRUE(answer->has_value());
     return answer->value_or(Error{"no answer"});
   }
-  bridge::Answer call(std::string_view command, const json& args) {
+  bridge::Answer call(std::string_view command, const Json& args) {
     return settle(invoke(command, args));
   }
   std::int64_t found_rid() {
-    const auto found = call("plugin:updater|check", {{"headers", json::object()}});
+    const auto found = call("plugin:updater|check", {{"headers", Json::object()}});
     return found.value().at("rid").get<std::int64_t>();
   }
 
@@ -75,12 +75,12 @@ struct Updater {
 
 TEST(UpdaterCommands, CheckAnswersInTheBackgroundWithTheReleaseAsAResource) {
   Updater u;
-  const json headers = {{"Accept", "application/octet-stream"}, {"Authorization", "Bearer t0k3n"}};
+  const Json headers = {{"Accept", "application/octet-stream"}, {"Authorization", "Bearer t0k3n"}};
   auto* answer = u.invoke("plugin:updater|check", {{"headers", headers}, {"timeout", 30000}});
   EXPECT_FALSE(answer->has_value());  // the fetch has not run yet
   const auto found = u.settle(answer);
   ASSERT_TRUE(found) << found.error();
-  EXPECT_EQ(found.value(), (json{{"rid", 1},
+  EXPECT_EQ(found.value(), (Json{{"rid", 1},
                                  {"version", "0.4.0"},
                                  {"currentVersion", "0.3.4"},
                                  {"date", "2026-12-01T00:00:00Z"},
@@ -100,7 +100,7 @@ TEST(UpdaterCommands, WithoutAChannelTheCheckSaysUpdatesAreNotConfigured) {
   ASSERT_TRUE(add_updater_commands(table, services));
   std::optional<bridge::Answer> answer;
   const bridge::Caller caller{1, "main", "orvia://app/index.html", true};
-  ASSERT_TRUE(dispatch_app_command(table, {caller, "plugin:updater|check", json::object()},
+  ASSERT_TRUE(dispatch_app_command(table, {caller, "plugin:updater|check", Json::object()},
                                    [&answer](bridge::Answer a) { answer = std::move(a); }));
   u.settle(&answer);
   ASSERT_TRUE(answer.has_value());
@@ -115,14 +115,14 @@ TEST(UpdaterCommands, CheckAnswers) {
   struct Case {
     const char* name;
     Result<std::string> manifest;
-    json args;
+    Json args;
     bridge::Answer answer;
   };
   const std::vector<Case> cases = {
       {"equal version", std::string(R"({"version": "0.3.4", "platforms": {"linux-x86_64":
          {"url": "https://r.example/p", "signature": "s"}}})"),
-       json::object(), json()},
-      {"failure", Error{"update check failed: HTTP 404"}, json::object(),
+       Json::object(), Json()},
+      {"failure", Error{"update check failed: HTTP 404"}, Json::object(),
        Error{"update check failed: HTTP 404"}},
       {"header with a line break",
        std::string(kManifest),
@@ -160,12 +160,12 @@ TEST(UpdaterCommands, DownloadAndInstallReportsToTheAskingPageThenAnswers) {
   ASSERT_TRUE(done) << done.error();
   EXPECT_TRUE(done.value().is_null());
 
-  std::vector<json> payloads;
+  std::vector<Json> payloads;
   for (const auto& [view, payload] : u.sink.delivered) {
     EXPECT_EQ(view, 1u);
     payloads.push_back(payload);
   }
-  EXPECT_EQ(payloads, (std::vector<json>{
+  EXPECT_EQ(payloads, (std::vector<Json>{
                           {{"event", "Started"}, {"data", {{"contentLength", 13}}}},
                           {{"event", "Progress"}, {"data", {{"chunkLength", 5}}}},
                           {{"event", "Progress"}, {"data", {{"chunkLength", 5}}}},
@@ -264,7 +264,7 @@ TEST(UpdaterCommands, OtherRows) {
       "invalid args `onEvent` for command `plugin:updater|download_and_install`: expected an "
       "event name");
   for (const char* command : {"plugin:updater|download", "plugin:updater|install"})
-    EXPECT_EQ(u.call(command, json::object()).error(),
+    EXPECT_EQ(u.call(command, Json::object()).error(),
               "command " + std::string(command) + " is not available in this build");
 
   // One install at a time.
@@ -281,7 +281,7 @@ TEST(UpdaterCommands, OtherRows) {
 TEST(UpdaterCommands, RecordsCarryTheTokenOnlyAsItsLength) {
   log::ScopedLogCapture capture;
   Updater u;
-  const json headers = {{"Authorization", "Bearer s3cr3t-t0k3n"}};
+  const Json headers = {{"Authorization", "Bearer s3cr3t-t0k3n"}};
   const auto rid = u.call("plugin:updater|check", {{"headers", headers}}).value()["rid"];
   ASSERT_TRUE(u.call("plugin:updater|download_and_install",
                      {{"rid", rid}, {"headers", headers}, {"onEvent", "e"}}));

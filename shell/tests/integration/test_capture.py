@@ -86,7 +86,8 @@ CAPTURE_PAGE = r"""
     const frame = await call('get_capture_frame');
     const size = frame.ok && frame.value ? frame.value.width + 'x' + frame.value.height : null;
     const prefix = frame.ok && frame.value ? frame.value.dataUrl.slice(0, 22) : null;
-    await reportTo('poll', { n, size, prefix });
+    const keys = frame.ok && frame.value ? Object.keys(frame.value) : null;
+    await reportTo('poll', { n, size, prefix, keys });
     if (size) {
       await reportTo('crop', await call('crop_captured_region', { rect: %(crop)s }));
       await reportTo('after_crop', await call('get_capture_frame'));
@@ -133,6 +134,7 @@ class ShortcutCapturesAndCropReachesThePage(CaptureTest):
         frame = wait_until(lambda: next((p for p in self.polls() if p["size"]), None), "a stored frame")
         self.assertEqual(frame["size"], "%dx%d" % SCREEN)
         self.assertEqual(frame["prefix"], "data:image/png;base64,")
+        self.assertEqual(frame["keys"], ["dataUrl", "width", "height"])
         self.run_.wait_record("WARN", "region overlay window not found")
 
         self.assertEqual(wait_report(self.report_dir, "crop"), {"ok": True, "value": None})
