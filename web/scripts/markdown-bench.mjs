@@ -1,7 +1,8 @@
 // A long Markdown reply in Chromium (or, with `--webkit DRIVER`, in the program's WebKitGTK), drawn and laid out: the whole 1 MB reply at once (per 100 KB)
 // and one streamed chunk appended to it, each beside the same text as static paragraphs, one per
 // blank-line block (what the browser alone costs). Interleaved rounds; min / median / max and the ratio round by round.
-// The goal is one frame (16.7 ms) per append and per 100 KB.
+// The goal is one frame (16.7 ms) per append and per 100 KB. Beside each append it times what a
+// conversation reads again per chunk outside the Markdown (its report block, the context gauge).
 import { preview } from 'vite';
 import { openEngine } from './bench-engines.mjs';
 
@@ -43,8 +44,15 @@ const fmt = ({ min, median, max }) => `${min.toFixed(2)} / ${median.toFixed(2)} 
 let page;
 try {
   page = await openEngine(`${server.resolvedUrls.local[0]}markdown-test.html?bench`, { width: 1200, height: 900 });
-  // The page's module has run by the load event both engines wait for.
-  if (!(await page.evaluate(() => '__orviaMarkdownBench' in globalThis))) throw new Error('no benchmark in the page');
+  // The page's script may still run after the load both engines wait for.
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const check = () =>
+          '__orviaMarkdownBench' in globalThis ? resolve() : globalThis.requestAnimationFrame(check);
+        check();
+      }),
+  );
   // The texts go to the page once; every round reads them there.
   await page.evaluate(
     (cases) => {
@@ -61,7 +69,8 @@ try {
       const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
       const markdown = () => {
         const whole = bench.show(reply);
-        return { whole, append: median(chunks.map((chunk) => bench.append(chunk))) };
+        const appends = chunks.map((chunk) => [bench.append(chunk), bench.readChat()]);
+        return { whole, append: median(appends.map(([ms]) => ms)), readChat: median(appends.map(([, ms]) => ms)) };
       };
       const plain = () => {
         const whole = bench.showPlain(reply);
@@ -73,7 +82,16 @@ try {
       return markdownFirst ? { markdown: first, plain: second } : { markdown: second, plain: first };
     }, markdownFirst);
 
-  const figures = { whole: [], wholePlain: [], wholeRatio: [], append: [], appendPlain: [], appendRatio: [] };
+  const figures = {
+    whole: [],
+    wholePlain: [],
+    wholeRatio: [],
+    append: [],
+    appendPlain: [],
+    appendRatio: [],
+    readChat: [],
+    readChatRatio: [],
+  };
   for (let i = 0; i < WARMUP + ROUNDS; i++) {
     const { markdown, plain } = await round(i % 2 === 0);
     if (i < WARMUP) continue;
@@ -83,6 +101,8 @@ try {
     figures.append.push(markdown.append);
     figures.appendPlain.push(plain.append);
     figures.appendRatio.push(markdown.append / plain.append);
+    figures.readChat.push(markdown.readChat);
+    figures.readChatRatio.push(markdown.readChat / markdown.append);
   }
   const verdict = (ms) => (ms <= FRAME_MS ? 'within one frame' : 'over one frame');
   console.log(`markdown, ${page.name}, ${ROUNDS} rounds after ${WARMUP} warm-up rounds (min / median / max):`);
@@ -91,6 +111,9 @@ try {
   );
   console.log(
     `markdown, append at 1 MB: ${fmt(stats(figures.append))} ms (${verdict(stats(figures.append).median)}) | static text ${fmt(stats(figures.appendPlain))} ms | ratio ${fmt(stats(figures.appendRatio))}`,
+  );
+  console.log(
+    `markdown, the conversation's own reads per chunk at 1 MB (report block, context gauge): ${fmt(stats(figures.readChat))} ms | ratio to the append ${fmt(stats(figures.readChatRatio))}`,
   );
 } finally {
   await page?.close();

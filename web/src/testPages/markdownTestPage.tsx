@@ -4,6 +4,8 @@
 import '../styles';
 import { flushSync } from 'react-dom';
 import { createRoot, type Root } from 'react-dom/client';
+import type { ChatTurn } from '../api';
+import { contextGauge } from '../chat/views';
 import { SHOWCASE_CHAT_TREE } from '../fakeBridge/showcase/demoShowcaseChats';
 import {
   ColumnResizeHandle,
@@ -78,6 +80,9 @@ interface MarkdownBench {
   /** The same two as static paragraphs, one per blank-line block: what the browser alone costs. */
   showPlain(text: string): number;
   appendPlain(text: string): number;
+  /** What a conversation reads again per chunk beside drawing the reply: its report block and the
+   * context gauge over the chat, with the reply as the streaming last turn. */
+  readChat(): number;
   clear(): void;
 }
 
@@ -127,6 +132,16 @@ function markdownBench(box: HTMLElement): MarkdownBench {
       });
     },
     appendPlain: (text) => timed(() => plain?.appendData(text)),
+    readChat() {
+      const turns: ChatTurn[] = [
+        { id: 'question', role: 'user', content: 'Check the pricing of customer 100045.' },
+        { id: 'reply', role: 'assistant', content: shown, pending: true },
+      ];
+      const started = performance.now();
+      parseHtmlReportBlock(shown);
+      contextGauge({ modelId: 'gpt-4o', turns, draft: '', attachments: [], calibrationRatio: 1 });
+      return performance.now() - started;
+    },
     clear,
   };
 }
