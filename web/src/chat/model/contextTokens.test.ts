@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { ChatTurn } from '../../api';
 import {
   calibratedEstimate,
@@ -8,6 +8,7 @@ import {
   contextWindow,
   estimateTokens,
   formatContextLabel,
+  utf8Length,
 } from './contextTokens';
 
 describe('estimateTokens', () => {
@@ -20,6 +21,28 @@ describe('estimateTokens', () => {
     ['two messages', ['abcd', 'abcde'], 14],
   ])('counts %s', (_name, contents, expected) => {
     expect(estimateTokens(contents.map((content) => ({ role: 'user' as const, content })))).toBe(expected);
+  });
+});
+
+describe('utf8Length', () => {
+  it.each([
+    ['nothing', ''],
+    ['ASCII', 'SELECT * FROM a005'],
+    ['two-byte letters', 'Größe à côté'],
+    ['three-byte characters', '日本語 €'],
+    ['a pair of surrogates', 'rocket 🚀 and 𝄞'],
+    ['a lone high surrogate', 'a\ud83db'],
+    ['a lone low surrogate', 'a\ude80b'],
+    ['a high surrogate at the end', 'end\ud83d'],
+    ['a low surrogate before its high one', '\ude80\ud83d'],
+  ])('counts %s as an encoder does', (_name, text) => {
+    expect(utf8Length(text)).toBe(new TextEncoder().encode(text).length);
+  });
+
+  it('counts without encoding, however long the text', () => {
+    const encode = vi.spyOn(TextEncoder.prototype, 'encode');
+    estimateTokens([{ role: 'assistant', content: 'a long reply '.repeat(10_000) }]);
+    expect(encode).not.toHaveBeenCalled();
   });
 });
 
@@ -128,6 +151,19 @@ describe('contextGauge', () => {
       usage: { promptTokens: 11, completionTokens: 22, totalTokens: 33 },
       tokenCount: 38,
     });
+  });
+
+  it('counts a turn again once its text or failure changes', () => {
+    const streaming: ChatTurn = { id: '4', role: 'assistant', content: 'abcd', pending: true };
+    const gauge = (chat: ChatTurn[]) =>
+      contextGauge({ modelId: 'gpt-4o', turns: chat, draft: '', attachments: [], calibrationRatio: 1 }).tokenCount;
+    const before = gauge([...turns, streaming]);
+    expect(before).toBe(estimateTokens([{ role: 'user', content: '' }]) + 5 + 5 + 5);
+    // The same turn objects, as a fold that writes into the streaming turn hands them on.
+    streaming.content = 'abcd'.repeat(5);
+    expect(gauge([...turns, streaming])).toBe(before + 4);
+    streaming.error = 'failed';
+    expect(gauge([...turns, streaming])).toBe(before - 5);
   });
 
   it('falls back to the table window, uncalibrated and without usage', () => {

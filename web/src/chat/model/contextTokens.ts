@@ -2,7 +2,7 @@
 // numbers of the composer's context gauge.
 import type { Attachment, ChatCompactedEvent, ChatTurn, ChatTurnUsage } from '../../api';
 import type { ToastInput } from '../../ui';
-import { historyFrom, type ContextMessage } from './history';
+import { historyMessage, type ContextMessage } from './history';
 
 export type { ContextMessage };
 
@@ -14,16 +14,43 @@ export const CONTEXT_WINDOW_FALLBACK = DEFAULT_CONTEXT_BUDGET;
 export const MIN_CALIBRATION_RATIO = 0.25;
 export const MAX_CALIBRATION_RATIO = 4;
 
-const encoder = new TextEncoder();
+/** The length of `text` in UTF-8, counted without encoding it (a lone surrogate counts as U+FFFD). */
+export function utf8Length(text: string): number {
+  let bytes = text.length;
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (code < 0x80) continue;
+    if (code < 0x800) bytes += 1;
+    else if (code >= 0xd800 && code < 0xdc00 && (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+      bytes += 2; // a pair: two code units, four bytes
+      i++;
+    } else bytes += 2;
+  }
+  return bytes;
+}
+
+function messageTokens(content: string): number {
+  return PER_MESSAGE_OVERHEAD + Math.ceil(utf8Length(content) * TOKENS_PER_CHAR_BYTE);
+}
 
 /** Tokens of a request: priming, then per message its overhead and a quarter token per UTF-8 byte. */
 export function estimateTokens(messages: readonly ContextMessage[]): number {
   let total = REPLY_PRIMING_TOKENS;
-  for (const message of messages) {
-    const bytes = message.content ? encoder.encode(message.content).length : 0;
-    total += PER_MESSAGE_OVERHEAD + Math.ceil(bytes * TOKENS_PER_CHAR_BYTE);
-  }
+  for (const message of messages) total += messageTokens(message.content ?? '');
   return total;
+}
+
+// A turn's share of the estimate, kept while its text stays the same: a chat's gauge is read at
+// every streamed chunk and keystroke, and only the streaming turn changes.
+const turnTokens = new WeakMap<ChatTurn, { content: string; error?: string; tokens: number }>();
+
+function historyTokens(turn: ChatTurn): number {
+  const known = turnTokens.get(turn);
+  if (known && known.content === turn.content && known.error === turn.error) return known.tokens;
+  const message = historyMessage(turn);
+  const tokens = message ? messageTokens(message.content) : 0;
+  turnTokens.set(turn, { content: turn.content, error: turn.error, tokens });
+  return tokens;
 }
 
 // First matching prefix wins, so the longer prefixes of a family come first.
@@ -129,8 +156,9 @@ export function contextGauge(input: ContextGaugeInput): ContextGauge {
   let tokenCount = 0;
   if (effectiveWindow > 0) {
     const texts = [input.draft, ...input.attachments.flatMap((a) => (a.text ? [a.text] : []))];
-    const draft: ContextMessage = { role: 'user', content: texts.join('\n') };
-    tokenCount = calibratedEstimate(estimateTokens([...historyFrom(input.turns), draft]), input.calibrationRatio);
+    let estimate = estimateTokens([{ role: 'user', content: texts.join('\n') }]);
+    for (const turn of input.turns) estimate += historyTokens(turn);
+    tokenCount = calibratedEstimate(estimate, input.calibrationRatio);
   }
   return {
     modelId: input.modelId,

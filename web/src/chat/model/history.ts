@@ -6,13 +6,15 @@ export interface ContextMessage {
   content: string;
 }
 
-/** User turns with text, and assistant turns with text that did not fail, in order. */
+/** A turn as the history carries it: user turns with text, assistant turns with text that did not fail. */
+export function historyMessage(turn: ChatTurn): ContextMessage | undefined {
+  if (!turn.content) return undefined;
+  if (turn.role === 'user') return { role: 'user', content: turn.content };
+  if (turn.role === 'assistant' && !turn.error) return { role: 'assistant', content: turn.content };
+  return undefined;
+}
+
+/** The history of `turns`, in order. */
 export function historyFrom(turns: readonly ChatTurn[]): ContextMessage[] {
-  const messages: ContextMessage[] = [];
-  for (const turn of turns) {
-    if (!turn.content) continue;
-    if (turn.role === 'user') messages.push({ role: 'user', content: turn.content });
-    else if (turn.role === 'assistant' && !turn.error) messages.push({ role: 'assistant', content: turn.content });
-  }
-  return messages;
+  return turns.flatMap((turn) => historyMessage(turn) ?? []);
 }
