@@ -26,7 +26,10 @@ Steering (environment variables; the address can also come from --addr or --port
                        every later one unless it has a "then" of its own (counted in
                        STUB_RECORD_DIR, so also across stub processes); "latest": "METHOD /path"
                        answers the body of the newest recorded request of that method and path
-                       instead, once there is one (a store the page writes and reads back)
+                       instead, once there is one (a store the page writes and reads back);
+                       "per_start": [routes] answers with the route of this stub's start (the
+                       first start the first route, and so on; the last one for later starts,
+                       counted in argv.jsonl), however often the path is asked for
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -59,6 +62,8 @@ REASONS = {200: "OK", 201: "Created", 204: "No Content", 400: "Bad Request", 401
            502: "Bad Gateway", 503: "Service Unavailable"}
 
 helpers = []
+# Which start of the stub this is (1 for the first), counted in STUB_RECORD_DIR.
+start_number = 1
 record_lock = threading.Lock()
 log_lock = threading.Lock()
 sockets_lock = threading.Lock()
@@ -80,6 +85,15 @@ def record(name, entry):
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, name), "a", encoding="utf-8") as out:
             out.write(json.dumps(entry) + "\n")
+
+
+def starts_recorded():
+    folder = os.environ.get("STUB_RECORD_DIR")
+    path = os.path.join(folder, "argv.jsonl") if folder else None
+    if not path or not os.path.exists(path):
+        return 1
+    with record_lock, open(path, encoding="utf-8") as f:
+        return max(1, sum(1 for line in f if line.strip()))
 
 
 def parse_address(argv):
@@ -308,6 +322,8 @@ def handle(conn, routes):
             log("component=shutdown")
             stop(0)
         route = route_for(routes, request)
+        if route is not None and "per_start" in route:
+            route = route["per_start"][min(start_number, len(route["per_start"])) - 1]
         while route is not None and seen > 0 and "then" in route:
             route, seen = route["then"], seen - 1
         if request.path == "/ws" and request.headers.get("upgrade", "").lower() == "websocket":
@@ -372,8 +388,10 @@ def exit_later(code, delay_ms):
 
 
 def main():
+    global start_number
     argv = sys.argv[1:]
     record("argv.jsonl", {"argv": argv, "pid": os.getpid()})
+    start_number = starts_recorded()
     host, port = parse_address(argv)
     signal.signal(signal.SIGTERM, end_on_signal)
     start_helpers(int(os.environ.get("STUB_HELPERS", "0")))

@@ -14,12 +14,17 @@ from orvia_harness import (WAIT_LIMIT, ShellRun, children, install_stub, require
 BUTTON_BACKGROUND = "23,27,34"
 
 
+def shell_pages(*bodies):
+    """The shell page by engine start: the first engine serves the first body, and so on. A loaded
+    machine may load the page more than once in one run of the program."""
+    return {"per_start": [{"body": body, "content_type": "text/html; charset=utf-8"} for body in bodies]}
+
+
 def restart_routes():
-    """The shell page asks for a restart the first time it is served, and reports after that."""
+    """The first run's shell page asks for a restart, the next run's reports."""
     first = page("(async () => { await report('before', {}); await call('restart_app'); })();")
     later = page("(async () => { await report('after', { version: await call('plugin:app|version') }); })();")
-    html = "text/html; charset=utf-8"
-    return routes_file({}, {"/": {"body": first, "content_type": html, "then": {"body": later, "content_type": html}}})
+    return routes_file({}, {"/": shell_pages(first, later)})
 
 
 def find_colour(window, rgb):
@@ -66,15 +71,12 @@ class RestartFromTheEnginePage(unittest.TestCase):
 def twice_restarting_routes():
     """The shell page waits until the test says the program file is replaced (a POST to /replaced),
     asks for a restart, does so once more, then reports."""
-    html = "text/html; charset=utf-8"
     first = page("(async () => { await report('before', {});"
                  " while ((await (await fetch('/replaced')).text()) !== 'yes') await pause(100);"
                  " await call('restart_app'); })();")
     again = page("(async () => { await call('restart_app'); })();")
     later = page("(async () => { await report('after', {}); })();")
-    return routes_file({}, {"/": {"body": first, "content_type": html,
-                                  "then": {"body": again, "content_type": html,
-                                           "then": {"body": later, "content_type": html}}},
+    return routes_file({}, {"/": shell_pages(first, again, later),
                             "/replaced": {"body": "no", "latest": "POST /replaced"},
                             "POST /replaced": {"body": "ok"}})
 

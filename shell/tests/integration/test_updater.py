@@ -239,12 +239,14 @@ class ReleaseChannel(unittest.TestCase):
         self.serve_manifests(self.release("0.4.0", program), self.release("0.5.0", program))
         # The first run installs 0.4.0, is refused a second install and restarts into the new
         # copy, which installs 0.5.0 and exits.
-        first = {"body": page(page_script(2, restart=True)), "content_type": "text/html; charset=utf-8"}
-        first["then"] = {"body": page(page_script(1, restart=False, name="after-restart", exit_after=True)),
-                         "content_type": "text/html; charset=utf-8"}
+        # By engine start: a loaded machine may load the page more than once in one run.
+        shell_page = {"per_start": [
+            {"body": page(page_script(2, restart=True)), "content_type": "text/html; charset=utf-8"},
+            {"body": page(page_script(1, restart=False, name="after-restart", exit_after=True)),
+             "content_type": "text/html; charset=utf-8"}]}
         handle, routes = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
         with os.fdopen(handle, "w") as f:
-            json.dump({"/": first, "POST /report": {"body": "ok"}}, f)
+            json.dump({"/": shell_page, "POST /report": {"body": "ok"}}, f)
         self.addCleanup(os.remove, routes)
         run = self.start(0, routes=routes)
         with open(os.path.join(run.binaries, "my-notes.txt"), "w") as f:
