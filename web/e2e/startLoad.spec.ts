@@ -14,6 +14,9 @@ async function loadedCode(page: Page, address: string): Promise<Map<string, stri
     if (/\.(js|css)$/.test(new URL(response.url()).pathname)) bodies.set(response.url(), response.text());
   };
   page.on('response', collect);
+  // The page's timers stand, so nothing it does once idle (the areas' prefetch) comes in between.
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60_000);
   await page.goto(address);
   await expect(page.locator('.app-shell')).toBeAttached();
   // Areas prefetched after the frame mounted are not part of the start; a body still read when the
