@@ -24,7 +24,9 @@ Steering (environment variables; the address can also come from --addr or --port
                        request body's runId to every open /ws socket; a key "METHOD /path"
                        wins over "/path"; "then" answers the next request of the path, and
                        every later one unless it has a "then" of its own (counted in
-                       STUB_RECORD_DIR, so also across stub processes); "latest": "METHOD /path"
+                       STUB_RECORD_DIR, so also across stub processes); an "sse" event with
+                       "after": "METHOD /path" is sent once such a request was received (a
+                       test releases a held reply); "latest": "METHOD /path"
                        answers the body of the newest recorded request of that method and path
                        instead, once there is one (a store the page writes and reads back);
                        "per_start": [routes] answers with the route of this stub's start (the
@@ -182,6 +184,10 @@ def serve_sse(conn, request, events):
     for event in events:
         if isinstance(event, dict) and "delay_ms" in event:
             time.sleep(event["delay_ms"] / 1000)
+        if isinstance(event, dict) and "after" in event:
+            method, _, wanted = event["after"].partition(" ")
+            while times_seen(method, wanted) == 0:
+                time.sleep(0.02)
         if isinstance(event, dict) and "raw" in event:
             frame = event["raw"]
         else:
@@ -286,7 +292,7 @@ def latest_body(method_and_path):
     return body
 
 
-def times_seen(request):
+def times_seen(method, wanted):
     """How many requests of this method and path requests.jsonl already holds."""
     folder = os.environ.get("STUB_RECORD_DIR")
     path = os.path.join(folder, "requests.jsonl") if folder else None
@@ -296,7 +302,7 @@ def times_seen(request):
     with record_lock, open(path, encoding="utf-8") as f:
         for line in f:
             entry = json.loads(line)
-            if entry["method"] == request.method and (urlsplit(entry["target"]).path or "/") == request.path:
+            if entry["method"] == method and (urlsplit(entry["target"]).path or "/") == wanted:
                 seen += 1
     return seen
 
@@ -306,7 +312,7 @@ def handle(conn, routes):
         request = read_request(conn)
         if request is None:
             return
-        seen = times_seen(request)
+        seen = times_seen(request.method, request.path)
         record("requests.jsonl", {"method": request.method, "target": request.target,
                                   "raw_b64": base64.b64encode(request.raw).decode()})
         if os.environ.get("STUB_LOG_REQUESTS") != "0":

@@ -169,6 +169,9 @@ test('a reload mid-reply brings the written partial reply back stopped, and writ
   expect(engine.bodies('POST', '/api/chat')).toHaveLength(1);
 });
 
+/** The stub holds the reply's end until the test posts here. */
+const FINISH = '/test/finish-reply';
+
 test('a reply streaming in the background marks its chat generating, then new activity until opened', async ({
   page,
 }) => {
@@ -177,7 +180,7 @@ test('a reply streaming in the background marks its chat generating, then new ac
       sse: [
         { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
         { event: 'assistant', data: { text: 'Working on it', step: 1 } },
-        { delay_ms: 4_000, event: 'done', data: { text: 'Working on it — all open items cleared.', steps: 1 } },
+        { after: `POST ${FINISH}`, event: 'done', data: { text: 'Working on it — all open items cleared.', steps: 1 } },
       ],
     },
   });
@@ -189,6 +192,7 @@ test('a reply streaming in the background marks its chat generating, then new ac
   await expect(transcript(page).getByText('Books closed.')).toBeVisible();
   const streamed = chatRow(page, 'Clear the open items');
   await expect(streamed.getByText('generating')).toBeVisible();
+  await fetch(`${engine.base}${FINISH}`, { method: 'POST' });
   await expect(streamed.getByText('new activity')).toBeVisible();
   await expect(streamed.getByText('generating')).toHaveCount(0);
   await expect(chatRow(page, 'Month end').getByText(/generating|new activity/)).toHaveCount(0);
