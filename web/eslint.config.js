@@ -23,6 +23,7 @@ const SHARED = new Set([
   'overlays',
   'styles',
   'testPages',
+  'testing',
   'ui',
 ]);
 

@@ -3,12 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings, KBDoc, KBEntity, KBQueryResponse, KBState } from '../api';
 import { KnowledgeBaseView, type KBTab } from './KnowledgeBaseView';
 import type { KnowledgeClient } from './useKnowledgeBase';
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((done) => (resolve = done));
-  return { promise, resolve };
-}
+import { deferred } from '../testing/deferred';
 
 const object = (name: string): KBEntity => ({
   id: `okf:obj/${name}`,

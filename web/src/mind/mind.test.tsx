@@ -6,6 +6,7 @@ import { FakeBridgeClient } from '../fakeBridge';
 import { DEMO_MIND_SESSIONS } from '../fakeBridge/showcase/demoMind';
 import { GraphTab } from './GraphTab';
 import { MemoryBrowser } from './MemoryBrowser';
+import { deferred } from '../testing/deferred';
 
 // jsdom has no WebGL: the canvas reports what it was given, or fails like a browser without it.
 const canvas = vi.hoisted(() => ({ fail: false }));
@@ -21,12 +22,6 @@ vi.mock('./graph/MindGraphCanvas', () => ({
     );
   },
 }));
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((res) => (resolve = res));
-  return { promise, resolve };
-}
 
 const graphOf = (...ids: string[]): MindGraph => ({ nodes: ids.map((id) => ({ id, heat: 1 })), links: [] });
 

@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Client } from '../api';
 import { messageOf } from './errors';
-import { createOrderGate } from './model/orderGate';
+import { createOrderGate } from '../ui';
 
 export type ProjectSpecClient = Pick<Client, 'getProjectSpec' | 'saveProjectSpec'>;
 

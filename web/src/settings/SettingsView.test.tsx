@@ -6,6 +6,7 @@ import { FakeBridgeClient } from '../fakeBridge';
 import { SettingsStore } from './model/settingsStore';
 import { useSettingsPanel } from './panelContext';
 import { SettingsView, type SettingsViewProps } from './SettingsView';
+import { deferred } from '../testing/deferred';
 
 const SETTINGS: FileSettings = {
   providers: [
@@ -30,16 +31,6 @@ const SETTINGS: FileSettings = {
   chat: { autoSkill: true },
   ui: { developerMode: false },
 };
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (err: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 async function open(props: Partial<SettingsViewProps> = {}, settings: FileSettings = SETTINGS) {
   const client = new FakeBridgeClient({ settings });

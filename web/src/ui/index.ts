@@ -1,5 +1,5 @@
 // Shared pieces every area may use: icons, the view states, toasts, the access-mode badge and the
-// settings panels' form kit.
+// settings panels' form kit, and the gate that lets only the newest of a hook's requests apply.
 export {
   CatalogIcon,
   ICON_NAMES,
@@ -47,3 +47,4 @@ export {
 } from './fields';
 export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
 export { lazyArea, lazyComponent, prefetchAreas, type LazyArea } from './lazyArea';
+export { createOrderGate, type OrderGate } from './orderGate';

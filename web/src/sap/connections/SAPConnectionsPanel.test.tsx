@@ -6,6 +6,7 @@ import { FakeBridgeClient, type FakeBridgeOptions } from '../../fakeBridge';
 import { SettingsView } from '../../settings/views';
 import { ToastProvider } from '../../ui';
 import { SAP_SETTINGS_PANELS } from './settingsPanels';
+import { deferred } from '../../testing/deferred';
 
 // The section inside the real settings frame, on the demo engine with per-test options.
 
@@ -58,12 +59,6 @@ async function open(options: FakeBridgeOptions, prepare: (client: FakeBridgeClie
 
 const rowOf = (panel: HTMLElement, name: string) =>
   within(panel).getByRole('row', { name: new RegExp(`^Active: ${name} `) });
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((res) => (resolve = res));
-  return { promise, resolve };
-}
 
 describe('the one-time landscape import', () => {
   it('adds the new systems, writes them once and takes the answer as baseline', async () => {

@@ -1,21 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { FileSettings } from '../../api';
 import { SettingsStore, type SettingsStoreClient } from './settingsStore';
+import { deferred } from '../../testing/deferred';
 
 const LOADED: FileSettings = {
   providers: [{ id: 'p', baseUrl: 'http://localhost', model: 'm', apiKey: '••••' }],
   ui: { theme: 'paper-ink' },
 };
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (err: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const tick = () => new Promise((done) => setTimeout(done));
 

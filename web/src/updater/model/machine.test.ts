@@ -3,17 +3,7 @@ import { UpdaterMachine } from './machine';
 import { formatLogLine } from './logLine';
 import { noopTransport } from './transports';
 import type { LogAttributes, LogLevel, UpdateInfo, UpdateTransport } from './types';
-
-type Deferred<T> = { promise: Promise<T>; resolve(value: T): void; reject(failure: unknown): void };
-function deferred<T>(): Deferred<T> {
-  let resolve!: (value: T) => void;
-  let reject!: (failure: unknown) => void;
-  const promise = new Promise<T>((ok, fail) => {
-    resolve = ok;
-    reject = fail;
-  });
-  return { promise, resolve, reject };
-}
+import { deferred } from '../../testing/deferred';
 
 function setup(overrides: Partial<UpdateTransport> = {}) {
   const lines: string[] = [];
