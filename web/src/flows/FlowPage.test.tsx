@@ -1,9 +1,10 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import type { FlowRunResult, FlowRunSummary } from '../api';
+import type { FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
 import { FlowError } from '../api';
 import { FakeBridgeClient } from '../fakeBridge';
+import { deferred, type Deferred } from '../testing/deferred';
 import { FlowPage } from './FlowPage';
 import { FlowRunResultPanel } from './FlowRunResultPanel';
 import { FlowHistoryTable } from './FlowHistoryTable';
@@ -27,16 +28,6 @@ afterEach(() => {
   stubResizeObserver();
 });
 
-function held<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (err: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
-
 const run = (runId: string, flowId: string, extra: Partial<FlowRunSummary> = {}): FlowRunSummary => ({
   runId,
   flowId,
@@ -58,8 +49,8 @@ describe('FlowPage', () => {
   it('drops a history answer for a flow no longer selected', async () => {
     const client = await clientWithTwoFlows();
     const answers = new Map([
-      ['flow-failed-jobs', held<FlowRunSummary[]>()],
-      ['flow-second', held<FlowRunSummary[]>()],
+      ['flow-failed-jobs', deferred<FlowRunSummary[]>()],
+      ['flow-second', deferred<FlowRunSummary[]>()],
     ]);
     client.flowHistory = (id) => answers.get(id)!.promise;
     const user = userEvent.setup();
@@ -75,6 +66,44 @@ describe('FlowPage', () => {
     expect(within(table).getByText('run-second')).toBeInTheDocument();
     expect(within(table).queryByText('run-briefing')).toBeNull();
     expect(screen.getByText('Status: paused · cron 0 9 * * *')).toBeInTheDocument();
+  });
+
+  it('keeps the newest history of a flow chosen again when its first answer arrives last', async () => {
+    const client = await clientWithTwoFlows();
+    const answers: Deferred<FlowRunSummary[]>[] = [];
+    client.flowHistory = () => {
+      answers.push(deferred<FlowRunSummary[]>());
+      return answers[answers.length - 1].promise;
+    };
+    const user = userEvent.setup();
+    render(<FlowPage client={client} />);
+
+    await user.click(await screen.findByRole('button', { name: /Failed Jobs Briefing/ }));
+    await user.click(flowButton(/Second/));
+    await user.click(flowButton(/Failed Jobs Briefing/));
+    expect(answers).toHaveLength(3);
+    await act(async () => answers[2].resolve([run('run-newer', 'flow-failed-jobs')]));
+    await act(async () => answers[0].resolve([run('run-older', 'flow-failed-jobs')]));
+
+    const table = screen.getByRole('table', { name: 'Run history' });
+    expect(within(table).getByText('run-newer')).toBeInTheDocument();
+    expect(within(table).queryByText('run-older')).toBeNull();
+  });
+
+  it('keeps the list read after a publish when the first read answers after it', async () => {
+    const client = new FakeBridgeClient();
+    const first = deferred<FlowWireDef[]>();
+    const listFlows = client.listFlows.bind(client);
+    client.listFlows = vi.fn().mockReturnValueOnce(first.promise).mockImplementation(listFlows);
+    const user = userEvent.setup();
+    render(<FlowPage client={client} />);
+    await user.click(screen.getByRole('button', { name: '+ New Flow' }));
+    const id = screen.getByText(/^flow-[0-9a-f]{6}$/).textContent!;
+    await user.click(screen.getByRole('button', { name: 'Publish v1' }));
+    const listed = new RegExp(`^New Flow\\s*${id} · v1$`);
+    expect(await screen.findByRole('button', { name: listed })).toBeInTheDocument();
+    await act(async () => first.resolve([]));
+    expect(screen.getByRole('button', { name: listed })).toBeInTheDocument();
   });
 
   it('runs a published flow into its history and shows the result', async () => {
@@ -120,7 +149,7 @@ describe('FlowPage', () => {
 
   it('keeps a trial-run failure, and drops a trial result once another draft opened', async () => {
     const client = new FakeBridgeClient();
-    const answers = [held<FlowRunResult>(), held<FlowRunResult>()];
+    const answers = [deferred<FlowRunResult>(), deferred<FlowRunResult>()];
     const bodies: unknown[] = [];
     client.runFlow = (id, workspace, draft) => {
       bodies.push([id, workspace, draft?.id]);

@@ -1,7 +1,9 @@
 // The flow page's state and its engine calls. Answers that arrive for a flow no longer selected,
-// or a draft no longer open, are dropped, so a slow answer never overwrites what is shown.
+// or a draft no longer open, are dropped, and so are list and history reads a newer read has
+// overtaken, so a slow answer never overwrites what is shown.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
+import { createOrderGate } from '../ui';
 import { validate, type Definition } from './model/flow';
 import { newFlowDraft, newFlowID } from './model/draft';
 import { failureText } from './model/run';
@@ -35,6 +37,8 @@ export function useFlowPage(client: FlowPageClient) {
   // What is on screen now, for the answers of earlier requests to compare against.
   const shown = useRef({ selectedId: null as string | null, draftId: null as string | null, lastDraftId: '' });
   const live = useRef(true);
+  const [flowsGate] = useState(createOrderGate);
+  const [historyGate] = useState(createOrderGate);
   useEffect(() => {
     live.current = true;
     return () => {
@@ -57,19 +61,22 @@ export function useFlowPage(client: FlowPageClient) {
   }, []);
 
   const loadFlows = useCallback(async () => {
+    const ticket = flowsGate.begin();
+    const newest = () => live.current && flowsGate.isLatest(ticket);
     try {
       const list = await client.listFlows();
-      if (!live.current) return;
+      if (!newest()) return;
       setFlows(list);
       setError(null);
     } catch (err) {
-      if (live.current) setError(failureText(err));
+      if (newest()) setError(failureText(err));
     }
-  }, [client]);
+  }, [client, flowsGate]);
 
   const loadHistory = useCallback(
     (id: string) => {
-      const stillShown = () => live.current && shown.current.selectedId === id;
+      const ticket = historyGate.begin();
+      const stillShown = () => live.current && historyGate.isLatest(ticket) && shown.current.selectedId === id;
       client.flowHistory(id).then(
         (list) => {
           if (stillShown()) setHistory(list);
@@ -81,7 +88,7 @@ export function useFlowPage(client: FlowPageClient) {
         },
       );
     },
-    [client],
+    [client, historyGate],
   );
 
   useEffect(() => {

@@ -1,7 +1,8 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { KBError, type DocLibDocument } from '../api';
 import { OverlayProvider } from '../overlays';
+import { deferred } from '../testing/deferred';
 import { DocLibView } from './DocLibView';
 import type { DocLibViewClient } from './useDocLib';
 
@@ -47,6 +48,22 @@ describe('DocLibView', () => {
     expect(await screen.findByText('0 chunks · failed')).toBeInTheDocument();
     expect(screen.getByText('no text layer')).toBeInTheDocument();
     expect(client.doclibUpload).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps the list read after an upload when the first read answers after it', async () => {
+    const first = deferred<DocLibDocument[]>();
+    const uploaded = doc({ name: 'ledger.pdf', chunks: 3 });
+    show({
+      doclibList: vi.fn().mockReturnValueOnce(first.promise).mockResolvedValue([uploaded]),
+      doclibUpload: vi.fn(async () => uploaded),
+    });
+    fireEvent.change(screen.getByLabelText('Choose file to upload'), {
+      target: { files: [new File(['x'], 'ledger.pdf')] },
+    });
+    expect(await screen.findByText('ledger.pdf')).toBeInTheDocument();
+    await act(async () => first.resolve([]));
+    expect(screen.getByText('ledger.pdf')).toBeInTheDocument();
+    expect(screen.queryByText('No documents yet')).toBeNull();
   });
 
   it('clears the hits for a blank search without asking, and a later search clears a list failure', async () => {

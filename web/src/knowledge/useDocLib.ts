@@ -1,7 +1,9 @@
 // The document library while it is shown: the list, the search hits, the upload in flight and
-// the last failure.
+// the last failure. The list is read again after each upload and delete; only the newest read
+// applies, so an earlier read answering late never brings back a deleted document.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, DocLibDocument, DocLibSearchHit } from '../api';
+import { createOrderGate } from '../ui';
 
 export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doclibDelete' | 'doclibSearch'>;
 
@@ -15,19 +17,22 @@ export function useDocLib(client: DocLibViewClient) {
   const [uploading, setUploading] = useState(false);
   const [error, setError] = useState('');
   const alive = useRef(true);
+  const [listGate] = useState(createOrderGate);
   // Only the newest search may set the hits.
   const searchMark = useRef(0);
 
   const list = useCallback(async () => {
+    const ticket = listGate.begin();
+    const newest = () => alive.current && listGate.isLatest(ticket);
     try {
       const answer = await client.doclibList();
-      if (!alive.current) return;
+      if (!newest()) return;
       setDocs(answer ?? []);
       setError('');
     } catch (err) {
-      if (alive.current) setError(messageOf(err));
+      if (newest()) setError(messageOf(err));
     }
-  }, [client]);
+  }, [client, listGate]);
 
   useEffect(() => {
     alive.current = true;

@@ -1,8 +1,11 @@
 // A run as a screen follows it: its view, fetched at once and again on every snapshot of its
 // journal, the journal itself from the start (one event per sequence number), the last error and
 // the busy flag of the screen's controls. Screens mount this afresh per run id, so answers and
-// stream callbacks of another run, or ones arriving after leaving, meet a dead instance.
+// stream callbacks of another run, or ones arriving after leaving, meet a dead instance. Fetches
+// and control calls that answer with the view are numbered as they start: only the newest one's
+// answer is shown, so a late answer never overwrites a newer one.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { createOrderGate } from '../ui';
 
 type Follow<E> = (runId: string, after: number, onEvent: (event: E) => void, onSnapshot: () => void) => () => void;
 
@@ -18,19 +21,22 @@ export function useFollowedRun<V, E extends { seq: number }>(
   const [error, setError] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
   const live = useRef(true);
+  const [gate] = useState(createOrderGate);
 
   const fetchView = useCallback(() => {
+    const ticket = gate.begin();
+    const newest = () => live.current && gate.isLatest(ticket);
     load(runId).then(
       (fetched) => {
-        if (!live.current) return;
+        if (!newest()) return;
         setView(fetched);
         setError(null);
       },
       (err: unknown) => {
-        if (live.current) setError(messageOf(err));
+        if (newest()) setError(messageOf(err));
       },
     );
-  }, [load, runId]);
+  }, [gate, load, runId]);
 
   useEffect(() => {
     live.current = true;
@@ -69,13 +75,24 @@ export function useFollowedRun<V, E extends { seq: number }>(
     );
   };
 
-  /** A control's answer, a 409's included, is the run's real state and replaces the shown one. */
-  const control = (call: () => Promise<V>) =>
-    busyCall(call, (answered) => {
-      setView(answered);
-      setError(null);
+  /**
+   * A control's answer, a 409's included, is the run's real state and replaces the shown one,
+   * unless a fetch started after it; either way the controls are free again.
+   */
+  const control = (call: () => Promise<V>) => {
+    let ticket = 0;
+    const numbered = () => {
+      ticket = gate.begin();
+      return call();
+    };
+    busyCall(numbered, (answered) => {
+      if (gate.isLatest(ticket)) {
+        setView(answered);
+        setError(null);
+      }
       setBusy(false);
     });
+  };
 
   const isLive = useCallback(() => live.current, []);
 

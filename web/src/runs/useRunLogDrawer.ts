@@ -2,6 +2,7 @@
 // action ignores its failure and fetches the list again, so the list shows the engine's real state.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, CodingRunSummary } from '../api';
+import { createOrderGate } from '../ui';
 import { runList } from './model/drawer';
 
 export const DRAWER_POLL_MS = 3000;
@@ -19,18 +20,18 @@ export type RunLogDrawerClient = Pick<
 
 export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
   const [runs, setRuns] = useState<CodingRunSummary[]>([]);
-  const latest = useRef(0);
+  const [gate] = useState(createOrderGate);
   const isOpen = useRef(open);
 
   const refetch = useCallback(() => {
-    const ticket = ++latest.current;
+    const ticket = gate.begin();
     client.listCodingRuns().then(
       (list) => {
-        if (ticket === latest.current && isOpen.current) setRuns(runList(list));
+        if (gate.isLatest(ticket) && isOpen.current) setRuns(runList(list));
       },
       () => {},
     );
-  }, [client]);
+  }, [client, gate]);
 
   useEffect(() => {
     isOpen.current = open;

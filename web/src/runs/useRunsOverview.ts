@@ -1,7 +1,8 @@
 // The frame's side of the coding runs: the polled run list the top-bar button reads, the run-log
 // drawer's open state and the one path from the drawer to the full coding-run screen.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import type { Client, CodingRunSummary, CodingRunView } from '../api';
+import { createOrderGate } from '../ui';
 import { drawerRunFor, runList } from './model/drawer';
 
 export const RUN_LIST_POLL_MS = 5000;
@@ -23,20 +24,20 @@ export function useRunsOverview(client: RunsOverviewClient, showRun: (run: Codin
   const [runsOverview, setRunsOverview] = useState<CodingRunSummary[]>([]);
   const [logDrawerOpen, setLogDrawerOpen] = useState(false);
   const [logDrawerRunId, setLogDrawerRunId] = useState<string | null>(null);
-  const latest = useRef(0);
+  const [gate] = useState(createOrderGate);
 
   // Only the newest request's answer counts, and only while its asker still wants it.
   const fetchRuns = useCallback(
     (wanted: () => boolean) => {
-      const ticket = ++latest.current;
+      const ticket = gate.begin();
       client.listCodingRuns().then(
         (runs) => {
-          if (ticket === latest.current && wanted()) setRunsOverview(runList(runs));
+          if (gate.isLatest(ticket) && wanted()) setRunsOverview(runList(runs));
         },
         () => {},
       );
     },
-    [client],
+    [client, gate],
   );
 
   // The open drawer polls by itself, so the two polls never run together.

@@ -1,7 +1,9 @@
 // The local runtime's side of the model registry: what is installed, one download at a time,
-// and deletes. Nothing changes after the view is gone; a running download is aborted then.
+// and deletes. Nothing changes after the view is gone; a running download is aborted then. The
+// list is read again after each download and delete; only the newest read applies.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { isAbortError, type Client, type ModelsInstalledResult, type OCRProgress } from '../api';
+import { createOrderGate } from '../ui';
 
 export type LocalModelsClient = Pick<Client, 'modelsInstalled' | 'modelDownload' | 'modelDelete'>;
 
@@ -33,14 +35,16 @@ export function useLocalModels(client: LocalModelsClient): LocalModels {
   const [message, setMessage] = useState<ModelsMessage | null>(null);
   const alive = useRef(true);
   const abort = useRef<AbortController | null>(null);
+  const [gate] = useState(createOrderGate);
 
   // A failed read keeps the last list.
   const readInstalled = useCallback(() => {
+    const ticket = gate.begin();
     client.modelsInstalled().then(
-      (answer) => alive.current && setInstalled(answer),
+      (answer) => alive.current && gate.isLatest(ticket) && setInstalled(answer),
       () => {},
     );
-  }, [client]);
+  }, [client, gate]);
 
   useEffect(() => {
     alive.current = true;

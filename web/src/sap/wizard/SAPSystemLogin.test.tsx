@@ -13,6 +13,7 @@ import { ToastProvider } from '../../ui';
 import { ConnectionProgressProvider } from '../progress/ConnectionProgressProvider';
 import { SAPSystemLogin } from './SAPSystemLogin';
 import type { WizardClient } from './useLoginWizard';
+import { deferred } from '../../testing/deferred';
 
 const DEV: SystemSummary = {
   sid: 'DEV',
@@ -39,12 +40,6 @@ const validated = (url: string): ResolveSystemURLResult => ({
   version: '7.58',
   routerUsed: '',
 });
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((done) => (resolve = done));
-  return { promise, resolve };
-}
 
 function stubClient(over: Partial<Record<keyof WizardClient, unknown>> = {}) {
   const client = {
@@ -247,6 +242,24 @@ describe('SAPSystemLogin', () => {
     expect(await screen.findByRole('row', { name: /^Java box/ })).toHaveAttribute('aria-selected', 'false');
     fireEvent.doubleClick(row('Java box'));
     expect(field('ADT URL').value).toBe(JAVA.url);
+  });
+
+  it("keeps the newest pick's resolution when an earlier pick's answer arrives after it", async () => {
+    const devResolve = deferred<ResolveSystemURLResult>();
+    const javaResolve = deferred<ResolveSystemURLResult>();
+    const client = stubClient({
+      resolveSystemURL: vi.fn().mockReturnValueOnce(devResolve.promise).mockReturnValueOnce(javaResolve.promise),
+    });
+    renderWizard(client);
+    fireEvent.doubleClick(await screen.findByRole('row', { name: /^DEV/ }));
+    fireEvent.click(button('< Back'));
+    fireEvent.doubleClick(row('Java box'));
+    await act(async () => javaResolve.resolve(validated('https://java-canonical.example.com:44301')));
+    await act(async () => devResolve.resolve(validated('https://dev-canonical.example.com:44300')));
+    expect(field('ADT URL').value).toBe('https://java-canonical.example.com:44301');
+    expect(screen.getByRole('status')).toHaveTextContent(
+      '✔ Endpoint validated via ADT well-known (backend 7.58): https://java-canonical.example.com:44301',
+    );
   });
 
   it('reads a failed landscape as a notice and keeps the manual link', async () => {

@@ -2,7 +2,7 @@
 // only while the dialog is open, so every opening starts blank and closing drops the secrets.
 import { useEffect, useRef, useState } from 'react';
 import type { Client, ResolveSystemURLResult, SystemSummary } from '../../api';
-import { useOptionalToast } from '../../ui';
+import { createOrderGate, useOptionalToast } from '../../ui';
 import { systemKey } from '../model/adtUrl';
 import {
   BLANK_DRAFT,
@@ -68,6 +68,7 @@ export function useLoginWizard(client: WizardClient, onConnected: (systemId?: st
   // False once this opening is over: its late answers change nothing.
   const alive = useRef(true);
   const busyRef = useRef(false);
+  const [resolutions] = useState(createOrderGate);
   useEffect(() => {
     alive.current = true;
     return () => {
@@ -95,21 +96,26 @@ export function useLoginWizard(client: WizardClient, onConnected: (systemId?: st
     };
   }, [client]);
 
-  /** Runs a resolution under the overlay; it never blocks the wizard and shows no failure. */
+  /**
+   * Runs a resolution under the overlay; it never blocks the wizard and shows no failure. Only
+   * the newest resolution applies: an earlier pick's answer arriving late is dropped.
+   */
   const resolve = async (plan: PlannedResolve, onAnswer: (answer: ResolveSystemURLResult) => void) => {
     const runId = newConnectRunID();
+    const ticket = resolutions.begin();
+    const newest = () => alive.current && resolutions.isLatest(ticket);
     setResolving(true);
     progress.begin(runId, plan.title);
     try {
       const answer = await client.resolveSystemURL({ ...plan.request, runId });
-      if (alive.current && answer.ok) {
+      if (newest() && answer.ok) {
         setResolution(answer);
         onAnswer(answer);
       }
     } catch {
       // The resolution is best effort: the user goes on with the address as entered.
     } finally {
-      if (alive.current) setResolving(false);
+      if (newest()) setResolving(false);
       progress.end({ runId });
     }
   };
