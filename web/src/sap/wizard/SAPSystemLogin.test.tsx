@@ -162,8 +162,9 @@ describe('SAPSystemLogin', () => {
     type('User', 'dev');
     type('Password', 'secret');
     fireEvent.click(button('Finish'));
+    // The overlay opens as the connect starts and shows the refusal once it is answered.
     const overlay = await screen.findByRole('dialog', { name: 'Connecting to DEV' });
-    expect(overlay).toHaveTextContent('no ADT endpoint for group entry');
+    await waitFor(() => expect(overlay).toHaveTextContent('no ADT endpoint for group entry'));
     fireEvent.click(button('Close'));
     expect(screen.getByRole('alert')).toHaveTextContent('no ADT endpoint for group entry');
     expect(field('User').value).toBe('dev');
