@@ -6,6 +6,7 @@
 #include <string>
 
 #include "log/log.h"
+#include "platform/desktop_notifications.h"
 #include "platform/navigation_rules.h"
 #include "platform/web_view_behaviour.h"
 
@@ -80,6 +81,7 @@ GtkWidget* open_document_window(WebKitWebView* opener) {
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "ready-to-show", G_CALLBACK(on_ready_to_show), nullptr);
   g_signal_connect(view, "close", G_CALLBACK(on_close), nullptr);
+  show_notifications_on_the_desktop(WEBKIT_WEB_VIEW(view));
   return view;
 }
 

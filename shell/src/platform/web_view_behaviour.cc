@@ -11,6 +11,7 @@
 #include "bridge/bridge_script.h"
 #include "log/log.h"
 #include "permissions/acl_checker.h"
+#include "platform/desktop_notifications.h"
 #include "platform/document_window.h"
 #include "platform/download_names.h"
 #include "platform/owned.h"
@@ -211,6 +212,7 @@ void attach_web_view_behaviour(WebKitWebView* view, ShellLoadedPage shell_loaded
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  show_notifications_on_the_desktop(view);
 }
 
 }  // namespace orvia::platform

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A stand-in for the desktop's notification service (org.freedesktop.Notifications) on the
-session bus, for tests: it answers like a notification daemon and appends each notification
-as a JSON line {"app", "summary", "body"} to the file given as its argument.
+session bus, for tests: it answers like a notification daemon (a notification that names the
+id of one still shown replaces it) and, after each change, appends what the desktop shows as a
+JSON line {"shown": [[app, summary, body], ...]} to the file given as its argument. It refuses a
+notification titled "refused by the desktop".
 
 Runs with the system Python, which has the D-Bus and GLib bindings (python3-dbus, python3-gi).
 """
@@ -16,6 +18,11 @@ from gi.repository import GLib
 
 NAME = "org.freedesktop.Notifications"
 PATH = "/org/freedesktop/Notifications"
+REFUSED = "refused by the desktop"
+
+
+class Refused(dbus.DBusException):
+    _dbus_error_name = "org.freedesktop.Notifications.Error.Refused"
 
 
 class Notifications(dbus.service.Object):
@@ -23,6 +30,11 @@ class Notifications(dbus.service.Object):
         super().__init__(bus, PATH)
         self.record = record
         self.last_id = 0
+        self.shown = {}
+
+    def changed(self):
+        with open(self.record, "a", encoding="utf-8") as out:
+            out.write(json.dumps({"shown": [self.shown[i] for i in sorted(self.shown)]}) + "\n")
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
@@ -34,14 +46,19 @@ class Notifications(dbus.service.Object):
 
     @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u")
     def Notify(self, app, replaces_id, icon, summary, body, actions, hints, timeout):
-        self.last_id += 1
-        with open(self.record, "a", encoding="utf-8") as out:
-            out.write(json.dumps({"app": str(app), "summary": str(summary), "body": str(body)}) + "\n")
-        return self.last_id
+        if summary == REFUSED:
+            raise Refused("the desktop refuses it")
+        if replaces_id not in self.shown:
+            self.last_id += 1
+            replaces_id = self.last_id
+        self.shown[int(replaces_id)] = [str(app), str(summary), str(body)]
+        self.changed()
+        return replaces_id
 
     @dbus.service.method(NAME, in_signature="u", out_signature="")
     def CloseNotification(self, notification_id):
-        pass
+        if self.shown.pop(int(notification_id), None):
+            self.changed()
 
 
 def main():

@@ -95,17 +95,24 @@ const blank = quarter('a', '50vw', '0', 'rgb(0,200,0)');
 blank.href = 'https://example.org/from-blank-link';
 blank.target = '_blank';
 quarter('a', '0', '50vh', 'rgb(0,0,200)').href = 'https://example.net/from-plain-link';
+// One download per click: a second one at once would replace the first. The test clicks again
+// once the first is saved.
+const downloads = [['../escape/report.txt', 'first'], ['report.txt', 'second']];
+let clipboard;
 quarter('div', '50vw', '50vh', 'rgb(200,200,0)').onclick = async () => {
-  const clipboard = await navigator.clipboard.writeText('copied by a click').then(() => 'written', (e) => String(e));
-  for (const [name, text] of [['../escape/report.txt', 'first'], ['report.txt', 'second']]) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    await pause(500);  // one download per navigation: a second click at once would replace the first
-  }
-  new Notification('orvia test notification', { body: 'shown on the desktop' });
+  if (!clipboard)
+    clipboard = await navigator.clipboard.writeText('copied by a click').then(() => 'written', (e) => String(e));
+  const [name, text] = downloads.shift();
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  if (downloads.length) return;
+  // The second of one tag replaces the first; the desktop refuses the third.
+  new Notification('orvia test notification', { body: 'replaced by the next one', tag: 'run-7' });
+  new Notification('orvia test notification', { body: 'shown on the desktop', tag: 'run-7' });
+  new Notification('refused by the desktop', { body: 'not shown' });
   await report('host', { clipboard, notification: Notification.permission, address: location.href });
 };
 """
@@ -134,7 +141,11 @@ class WebViewHostBehaviour(unittest.TestCase):
         for x, y in ((320, 200), (960, 200), (320, 600)):
             subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
         wait_until(lambda: cls.opened_addresses() and len(cls.opened_addresses()) >= 3, "the browser to open 3 links")
-        subprocess.run(["xdotool", "mousemove", "--window", window, "960", "600", "click", "1"], check=True)
+        def click_yellow():
+            subprocess.run(["xdotool", "mousemove", "--window", window, "960", "600", "click", "1"], check=True)
+        click_yellow()
+        run.wait_record("INFO", "download saved ", prefix=True)
+        click_yellow()
         cls.host = wait_report(run.record_dir, "host")
 
     @classmethod
@@ -174,8 +185,12 @@ class WebViewHostBehaviour(unittest.TestCase):
     def test_notifications_are_granted_to_the_engine_page_and_shown_on_the_desktop(self):
         self.assertEqual(self.host["notification"], "granted")
 
-        shown = wait_until(lambda: read_jsonl(self.notifications), "the notification on the desktop")
-        self.assertEqual([(n["summary"], n["body"]) for n in shown], [("orvia test notification", "shown on the desktop")])
+        def on_desktop():
+            changes = read_jsonl(self.notifications)
+            return changes[-1]["shown"] if changes else []
+        wait_until(lambda: on_desktop() == [["orvia", "orvia test notification", "shown on the desktop"]],
+                   "the notification on the desktop")
+        self.run_.wait_record("WARN", "notification not shown: the desktop refuses it")
 
     def test_clipboard_write_from_a_click(self):
         self.assertEqual(self.host["clipboard"], "written")
