@@ -21,6 +21,13 @@ function report(name, value) {
   return fetch('http://127.0.0.1:7878/report', { method: 'POST', body: JSON.stringify({ name, value }) });
 }
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Resolves once the program has decided every navigation this page began before the call, so
+// that a page still here afterwards was kept: a begun navigation asks the program in a task of
+// its own, queued before the timer here, and the bridge's answer comes behind the program's.
+async function navigationsDecided() {
+  await pause(0);
+  await call('plugin:app|version');
+}
 """
 
 def page(script):

@@ -155,8 +155,8 @@ class Ipv6LoopbackListener(SupervisorTest):
 
     def test_neither_stops_our_engine_nor_reaches_the_bridge(self):
         # The engine's page tries to go there: by name and by address.
-        routes = routes_file({"/": "(async () => { location.href = 'http://localhost:7878/'; await pause(1000);"
-                                   " location.href = 'http://[::1]:7878/'; await pause(1000);"
+        routes = routes_file({"/": "(async () => { location.href = 'http://localhost:7878/'; await navigationsDecided();"
+                                   " location.href = 'http://[::1]:7878/'; await navigationsDecided();"
                                    " await report('stayed', location.href); })();"})
         run = self.start_shell(env={"STUB_ROUTES": routes})
         run.wait_record("INFO", f"orvia shell loaded from sidecar at {BASE}")

@@ -77,10 +77,10 @@ TOP_PAGE = r"""
   form.appendChild(field);
   document.body.appendChild(form);
   form.submit();
-  await pause(1500);
+  await navigationsDecided();
   // ... nor a script's navigation.
   location.href = 'http://127.0.0.1:' + %(other_port)s + '/other.html';
-  await pause(1500);
+  await navigationsDecided();
   await report('stayed', { address: location.href, version: await call('plugin:app|version') });
 })();
 """
