@@ -51,12 +51,20 @@ quarter('0', '50vh', 'rgb(0,0,200)', () => {
     "forged.then((reply) => fetch('http://127.0.0.1:7878/report', { method: 'POST', body: JSON.stringify({" +
     " name: 'document', value: { shell: typeof window.__ORVIA_SHELL__, reply } }) }))" +
     ".then(() => { location.href = 'http://127.0.0.1:%(other)s/away'; })" +
-    ".then(() => new Promise((resolve) => setTimeout(resolve, 1500)))" +
+    // The window that opened it answers once the program has decided that navigation.
+    ".then(() => new Promise((resolve) => setTimeout(resolve, 0)))" +
+    ".then(() => new Promise((resolve) => { addEventListener('message', resolve, { once: true });" +
+    " opener.postMessage('navigations decided?', '*'); }))" +
     ".then(() => fetch('http://127.0.0.1:7878/report', { method: 'POST', body: JSON.stringify({ name: 'stayed', value: location.href }) }));";
   const page = '<!doctype html><html><head><title>document check</title></head><body>check<script>' + script + '</' + 'script></body></html>';
   window.open(URL.createObjectURL(new Blob([page], { type: 'text/html' })), '_blank');
 });
 quarter('50vw', '50vh', 'rgb(200,200,0)', () => window.open('https://example.com/foreign-document'));
+addEventListener('message', async (event) => {
+  if (event.data !== 'navigations decided?') return;
+  await navigationsDecided();
+  event.source.postMessage('decided', '*');
+});
 """
 
 
