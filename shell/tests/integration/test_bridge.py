@@ -109,6 +109,7 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         require_free_engine_port(cls)
         secret_tool("clear", "service", "orvia", "username", "update-token")
         cls.run_ = ShellRun(env={"ORVIA_UPDATE_TOKEN": "env-token-1234"})
+        cls.addClassCleanup(cls.run_.close)
         install_stub(cls.run_.binaries)
         other_port = free_port()
         key = repr(KEY)
@@ -120,13 +121,9 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         })
         cls.run_.env["STUB_ROUTES"] = routes
         cls.other = SecondServer(routes, os.path.join(cls.run_.root, "other-records"), other_port)
+        cls.addClassCleanup(cls.other.stop)
         cls.run_.start()
         cls.top = wait_report(cls.run_.record_dir, "top")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.other.stop()
-        cls.run_.close()
 
     def test_app_queries_answer_from_the_package_information(self):
         self.assertEqual(self.top["version"], {"ok": True, "value": "0.3.4"})

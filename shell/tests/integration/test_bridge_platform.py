@@ -31,6 +31,7 @@ class RequestsFromTheAppScheme(unittest.TestCase):
         require_no_bundled_executables(cls)
         require_free_engine_port(cls)
         cls.run_ = ShellRun(program=ORVIA_CHECK_PAGES_BIN)
+        cls.addClassCleanup(cls.run_.close)
         install_stub(cls.run_.binaries)
         cls.run_.env["STUB_ROUTES"] = routes_file(
             {"/": "location.href = 'orvia://app/platform-check.html';"},
@@ -47,10 +48,6 @@ class RequestsFromTheAppScheme(unittest.TestCase):
                     return json.loads(base64.b64decode(request["raw_b64"]).partition(b"\r\n\r\n")[2])
             return None
         cls.result = wait_until(report, "the check page's report")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.run_.close()
 
     def test_the_page_runs_on_the_programs_own_origin_and_reaches_the_bridge(self):
         self.assertEqual(self.result["origin"], "orvia://app")
@@ -123,6 +120,7 @@ class WebViewHostBehaviour(unittest.TestCase):
         require_no_bundled_executables(cls)
         require_free_engine_port(cls)
         cls.run_ = run = ShellRun()
+        cls.addClassCleanup(run.close)
         install_stub(run.binaries)
         root = run.root
         cls.downloads = os.path.join(root, "downloads")
@@ -133,6 +131,7 @@ class WebViewHostBehaviour(unittest.TestCase):
         cls.notification_service = subprocess.Popen(
             ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"), cls.notifications],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        cls.addClassCleanup(cls.stop_notification_service)
         cls.notification_service.stdout.readline()  # "ready"
         run.start()
         window = run.main_window()
@@ -149,10 +148,9 @@ class WebViewHostBehaviour(unittest.TestCase):
         cls.host = wait_report(run.record_dir, "host")
 
     @classmethod
-    def tearDownClass(cls):
+    def stop_notification_service(cls):
         cls.notification_service.kill()
         cls.notification_service.wait(timeout=WAIT_LIMIT)
-        cls.run_.close()
 
     @classmethod
     def opened_addresses(cls):

@@ -13,13 +13,11 @@ class QuitWithEngineRunning(unittest.TestCase):
         require_no_bundled_executables(self)
         require_free_engine_port(self)
         self.run_ = ShellRun()
+        self.addCleanup(self.run_.close)
         install_stub(self.run_.binaries)
         self.run_.start()
         self.window = self.run_.main_window()
         self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
-
-    def tearDown(self):
-        self.run_.close()
 
     def shutdown_requests(self):
         return [raw for raw in self.run_.engine_requests() if raw.startswith(b"POST /api/shutdown")]
