@@ -46,13 +46,21 @@ test-under-load: build
 
 # The shell's unit and integration tests on a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; not part of `make test`. Leaks are not reported: the toolkit
-# keeps what it allocates until the process ends.
+# keeps what it allocates until the process ends. AddressSanitizer's reports are written to
+# files (an integration test's program output is gone with its folder) and printed at the
+# end; any report fails the run.
+SANITIZER_REPORTS := $(CURDIR)/$(ASAN_DIR)/sanitizer-reports
 test-asan: setup build-web
 	cmake -S shell -B $(ASAN_DIR) -G Ninja -DORVIA_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1; \
+	rm -rf $(SANITIZER_REPORTS) && mkdir -p $(SANITIZER_REPORTS)
+	export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:log_path=$(SANITIZER_REPORTS)/asan \
+	  UBSAN_OPTIONS=print_stacktrace=1; \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -L unit && \
-	  scripts/desktop-session ctest --test-dir $(ASAN_DIR) --output-on-failure -L integration
+	  scripts/desktop-session ctest --test-dir $(ASAN_DIR) --output-on-failure -L integration; \
+	  status=$$?; \
+	  if [ -n "$$(ls -A $(SANITIZER_REPORTS))" ]; then cat $(SANITIZER_REPORTS)/*; exit 1; fi; \
+	  exit $$status
 
 run: build
 	$(BUILD_DIR)/orvia
