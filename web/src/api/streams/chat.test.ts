@@ -40,6 +40,26 @@ describe('chat stream', () => {
     expect(events[0]).toEqual({ kind: 'usage', totalTokens: 3 });
   });
 
+  it('names each event by its own frame when names repeat, share a beginning or carry blanks', async () => {
+    const { events } = await chat(
+      sseResponse([
+        'event: assistant\ndata: {"text":"a"}\n\nevent: assistant\ndata: {"text":"b"}\n\n',
+        'event: assistants\ndata: {}\n\nevent:assistant\ndata: {}\n\nevent: assist\ndata: {}\n\n',
+        'event: assistant \ndata: {}\n\ndata: {}\n\nevent: done\ndata: {"text":""}\n\n',
+      ]),
+    );
+    expect(events.map((e) => e.kind)).toEqual([
+      'assistant',
+      'assistant',
+      'assistants',
+      'assistant',
+      'assist',
+      'assistant',
+      'message',
+      'done',
+    ]);
+  });
+
   it.each([
     [
       'an error after done',

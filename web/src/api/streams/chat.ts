@@ -7,13 +7,17 @@ import { frameFields, readFrames } from './sse';
 
 export const CHAT_UNFINISHED_MESSAGE = 'chat: stream ended before the reply finished';
 
-/** One chat frame to its event: the data record with `kind` set to the event name, unless the data has its own. */
-function parseSSEFrame(text: string): ChatEvent | undefined {
-  const { event, dataLines } = frameFields(text);
-  if (dataLines.length === 0) return undefined;
+/**
+ * One chat frame to its event: the data record with `kind` set to the event name, unless the data
+ * has its own. `known` is the name of an earlier frame, which like frames then share.
+ */
+function parseSSEFrame(text: string, start: number, end: number, known?: string): ChatEvent | undefined {
+  const fields = frameFields(text, start, end, known);
+  if (fields.data === undefined) return undefined;
+  const { event } = fields;
   let data: unknown;
   try {
-    data = JSON.parse(dataLines.join('\n'));
+    data = JSON.parse(fields.data);
   } catch {
     return undefined;
   }
@@ -21,7 +25,7 @@ function parseSSEFrame(text: string): ChatEvent | undefined {
   // the parse, so it takes the event name itself unless it has its own `kind`.
   if (data === null || typeof data !== 'object' || Array.isArray(data)) return { kind: event } as ChatEvent;
   const record = data as Record<string, unknown>;
-  if (!Object.hasOwn(record, 'kind')) record.kind = event;
+  if (record.kind === undefined) record.kind = event;
   return record as unknown as ChatEvent;
 }
 
@@ -38,11 +42,13 @@ export async function consumeSSE(
 ): Promise<string> {
   let text = '';
   let finished = false;
+  let lastKind: string | undefined;
   await readFrames(
     body,
-    (frame) => {
-      const event = parseSSEFrame(frame);
+    (frameText, start, end) => {
+      const event = parseSSEFrame(frameText, start, end, lastKind);
       if (!event) return;
+      lastKind = event.kind;
       onEvent(event);
       if (!CHAT_TERMINAL_KINDS.has(event.kind)) return;
       finished = true;

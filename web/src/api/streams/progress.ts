@@ -34,8 +34,8 @@ async function readProgressStream<P>(
   if (!res.body) throw new Error(`${stream.label}: no response stream`);
   await readFrames(
     res.body,
-    (text) => {
-      const frame = stream.parse(text);
+    (text, start, end) => {
+      const frame = stream.parse(text.slice(start, end));
       if (!frame) return;
       if (frame.event === 'progress') onProgress(frame.data as P);
       else if (frame.event === 'error') throw new Error(errText(frame.data) ?? stream.failedMessage);

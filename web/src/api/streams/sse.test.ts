@@ -48,6 +48,23 @@ describe('frame reading', () => {
         { event: 'message', data: 3 },
       ],
     ],
+    [
+      'a long frame in many chunks, its end split between two, a character split alone',
+      [
+        'event: long\ndata: "',
+        'x'.repeat(3000),
+        new Uint8Array([0xe2]),
+        new Uint8Array([0x82, 0xac]),
+        'y'.repeat(3000),
+        '"\n',
+        '\n',
+        'data: 3\n\n',
+      ],
+      [
+        { event: 'long', data: `${'x'.repeat(3000)}€${'y'.repeat(3000)}` },
+        { event: 'message', data: 3 },
+      ],
+    ],
     ['data that is not JSON is skipped', ['data: nope\n\ndata: true\n\n'], [{ event: 'message', data: true }]],
     ['an unterminated tail is dropped', ['data: 1\n\ndata: 2\n'], [{ event: 'message', data: 1 }]],
     ['carriage-return framing gives no events', ['event: a\r\ndata: 1\r\n\r\n'], []],

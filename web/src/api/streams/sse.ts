@@ -9,19 +9,24 @@ export interface ParsedFrame {
   data: unknown;
 }
 
+/** A frame as it lies in the reader's buffer: the text between `start` and `end`. */
+export type FrameHandler = (text: string, start: number, end: number) => void;
+
 /**
- * Reads a byte stream and hands each complete frame's text to `onFrame`, in order,
- * as soon as its closing empty line arrives. Text after the last frame is dropped.
- * With a signal, an abort cancels the reading and rejects with the abort reason.
+ * Reads a byte stream and hands each complete frame to `onFrame`, in order, as soon as
+ * its closing empty line arrives. Text after the last frame is dropped. With a signal,
+ * an abort cancels the reading and rejects with the abort reason.
  */
 export async function readFrames(
   body: ReadableStream<Uint8Array>,
-  onFrame: (text: string) => void,
+  onFrame: FrameHandler,
   signal?: AbortSignal,
 ): Promise<void> {
   const reader = body.getReader();
   const decoder = new TextDecoder('utf-8');
-  let buffer = '';
+  // An unfinished frame in the pieces it arrived in, joined once when its end arrives, so a long
+  // frame is not copied again with every chunk.
+  const unfinished: string[] = [];
   let finished = false;
   const cancel = () => {
     reader.cancel().catch(() => {});
@@ -36,16 +41,33 @@ export async function readFrames(
         finished = true;
         return;
       }
-      // Frames are cut out where they lie; the buffer keeps only what follows the last one, and
-      // text already searched is not searched again.
-      const searched = Math.max(0, buffer.length - (FRAME_END.length - 1));
-      buffer += decoder.decode(value, { stream: true });
+      const decoded = decoder.decode(value, STREAMING);
+      if (decoded === '') continue;
       let start = 0;
-      for (let end = buffer.indexOf(FRAME_END, searched); end >= 0; end = buffer.indexOf(FRAME_END, start)) {
-        onFrame(buffer.slice(start, end));
+      if (unfinished.length > 0) {
+        // A frame carried over from earlier chunks ends at its first empty line, which may begin
+        // in the part before.
+        const split = unfinished[unfinished.length - 1].endsWith('\n') && decoded.startsWith('\n');
+        const end = split ? 0 : decoded.indexOf(FRAME_END);
+        if (end < 0) {
+          unfinished.push(decoded);
+          continue;
+        }
+        const carried = unfinished.join('');
+        unfinished.length = 0;
+        if (split) onFrame(carried, 0, carried.length - 1);
+        else {
+          const frame = carried + decoded.slice(0, end);
+          onFrame(frame, 0, frame.length);
+        }
+        start = split ? 1 : end + FRAME_END.length;
+      }
+      // The frames that lie wholly in this text are read where they lie.
+      for (let end = decoded.indexOf(FRAME_END, start); end >= 0; end = decoded.indexOf(FRAME_END, start)) {
+        onFrame(decoded, start, end);
         start = end + FRAME_END.length;
       }
-      if (start > 0) buffer = buffer.slice(start);
+      if (start < decoded.length) unfinished.push(start === 0 ? decoded : decoded.slice(start));
     }
   } finally {
     signal?.removeEventListener('abort', cancel);
@@ -53,19 +75,38 @@ export async function readFrames(
   }
 }
 
-/** Event name and data lines of one frame; `dataLines` is empty for a frame without data. */
-export function frameFields(text: string): { event: string; dataLines: string[] } {
+const STREAMING: TextDecodeOptions = { stream: true };
+
+/**
+ * Event name and data of the frame between `start` and `end`: the data lines joined with a
+ * line feed, `undefined` for a frame without data. The lines are read where they lie. A frame
+ * that names `known` (a name met before) gets that very string, so like frames share one.
+ */
+export function frameFields(
+  text: string,
+  start = 0,
+  end = text.length,
+  known?: string,
+): { event: string; data?: string } {
   let event = 'message';
-  const dataLines: string[] = [];
-  // Line by line in place, without splitting the frame into an array of lines first.
-  for (let line = 0; line <= text.length;) {
-    let end = text.indexOf('\n', line);
-    if (end < 0) end = text.length;
-    if (text.startsWith('event:', line)) event = trimmed(text, line + 'event:'.length, end);
-    else if (text.startsWith('data:', line)) dataLines.push(trimmed(text, line + 'data:'.length, end));
-    line = end + 1;
+  let data: string | undefined;
+  for (let line = start; line <= end;) {
+    let lineEnd = text.indexOf('\n', line);
+    if (lineEnd < 0 || lineEnd > end) lineEnd = end;
+    if (text.startsWith('event:', line)) event = eventName(text, line + 'event:'.length, lineEnd, known);
+    else if (text.startsWith('data:', line)) {
+      const value = trimmed(text, line + 'data:'.length, lineEnd);
+      data = data === undefined ? value : `${data}\n${value}`;
+    }
+    line = lineEnd + 1;
   }
-  return { event, dataLines };
+  return { event, data };
+}
+
+function eventName(text: string, start: number, end: number, known: string | undefined): string {
+  const from = text.charCodeAt(start) === 0x20 ? start + 1 : start;
+  if (known !== undefined && end - from === known.length && text.startsWith(known, from)) return known;
+  return trimmed(text, start, end);
 }
 
 /** `text.slice(start, end).trim()`, without the second copy in the usual case of one leading blank. */
@@ -86,10 +127,10 @@ function parseJSON(text: string): { ok: true; value: unknown } | { ok: false } {
 }
 
 /** One frame's text to its event name and parsed data; nothing without data or with data that is not JSON. */
-export function parseOCRFrame(text: string): ParsedFrame | undefined {
-  const { event, dataLines } = frameFields(text);
-  if (dataLines.length === 0) return undefined;
-  const parsed = parseJSON(dataLines.join('\n'));
+export function parseOCRFrame(text: string, start = 0, end = text.length): ParsedFrame | undefined {
+  const { event, data } = frameFields(text, start, end);
+  if (data === undefined) return undefined;
+  const parsed = parseJSON(data);
   return parsed.ok ? { event, data: parsed.value } : undefined;
 }
 
@@ -114,8 +155,8 @@ export function consumeCodingRunSSE(
 ): Promise<void> {
   return readFrames(
     body,
-    (text) => {
-      const frame = parseOCRFrame(text);
+    (text, start, end) => {
+      const frame = parseOCRFrame(text, start, end);
       if (frame) onFrame(frame.event, frame.data);
     },
     signal,

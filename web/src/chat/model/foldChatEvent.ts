@@ -138,21 +138,27 @@ export function foldTurn(turn: ChatTurn, event: ChatEvent): ChatTurn {
 
 /**
  * The turn after a burst of events, in order: the same as folding them one by one, with the text
- * of consecutive `assistant` events joined first, so a burst copies the turn once per run of text.
+ * of consecutive `assistant` events joined first, so a burst copies the turn once per run of text
+ * and adds one flat piece to the content rather than one per event.
  */
 export function foldTurnEvents(turn: ChatTurn, events: readonly ChatEvent[]): ChatTurn {
   let folded = turn;
-  let text = '';
+  let texts: string[] = [];
+  const appendTexts = () => {
+    const text = texts.join('');
+    texts = [];
+    if (text !== '') folded = { ...folded, content: (folded.content ?? '') + text };
+  };
   for (const event of events) {
     if (event.kind === 'assistant') {
-      text += event.text ?? '';
+      if (event.text) texts.push(event.text);
       continue;
     }
-    if (text !== '') folded = { ...folded, content: (folded.content ?? '') + text };
-    text = '';
+    if (texts.length > 0) appendTexts();
     folded = foldTurn(folded, event);
   }
-  return text !== '' ? { ...folded, content: (folded.content ?? '') + text } : folded;
+  if (texts.length > 0) appendTexts();
+  return folded;
 }
 
 function budgetAnnouncement(dim: string | undefined, steps: number | undefined): string {

@@ -18,6 +18,7 @@ const result: ChatEvent = {
   step: 1,
 };
 const done: ChatEvent = { kind: 'done', text: '', steps: 1 };
+const usage: ChatEvent = { kind: 'usage', promptTokens: 1, completionTokens: 1, totalTokens: 2 };
 
 /** A reply whose stream and frames the test drives by hand. */
 function reply() {
@@ -62,6 +63,10 @@ describe('foldTurnEvents', () => {
     ['an ending that replaces the text', [text('a'), { kind: 'done', text: 'final', steps: 1 }, text('late')]],
     ['no events', []],
     ['empty texts', [text(''), text('')]],
+    [
+      'text before and after usage, a plan on the text so far',
+      [text('a'), usage, text('b'), { kind: 'plan_proposed', text: '', step: 1 }],
+    ],
   ])('%s: folds as one event after the other', (_name, events) => {
     expect(foldTurnEvents(PENDING, events)).toEqual(events.reduce(foldTurn, PENDING));
   });
@@ -84,6 +89,20 @@ describe('runReply', () => {
     expect(r.turn().tools?.[0].result).toBe('rows');
     r.settle().resolve();
     await r.running;
+  });
+
+  it('loses and reorders nothing, wherever the frames fall', async () => {
+    const events = [text('a'), call, text('b'), usage, result, text('c'), done];
+    for (let cut = 0; cut <= events.length; cut++) {
+      const r = reply();
+      events.forEach((event, i) => {
+        if (i === cut) r.frame();
+        r.emit(event);
+      });
+      r.settle().resolve();
+      await r.running;
+      expect(r.turn()).toEqual(events.reduce(foldTurn, PENDING));
+    }
   });
 
   it('writes the events of an unfinished frame when the stream ends', async () => {
