@@ -141,15 +141,31 @@ export default defineConfig(({ mode }) => {
             rolldownOptions: { input: { main: 'index.html' } },
           },
     test: {
-      environment: 'jsdom',
       root: here,
-      include: ['src/**/*.test.{ts,tsx}'],
-      setupFiles: ['src/testSetup.ts'],
       restoreMocks: true,
       // One generous limit for every test and hook: on a loaded machine booting the app alone can
       // take many seconds, and tests decide by awaited states, not by how long they took.
       testTimeout: 120_000,
       hookTimeout: 120_000,
+      // Every test file starts a fresh worker with its environment, and loading jsdom is most of
+      // that start. The plain model code needs no page, so its tests run in Node; a model test
+      // that does use one says so with a `@vitest-environment jsdom` comment.
+      projects: [
+        {
+          extends: true,
+          test: {
+            name: 'views',
+            environment: 'jsdom',
+            include: ['src/**/*.test.{ts,tsx}'],
+            exclude: ['src/**/model/**'],
+            setupFiles: ['src/testSetup.ts'],
+          },
+        },
+        {
+          extends: true,
+          test: { name: 'models', environment: 'node', include: ['src/**/model/**/*.test.{ts,tsx}'] },
+        },
+      ],
     },
   };
 });
