@@ -73,6 +73,9 @@ function latinWoff2Only(): Plugin {
   };
 }
 
+/** Tests of the engine client and of the demo engine against it. */
+const CLIENT_TESTS = ['src/api/**/*.test.{ts,tsx}', 'src/fakeBridge/**/*.test.{ts,tsx}'];
+
 const CONTENT_TYPES: Record<string, string> = {
   '.html': 'text/html',
   '.js': 'text/javascript',
@@ -147,19 +150,28 @@ export default defineConfig(({ mode }) => {
       // take many seconds, and tests decide by awaited states, not by how long they took.
       testTimeout: 120_000,
       hookTimeout: 120_000,
-      // Every test file starts a fresh worker with its environment, and loading jsdom is most of
-      // that start. The plain model code needs no page, so its tests run in Node; a model test
-      // that does use one says so with a `@vitest-environment jsdom` comment.
+      // Loading jsdom is most of a test file's start, and on a loaded machine a worker that takes
+      // a minute to start fails its files unrun. So the view tests run in VM contexts: each file
+      // gets a fresh page and module graph inside a worker that loaded jsdom once. The engine
+      // client's tests (and the demo engine's contract test) read answers through Node's fetch and
+      // streams, whose objects come from outside any VM context, so they keep ordinary workers.
+      // The plain model code needs no page, so its tests run in Node; a model test that does use
+      // one says so with a `@vitest-environment jsdom` comment.
       projects: [
         {
           extends: true,
           test: {
             name: 'views',
+            pool: 'vmThreads',
             environment: 'jsdom',
             include: ['src/**/*.test.{ts,tsx}'],
-            exclude: ['src/**/model/**'],
+            exclude: ['src/**/model/**', ...CLIENT_TESTS],
             setupFiles: ['src/testSetup.ts'],
           },
+        },
+        {
+          extends: true,
+          test: { name: 'client', environment: 'jsdom', include: CLIENT_TESTS, setupFiles: ['src/testSetup.ts'] },
         },
         {
           extends: true,
