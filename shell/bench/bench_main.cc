@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "spread.h"
 
 namespace orvia::bench {
 namespace {
@@ -22,19 +23,6 @@ struct Series {
   std::string label;
   std::string error;
 };
-
-struct Spread {
-  double min = 0;
-  double median = 0;
-  double max = 0;
-};
-
-Spread spread_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  const double median = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-  return {values.front(), median, values.back()};
-}
 
 class SummaryReporter final : public benchmark::BenchmarkReporter {
  public:

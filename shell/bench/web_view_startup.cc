@@ -35,6 +35,7 @@
 #include "platform/app_scheme.h"
 #include "platform/gl_renderer.h"
 #include "platform/gtk_windows.h"
+#include "spread.h"
 
 // After the shell's headers: Xlib defines macros (Status, Bool) that they would meet.
 #include <X11/Xatom.h>
@@ -48,6 +49,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using orvia::bench::Spread;
+using orvia::bench::spread_of;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
@@ -316,19 +319,6 @@ bool run_variant(const Variant& variant, const fs::path& run_dir, ScreenWatch& s
   std::error_code ignored;
   fs::remove_all(run_dir, ignored);
   return painted;
-}
-
-struct Spread {
-  double min = 0;
-  double median = 0;
-  double max = 0;
-};
-
-Spread spread_of(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t mid = values.size() / 2;
-  const double median = values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-  return {values.front(), median, values.back()};
 }
 
 // The program in a folder of its own, with the stub engine as the engine beside it.
