@@ -1,9 +1,12 @@
 """Test pages for the command bridge, served by the stub engine, and the reading of the
 answers that they post back to it (POST /report with {"name", "value"})."""
 
+import atexit
 import base64
+import functools
 import json
 import os
+import shutil
 import socket
 import subprocess
 import tempfile
@@ -40,7 +43,20 @@ def routes_file(pages, extra=None):
     routes = {path: {"body": page(script), "content_type": "text/html; charset=utf-8"} for path, script in pages.items()}
     routes["POST /report"] = {"body": "ok"}
     routes.update(extra or {})
-    handle, path = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
+    return write_routes(routes)
+
+
+@functools.cache
+def _routes_folder():
+    folder = tempfile.mkdtemp(prefix="orvia-routes-")
+    atexit.register(shutil.rmtree, folder, True)
+    return folder
+
+
+def write_routes(routes):
+    """A STUB_ROUTES file of `routes`. Route files live in one folder of the test process, removed
+    when it ends, so that runs set up once for a whole class need no clean-up of their own."""
+    handle, path = tempfile.mkstemp(dir=_routes_folder(), suffix=".json")
     with os.fdopen(handle, "w") as f:
         json.dump(routes, f)
     return path

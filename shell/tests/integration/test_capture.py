@@ -109,7 +109,6 @@ class CaptureTest(unittest.TestCase):
         install_stub(self.run_.binaries)
         report_port = free_port()
         routes = routes_file({"/": CAPTURE_PAGE % {"report_port": report_port, "crop": CROP}})
-        self.addCleanup(os.remove, routes)
         self.run_.env["STUB_ROUTES"] = routes
         self.report_dir = os.path.join(self.run_.root, "reports")
         self.reports = SecondServer(routes, self.report_dir, report_port)

@@ -2,12 +2,10 @@
 bundle, served by the stub engine in demo mode) checks once, is told that updates are not
 configured, and stays quiet: no banner, no failure, no retry; Settings › Updates says so."""
 
-import json
 import os
-import tempfile
 import unittest
 
-from bridge_pages import wait_report
+from bridge_pages import wait_report, write_routes
 from orvia_harness import (REPO_ROOT, ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables,
                            wait_until)
 
@@ -67,10 +65,7 @@ def dist_routes():
     routes["/"] = {"body": "<!doctype html><script>location.replace('/index.html?demo')</script>",
                    "content_type": "text/html; charset=utf-8"}
     routes["POST /report"] = {"body": "ok"}
-    handle, file = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
-    with os.fdopen(handle, "w") as f:
-        json.dump(routes, f)
-    return file
+    return write_routes(routes)
 
 
 class ABuildWithoutAReleaseChannel(unittest.TestCase):
@@ -79,9 +74,7 @@ class ABuildWithoutAReleaseChannel(unittest.TestCase):
             self.skipTest("the web interface is not built (npm run build)")
         require_no_bundled_executables(self)
         require_free_engine_port(self)
-        routes = dist_routes()
-        self.addCleanup(os.remove, routes)
-        self.run_ = ShellRun(env={"STUB_ROUTES": routes})
+        self.run_ = ShellRun(env={"STUB_ROUTES": dist_routes()})
         self.addCleanup(self.run_.close)
         install_stub(self.run_.binaries)
 

@@ -12,7 +12,7 @@ import stat
 import tempfile
 import unittest
 
-from bridge_pages import page, reports, routes_file, wait_report
+from bridge_pages import page, reports, routes_file, wait_report, write_routes
 from orvia_harness import (ORVIA_TEST_SHELL_BIN, ShellRun, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 from release_server import MinisignKey, ReleaseServer, make_certificates, manifest, package
@@ -244,11 +244,7 @@ class ReleaseChannel(unittest.TestCase):
             {"body": page(page_script(2, restart=True)), "content_type": "text/html; charset=utf-8"},
             {"body": page(page_script(1, restart=False, name="after-restart", exit_after=True)),
              "content_type": "text/html; charset=utf-8"}]}
-        handle, routes = tempfile.mkstemp(prefix="orvia-routes-", suffix=".json")
-        with os.fdopen(handle, "w") as f:
-            json.dump({"/": shell_page, "POST /report": {"body": "ok"}}, f)
-        self.addCleanup(os.remove, routes)
-        run = self.start(0, routes=routes)
+        run = self.start(0, routes=write_routes({"/": shell_page, "POST /report": {"body": "ok"}}))
         with open(os.path.join(run.binaries, "my-notes.txt"), "w") as f:
             f.write("the user's")
         with open(os.path.join(run.root, "notes.txt"), "w") as f:
