@@ -26,34 +26,29 @@ import { TopBar } from './TopBar';
 import { useFrameSession } from './useFrameSession';
 import type { ChatTreeHandle, ViewContext } from './viewContext';
 import { LazyPart, OnceOpened } from './OnceOpened';
+import { guardView, VIEW_AREAS, viewRow, visibleNavGroups, type View } from './viewRegistry';
 import {
   conversationArea,
-  guardView,
-  laterArea,
-  legalViews,
-  VIEW_AREAS,
-  viewRow,
-  visibleNavGroups,
-  type View,
-} from './viewRegistry';
+  devtoolsArea,
+  diagnosticsArea,
+  legalArea,
+  paletteArea,
+  runsArea,
+  sapArea,
+  supportArea,
+  turnsArea,
+  updaterArea,
+} from './areaLoaders';
 import './frame.css';
 
 // The dialogs, drawer and console around the views come with their areas' chunks, on first open.
-const devtoolsArea = laterArea((areas) => areas.devtools);
-const diagnosticsArea = laterArea((areas) => areas.diagnostics);
-const runsArea = laterArea((areas) => areas.runs);
-const sapArea = laterArea((areas) => areas.sap);
-const supportArea = laterArea((areas) => areas.support);
 const DebugConsole = lazyComponent(devtoolsArea, (area) => area.DebugConsole);
 const RunLogDrawer = lazyComponent(runsArea, (area) => area.RunLogDrawer);
 const SAPSystemLogin = lazyComponent(sapArea, (area) => area.SAPSystemLogin);
 const BugReportDialog = lazyComponent(supportArea, (area) => area.BugReportDialog);
 const FeedbackDialog = lazyComponent(supportArea, (area) => area.FeedbackDialog);
 const WorkspacePanel = lazyComponent(conversationArea, (area) => area.WorkspacePanel);
-const LegalGateDialog = lazyComponent(legalViews, (area) => area.LegalGateDialog);
-const paletteArea = laterArea((areas) => areas.palette);
-const turnsArea = laterArea((areas) => areas.turns);
-const updaterArea = laterArea((areas) => areas.updater);
+const LegalGateDialog = lazyComponent(legalArea, (area) => area.LegalGateDialog);
 const FlowBudgetPauseBanner = lazyComponent(turnsArea, (area) => area.FlowBudgetPauseBanner);
 const CommandMenu = lazyComponent(paletteArea, (area) => area.CommandMenu);
 const UpdateBanner = lazyComponent(updaterArea, (area) => area.UpdateBanner);

@@ -3,50 +3,43 @@
 import type { ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
-import { EmptyState, lazyArea, lazyComponent, type IconName, type LazyArea } from '../ui';
+import { EmptyState, lazyComponent, type IconName, type LazyArea } from '../ui';
 import type { SettingsViewProps } from '../settings/views';
 import type { ViewContext } from './viewContext';
+import {
+  accountArea,
+  catalogArea,
+  connectorsArea,
+  conversationArea,
+  dashboardsArea,
+  devtoolsArea,
+  flowsArea,
+  invoiceDeskArea,
+  laterArea,
+  legalArea,
+  mindArea,
+  projectsArea,
+  runsArea,
+} from './areaLoaders';
 
 export { VIEWS, type View };
 
-// The chat view's area is loaded as soon as the frame starts: the chat view shows once the chat
-// tree has come from the engine, and its chunk arrives beside that. Every other view comes with
-// the later areas' chunk, on first use or prefetched once the page is idle.
-export const conversationArea = lazyArea(() => import('../conversation'));
-
-/** One area of the later areas' chunk: the part of it that `pick` takes. */
-export function laterArea<M>(pick: (areas: typeof import('./laterAreas')) => M): LazyArea<M> {
-  return lazyArea(() => import('./laterAreas').then(pick));
-}
-
-const accountViews = laterArea((areas) => areas.account);
-const catalogViews = laterArea((areas) => areas.catalog);
-const connectorsViews = laterArea((areas) => areas.connectors);
-const dashboardsViews = laterArea((areas) => areas.dashboards);
-const devtoolsViews = laterArea((areas) => areas.devtools);
-const flowsViews = laterArea((areas) => areas.flows);
-const invoiceDeskViews = laterArea((areas) => areas.invoiceDesk);
-export const legalViews = laterArea((areas) => areas.legal);
-const mindViews = laterArea((areas) => areas.mind);
-const projectsViews = laterArea((areas) => areas.projects);
-const runsViews = laterArea((areas) => areas.runs);
-
 const ChatView = lazyComponent(conversationArea, (area) => area.ChatView);
 const SessionNotesPanel = lazyComponent(conversationArea, (area) => area.SessionNotesPanel);
-const ProfileView = lazyComponent(accountViews, (area) => area.ProfileView);
-const SkillsView = lazyComponent(catalogViews, (area) => area.SkillsView);
-const AgentsView = lazyComponent(catalogViews, (area) => area.AgentsView);
-const ConnectorsView = lazyComponent(connectorsViews, (area) => area.ConnectorsView);
-const DashboardsView = lazyComponent(dashboardsViews, (area) => area.DashboardsView);
-const DeveloperView = lazyComponent(devtoolsViews, (area) => area.DeveloperView);
-const DebugPanel = lazyComponent(devtoolsViews, (area) => area.DebugPanel);
-const FlowPage = lazyComponent(flowsViews, (area) => area.FlowPage);
-const InvoiceDeskView = lazyComponent(invoiceDeskViews, (area) => area.InvoiceDeskView);
-const LegalView = lazyComponent(legalViews, (area) => area.LegalView);
-const MindView = lazyComponent(mindViews, (area) => area.MindView);
-const ProjectsView = lazyComponent(projectsViews, (area) => area.ProjectsView);
-const BuildPanel = lazyComponent(runsViews, (area) => area.BuildPanel);
-const CodingRunScreen = lazyComponent(runsViews, (area) => area.CodingRunScreen);
+const ProfileView = lazyComponent(accountArea, (area) => area.ProfileView);
+const SkillsView = lazyComponent(catalogArea, (area) => area.SkillsView);
+const AgentsView = lazyComponent(catalogArea, (area) => area.AgentsView);
+const ConnectorsView = lazyComponent(connectorsArea, (area) => area.ConnectorsView);
+const DashboardsView = lazyComponent(dashboardsArea, (area) => area.DashboardsView);
+const DeveloperView = lazyComponent(devtoolsArea, (area) => area.DeveloperView);
+const DebugPanel = lazyComponent(devtoolsArea, (area) => area.DebugPanel);
+const FlowPage = lazyComponent(flowsArea, (area) => area.FlowPage);
+const InvoiceDeskView = lazyComponent(invoiceDeskArea, (area) => area.InvoiceDeskView);
+const LegalView = lazyComponent(legalArea, (area) => area.LegalView);
+const MindView = lazyComponent(mindArea, (area) => area.MindView);
+const ProjectsView = lazyComponent(projectsArea, (area) => area.ProjectsView);
+const BuildPanel = lazyComponent(runsArea, (area) => area.BuildPanel);
+const CodingRunScreen = lazyComponent(runsArea, (area) => area.CodingRunScreen);
 // The settings view with the SAP area's panels, which it hosts as its SAP section.
 const settingsViews = laterArea(({ settings, sap }) => ({
   SettingsView: (props: Omit<SettingsViewProps, 'panels'>) => (
@@ -122,7 +115,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'skills',
     label: 'Skills',
-    area: catalogViews,
+    area: catalogArea,
     icon: 'skills',
     group: 'Work',
     render: (ctx) => (
@@ -138,7 +131,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'agents',
     label: 'Agents',
-    area: catalogViews,
+    area: catalogArea,
     icon: 'agents',
     group: 'Work',
     render: (ctx) => (
@@ -155,7 +148,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'mind',
     label: 'Mind',
-    area: mindViews,
+    area: mindArea,
     icon: 'mind',
     group: 'Work',
     render: (ctx) => (
@@ -165,7 +158,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'projects',
     label: 'Projects',
-    area: projectsViews,
+    area: projectsArea,
     icon: 'build',
     group: 'Work',
     render: (ctx) => <ProjectsView client={ctx.client} />,
@@ -173,7 +166,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'build',
     label: 'Build',
-    area: runsViews,
+    area: runsArea,
     icon: 'build',
     group: 'Work',
     render: (ctx) => (
@@ -188,7 +181,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'dashboards',
     label: 'Dashboards',
-    area: dashboardsViews,
+    area: dashboardsArea,
     icon: 'dashboard',
     group: 'Work',
     render: (ctx) => <DashboardsView client={ctx.client} />,
@@ -196,7 +189,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'invoice-desk',
     label: 'Invoice Desk',
-    area: invoiceDeskViews,
+    area: invoiceDeskArea,
     icon: 'dashboard',
     group: 'Work',
     render: (ctx) => <InvoiceDeskView client={ctx.client} />,
@@ -204,7 +197,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'flow',
     label: 'Flow',
-    area: flowsViews,
+    area: flowsArea,
     icon: 'flow',
     group: 'Work',
     render: (ctx) => <FlowPage client={ctx.client} onOpenChat={ctx.openChat} />,
@@ -212,7 +205,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'connectors',
     label: 'Connectors',
-    area: connectorsViews,
+    area: connectorsArea,
     icon: 'plug',
     group: 'System',
     render: (ctx) => <ConnectorsView client={ctx.client} onOpenSettings={() => ctx.openSettings('connectors')} />,
@@ -241,7 +234,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'dev',
     label: 'Developer',
-    area: devtoolsViews,
+    area: devtoolsArea,
     icon: 'developer',
     group: 'System',
     needsDebugTools: true,
@@ -252,7 +245,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'debug',
     label: 'Debug',
-    area: devtoolsViews,
+    area: devtoolsArea,
     icon: 'debug',
     group: 'System',
     render: (ctx) => <DebugPanel client={ctx.client} />,
@@ -260,7 +253,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'profile',
     label: 'Profile',
-    area: accountViews,
+    area: accountArea,
     icon: 'profile',
     group: 'System',
     render: (ctx) => <ProfileView client={ctx.client} />,
@@ -268,7 +261,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'legal',
     label: 'Legal',
-    area: legalViews,
+    area: legalArea,
     icon: 'knowledge',
     group: 'System',
     render: () => <LegalView initialSection="terms" />,
@@ -276,7 +269,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
   {
     id: 'coding-run',
     label: 'Coding Run',
-    area: runsViews,
+    area: runsArea,
     render: (ctx) => {
       const run = ctx.targets.codingRun;
       if (!run)
