@@ -39,17 +39,19 @@ async function centre(locator: Locator) {
 }
 
 test('the canvas code loads only when a draft first shows it', async ({ page }) => {
-  const scripts: string[] = [];
-  page.on('response', async (response) => {
-    if (response.url().endsWith('.js')) scripts.push(await response.text());
+  // Bodies are read as they come; each check waits for every body of the scripts loaded so far.
+  const scripts: Promise<string>[] = [];
+  page.on('response', (response) => {
+    if (response.url().endsWith('.js')) scripts.push(response.text());
   });
+  const canvasLoaded = async () => (await Promise.all(scripts)).some((text) => text.includes('react-flow__pane'));
   await page.goto('/?demo');
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Flow', exact: true }).click();
   await expect(page.getByRole('button', { name: '+ New Flow' })).toBeVisible();
-  expect(scripts.some((text) => text.includes('react-flow__pane'))).toBe(false);
+  expect(await canvasLoaded()).toBe(false);
   await page.getByRole('button', { name: '+ New Flow' }).click();
   await expect(nodeCard(page, 'AI a')).toBeVisible();
-  expect(scripts.some((text) => text.includes('react-flow__pane'))).toBe(true);
+  expect(await canvasLoaded()).toBe(true);
 });
 
 test.describe('on a new draft', () => {
