@@ -1,7 +1,9 @@
 // A reply of 10,000 chat events through the send pipeline in Chromium (stream reader, fold into
 // the pending turn, the turn written into the chat tree, effects), beside a bare JSON.parse loop
 // over the same data lines, in 16 KiB chunks and one chunk per event, with no and with 500
-// earlier turns. Interleaved rounds; min / median / max and the ratio round by round.
+// earlier turns. Interleaved rounds; min / median / max and the ratio round by round. Beside them
+// the bare reader (the same chunks read and nothing done with them) and what the pipeline adds to
+// it, against the bare parse: with one chunk per event the reads alone cost several parses.
 import { chromium } from '@playwright/test';
 import { preview } from 'vite';
 
@@ -30,16 +32,18 @@ try {
     for (let i = 0; i < WARMUP + ROUNDS; i++) {
       const round = await page.evaluate(([n, first]) => globalThis.__orviaFoldRound(n, first), [earlier, i % 2 === 0]);
       if (i < WARMUP) continue;
-      for (const [name, { pipeline, bare }] of Object.entries(round)) {
-        figures[name] ??= { pipeline: [], bare: [], ratio: [] };
+      for (const [name, { pipeline, bare, reader }] of Object.entries(round)) {
+        figures[name] ??= { pipeline: [], bare: [], ratio: [], reader: [], added: [] };
         figures[name].pipeline.push(pipeline);
         figures[name].bare.push(bare);
         figures[name].ratio.push(pipeline / bare);
+        figures[name].reader.push(reader);
+        figures[name].added.push((pipeline - reader) / bare);
       }
     }
     for (const [name, f] of Object.entries(figures)) {
       console.log(
-        `fold, ${earlier} earlier turns, chunks=${name}: pipeline ${fmt(stats(f.pipeline))} ms | bare JSON.parse ${fmt(stats(f.bare))} ms | ratio ${fmt(stats(f.ratio))}`,
+        `fold, ${earlier} earlier turns, chunks=${name}: pipeline ${fmt(stats(f.pipeline))} ms | bare JSON.parse ${fmt(stats(f.bare))} ms | ratio ${fmt(stats(f.ratio))} | bare reader ${fmt(stats(f.reader))} ms | (pipeline - reader) / bare ${fmt(stats(f.added))}`,
       );
     }
   }

@@ -1,6 +1,7 @@
 // The send pipeline of one reply as the program runs it: the stream reader, the fold into the
 // pending turn, the write of the turn into the chat tree and the effects, beside a bare
-// JSON.parse loop over the same data lines. For the folding benchmark.
+// JSON.parse loop over the same data lines and a bare loop of reads over the same chunks, which
+// is what any reader of the stream pays before it does anything. For the folding benchmark.
 import { consumeSSE, type ChatEvent, type ChatTree, type ChatTurn } from '../api';
 import { replaceChatTurns } from '../chat';
 import { runReply, type ReplyEnv } from '../chat/views';
@@ -60,6 +61,22 @@ function earlierTurns(count: number): ChatTurn[] {
   }));
 }
 
+/** The chunks as a byte stream that hands over one chunk per pull; `beforePull` sees it first. */
+function streamOf(
+  chunks: Uint8Array[],
+  beforePull?: (chunk: Uint8Array | undefined) => void,
+): ReadableStream<Uint8Array> {
+  let next = 0;
+  return new ReadableStream<Uint8Array>({
+    pull(controller) {
+      const chunk = chunks.at(next++);
+      beforePull?.(chunk);
+      if (chunk === undefined) return controller.close();
+      controller.enqueue(chunk);
+    },
+  });
+}
+
 async function pipeline(chunks: Uint8Array[], earlier: ChatTurn[]): Promise<void> {
   const assistant: ChatTurn = { id: 't-reply', role: 'assistant', content: '', pending: true, tools: [] };
   let tree: ChatTree = {
@@ -69,19 +86,14 @@ async function pipeline(chunks: Uint8Array[], earlier: ChatTurn[]): Promise<void
   };
   let frame: (() => void) | null = null;
   let sinceFrame = 0;
-  let next = 0;
-  const body = new ReadableStream<Uint8Array>({
-    pull(controller) {
-      if (sinceFrame >= FRAME_BYTES && frame) {
-        const draw = frame;
-        frame = null;
-        sinceFrame = 0;
-        draw();
-      }
-      if (next === chunks.length) return controller.close();
-      sinceFrame += chunks[next].length;
-      controller.enqueue(chunks[next++]);
-    },
+  const body = streamOf(chunks, (chunk) => {
+    if (sinceFrame >= FRAME_BYTES && frame) {
+      const draw = frame;
+      frame = null;
+      sinceFrame = 0;
+      draw();
+    }
+    sinceFrame += chunk?.length ?? 0;
   });
   let announced = '';
   const env: ReplyEnv = {
@@ -104,6 +116,17 @@ async function pipeline(chunks: Uint8Array[], earlier: ChatTurn[]): Promise<void
   if (turn?.pending !== false || announced !== 'Reply ready.') throw new Error('the reply did not settle');
 }
 
+/** Reads the chunks and does nothing with them. */
+async function bareReader(chunks: Uint8Array[]): Promise<number> {
+  const reader = streamOf(chunks).getReader();
+  let bytes = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) return bytes;
+    bytes += value.length;
+  }
+}
+
 function bare(): number {
   let text = '';
   for (const line of LINES) {
@@ -116,32 +139,37 @@ function bare(): number {
 interface Round {
   pipeline: number;
   bare: number;
+  reader: number;
 }
 
 declare global {
   interface Window {
-    /** One round of each chunking and history: the pipeline and the bare loop, in the given order. */
+    /** One round of each chunking and history: the pipeline, the bare reader and the bare loop, in this order or the reverse. */
     __orviaFoldRound?: (earlier: number, pipelineFirst: boolean) => Promise<Record<string, Round>>;
   }
+}
+
+/** Milliseconds that `run` takes, to the end of its promise when it returns one. */
+async function timed(run: () => unknown): Promise<number> {
+  const started = performance.now();
+  const result = run();
+  if (result instanceof Promise) await result;
+  return performance.now() - started;
 }
 
 window.__orviaFoldRound = async (earlier, pipelineFirst) => {
   const history = earlierTurns(earlier);
   const rounds: Record<string, Round> = {};
   for (const [name, chunks] of Object.entries(CHUNKINGS)) {
-    const timePipeline = async () => {
-      const started = performance.now();
-      await pipeline(chunks, history);
-      return performance.now() - started;
-    };
-    const timeBare = () => {
-      const started = performance.now();
-      bare();
-      return performance.now() - started;
-    };
-    const first = pipelineFirst ? await timePipeline() : timeBare();
-    const second = pipelineFirst ? timeBare() : await timePipeline();
-    rounds[name] = pipelineFirst ? { pipeline: first, bare: second } : { pipeline: second, bare: first };
+    const round = { pipeline: 0, bare: 0, reader: 0 };
+    const runs: [keyof Round, () => unknown][] = [
+      ['pipeline', () => pipeline(chunks, history)],
+      ['reader', () => bareReader(chunks)],
+      ['bare', bare],
+    ];
+    if (!pipelineFirst) runs.reverse();
+    for (const [figure, run] of runs) round[figure] = await timed(run);
+    rounds[name] = round;
   }
   return rounds;
 };
