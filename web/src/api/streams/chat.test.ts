@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { isAbortError, isNetworkFailure } from '../core/request';
-import { createTestContext, jsonResponse, networkFailure, sseResponse, textResponse } from '../testing/recordingFetch';
+import {
+  createTestContext,
+  everyCut,
+  jsonResponse,
+  networkFailure,
+  sseResponse,
+  textResponse,
+} from '../testing/recordingFetch';
 import { CHAT_UNFINISHED_MESSAGE, chatStream } from './chat';
 import type { ChatEvent } from './events';
 
@@ -58,6 +65,39 @@ describe('chat stream', () => {
       'message',
       'done',
     ]);
+  });
+
+  it('delivers the same events wherever the chunks are cut', async () => {
+    const wire = [
+      'event: meta\ndata: {"personaId":"p","scope":"s","model":"m"}\n\n',
+      'event: assistant\ndata: {"text":"Grüße €","step":1}\n\n',
+      ': keep-alive\n\n',
+      'event: assistant\ndata: {"text":"😀","step":1}\n\n',
+      'event: assistant\n\n',
+      'event: assistants\ndata: {}\n\n',
+      'event: assistant\ndata: {"kind":"usage","totalTokens":3}\n\n',
+      'event: assistant\nevent: usage\ndata: {"totalTokens":4}\n\n',
+      'event: assistant\ndata: {"text":"b",\ndata: "step":2}\n\n',
+      'event: assistant\ndata: [1]\n\n',
+      'event: done\ndata: {"text":"Grüße","steps":2}\n\n',
+      'event: assistant\ndata: {"text":"dropped"}\n',
+    ].join('');
+    const expected: ChatEvent[] = [
+      { kind: 'meta', personaId: 'p', scope: 's', model: 'm' },
+      { kind: 'assistant', text: 'Grüße €', step: 1 },
+      { kind: 'assistant', text: '😀', step: 1 },
+      { kind: 'assistants' } as unknown as ChatEvent,
+      { kind: 'usage', totalTokens: 3 } as ChatEvent,
+      { kind: 'usage', totalTokens: 4 } as ChatEvent,
+      { kind: 'assistant', text: 'b', step: 2 },
+      { kind: 'assistant' } as ChatEvent,
+      { kind: 'done', text: 'Grüße', steps: 2 },
+    ];
+    for (const [cut, chunks] of everyCut(wire)) {
+      const { events, result } = await chat(sseResponse(chunks));
+      expect(events, cut).toEqual(expected);
+      expect(result, cut).toEqual({ text: 'Grüße' });
+    }
   });
 
   it.each([

@@ -2,10 +2,17 @@
 
 import { readErrorBody, sendRaw, type RequestContext } from '../core/request';
 import type { ChatRequest } from '../types/chat';
-import { CHAT_TERMINAL_KINDS, type ChatEvent } from './events';
+import { CHAT_EVENT_KINDS, CHAT_TERMINAL_KINDS, type ChatEvent } from './events';
 import { frameFields, readFrames } from './sse';
 
 export const CHAT_UNFINISHED_MESSAGE = 'chat: stream ended before the reply finished';
+
+/**
+ * The kinds by name. An event names its kind with this very string, the one the code compares it
+ * with, so each comparison of kinds on the way (effects, folding, the end of a turn) is decided by
+ * identity instead of by reading both strings.
+ */
+const KIND_NAMES = new Map<string, string>(CHAT_EVENT_KINDS.map((kind) => [kind, kind]));
 
 /**
  * One chat frame to its event: the data record with `kind` set to the event name, unless the data
@@ -14,7 +21,7 @@ export const CHAT_UNFINISHED_MESSAGE = 'chat: stream ended before the reply fini
 function parseSSEFrame(text: string, start: number, end: number, known?: string): ChatEvent | undefined {
   const fields = frameFields(text, start, end, known);
   if (fields.data === undefined) return undefined;
-  const { event } = fields;
+  const event = fields.event === known ? known : (KIND_NAMES.get(fields.event) ?? fields.event);
   let data: unknown;
   try {
     data = JSON.parse(fields.data);

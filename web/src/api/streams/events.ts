@@ -224,6 +224,26 @@ export type ChatEvent =
 
 export type ChatEventKind = ChatEvent['kind'];
 
+/** Every kind of chat event, each as written in the code that looks for it. */
+export const CHAT_EVENT_KINDS: readonly ChatEventKind[] = [
+  'meta',
+  'assistant',
+  'tool_call',
+  'tool_result',
+  'tool_attempt',
+  'done',
+  'budget_pause',
+  'plan_proposed',
+  'invite_proposed',
+  'compacted',
+  'usage',
+  'prompt_estimate',
+  'error',
+  'graph_spec',
+  'graph_tick',
+  'graph_result',
+];
+
 /** Events after which a turn is no longer streaming. */
 export const CHAT_TERMINAL_KINDS: ReadonlySet<string> = new Set<ChatEventKind>([
   'done',

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { chunkedStream } from '../testing/recordingFetch';
+import { chunkedStream, everyCut } from '../testing/recordingFetch';
 import { consumeCodingRunSSE, parseOCRFrame, parseStrictFrame, type ParsedFrame } from './sse';
 
 async function framesOf(chunks: Array<string | Uint8Array>): Promise<ParsedFrame[]> {
@@ -70,6 +70,28 @@ describe('frame reading', () => {
     ['carriage-return framing gives no events', ['event: a\r\ndata: 1\r\n\r\n'], []],
   ])('%s', async (_name, chunks, expected) => {
     expect(await framesOf(chunks)).toEqual(expected);
+  });
+
+  it('reads the same frames wherever the chunks are cut', async () => {
+    const wire = [
+      ': keep-alive\n\n',
+      'event: a\ndata: {"t":"Grüße €"}\n\n',
+      'event: a\ndata: {"t":"😀"}\n\n',
+      'event: b\n\n',
+      'id: 7\ndata: [1,\ndata: 2]\n\n',
+      'event:  a \ndata: "x"\n\n',
+      'data: not JSON\n\n',
+      'data: 3\n\n',
+      'data: "tail"\n',
+    ].join('');
+    const expected: ParsedFrame[] = [
+      { event: 'a', data: { t: 'Grüße €' } },
+      { event: 'a', data: { t: '😀' } },
+      { event: 'message', data: [1, 2] },
+      { event: 'a', data: 'x' },
+      { event: 'message', data: 3 },
+    ];
+    for (const [cut, chunks] of everyCut(wire)) expect(await framesOf(chunks), cut).toEqual(expected);
   });
 
   it('hands several frames of one chunk over in order', async () => {

@@ -90,11 +90,29 @@ export function frameFields(
 ): { event: string; data?: string } {
   let event = 'message';
   let data: string | undefined;
-  for (let line = start; line <= end;) {
+  let line = start;
+  // Most frames repeat the name of the frame before, in the form the engine writes: that first
+  // line is matched whole, without looking for its end.
+  if (known !== undefined) {
+    const nameEnd = start + NAME_LINE.length + known.length;
+    if (
+      nameEnd <= end &&
+      text.charCodeAt(nameEnd) === LINE_FEED &&
+      text.startsWith(NAME_LINE, start) &&
+      text.startsWith(known, start + NAME_LINE.length)
+    ) {
+      event = known;
+      line = nameEnd + 1;
+    }
+  }
+  while (line <= end) {
     let lineEnd = text.indexOf('\n', line);
     if (lineEnd < 0 || lineEnd > end) lineEnd = end;
-    if (text.startsWith('event:', line)) event = eventName(text, line + 'event:'.length, lineEnd, known);
-    else if (text.startsWith('data:', line)) {
+    // The first letter rules out the other field at once.
+    const first = text.charCodeAt(line);
+    if (first === LETTER_E && text.startsWith('event:', line)) {
+      event = eventName(text, line + 'event:'.length, lineEnd, known);
+    } else if (first === LETTER_D && text.startsWith('data:', line)) {
       const value = trimmed(text, line + 'data:'.length, lineEnd);
       data = data === undefined ? value : `${data}\n${value}`;
     }
@@ -102,6 +120,11 @@ export function frameFields(
   }
   return { event, data };
 }
+
+const NAME_LINE = 'event: ';
+const LINE_FEED = 0x0a;
+const LETTER_E = 0x65;
+const LETTER_D = 0x64;
 
 function eventName(text: string, start: number, end: number, known: string | undefined): string {
   const from = text.charCodeAt(start) === 0x20 ? start + 1 : start;
@@ -112,10 +135,13 @@ function eventName(text: string, start: number, end: number, known: string | und
 /** `text.slice(start, end).trim()`, without the second copy in the usual case of one leading blank. */
 function trimmed(text: string, start: number, end: number): string {
   const from = text.charCodeAt(start) === 0x20 ? start + 1 : start;
-  // White space is at most U+0020 or at least U+00A0; anything between needs no trimming.
-  const bare = (code: number) => code > 0x20 && code < 0xa0;
   if (from < end && bare(text.charCodeAt(from)) && bare(text.charCodeAt(end - 1))) return text.slice(from, end);
   return text.slice(start, end).trim();
+}
+
+/** White space is at most U+0020 or at least U+00A0; a character between needs no trimming. */
+function bare(code: number): boolean {
+  return code > 0x20 && code < 0xa0;
 }
 
 function parseJSON(text: string): { ok: true; value: unknown } | { ok: false } {

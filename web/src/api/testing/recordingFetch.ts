@@ -67,6 +67,22 @@ export function chunkedStream(chunks: ReadonlyArray<string | Uint8Array>): Reada
   });
 }
 
+/**
+ * The ways a byte stream's text may be cut for a test of chunk boundaries: in two at every byte,
+ * and in pieces of every length from 1 to `longest` bytes.
+ */
+export function everyCut(text: string, longest = 9): Array<[string, Uint8Array[]]> {
+  const bytes = new TextEncoder().encode(text);
+  const cuts: Array<[string, Uint8Array[]]> = [];
+  for (let at = 1; at < bytes.length; at++) cuts.push([`cut at byte ${at}`, [bytes.slice(0, at), bytes.slice(at)]]);
+  for (let size = 1; size <= longest; size++) {
+    const pieces: Uint8Array[] = [];
+    for (let at = 0; at < bytes.length; at += size) pieces.push(bytes.slice(at, at + size));
+    cuts.push([`pieces of ${size} bytes`, pieces]);
+  }
+  return cuts;
+}
+
 /** A server-sent-event answer whose body arrives in the given chunks. */
 export function sseResponse(chunks: ReadonlyArray<string | Uint8Array>, status = 200): Response {
   return new Response(chunkedStream(chunks), {
