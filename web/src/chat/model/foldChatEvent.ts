@@ -165,10 +165,8 @@ function budgetAnnouncement(dim: string | undefined, steps: number | undefined):
   return dim ? `${dim} budget exhausted — continue?` : `Step budget exhausted (${steps ?? 0}) — continue?`;
 }
 
-const NO_EFFECTS: FoldEffects = Object.freeze({});
-
-/** What an event does besides changing the turn. */
-export function chatEventEffects(event: ChatEvent, context: FoldContext): FoldEffects {
+/** What an event does besides changing the turn; nothing for most events, text above all. */
+export function chatEventEffects(event: ChatEvent, context: FoldContext): FoldEffects | undefined {
   switch (event.kind) {
     case 'meta': {
       const { skillIds, agentIds } = context.request;
@@ -182,7 +180,7 @@ export function chatEventEffects(event: ChatEvent, context: FoldContext): FoldEf
     case 'compacted':
       return { toast: compactionNotice(event) };
     case 'prompt_estimate':
-      return context.sendBasis > 0 ? { calibrationRatio: calibrateRatio(event.tokens, context.sendBasis) } : {};
+      return context.sendBasis > 0 ? { calibrationRatio: calibrateRatio(event.tokens, context.sendBasis) } : undefined;
     case 'plan_proposed':
       return { announcement: PLAN_PROPOSED };
     case 'invite_proposed':
@@ -190,7 +188,7 @@ export function chatEventEffects(event: ChatEvent, context: FoldContext): FoldEf
     case 'error':
       return { announcement: REPLY_FAILED };
     default:
-      return NO_EFFECTS;
+      return undefined;
   }
 }
 

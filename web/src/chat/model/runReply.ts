@@ -66,7 +66,8 @@ export async function runReply(env: ReplyEnv, turnId: string, request: ChatReque
   try {
     await env.streamChat(env.chatId, request, (event) => {
       if (arrived.push(event) === 1) nextFrame(publish);
-      env.onEffects(chatEventEffects(event, context));
+      const effects = chatEventEffects(event, context);
+      if (effects) env.onEffects(effects);
     });
     publish();
     patch(endUnfinishedTurn);
