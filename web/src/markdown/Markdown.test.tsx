@@ -243,6 +243,18 @@ describe('Markdown of a long reply', () => {
     expect(blocksOf(container)).toBe(once);
   });
 
+  it.each([
+    ['changed at its start', LONG, `# Changed${LONG.slice(6)}`],
+    ['shortened across cuts', LONG, LONG.slice(0, 9000)],
+    ['extended across cuts', LONG.slice(0, 9000), LONG],
+    ['given a fence opener before its cuts', LONG, `\`\`\`\n${LONG}`],
+    ['replaced by a short text', LONG, 'short'],
+  ])('%s, draws the blocks of the new text alone', (_name, earlier, later) => {
+    const { container, rerender } = render(<Markdown text={earlier} />);
+    rerender(<Markdown text={later} />);
+    expect(blocksOf(container)).toBe(rendered(later));
+  });
+
   it('draws far-off segments once they near the view, and then the same blocks', () => {
     const { observed, reveal } = fakeObserver();
     const { container } = render(<Markdown text={LONG} />);

@@ -5,7 +5,7 @@ import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from '
 import { CopyButton } from '../overlays';
 import { parseMarkdown, type DocumentBlock } from './model/document';
 import type { InlineNode } from './model/inline';
-import { estimatedHeight, farSegments, segmentsOf, segmentText } from './model/segments';
+import { estimatedHeight, farSegments, segmentsOf, segmentText, type Segmentation } from './model/segments';
 import { ReportCard } from './ReportCard';
 import './markdown.css';
 
@@ -147,12 +147,12 @@ function scrollParent(element: Element): Element | null {
  * view. A text shown at once starts with its earlier segments far off; segments added while it
  * streams are drawn at once, and a drawn segment stays drawn.
  */
-function usePlaceholders(segments: readonly string[]): [ReadonlySet<number>, Observe] {
+function usePlaceholders(initial: Segmentation): [ReadonlySet<number>, Observe] {
   // Without an observer (a test's document) every segment is drawn.
   const [hidden, setHidden] = useState(() =>
     typeof IntersectionObserver === 'undefined'
       ? new Set<number>()
-      : farSegments(segments, DRAWN_AT_ONCE_WINDOWS * window.innerHeight),
+      : farSegments(segmentsOf(initial), DRAWN_AT_ONCE_WINDOWS * window.innerHeight),
   );
   const observer = useRef<IntersectionObserver | null>(null);
   useEffect(() => () => observer.current?.disconnect(), []);
@@ -172,6 +172,28 @@ function usePlaceholders(segments: readonly string[]): [ReadonlySet<number>, Obs
   return [hidden, observe];
 }
 
+function drawn(segment: string, index: number, hidden: ReadonlySet<number>, observe: Observe): ReactNode {
+  if (segment === '') return null;
+  if (hidden.has(index)) return <Placeholder key={index} index={index} text={segment} observe={observe} />;
+  return <Segment key={index} text={segment} />;
+}
+
+/**
+ * The finished segments, drawn again only when one more finishes or a placeholder is drawn, so
+ * a streamed chunk leaves all of them alone.
+ */
+const Finished = memo(function Finished({
+  segments,
+  hidden,
+  observe,
+}: {
+  segments: readonly string[];
+  hidden: ReadonlySet<number>;
+  observe: Observe;
+}) {
+  return segments.map((segment, index) => drawn(segment, index, hidden, observe));
+});
+
 export interface MarkdownProps {
   text: string;
 }
@@ -188,17 +210,12 @@ export const Markdown = memo(function Markdown({ text }: MarkdownProps) {
     current = segmentText(text, segmentation);
     setSegmentation(current);
   }
-  const segments = segmentsOf(current);
-  const [hidden, observe] = usePlaceholders(segments);
+  const [hidden, observe] = usePlaceholders(current);
+  const { done } = current;
   return (
     <div className="markdown">
-      {segments.map((segment, index) =>
-        segment === '' ? null : hidden.has(index) ? (
-          <Placeholder key={index} index={index} text={segment} observe={observe} />
-        ) : (
-          <Segment key={index} text={segment} />
-        ),
-      )}
+      <Finished segments={done} hidden={hidden} observe={observe} />
+      {drawn(text.slice(current.tailStart), done.length, hidden, observe)}
     </div>
   );
 });

@@ -66,9 +66,35 @@ describe('segmentText', () => {
     expect(segmentsOf(segmentText(text, undefined, size))).toEqual(segments);
   });
 
-  it('scans again from the start when the text no longer extends the earlier one', () => {
+  // An earlier text and the one that follows it: the later one is cut as if it came alone.
+  it.each([
+    ['replaced by a shorter text', 'aaaa\n\nbbbb\n\ncc', 'xxxx\n\ncc'],
+    ['replaced by a longer text', 'aaaa\n\nbbbb\n\ncc', 'xxxx\n\nyyyy\n\nzzzz\n\nww'],
+    ['changed in a finished segment only, and longer', 'aaaa\n\nbbbb\n\ncc', 'aaxa\n\nbbbb\n\nccdd'],
+    ['changed in its last character before the last cut', 'aaaa\n\nbbbb\n\ncc', 'aaaa\n\nbbbx\n\ncc'],
+    ['shortened to before the last cut', 'aaaa\n\nbbbb\n\ncc', 'aaaa\n\nbb'],
+    ['shortened to right at the last cut', 'aaaa\n\nbbbb\n\ncc', 'aaaa\n\nbbbb\n\n'],
+    ['shortened within the tail', 'aaaa\n\nbbbb\n\ncccc', 'aaaa\n\nbbbb\n\nc'],
+    ['emptied', 'aaaa\n\nbbbb\n\ncc', ''],
+    ['extended across a cut', 'aaaa\n\nbb', 'aaaa\n\nbbbb\n\ncccc\n\ndd'],
+    ['extended by a fence over blank lines', 'aaaa\n\nbbbb\n\n', 'aaaa\n\nbbbb\n\n```\nc\n\nc\n\n```\n\ndd'],
+    ['given a fence opener in a finished segment', 'aaaa\n\nbbbb\n\ncccc\n\ndd', '```\na\n\nbbbb\n\ncccc\n\ndd'],
+    ['rid of the fence opener in a finished segment', '```\na\n```\n\nbbbb\n\ncc', '``\na\n```\n\nbbbb\n\ncc'],
+    ['ending a fence that spanned a cut', 'aaaa\n\n```\nb\n\nb\n\nb', 'aaaa\n\n```\nb\n\nb\n\nb\n```\n\ncccc\n\nd'],
+  ])('%s, is cut as that text alone', (_name, earlier, later) => {
+    for (const size of SIZES) {
+      const followed = segmentText(later, segmentText(earlier, undefined, size), size);
+      expect(followed).toEqual(segmentText(later, undefined, size));
+      expect(segmentsOf(followed).flatMap(parseMarkdown)).toEqual(parseMarkdown(later));
+    }
+  });
+
+  it('keeps the same list of finished segments until another one finishes', () => {
     const earlier = segmentText('aaaa\n\nbbbb\n\ncc', undefined, 4);
-    expect(segmentsOf(segmentText('xxxx\n\ncc', earlier, 4))).toEqual(['xxxx', 'cc']);
+    expect(segmentText('aaaa\n\nbbbb\n\ncccc', earlier, 4).done).toBe(earlier.done);
+    const next = segmentText('aaaa\n\nbbbb\n\ncccc\n\nd', earlier, 4);
+    expect(next.done).toEqual(['aaaa', 'bbbb', 'cccc']);
+    expect(earlier.done).toEqual(['aaaa', 'bbbb']);
   });
 });
 

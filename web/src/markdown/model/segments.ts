@@ -38,23 +38,27 @@ export function segmentsOf(segmentation: Segmentation): string[] {
  * finished segments are kept as they are.
  */
 export function segmentText(text: string, previous?: Segmentation, size = SEGMENT_CHARS): Segmentation {
-  let done: string[] = [];
-  let start = 0;
-  if (previous && previous.tailStart > 0 && text.startsWith(previous.text.slice(0, previous.tailStart))) {
-    done = previous.done.slice();
-    start = previous.tailStart;
-  }
+  const kept = previous && extendsCut(text, previous) ? previous : undefined;
+  // The finished segments stay the same array until another one finishes.
+  let done = kept?.done ?? [];
+  let start = kept?.tailStart ?? 0;
   // Every cut is outside a fence, so the scan starts outside one.
   let inFence = false;
   let line = start;
   for (let end = text.indexOf('\n', line); end >= 0; line = end + 1, end = text.indexOf('\n', line)) {
     if (text.startsWith(FENCE, line)) inFence = !inFence;
     else if (!inFence && line - start >= size && isBlank(text, line, end)) {
-      done.push(text.slice(start, line - 1));
+      done = [...done, text.slice(start, line - 1)];
       start = end + 1;
     }
   }
   return { text, done, tailStart: start };
+}
+
+/** Whether `text` begins with the text of `previous` up to its last cut. */
+function extendsCut(text: string, { text: earlier, tailStart }: Segmentation): boolean {
+  // Equality of two strings compares their characters in bulk, far faster than `startsWith`.
+  return tailStart > 0 && text.length >= tailStart && text.slice(0, tailStart) === earlier.slice(0, tailStart);
 }
 
 /**
