@@ -2,7 +2,8 @@
 // and one streamed chunk appended to it, each beside the same text as static paragraphs, one per
 // blank-line block (what the browser alone costs). Interleaved rounds; min / median / max and the ratio round by round.
 // The goal is one frame (16.7 ms) per append and per 100 KB. Beside each append it times what a
-// conversation reads again per chunk outside the Markdown (its report block, the context gauge).
+// conversation reads again per chunk outside the Markdown (its report block, the context gauge),
+// and within each append the first read of the grown reply, where the engine copies it into one string.
 import { preview } from 'vite';
 import { openEngine } from './bench-engines.mjs';
 
@@ -69,8 +70,13 @@ try {
       const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
       const markdown = () => {
         const whole = bench.show(reply);
-        const appends = chunks.map((chunk) => [bench.append(chunk), bench.readChat()]);
-        return { whole, append: median(appends.map(([ms]) => ms)), readChat: median(appends.map(([, ms]) => ms)) };
+        const appends = chunks.map((chunk) => [bench.append(chunk), bench.joined(), bench.readChat()]);
+        return {
+          whole,
+          append: median(appends.map(([ms]) => ms)),
+          joined: median(appends.map(([, ms]) => ms)),
+          readChat: median(appends.map(([, , ms]) => ms)),
+        };
       };
       const plain = () => {
         const whole = bench.showPlain(reply);
@@ -89,6 +95,7 @@ try {
     append: [],
     appendPlain: [],
     appendRatio: [],
+    joined: [],
     readChat: [],
     readChatRatio: [],
   };
@@ -101,6 +108,7 @@ try {
     figures.append.push(markdown.append);
     figures.appendPlain.push(plain.append);
     figures.appendRatio.push(markdown.append / plain.append);
+    figures.joined.push(markdown.joined);
     figures.readChat.push(markdown.readChat);
     figures.readChatRatio.push(markdown.readChat / markdown.append);
   }
@@ -111,6 +119,9 @@ try {
   );
   console.log(
     `markdown, append at 1 MB: ${fmt(stats(figures.append))} ms (${verdict(stats(figures.append).median)}) | static text ${fmt(stats(figures.appendPlain))} ms | ratio ${fmt(stats(figures.appendRatio))}`,
+  );
+  console.log(
+    `markdown, of the append, joining the grown reply into one string at its first read: ${fmt(stats(figures.joined))} ms`,
   );
   console.log(
     `markdown, the conversation's own reads per chunk at 1 MB (report block, context gauge): ${fmt(stats(figures.readChat))} ms | ratio to the append ${fmt(stats(figures.readChatRatio))}`,

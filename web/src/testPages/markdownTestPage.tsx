@@ -77,6 +77,9 @@ interface MarkdownBench {
   show(text: string): number;
   /** Appends to the reply, as a streamed chunk does. */
   append(text: string): number;
+  /** Of the last append, the milliseconds of the first read of the grown reply: the engine joins
+   * the reply and the chunk into one string there, whoever reads it first. */
+  joined(): number;
   /** The same two as static paragraphs, one per blank-line block: what the browser alone costs. */
   showPlain(text: string): number;
   appendPlain(text: string): number;
@@ -96,6 +99,7 @@ function markdownBench(box: HTMLElement): MarkdownBench {
   let root: Root | null = null;
   let shown = '';
   let plain: Text | null = null;
+  let joined = 0;
   const timed = (draw: () => void) => {
     const started = performance.now();
     draw();
@@ -118,7 +122,15 @@ function markdownBench(box: HTMLElement): MarkdownBench {
       clear();
       return timed(() => render(text));
     },
-    append: (text) => timed(() => render(shown + text)),
+    append: (text) =>
+      timed(() => {
+        const grown = shown + text;
+        const started = performance.now();
+        grown.charCodeAt(0);
+        joined = performance.now() - started;
+        render(grown);
+      }),
+    joined: () => joined,
     showPlain(text) {
       clear();
       return timed(() => {
