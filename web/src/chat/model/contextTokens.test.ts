@@ -166,6 +166,16 @@ describe('contextGauge', () => {
     expect(gauge([...turns, streaming])).toBe(before - 5);
   });
 
+  it('keeps the count of a finished turn, never of the streaming one', () => {
+    const finished: ChatTurn = { id: '4', role: 'user', content: 'abcd' };
+    const streaming: ChatTurn = { id: '5', role: 'assistant', content: 'abcd', pending: true };
+    const kept = vi.spyOn(WeakMap.prototype, 'set');
+    contextGauge({ modelId: 'gpt-4o', turns: [finished, streaming], draft: '', attachments: [], calibrationRatio: 1 });
+    const keys = kept.mock.calls.map(([key]) => key);
+    expect(keys).toContain(finished);
+    expect(keys).not.toContain(streaming);
+  });
+
   it('falls back to the table window, uncalibrated and without usage', () => {
     const gauge = contextGauge({ modelId: 'gpt-4-0613', turns: [], draft: '', attachments: [], calibrationRatio: 1 });
     expect(gauge).toEqual({

@@ -41,7 +41,9 @@ export function estimateTokens(messages: readonly ContextMessage[]): number {
 }
 
 // A turn's share of the estimate, kept while its text stays the same: a chat's gauge is read at
-// every streamed chunk and keystroke, and only the streaming turn changes.
+// every streamed chunk and keystroke, and only the streaming turn changes. The streaming turn is
+// counted afresh and never kept: an entry per chunk would hold every version of its long text
+// until the next full collection, and the collector would mark the heap over and over.
 const turnTokens = new WeakMap<ChatTurn, { content: string; error?: string; tokens: number }>();
 
 function historyTokens(turn: ChatTurn): number {
@@ -49,7 +51,7 @@ function historyTokens(turn: ChatTurn): number {
   if (known && known.content === turn.content && known.error === turn.error) return known.tokens;
   const message = historyMessage(turn);
   const tokens = message ? messageTokens(message.content) : 0;
-  turnTokens.set(turn, { content: turn.content, error: turn.error, tokens });
+  if (!turn.pending) turnTokens.set(turn, { content: turn.content, error: turn.error, tokens });
   return tokens;
 }
 
