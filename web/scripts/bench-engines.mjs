@@ -4,7 +4,7 @@
 // in the page (awaited, through JSON), so a benchmark runs the same cases in either.
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
-import { chromium } from '@playwright/test';
+import { launchChromium } from './bench-support.mjs';
 
 /** `--webkit DRIVER` on the command line: the path of orvia_web_view_driver, else undefined. */
 export function webkitDriverArgument(argv = process.argv.slice(2)) {
@@ -15,10 +15,7 @@ export function webkitDriverArgument(argv = process.argv.slice(2)) {
 }
 
 export async function openChromium(url, viewport) {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-  });
+  const browser = await launchChromium();
   const page = await browser.newPage({ viewport });
   await page.goto(url);
   return {

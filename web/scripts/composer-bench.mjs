@@ -1,17 +1,11 @@
 // Typing into a long message: 200 characters at the end of a 100 KB text in the composer, in
 // Chromium, with the mention list closed and open. Prints the time per keystroke.
-import { chromium } from '@playwright/test';
-import { preview } from 'vite';
+import { previewInChromium } from './bench-support.mjs';
 
 const KEYS = 200;
 const PREFILL = 100 * 1024;
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4199, strictPort: false }, logLevel: 'silent' });
-const base = server.resolvedUrls.local[0];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
+const { base, browser, close } = await previewInChromium(4199);
 
 async function run(label, query) {
   const page = await browser.newPage();
@@ -41,6 +35,5 @@ try {
   await run('100 KB message, mention list closed', '');
   await run('100 KB message, mention list open', '&mention');
 } finally {
-  await browser.close();
-  await server.close();
+  await close();
 }

@@ -3,23 +3,13 @@
 // frame, so rendering, layout, paint and the drawer's scrim all count) of the last bursts near
 // 10,000 rows next to the same bursts into a console of a few hundred rows, measured afterwards in
 // the same warm page, which they should match if rows already drawn are not drawn again.
-import { chromium } from '@playwright/test';
-import { preview } from 'vite';
+import { previewInChromium, stats } from './bench-support.mjs';
 
 const TOTAL = 10_000;
 const BURST = 100;
 const SAMPLE = 20;
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4197, strictPort: false }, logLevel: 'silent' });
-const base = server.resolvedUrls.local[0];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
-
-const sorted = (values) => [...values].sort((a, b) => a - b);
-const median = (values) => sorted(values)[Math.floor(values.length / 2)];
-const worst = (values) => Math.max(...values);
+const { base, browser, close } = await previewInChromium(4197);
 
 try {
   const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
@@ -51,18 +41,17 @@ try {
   if ((await rows()) !== TOTAL) throw new Error(`console shows ${await rows()} rows, expected ${TOTAL}`);
   await page.evaluate(() => globalThis.__orviaConsoleNextRun());
   // The first frames mount the new console and are left out of the reference.
-  const short = (await stream(BURST * (2 + SAMPLE))).slice(2);
-  const late = long.slice(-SAMPLE);
+  const short = stats((await stream(BURST * (2 + SAMPLE))).slice(2));
+  const late = stats(long.slice(-SAMPLE));
   console.log(
     `console, frames while bursts of ${BURST} arrive at ${TOTAL.toLocaleString('en')} rows: ` +
-      `median ${median(late).toFixed(1)} ms, worst ${worst(late).toFixed(1)} ms`,
+      `median ${late.median.toFixed(1)} ms, worst ${late.max.toFixed(1)} ms`,
   );
   console.log(
     `console, the same frames at 200 to ${(BURST * (2 + SAMPLE)).toLocaleString('en')} rows: ` +
-      `median ${median(short).toFixed(1)} ms, worst ${worst(short).toFixed(1)} ms; ` +
-      `ratio ${(median(late) / median(short)).toFixed(2)}`,
+      `median ${short.median.toFixed(1)} ms, worst ${short.max.toFixed(1)} ms; ` +
+      `ratio ${(late.median / short.median).toFixed(2)}`,
   );
 } finally {
-  await browser.close();
-  await server.close();
+  await close();
 }

@@ -2,19 +2,13 @@
 // a scroll of the transcript from top to bottom (frames over 16.7 ms) beside the same scroll of a
 // static copy of its markup (what the browser alone costs here), and the time per keystroke of
 // typing 200 characters into the composer.
-import { chromium } from '@playwright/test';
-import { preview } from 'vite';
+import { previewInChromium } from './bench-support.mjs';
 
 const TURNS = 500;
 const KEYS = 200;
 const FRAME_MS = 1000 / 60;
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4197, strictPort: false }, logLevel: 'silent' });
-const base = server.resolvedUrls.local[0];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
+const { base, browser, close } = await previewInChromium(4197);
 
 try {
   const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
@@ -88,6 +82,5 @@ try {
   await composer.pressSequentially('x'.repeat(KEYS));
   console.log(`conversation, ${TURNS}-turn chat: ${((Date.now() - typed) / KEYS).toFixed(1)} ms per keystroke`);
 } finally {
-  await browser.close();
-  await server.close();
+  await close();
 }

@@ -2,19 +2,13 @@
 // time of each append from delivery to committed render, next to a bare virtualised list of the
 // same lines measured in the same run, so the ratio says what the console's merging, filtering
 // and collapsing add on this machine.
-import { chromium } from '@playwright/test';
-import { preview } from 'vite';
+import { median, previewInChromium, quantile } from './bench-support.mjs';
 
 const HELD = 3000;
 const APPENDS = 300;
 const INTERVAL_MS = 10;
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4196, strictPort: false }, logLevel: 'silent' });
-const base = server.resolvedUrls.local[0];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
+const { base, browser, close } = await previewInChromium(4196);
 
 async function appendTimes(query) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
@@ -40,10 +34,7 @@ async function appendTimes(query) {
   return times;
 }
 
-const summary = (times) => {
-  const sorted = [...times].sort((a, b) => a - b);
-  return { median: sorted[Math.floor(sorted.length / 2)], p95: sorted[Math.floor(sorted.length * 0.95)] };
-};
+const summary = (times) => ({ median: median(times), p95: quantile(times, 0.95) });
 
 try {
   const reference = summary(await appendTimes('&reference'));
@@ -56,6 +47,5 @@ try {
   );
   console.log(`debug console, ratio to the bare list: median ×${(console_.median / reference.median).toFixed(1)}`);
 } finally {
-  await browser.close();
-  server.httpServer.close();
+  await close();
 }

@@ -6,8 +6,7 @@
 // Then the rail: once the frame has prefetched the later views' chunk, a click on each rail view
 // until its heading is drawn (the next frame after it is in the page), as the first visit, against
 // the same click on a second visit of the view (its code run before) as the reference.
-import { chromium } from '@playwright/test';
-import { preview } from 'vite';
+import { median, previewInChromium } from './bench-support.mjs';
 
 const RUNS = 7;
 const RAIL_RUNS = 9;
@@ -31,12 +30,7 @@ const RAIL_VIEWS = [
 ];
 const CHAT_HEADING = 'Connect a system to start exploring SAP.';
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4196, strictPort: false }, logLevel: 'silent' });
-const base = server.resolvedUrls.local[0];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
+const { base, browser, close } = await previewInChromium(4196);
 
 /** One start in a fresh context (empty cache): milliseconds until `ready` holds, and the demo chunk seen. */
 async function start(address, ready) {
@@ -62,8 +56,6 @@ const demoReady = async (page) => {
 };
 const plainReady = (page) =>
   page.getByRole('button', { name: 'Continue without account' }).waitFor({ timeout: 60_000 });
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 /**
  * Clicks a button (by its accessible label, in the rail or the top bar) and resolves with the
@@ -171,6 +163,5 @@ try {
     `rail click: first visits after prefetch ${(firstTotal / secondTotal).toFixed(2)}x the second visits (sums of the medians of ${RAIL_RUNS} starts, ${firstTotal.toFixed(0)} / ${secondTotal.toFixed(0)} ms)`,
   );
 } finally {
-  await browser.close();
-  await server.close();
+  await close();
 }

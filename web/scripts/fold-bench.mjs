@@ -4,27 +4,16 @@
 // earlier turns. Interleaved rounds; min / median / max and the ratio round by round. Beside them
 // the bare reader (the same chunks read and nothing done with them) and what the pipeline adds to
 // it, against the bare parse: with one chunk per event the reads alone cost several parses.
-import { chromium } from '@playwright/test';
-import { preview } from 'vite';
+import { fmt, previewInChromium, stats } from './bench-support.mjs';
 
 const ROUNDS = 21;
 const WARMUP = 5;
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4195, strictPort: false }, logLevel: 'silent' });
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
-
-const stats = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return { min: s[0], median: s[Math.floor(s.length / 2)], max: s[s.length - 1] };
-};
-const fmt = ({ min, median, max }) => `${min.toFixed(2)} / ${median.toFixed(2)} / ${max.toFixed(2)}`;
+const { base, browser, close } = await previewInChromium(4195);
 
 try {
   const page = await browser.newPage();
-  await page.goto(`${server.resolvedUrls.local[0]}fold-bench.html`);
+  await page.goto(`${base}fold-bench.html`);
   await page.waitForFunction(() => globalThis.__orviaFoldRound !== undefined);
   console.log(`fold, Chromium, 10,000 events, ${ROUNDS} rounds after ${WARMUP} warm-up rounds (min / median / max):`);
   for (const earlier of [0, 500]) {
@@ -48,6 +37,5 @@ try {
     }
   }
 } finally {
-  await browser.close();
-  await server.close();
+  await close();
 }

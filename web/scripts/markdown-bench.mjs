@@ -4,8 +4,8 @@
 // The goal is one frame (16.7 ms) per append and per 100 KB. Beside each append it times what a
 // conversation reads again per chunk outside the Markdown (its report block, the context gauge),
 // and within each append the first read of the grown reply, where the engine copies it into one string.
-import { preview } from 'vite';
 import { openEngine } from './bench-engines.mjs';
+import { fmt, startPreview, stats } from './bench-support.mjs';
 
 const ROUNDS = 9;
 const WARMUP = 2;
@@ -34,17 +34,11 @@ const REPLY = SECTION.repeat(Math.ceil(MB / SECTION.length)).slice(0, MB);
 // lines arrive inside chunks as they do from a model.
 const CHUNKS = Array.from({ length: APPENDS }, (_, i) => SECTION.repeat(4).slice(i * 24, i * 24 + 24));
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4196, strictPort: false }, logLevel: 'silent' });
-
-const stats = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return { min: s[0], median: s[Math.floor(s.length / 2)], max: s[s.length - 1] };
-};
-const fmt = ({ min, median, max }) => `${min.toFixed(2)} / ${median.toFixed(2)} / ${max.toFixed(2)}`;
+const server = await startPreview(4196);
 
 let page;
 try {
-  page = await openEngine(`${server.resolvedUrls.local[0]}markdown-test.html?bench`, { width: 1200, height: 900 });
+  page = await openEngine(`${server.base}markdown-test.html?bench`, { width: 1200, height: 900 });
   // The page's script may still run after the load both engines wait for.
   await page.evaluate(
     () =>

@@ -1,18 +1,12 @@
 // A 500-turn chat (tool cards and Markdown replies) in Chromium: the first render, a scroll from
 // top to bottom (longest frame, frames over 50 ms), and the time of one streamed tick into the last
 // turn next to the same tick in a 2-turn chat, which it should match if only the last turn renders.
-import { chromium } from '@playwright/test';
-import { preview } from 'vite';
+import { previewInChromium } from './bench-support.mjs';
 
 const TURNS = 500;
 const TICKS = 200;
 
-const server = await preview({ preview: { host: '127.0.0.1', port: 4198, strictPort: false }, logLevel: 'silent' });
-const base = server.resolvedUrls.local[0];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update'],
-});
+const { base, browser, close } = await previewInChromium(4198);
 
 async function open(turns) {
   const page = await browser.newPage({ viewport: { width: 1200, height: 900 } });
@@ -66,6 +60,5 @@ try {
     `turns, streamed tick: ${longTick.toFixed(2)} ms in a ${TURNS}-turn chat, ${shortTick.toFixed(2)} ms in a 2-turn chat`,
   );
 } finally {
-  await browser.close();
-  await server.close();
+  await close();
 }
