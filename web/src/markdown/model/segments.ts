@@ -48,11 +48,20 @@ export function segmentText(text: string, previous?: Segmentation, size = SEGMEN
   for (let end = text.indexOf('\n', line); end >= 0; line = end + 1, end = text.indexOf('\n', line)) {
     if (text.startsWith(FENCE, line)) inFence = !inFence;
     else if (!inFence && line - start >= size && isBlank(text, line, end)) {
-      done = [...done, text.slice(start, line - 1)];
+      done = [...done, ownCopy(text.slice(start, line - 1))];
       start = end + 1;
     }
   }
   return { text, done, tailStart: start };
+}
+
+/**
+ * The characters of `segment` in a string of their own. A slice keeps the whole text it was cut
+ * from alive, and a streamed reply is a new text at every chunk: its finished segments would hold
+ * one version of the reply each, hundreds of megabytes for a long one.
+ */
+function ownCopy(segment: string): string {
+  return JSON.parse(JSON.stringify(segment)) as string;
 }
 
 /** Whether `text` begins with the text of `previous` up to its last cut. */
