@@ -33,8 +33,5 @@ export async function previewInChromium(port) {
 export const quantile = (xs, fraction) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length * fraction)];
 export const median = (xs) => quantile(xs, 0.5);
 
-export const stats = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return { min: s[0], median: s[Math.floor(s.length / 2)], max: s[s.length - 1] };
-};
+export const stats = (xs) => ({ min: Math.min(...xs), median: median(xs), max: Math.max(...xs) });
 export const fmt = ({ min, median, max }) => `${min.toFixed(2)} / ${median.toFixed(2)} / ${max.toFixed(2)}`;
