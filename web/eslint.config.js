@@ -3,8 +3,10 @@
 // the engine client through its entry only, never imports the frame, and reaches another area
 // only through that area's index.ts, or its views.ts (the part loaded on first use) from code
 // that is itself loaded on first use; its model/ does not import React. No import may close a
-// circle (a lazy import() of a chunk does not count).
+// circle (a lazy import() of a chunk does not count). The demo engine stays out of the product:
+// only the client choice loads it, lazily; tests, test helpers and the test-only pages may use it.
 import { readdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import js from '@eslint/js';
 import importX, { createNodeResolver } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
@@ -26,6 +28,16 @@ const SHARED = new Set([
   'testing',
   'ui',
 ]);
+
+/** Code that may import the demo engine, besides the client choice's lazy import(). */
+const DEMO_USERS = [
+  'src/fakeBridge/**',
+  'src/testing/**',
+  'src/testPages/**',
+  'src/**/*.test.{ts,tsx}',
+  'src/**/*.bench.{ts,tsx}',
+];
+const CLIENT_CHOICE = 'src/boot/createClient.ts';
 
 const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && !SHARED.has(entry.name))
@@ -84,4 +96,41 @@ export default tseslint.config(
     rules: { 'import-x/no-cycle': ['error', { allowUnsafeDynamicCyclicDependency: true, includeTypes: true }] },
   },
   ...AREAS.flatMap(areaBoundaries),
+  {
+    // Resolved paths, static and dynamic imports alike, so no spelling of the path slips through.
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: [...DEMO_USERS, CLIENT_CHOICE],
+    rules: {
+      'import-x/no-restricted-paths': [
+        'error',
+        {
+          basePath: fileURLToPath(new URL('.', import.meta.url)),
+          zones: [
+            {
+              target: './src',
+              from: './src/fakeBridge',
+              message: 'The demo engine is loaded only by boot/createClient.ts; tests may import it.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    // The client choice reaches the demo engine by import() only, so a real start never parses it.
+    files: [CLIENT_CHOICE],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            {
+              regex: '(^|/)fakeBridge(/|$)',
+              message: 'Load the demo engine with import() only, when it is asked for.',
+            },
+          ],
+        },
+      ],
+    },
+  },
 );

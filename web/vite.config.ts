@@ -177,6 +177,8 @@ export default defineConfig(({ mode }) => {
           extends: true,
           test: { name: 'models', environment: 'node', include: ['src/**/model/**/*.test.{ts,tsx}'] },
         },
+        // The tooling's own configuration (the lint rules), beside the files it configures.
+        { extends: true, test: { name: 'config', environment: 'node', include: ['*.test.ts'] } },
       ],
     },
   };

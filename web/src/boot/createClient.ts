@@ -10,3 +10,12 @@ export async function createEngineClient(search: string): Promise<Client> {
   const { createDemoClient } = await import('../fakeBridge/showcase/demoShowcaseParams');
   return createDemoClient(params);
 }
+
+/**
+ * The updater's demo transport, loaded the same way only when the updater asks for it. Its type
+ * is inferred: naming it here would close an import circle through the updater.
+ */
+export async function loadDemoUpdateTransport() {
+  const { demoTransport } = await import('../fakeBridge/updateTransport');
+  return demoTransport();
+}

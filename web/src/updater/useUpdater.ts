@@ -1,16 +1,17 @@
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { loadDemoUpdateTransport } from '../boot/createClient';
 import { isDesktopShell } from '../desktop/shellBridge';
 import { shellUpdater } from '../desktop/updaterBridge';
 import { UpdaterMachine } from './model/machine';
 import { shellTransport } from './model/shellTransport';
-import { demoTransport, noopTransport } from './model/transports';
+import { lazyTransport, noopTransport } from './model/transports';
 import type { UpdateTransport, UseUpdaterResult } from './model/types';
 import { updaterLog } from './updaterLog';
 
 /** Chosen once per frame: demo with `demo` and `update`, the shell's inside it, else nothing. */
 export function chooseTransport(search: string, inShell: boolean): UpdateTransport {
   const params = new URLSearchParams(search);
-  if (params.has('demo') && params.has('update')) return demoTransport();
+  if (params.has('demo') && params.has('update')) return lazyTransport(loadDemoUpdateTransport);
   if (inShell) return shellTransport(shellUpdater, updaterLog);
   return noopTransport();
 }

@@ -1,41 +1,5 @@
-// The preview transport behind `?demo&update`: an update is always found and installs in two steps.
+// The transports that need no shell: the plain browser's, and one loaded on first use.
 import type { UpdateTransport } from './types';
-
-export const DEMO_VERSION = '0.0.0-demo';
-export const DEMO_NOTES = 'Demo update for preview/E2E.';
-
-const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-
-export function demoTransport(): UpdateTransport {
-  let enabled = true;
-  let token = '';
-  return {
-    background: true,
-    getEnabled: async () => enabled,
-    setEnabled: async (on) => {
-      enabled = on;
-    },
-    getToken: async () => token,
-    hasToken: async () => token !== '',
-    setToken: async (value) => {
-      token = value;
-    },
-    clearToken: async () => {
-      token = '';
-    },
-    check: async () => {
-      await wait(250);
-      return { version: DEMO_VERSION, notes: DEMO_NOTES };
-    },
-    downloadAndInstall: async (onProgress) => {
-      await wait(120);
-      onProgress(0.5);
-      await wait(120);
-      onProgress(1);
-    },
-    relaunch: async () => {},
-  };
-}
 
 /** A plain browser: never an update, nothing stored. */
 export function noopTransport(): UpdateTransport {
@@ -51,5 +15,26 @@ export function noopTransport(): UpdateTransport {
     check: async () => null,
     downloadAndInstall: nothing,
     relaunch: nothing,
+  };
+}
+
+/**
+ * A transport whose code loads on its first call: the demo's, which lives with the demo engine
+ * so that a real start never parses it. It checks in the background, as the demo's does.
+ */
+export function lazyTransport(load: () => Promise<UpdateTransport>): UpdateTransport {
+  let loaded: Promise<UpdateTransport> | undefined;
+  const get = () => (loaded ??= load());
+  return {
+    background: true,
+    getEnabled: async () => (await get()).getEnabled(),
+    setEnabled: async (enabled) => (await get()).setEnabled(enabled),
+    getToken: async () => (await get()).getToken(),
+    hasToken: async () => (await get()).hasToken(),
+    setToken: async (token) => (await get()).setToken(token),
+    clearToken: async () => (await get()).clearToken(),
+    check: async (headers) => (await get()).check(headers),
+    downloadAndInstall: async (onProgress, headers) => (await get()).downloadAndInstall(onProgress, headers),
+    relaunch: async () => (await get()).relaunch(),
   };
 }
