@@ -78,6 +78,7 @@ bench: setup build-web
 	cd web && node scripts/composer-bench.mjs
 	cd web && node scripts/turns-bench.mjs
 	cd web && node scripts/conversation-bench.mjs
+	cd web && node scripts/chat-switch-bench.mjs
 	cd web && node scripts/console-bench.mjs
 	cd web && node scripts/debug-console-bench.mjs
 	cd web && node scripts/demo-start-bench.mjs

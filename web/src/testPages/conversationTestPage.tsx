@@ -1,5 +1,6 @@
-// The whole interface over the demo engine, its active chat holding `?turns=N` turns (default
-// 500), for the conversation benchmark.
+// The whole interface over the demo engine with one chat per count of `?turns=N,M,…` (default
+// 500), titled "N turns", the first one active; for the conversation benchmarks and the browser
+// tests of long chats.
 import '../styles';
 import { createRoot } from 'react-dom/client';
 import { App } from '../App';
@@ -11,13 +12,14 @@ import { benchTurns } from './turnsFixture';
 
 const params = new URLSearchParams(window.location.search);
 const { options } = demoSetupFromQuery(params);
-const turns = benchTurns(Number(params.get('turns') ?? 500));
+const counts = (params.get('turns') ?? '500').split(',').map(Number);
+const chats = counts.map((count, i) => ({ id: `chat-bench-${i}`, title: `${count} turns`, turns: benchTurns(count) }));
 const client = new FakeBridgeClient({
   ...options,
   chats: {
     activeWorkspaceId: 'ws-bench',
-    activeChatId: 'chat-bench',
-    workspaces: [{ id: 'ws-bench', name: 'Bench', chats: [{ id: 'chat-bench', title: 'Long chat', turns }] }],
+    activeChatId: chats[0].id,
+    workspaces: [{ id: 'ws-bench', name: 'Bench', chats }],
   },
 });
 
