@@ -44,6 +44,7 @@ import { SideColumn, type DashboardSnapshot } from './SideColumn';
 import { useBuildPanePresence } from './useBuildPanePresence';
 import { useChatViewLoads, type ChatViewLoadsClient } from './useChatViewLoads';
 import { useScreenshotCapture } from './useScreenshotCapture';
+import { useTurnsFromEnd } from './useTurnsFromEnd';
 import './conversation.css';
 
 export type ChatViewClient = ChatViewLoadsClient &
@@ -125,6 +126,7 @@ export function ChatView(props: ChatViewProps) {
   const fileInputRef = useRef<HTMLInputElement>(null);
   // The transcript follows new content while the user is near its bottom.
   const transcript = useStickToBottom(isNearBottom);
+  const drawn = useTurnsFromEnd(turns.length, transcript.contentRef);
 
   const loads = useChatViewLoads(client, chatId, settings);
   const provider = activeProvider(settings);
@@ -254,23 +256,26 @@ export function ChatView(props: ChatViewProps) {
   const { regenerate, approvePlan, cancelPlan, acceptInvite, dismissInvite, resolveBudgetPause } = send;
   const turnViews = useMemo(
     () =>
-      turns.map((turn, index) => (
-        <TurnView
-          key={turn.id}
-          turn={turn}
-          isLast={index === turns.length - 1}
-          busy={busy}
-          onRegenerate={regenerate}
-          systemLabelForId={systemLabelForId}
-          onApprovePlan={approvePlan}
-          onCancelPlan={cancelPlan}
-          onAcceptInvite={acceptInvite}
-          onDismissInvite={dismissInvite}
-          onResolveBudgetPause={resolveBudgetPause}
-        />
-      )),
+      turns
+        .slice(drawn.from)
+        .map((turn, index, drawnTurns) => (
+          <TurnView
+            key={turn.id}
+            turn={turn}
+            isLast={index === drawnTurns.length - 1}
+            busy={busy}
+            onRegenerate={regenerate}
+            systemLabelForId={systemLabelForId}
+            onApprovePlan={approvePlan}
+            onCancelPlan={cancelPlan}
+            onAcceptInvite={acceptInvite}
+            onDismissInvite={dismissInvite}
+            onResolveBudgetPause={resolveBudgetPause}
+          />
+        )),
     [
       turns,
+      drawn.from,
       busy,
       systemLabelForId,
       regenerate,
@@ -326,7 +331,7 @@ export function ChatView(props: ChatViewProps) {
           </div>
         ) : (
           <div ref={transcript.scrollRef} className="chat-scroll chat-transcript-scroll" onScroll={transcript.onScroll}>
-            <ul ref={transcript.contentRef} className="chat-transcript" aria-label="Chat transcript">
+            <ul ref={drawn.listRef} className="chat-transcript" aria-label="Chat transcript">
               {turnViews}
             </ul>
           </div>

@@ -1,0 +1,105 @@
+import { expect, test, type Page } from '@playwright/test';
+import { finishReply, stopClock } from './support/clock';
+import { failOnPageErrors } from './support/pageErrors';
+
+// A switch to a 500-turn chat over the demo engine: the newest turns show at the bottom at once,
+// the earlier ones arrive above them in later frames without moving what the user sees, and the
+// transcript follows its bottom as before. The clock is stopped once the page is up, so the
+// earlier turns arrive only when the test moves it on.
+
+failOnPageErrors();
+
+const LONG = 500;
+const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
+const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
+const turns = (page: Page) => transcript(page).locator(':scope > li');
+const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
+
+async function openShortChat(page: Page) {
+  await page.clock.install();
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.goto(`/conversation-test.html?demo&turns=2,${LONG}`);
+  await expect(turns(page)).toHaveCount(2);
+  await stopClock(page);
+}
+
+const switchTo = (page: Page, title: string) => panel(page).getByRole('button', { name: title, exact: true }).click();
+
+/** Runs the stopped clock frame by frame until every turn of the long chat is drawn. */
+async function drawAll(page: Page, count = LONG) {
+  await expect
+    .poll(async () => {
+      await page.clock.runFor(50);
+      return turns(page).count();
+    })
+    .toBe(count);
+}
+
+/** The scroll box of the transcript: its distance from its bottom, and where `turn` (by index)
+ * stands in it. */
+const where = (page: Page, turn = -1) =>
+  transcript(page).evaluate((list, index) => {
+    const box = list.parentElement as HTMLElement;
+    const items = list.querySelectorAll(':scope > li');
+    const item = items[index < 0 ? items.length + index : index];
+    return {
+      distance: box.scrollHeight - box.scrollTop - box.clientHeight,
+      top: item.getBoundingClientRect().top - box.getBoundingClientRect().top,
+    };
+  }, turn);
+
+test('the newest turns show at the bottom first; the rest arrive above while the bottom stays followed', async ({
+  page,
+}) => {
+  await openShortChat(page);
+  await switchTo(page, `${LONG} turns`);
+  await expect(transcript(page).getByText(`Question ${LONG / 2 - 1}: show company code 1000`)).toBeInViewport();
+  const first = await turns(page).count();
+  expect(first).toBeLessThan(LONG);
+  expect((await where(page)).distance).toBeLessThanOrEqual(2);
+
+  await drawAll(page);
+  expect((await where(page)).distance).toBeLessThanOrEqual(2);
+  await expect(turns(page).last()).toBeInViewport();
+
+  // Find in page (Chromium's `find`, which searches as the browser's find bar does) reaches the first turn now.
+  const found = await page.evaluate(() =>
+    (window as unknown as { find(text: string): boolean }).find('Question 0: show company code 1000'),
+  );
+  expect(found).toBe(true);
+  await expect(turns(page).first()).toContainText('Question 0: show company code 1000');
+
+  // The earliest turns are there when the user scrolls to them.
+  await transcript(page).evaluate((list) => (list.parentElement as HTMLElement).scrollTo(0, 0));
+  await expect(turns(page).first()).toBeInViewport();
+});
+
+test('turns added above keep in place what the user scrolled up to', async ({ page }) => {
+  await openShortChat(page);
+  await switchTo(page, `${LONG} turns`);
+  await expect(transcript(page).getByText(`Question ${LONG / 2 - 1}: show company code 1000`)).toBeInViewport();
+  expect(await turns(page).count()).toBeLessThan(LONG);
+
+  await transcript(page).hover();
+  await page.mouse.wheel(0, -400);
+  await expect.poll(async () => (await where(page)).distance).toBeGreaterThan(80);
+  // The fourth turn from the end, by its place in the list after every turn is drawn.
+  const before = await where(page, -4);
+  await drawAll(page);
+  const after = await where(page, -4);
+  expect(Math.abs(after.top - before.top)).toBeLessThanOrEqual(2);
+  expect(Math.abs(after.distance - before.distance)).toBeLessThanOrEqual(2);
+});
+
+test('in the long chat a sent question and its reply end at the bottom, in view', async ({ page }) => {
+  await openShortChat(page);
+  await switchTo(page, `${LONG} turns`);
+  await drawAll(page);
+  await composer(page).fill('And the plants?');
+  await composer(page).press('Enter');
+  await expect(turns(page)).toHaveCount(LONG + 2);
+  await finishReply(page);
+  await expect(page.getByRole('button', { name: 'Send' })).toBeVisible();
+  await expect(turns(page).last()).toBeInViewport();
+  await expect.poll(async () => (await where(page)).distance).toBeLessThanOrEqual(2);
+});
