@@ -20,11 +20,13 @@ build-shell:
 	cmake -S shell -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Type check, lint and format of the web interface; format of the shell's C++.
+# Type check, lint and format of the web interface; format of the shell's C++; pyflakes over
+# the integration tests and the test equipment.
 check: setup
 	cd web && npm run check
 	find shell/src shell/bench shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
 	  xargs -0 clang-format --dry-run --Werror
+	pyflakes3 shell/tests/integration testing
 
 # The checks come first, so a style fault fails before the long build.
 test: check build

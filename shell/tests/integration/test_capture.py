@@ -10,7 +10,7 @@ import unittest
 import zlib
 
 from bridge_pages import SecondServer, free_port, reports, routes_file, wait_report
-from orvia_harness import (WAIT_LIMIT, ShellRun, install_stub, port_open, require_free_engine_port,
+from orvia_harness import (ShellRun, install_stub, port_open, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
 SCREEN = (1920, 1080)

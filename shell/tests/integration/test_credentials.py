@@ -1,7 +1,6 @@
 """Credential entries that another program of the user wrote: a value that is not text; and
 the update token of the environment, which no child of the program inherits."""
 
-import os
 import subprocess
 import unittest
 

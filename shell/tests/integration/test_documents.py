@@ -3,7 +3,6 @@ show in windows of their own (no bridge, no way away from the document, closed w
 while a foreign address still goes to the browser."""
 
 import json
-import os
 import subprocess
 import unittest
 
