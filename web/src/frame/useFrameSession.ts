@@ -40,5 +40,3 @@ export function useFrameSession(client: Client, showChat: () => void) {
 
   return { engine, readiness, settingsDocument, featureFlags, chat, rail, settingsSaved };
 }
-
-export type FrameSession = ReturnType<typeof useFrameSession>;

@@ -109,12 +109,3 @@ export function setChatList(tree: ChatTree, field: ChatListField, ids: readonly 
   const chats = workspace.chats.map((c) => (c === chat ? nextChat : c));
   return replaceWorkspace(tree, workspace, { ...workspace, chats, updatedAt: now });
 }
-
-/** The chat with this id in any workspace. */
-export function findChat(tree: ChatTree, chatId: string): Chat | undefined {
-  for (const workspace of tree.workspaces) {
-    const chat = workspace.chats.find((c) => c.id === chatId);
-    if (chat) return chat;
-  }
-  return undefined;
-}
