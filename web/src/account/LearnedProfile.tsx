@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useId, useRef, useState } from 'react';
-import type { Client, Identity, UserMindProfileField, UserMindProfileResponse } from '../api';
+import { type Client, type Identity, type UserMindProfileField, type UserMindProfileResponse, messageOf } from '../api';
 import { ConfirmDialog, Dialog, ModalActions } from '../overlays';
 import { downloadTextFile } from '../sap';
 import { Icon } from '../ui';
@@ -27,9 +27,6 @@ export interface LearnedProfileProps {
   identity: Pick<Identity, 'uid'> | null;
   client: LearnedProfileClient | null;
 }
-
-const messageOf = (error: unknown, fallback: string) =>
-  error instanceof Error && error.message ? error.message : fallback;
 
 /** What the engine learned about the user, with the controls to correct, pause, export and wipe it. */
 export function LearnedProfile({ identity, client }: LearnedProfileProps) {

@@ -2,6 +2,7 @@ import { useEffect, useId, useRef, useState, type FormEvent } from 'react';
 import type { AuthContextValue } from '../auth/useAuth';
 import { useFocusTrap } from '../overlays';
 import { signInErrorMessage } from './model/signInErrors';
+import { messageOf } from '../api';
 import './account.css';
 
 export interface LoginScreenProps {
@@ -73,7 +74,7 @@ export function LoginScreen({ auth, onEnter, demoAutoEnter }: LoginScreenProps) 
       await auth.continueAsGuest();
       onEnter();
     } catch (failure) {
-      setError(failure instanceof Error && failure.message ? failure.message : 'Could not continue. Try again.');
+      setError(messageOf(failure, 'Could not continue. Try again.'));
     }
   };
 

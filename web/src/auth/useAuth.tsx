@@ -2,7 +2,7 @@
 // and the build carries the four sign-in settings; this build has none, so no service starts and
 // the user stays signed out. The capabilities still decide what the login card offers.
 import { createContext, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import type { CapabilitiesResponse, Client, Identity, ProfileSyncResponse } from '../api';
+import { type CapabilitiesResponse, type Client, type Identity, type ProfileSyncResponse, messageOf } from '../api';
 import { DEMO_MODE } from '../boot/pageFlags';
 import {
   BUILD_SIGN_IN_SETTINGS,
@@ -61,10 +61,6 @@ export function isSignedIn(state: AuthState): boolean {
   return state.status === 'signed-in';
 }
 
-function messageOf(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : '';
-}
-
 /** The engine's capabilities, asked once per client; null until they arrive, a failure counts as disabled. */
 export function useCapabilities(client: Pick<Client, 'profileCapabilities'>): CapabilitiesResponse | null {
   const [capabilities, setCapabilities] = useState<CapabilitiesResponse | null>(null);
@@ -118,7 +114,7 @@ export function AuthProvider({
       },
       (error: unknown) => {
         // Without a service the interface works signed out, as in a build without sign-in.
-        console.warn('sign-in service did not start:', messageOf(error));
+        console.warn('sign-in service did not start:', messageOf(error, ''));
         if (live) setServiceStarting(false);
       },
     );
@@ -152,7 +148,7 @@ export function AuthProvider({
           (error: unknown) => {
             if (mine !== report) return;
             setReply(null);
-            setSyncError(messageOf(error) || SYNC_FAILED);
+            setSyncError(messageOf(error, SYNC_FAILED));
           },
         );
     });

@@ -1,5 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { ErrorState } from '../ui';
+import { messageOf } from '../api';
 
 export interface ErrorBoundaryProps {
   children?: ReactNode;
@@ -9,10 +10,6 @@ export interface ErrorBoundaryProps {
 
 interface ErrorBoundaryState {
   caught: { error: unknown } | null;
-}
-
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 /** Keeps a render error inside the subtree it happened in. */

@@ -1,13 +1,10 @@
 // The crash screen of the whole frame. Every colour is inline: the stylesheet that defines the
 // theme tokens may be what failed.
+import { messageOf } from '../api';
 
 export interface StartupErrorFallbackProps {
   error: unknown;
   onReload?: () => void;
-}
-
-function describe(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : String(error);
 }
 
 export function StartupErrorFallback({ error, onReload = () => window.location.reload() }: StartupErrorFallbackProps) {
@@ -45,7 +42,7 @@ export function StartupErrorFallback({ error, onReload = () => window.location.r
             fontSize: '0.8rem',
           }}
         >
-          {describe(error)}
+          {messageOf(error)}
         </pre>
         <button
           type="button"

@@ -2,16 +2,20 @@
 // resource and its normalised document. Answers for a selection or resource no longer current
 // are dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, ConnectorDocView, ConnectorResourceView, ConnectorSummary } from '../api';
+import {
+  type Client,
+  type ConnectorDocView,
+  type ConnectorResourceView,
+  type ConnectorSummary,
+  messageOf,
+} from '../api';
 
 export type ConnectorBrowserClient = Pick<
   Client,
   'connectorsList' | 'connectorsResources' | 'connectorsResource' | 'connectorsNormalize'
 >;
 
-function messageOf(err: unknown): string {
-  return (err instanceof Error && err.message) || 'connectors request failed';
-}
+const REQUEST_FAILED = 'connectors request failed';
 
 export function useConnectorBrowser(client: ConnectorBrowserClient) {
   const [connectors, setConnectors] = useState<ConnectorSummary[]>([]);
@@ -39,7 +43,7 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
       (err: unknown) => {
         if (!alive) return;
         setLoaded(true);
-        setError(messageOf(err));
+        setError(messageOf(err, REQUEST_FAILED));
       },
     );
     return () => {
@@ -59,7 +63,7 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
     if (!selected) return;
     client.connectorsResources(selected).then(
       (list) => mark === selection.current && setResources(list),
-      (err: unknown) => mark === selection.current && setError(messageOf(err)),
+      (err: unknown) => mark === selection.current && setError(messageOf(err, REQUEST_FAILED)),
     );
   }, [client, selected]);
 
@@ -75,7 +79,7 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
         (err: unknown) => {
           if (mark !== opening.current) return;
           setResource(null);
-          setError(messageOf(err));
+          setError(messageOf(err, REQUEST_FAILED));
         },
       );
     },
@@ -90,7 +94,7 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
       .connectorsNormalize(selected, resource.id)
       .then(
         (answer) => mark === opening.current && setDoc(answer),
-        (err: unknown) => mark === opening.current && setError(messageOf(err)),
+        (err: unknown) => mark === opening.current && setError(messageOf(err, REQUEST_FAILED)),
       )
       .finally(() => mark === opening.current && setNormalizing(false));
   }, [client, selected, resource]);

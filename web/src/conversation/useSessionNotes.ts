@@ -1,11 +1,9 @@
 // The session notes of one chat: the list, one open note and its delete. Every answer is
 // checked against the chat it was asked for, so a late answer never lands in another chat.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, NoteSummary } from '../api';
+import { type Client, type NoteSummary, messageOf } from '../api';
 
 export type NotesClient = Pick<Client, 'sessionNotes' | 'sessionNote' | 'deleteSessionNote'>;
-
-const messageOf = (err: unknown, fallback: string) => (err instanceof Error && err.message) || fallback;
 
 export interface SessionNotes {
   notes: NoteSummary[];

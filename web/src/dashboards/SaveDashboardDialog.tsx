@@ -3,6 +3,7 @@
 import { useId, useState, type FormEvent } from 'react';
 import { Dialog, ModalActions } from '../overlays';
 import { Icon } from '../ui';
+import { messageOf } from '../api';
 
 export interface SaveDashboardDialogProps {
   open: boolean;
@@ -33,7 +34,7 @@ function SaveForm({ reportTitle, onSave, onClose }: Omit<SaveDashboardDialogProp
     try {
       await onSave(name.trim(), description.trim());
     } catch (err) {
-      setError((err instanceof Error && err.message) || String(err));
+      setError(messageOf(err));
       setSaving(false);
       return;
     }

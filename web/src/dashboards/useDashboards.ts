@@ -1,13 +1,9 @@
 // The saved dashboards, the selected one and its page. Each selection bumps a mark, so a page
 // that answers for an earlier selection is dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, Dashboard } from '../api';
+import { type Client, type Dashboard, messageOf } from '../api';
 
 export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
-
-function messageOf(err: unknown): string {
-  return (err instanceof Error && err.message) || String(err);
-}
 
 export function useDashboards(client: DashboardsClient) {
   const [dashboards, setDashboards] = useState<Dashboard[]>([]);

@@ -1,5 +1,5 @@
 import { useRef, useState } from 'react';
-import type { Client } from '../api';
+import { type Client, messageOf } from '../api';
 import { PageHeader } from '../ui';
 import {
   LISTEN_CALL,
@@ -35,7 +35,7 @@ export function DebugPanel({ client }: DebugPanelProps) {
       const answer = await client.call({ requestId: `debug-${Date.now()}`, scope: '', ...request });
       setOutcome(debuggerOutcome(answer));
     } catch (failure) {
-      setOutcome({ ok: false, message: failure instanceof Error ? failure.message : String(failure) });
+      setOutcome({ ok: false, message: messageOf(failure) });
     } finally {
       running.current = false;
       setBusy(false);

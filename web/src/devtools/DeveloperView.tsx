@@ -1,5 +1,5 @@
 import { useState, type FormEvent } from 'react';
-import { newRequestID, type CallResponse, type Client, type EngineState, type ToolEvent } from '../api';
+import { newRequestID, type CallResponse, type Client, type EngineState, type ToolEvent, messageOf } from '../api';
 import { PageHeader } from '../ui';
 import { appendActivity, compactJSON, parseCallArguments, submitGate } from './model/cockpit';
 import './devtools.css';
@@ -12,10 +12,6 @@ export interface DeveloperViewProps {
 }
 
 const DEFAULT_ARGUMENTS = '{"class_name": "ZCL_DEMO_CLASS"}';
-
-function errorMessage(failure: unknown): string {
-  return failure instanceof Error ? failure.message : String(failure);
-}
 
 /** The raw orchestrator cockpit: any tool by name, and the live tool events beside it. */
 export function DeveloperView({ client, activity, engineState }: DeveloperViewProps) {
@@ -42,7 +38,7 @@ export function DeveloperView({ client, activity, engineState }: DeveloperViewPr
       response = await client.call({ requestId: newRequestID(), scope, tool, arguments: parsed.value });
     } catch (failure) {
       // Fields stay as they are, so the call can simply be sent again.
-      response = { ok: false, error: errorMessage(failure) };
+      response = { ok: false, error: messageOf(failure) };
     }
     setAnswer(response);
     const events = response.result?.Events ?? [];

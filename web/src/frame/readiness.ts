@@ -1,4 +1,4 @@
-import type { ReadinessResponse } from '../api';
+import { type ReadinessResponse, messageOf } from '../api';
 import type { IconName } from '../ui';
 
 export const READINESS_CHECKING: ReadinessResponse = {
@@ -12,13 +12,9 @@ export function readinessChecking(previous: ReadinessResponse): ReadinessRespons
   return { ...previous, overall: 'checking', message: READINESS_CHECKING.message };
 }
 
-function errorMessage(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
-}
-
 /** What a failed probe shows: every check in error, each offering Retry. */
 export function readinessFailure(err: unknown): ReadinessResponse {
-  const message = `Readiness check failed: ${errorMessage(err)}`;
+  const message = `Readiness check failed: ${messageOf(err)}`;
   return {
     overall: 'error',
     message,

@@ -1,15 +1,19 @@
 // The frame's view of the engine: the boot routine, the access modes, the tool activity and the
 // live socket. Nothing here is cancelled or serialised: the last answer wins.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, EngineState, FlowBudgetPauseEvent, PersonaSummary, StreamEvent, ToolEvent } from '../api';
+import {
+  type Client,
+  type EngineState,
+  type FlowBudgetPauseEvent,
+  type PersonaSummary,
+  type StreamEvent,
+  type ToolEvent,
+  messageOf,
+} from '../api';
 import { retryWhileConnecting } from './retryWhileConnecting';
 
 /** The developer cockpit shows only the newest tool events. */
 export const ACTIVITY_LIMIT = 200;
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
-}
 
 export interface EngineSession {
   engineState: EngineState;
@@ -114,7 +118,7 @@ export function useEngineSession(
       setPersonaError('');
       client.setPersona(id).then(
         () => setActiveId(id),
-        (err: unknown) => setPersonaError((err instanceof Error && err.message) || 'switching access mode failed'),
+        (err: unknown) => setPersonaError(messageOf(err, 'switching access mode failed')),
       );
     },
     [client],

@@ -2,7 +2,7 @@
 // action. Refreshes and selections each carry a mark, so an answer overtaken by a later one is
 // dropped. The one error stays until the next action clears it.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, InvoiceDeskCase, InvoiceDeskDetail, InvoiceDeskKPIs } from '../api';
+import { type Client, type InvoiceDeskCase, type InvoiceDeskDetail, type InvoiceDeskKPIs, messageOf } from '../api';
 import {
   actionRequest,
   initialCompanyCode,
@@ -15,10 +15,6 @@ export type InvoiceDeskViewClient = Pick<
   Client,
   'listInvoiceDeskCases' | 'invoiceDeskKPIs' | 'getInvoiceDeskCase' | 'runInvoiceDeskAction'
 >;
-
-function messageOf(err: unknown): string {
-  return (err instanceof Error && err.message) || String(err);
-}
 
 export function useInvoiceDesk(client: InvoiceDeskViewClient) {
   const [filter, setFilter] = useState<StateFilter>(STATE_FILTERS[0]);

@@ -2,14 +2,12 @@
 // the last failure. The list is read again after each upload and delete; only the newest read
 // applies, so an earlier read answering late never brings back a deleted document.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, DocLibDocument, DocLibSearchHit } from '../api';
+import { type Client, type DocLibDocument, type DocLibSearchHit, messageOf } from '../api';
 import { createOrderGate } from '../ui';
 
 export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doclibDelete' | 'doclibSearch'>;
 
-function messageOf(err: unknown): string {
-  return (err instanceof Error && err.message) || 'document library request failed';
-}
+const REQUEST_FAILED = 'document library request failed';
 
 export function useDocLib(client: DocLibViewClient) {
   const [docs, setDocs] = useState<DocLibDocument[] | null>(null);
@@ -30,7 +28,7 @@ export function useDocLib(client: DocLibViewClient) {
       setDocs(answer ?? []);
       setError('');
     } catch (err) {
-      if (newest()) setError(messageOf(err));
+      if (newest()) setError(messageOf(err, REQUEST_FAILED));
     }
   }, [client, listGate]);
 
@@ -49,7 +47,7 @@ export function useDocLib(client: DocLibViewClient) {
         await client.doclibUpload(file);
         if (alive.current) await list();
       } catch (err) {
-        if (alive.current) setError(messageOf(err));
+        if (alive.current) setError(messageOf(err, REQUEST_FAILED));
       } finally {
         if (alive.current) setUploading(false);
       }
@@ -63,7 +61,7 @@ export function useDocLib(client: DocLibViewClient) {
         await client.doclibDelete(id);
         if (alive.current) await list();
       } catch (err) {
-        if (alive.current) setError(messageOf(err));
+        if (alive.current) setError(messageOf(err, REQUEST_FAILED));
       }
     },
     [client, list],
@@ -83,7 +81,7 @@ export function useDocLib(client: DocLibViewClient) {
         setHits(answer);
         setError('');
       } catch (err) {
-        if (alive.current && mark === searchMark.current) setError(messageOf(err));
+        if (alive.current && mark === searchMark.current) setError(messageOf(err, REQUEST_FAILED));
       }
     },
     [client],

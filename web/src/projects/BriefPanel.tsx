@@ -1,10 +1,16 @@
 // The brief of a project: its phase strip, the start card, the design-ready line and the
 // handoffs to a coding run or the Build pipeline.
 import { useState } from 'react';
-import type { BriefPhase, Client, CodingHandoffMode, CodingHandoffOverride, CodingRunView } from '../api';
+import {
+  type BriefPhase,
+  type Client,
+  type CodingHandoffMode,
+  type CodingHandoffOverride,
+  type CodingRunView,
+  messageOf,
+} from '../api';
 import { PromptDialog } from '../overlays';
 import { Icon } from '../ui';
-import { messageOf } from './errors';
 import { BRIEF_PHASES, phaseMark } from './model/briefPhases';
 import { buildLaunchLine, handoffOutcome } from './model/handoff';
 import { useBriefState } from './useBriefState';

@@ -1,10 +1,9 @@
 // The project's specification as Markdown, with editing, "Reveal folder", and the spec and
 // code blocks the assistant proposed in its last message.
 import { useMemo } from 'react';
-import type { Client } from '../api';
+import { type Client, messageOf } from '../api';
 import { Markdown, parseCodeBlocks, parseSpecBlock, type ProposedCode } from '../markdown';
 import { Icon } from '../ui';
-import { messageOf } from './errors';
 import { isSafeRelativePath } from './model/pathGuard';
 import { useProjectSpec, type ProjectSpecClient } from './useProjectSpec';
 import { ErrorLine } from './ErrorLine';

@@ -1,8 +1,7 @@
 // The project list of the Projects view and the picker, and the one request either runs at a
 // time (busy meanwhile, its failure shown). Answers after the view went away are dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, Project } from '../api';
-import { messageOf } from './errors';
+import { type Client, type Project, messageOf } from '../api';
 
 export type ProjectListClient = Pick<Client, 'listProjects'>;
 

@@ -2,8 +2,7 @@
 // applies its result only while it is the newest, so a reload that finishes after a save
 // never overwrites the saved text. No reload happens while the user edits.
 import { useEffect, useRef, useState } from 'react';
-import type { Client } from '../api';
-import { messageOf } from './errors';
+import { type Client, messageOf } from '../api';
 import { createOrderGate } from '../ui';
 
 export type ProjectSpecClient = Pick<Client, 'getProjectSpec' | 'saveProjectSpec'>;

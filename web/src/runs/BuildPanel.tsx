@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import type { Client } from '../api';
+import { type Client, messageOf } from '../api';
 import { Icon } from '../ui';
 import { BuildView } from './BuildView';
 import type { BuildViewClient } from './useBuildRun';
@@ -32,7 +32,7 @@ function StartCard({ client, onActive }: Pick<BuildPanelProps, 'client' | 'onAct
       },
       (err: unknown) => {
         setStarting(false);
-        setError(err instanceof Error ? err.message : String(err));
+        setError(messageOf(err));
       },
     );
   };

@@ -6,10 +6,9 @@
 // answer is shown, so a late answer never overwrites a newer one.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { createOrderGate } from '../ui';
+import { messageOf } from '../api';
 
 type Follow<E> = (runId: string, after: number, onEvent: (event: E) => void, onSnapshot: () => void) => () => void;
-
-const messageOf = (err: unknown) => (err instanceof Error ? err.message : String(err));
 
 export function useFollowedRun<V, E extends { seq: number }>(
   runId: string,

@@ -2,7 +2,7 @@
 // and deletes. Nothing changes after the view is gone; a running download is aborted then. The
 // list is read again after each download and delete; only the newest read applies.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { isAbortError, type Client, type ModelsInstalledResult, type OCRProgress } from '../api';
+import { isAbortError, type Client, type ModelsInstalledResult, type OCRProgress, messageOf } from '../api';
 import { createOrderGate } from '../ui';
 
 export type LocalModelsClient = Pick<Client, 'modelsInstalled' | 'modelDownload' | 'modelDelete'>;
@@ -22,10 +22,6 @@ export interface LocalModels {
   /** Uninstalls at once; resolves true when the runtime removed it. */
   remove(ref: string): Promise<boolean>;
   say(message: ModelsMessage | null): void;
-}
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
 }
 
 export function useLocalModels(client: LocalModelsClient): LocalModels {

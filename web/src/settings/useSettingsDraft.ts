@@ -4,7 +4,7 @@
 // Save writes those edits over the latest document, through the shared store, so its answer
 // reaches the frame even after the view was left.
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
-import type { Client, FileSettings, ImplementerStatus } from '../api';
+import { type Client, type FileSettings, type ImplementerStatus, messageOf } from '../api';
 import { dirtySections, documentDirty, type DirtySections } from './model/dirty';
 import { rebaseEdits } from './model/rebase';
 import type { SettingsStore } from './model/settingsStore';
@@ -40,10 +40,6 @@ interface Copies {
 /** The token of one save: what the working copy was when it was sent. */
 interface SaveToken {
   sent: FileSettings;
-}
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
 }
 
 function apply(update: SettingsUpdate, current: FileSettings | null): FileSettings | null {

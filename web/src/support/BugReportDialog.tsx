@@ -1,10 +1,10 @@
 import { useEffect, useId, useRef, useState } from 'react';
-import type { BugReportBundle, Client } from '../api';
+import { type BugReportBundle, type Client, messageOf } from '../api';
 import { Dialog, ModalActions } from '../overlays';
 import { downloadTextFile } from '../sap';
 import { Icon } from '../ui';
 import { BUG_REPORT_LOG_LIMIT, bugReportCounts, formatBugReport } from './model/bugReport';
-import { messageOf, useCopiedFlag, writeClipboard } from './useCopiedFlag';
+import { useCopiedFlag, writeClipboard } from './useCopiedFlag';
 import './support.css';
 
 export interface BugReportDialogProps {

@@ -1,5 +1,5 @@
 import { useEffect, useId, useState, type KeyboardEvent } from 'react';
-import type { Client, FeedbackResponse } from '../api';
+import { type Client, type FeedbackResponse, messageOf } from '../api';
 import { Dialog, ModalActions } from '../overlays';
 import { Icon, useOptionalToast } from '../ui';
 import {
@@ -13,7 +13,7 @@ import {
   feedbackSummary,
   type FeedbackForm,
 } from './model/feedback';
-import { messageOf, writeClipboard } from './useCopiedFlag';
+import { writeClipboard } from './useCopiedFlag';
 import './support.css';
 
 export interface FeedbackDialogProps {

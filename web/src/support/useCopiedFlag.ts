@@ -16,10 +16,6 @@ export function useCopiedFlag(): [boolean, () => void] {
   return [copied, raise];
 }
 
-export function messageOf(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
-
 export async function writeClipboard(text: string): Promise<void> {
   const clipboard = navigator.clipboard as Clipboard | undefined;
   if (!clipboard?.writeText) throw new Error('copy failed');

@@ -3,7 +3,7 @@ import { useId, useState } from 'react';
 import { Icon } from '../ui';
 import type { UseUpdaterResult } from './model/types';
 import { updaterLog } from './updaterLog';
-import { failureMessage } from './model/errors';
+import { messageOf } from '../api';
 import './updater.css';
 
 interface Flash {
@@ -50,7 +50,7 @@ export function UpdatesCard({ updater }: { updater: UseUpdaterResult }) {
       setField('');
       setFlash({ text: replacing ? 'Token replaced.' : 'Token saved.', error: false, tokenSet: true });
     } catch (failure) {
-      updaterLog.error('token save surfaced to UI', { op: 'save_ui', err: failureMessage(failure) });
+      updaterLog.error('token save surfaced to UI', { op: 'save_ui', err: messageOf(failure, '') });
       setFlash({ text: "Couldn't save the token — see orvia.log.", error: true, tokenSet });
     }
   };

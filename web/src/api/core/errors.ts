@@ -48,3 +48,13 @@ export class ODataError extends AreaError {
 export class InvoiceDeskError extends AreaError {
   override readonly name: string = 'InvoiceDeskError';
 }
+
+/**
+ * The one text a failure shows: an error's message, or a rejection's own text (the shell bridge
+ * rejects with plain text); failing both, the caller's fallback, else the value as text.
+ */
+export function messageOf(failure: unknown, fallback?: string): string {
+  if (failure instanceof Error && failure.message) return failure.message;
+  if (typeof failure === 'string' && failure) return failure;
+  return fallback ?? String(failure);
+}

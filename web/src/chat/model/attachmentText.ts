@@ -1,6 +1,5 @@
 // Uploading attachments and waiting for the text that recognition extracts from them.
-import type { Attachment, Client } from '../../api';
-import { errorMessage } from './errorMessage';
+import { type Attachment, type Client, messageOf } from '../../api';
 
 export const OCR_RESOLVE_DEADLINE_MS = 60_000;
 export const OCR_POLL_INTERVAL_MS = 1_500;
@@ -47,7 +46,7 @@ export async function uploadFiles(client: Pick<Client, 'uploadFile'>, files: rea
     try {
       uploaded.push(await client.uploadFile(file));
     } catch (err) {
-      error = `upload failed: ${errorMessage(err)}`;
+      error = `upload failed: ${messageOf(err)}`;
     }
   }
   return { uploaded, error };

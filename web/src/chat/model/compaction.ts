@@ -1,10 +1,9 @@
 // The gauge's "compact now": asks the engine to shrink the chat's history and rebuilds the
 // turns from its answer.
-import type { ChatCompactRequest, ChatTurn, Client } from '../../api';
+import { type ChatCompactRequest, type ChatTurn, type Client, messageOf } from '../../api';
 import type { ToastInput } from '../../ui';
 import type { TurnsUpdate } from './chatTurns';
 import { historyFrom } from './history';
-import { errorMessage } from './errorMessage';
 
 export const NOTHING_TO_COMPACT = 'Conversation is already within the context window — nothing to compact.';
 const COMPACTED_TOAST_MS = 6000;
@@ -62,7 +61,7 @@ export async function onCompactNow(input: CompactNowInput): Promise<void> {
       durationMs: COMPACTED_TOAST_MS,
     });
   } catch (err) {
-    toast?.push({ variant: 'warn', text: `Compact failed: ${errorMessage(err)}` });
+    toast?.push({ variant: 'warn', text: `Compact failed: ${messageOf(err)}` });
   } finally {
     guard.current = false;
   }

@@ -1,11 +1,10 @@
 // One reply: the request goes to the chat's stream owner and every event folds into the
 // assistant turn, found by chat id and turn id, so it lands even after the user moved on.
-import { isAbortError, type ChatEvent, type ChatRequest } from '../../api';
+import { isAbortError, type ChatEvent, type ChatRequest, messageOf } from '../../api';
 import type { TurnsUpdate } from './chatTurns';
 import { estimateTokens, type ContextMessage } from './contextTokens';
 import { chatEventEffects, foldTurnEvents, type FoldEffects } from './foldChatEvent';
 import { endUnfinishedTurn, updateTurn } from './sendPipeline';
-import { errorMessage } from './errorMessage';
 
 export const STOPPED = 'Stopped.';
 
@@ -77,7 +76,7 @@ export async function runReply(env: ReplyEnv, turnId: string, request: ChatReque
       patch((turn) => ({ ...turn, pending: false, stopped: true }));
       env.onEffects({ announcement: STOPPED });
     } else {
-      patch((turn) => ({ ...turn, pending: false, error: errorMessage(err) }));
+      patch((turn) => ({ ...turn, pending: false, error: messageOf(err) }));
     }
   }
 }

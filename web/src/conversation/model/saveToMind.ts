@@ -1,5 +1,5 @@
 // "Save to My Mind": the chat's user and assistant text, summarised by the engine into a memory.
-import type { ChatTurn, MindSaveTurn, MindSummaryResult } from '../../api';
+import { type ChatTurn, type MindSaveTurn, type MindSummaryResult, messageOf } from '../../api';
 
 export const SAVED_TO_MIND = 'Saved to Mind — recall it later by asking the assistant.';
 
@@ -21,5 +21,5 @@ export function saveStatusOf(answer: MindSummaryResult): SaveStatus {
 }
 
 export function saveFailureStatus(err: unknown): SaveStatus {
-  return { kind: 'error', text: (err instanceof Error && err.message) || 'Mind unavailable.' };
+  return { kind: 'error', text: messageOf(err, 'Mind unavailable.') };
 }

@@ -1,4 +1,4 @@
-import type { FlowRunResult, FlowRunSummary, FlowWireDef } from '../../api';
+import { type FlowRunResult, type FlowRunSummary, type FlowWireDef, messageOf } from '../../api';
 
 export type RunResultIcon = 'error' | 'check' | 'info';
 
@@ -25,5 +25,5 @@ export function triggerCron(flow: FlowWireDef): string | undefined {
 
 /** The failure text of a request: its message, or the value itself. */
 export function failureText(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
+  return messageOf(err);
 }

@@ -13,7 +13,7 @@ describe('explainKBError', () => {
     [new MindError('store missing', 400), 'store missing'],
     [new Error('network down'), 'network down'],
     [new Error(''), 'unknown error'],
-    ['a string', 'unknown error'],
+    ['a string', 'a string'],
   ])('explains %o as %j', (err, text) => {
     expect(explainKBError(err)).toBe(text);
   });

@@ -1,6 +1,6 @@
 // One ZADT_TOV installation at a time; answers of an earlier start, or of a closed panel, are dropped.
 import { useCallback, useReducer, useRef } from 'react';
-import type { Client, SAPSystem } from '../../api';
+import { type Client, type SAPSystem, messageOf } from '../../api';
 import { skipGitService, zadtTovReducer, type ZadtTovInstall } from '../model/zadtTov';
 
 export type ZadtTovClient = Pick<Client, 'zadtTovStatus' | 'installZadtTov'>;
@@ -13,8 +13,6 @@ export interface ZadtTovInstaller {
   dismiss(): void;
   close(): void;
 }
-
-const messageOf = (err: unknown) => (err instanceof Error ? err.message : String(err));
 
 export function useZadtTovInstall(client: ZadtTovClient): ZadtTovInstaller {
   const [state, dispatch] = useReducer(zadtTovReducer, null);

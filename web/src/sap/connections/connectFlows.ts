@@ -1,7 +1,14 @@
 // The connect flows of the SAP connections section: the form's SAP GUI, ABAP Cloud and browser
 // login connects, and the connect of a table row straight from discovery. Each saves the row
 // as the active system, asks the engine to connect, and reports what the form shows.
-import { TransportError, type Client, type ConnectResult, type FileSettings, type SAPSystem } from '../../api';
+import {
+  TransportError,
+  type Client,
+  type ConnectResult,
+  type FileSettings,
+  type SAPSystem,
+  messageOf,
+} from '../../api';
 import {
   cloudDraftFromKey,
   cloudRefusalMessage,
@@ -50,8 +57,6 @@ export interface FlowOutcome {
 }
 
 const CONNECTED = 'Connected';
-
-const messageOf = (err: unknown) => (err instanceof Error ? err.message : String(err));
 
 function failed(systemId: string, message: string): FlowOutcome {
   return { result: { ok: false, message, systemId } };

@@ -1,6 +1,6 @@
 // Smart-card detection and token discovery for a draft that logs on with a PKCS#11 token.
 import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
-import type { Client, SAPSystem } from '../../api';
+import { type Client, type SAPSystem, messageOf } from '../../api';
 import {
   isSAPSLCModulePath,
   slcDetectedMessage,
@@ -29,8 +29,6 @@ export interface SmartCard {
   /** Another system, or another certificate source: detect anew. */
   reset(): void;
 }
-
-const messageOf = (err: unknown) => (err instanceof Error ? err.message : String(err));
 
 const usesToken = (d: SAPSystem) => d.authMethod === 'clientcert' && d.clientCertSource === 'pkcs11';
 

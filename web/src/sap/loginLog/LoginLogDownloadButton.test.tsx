@@ -38,7 +38,8 @@ describe('LoginLogDownloadButton', () => {
 
   it.each([
     [new Error('login-log: 503'), 'login-log: 503'],
-    ['not an error', 'download failed'],
+    ['not an error', 'not an error'],
+    [undefined, 'download failed'],
   ])('reports a failure (%s) under the button', async (failure, text) => {
     capture();
     render(<LoginLogDownloadButton client={{ getLoginLog: () => Promise.reject(failure) }} label="Get log" />);

@@ -1,6 +1,6 @@
 // Saves the engine's redacted SAP login log and diagnostics: the one file that explains a failed logon.
 import { useRef, useState } from 'react';
-import type { Client } from '../../api';
+import { type Client, messageOf } from '../../api';
 import { formatLoginLogText, loginLogFileName } from '../model/loginLog';
 import { downloadTextFile } from './downloadTextFile';
 
@@ -28,7 +28,7 @@ export function LoginLogDownloadButton({
       const summary = await client.getLoginLog();
       downloadTextFile(loginLogFileName(systemId), formatLoginLogText(summary));
     } catch (err) {
-      setError(err instanceof Error && err.message ? err.message : 'download failed');
+      setError(messageOf(err, 'download failed'));
     } finally {
       busyRef.current = false;
       setBusy(false);

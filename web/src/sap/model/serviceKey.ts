@@ -1,4 +1,5 @@
 // What a pasted SAP BTP service key says about itself, before anything is sent.
+import { messageOf } from '../../api';
 
 export type ServiceKeyPreview = { ok: true; endpoint: string; systemId?: string } | { ok: false; error: string };
 
@@ -16,7 +17,7 @@ export function parseServiceKeyPreview(text: string | undefined): ServiceKeyPrev
   try {
     parsed = JSON.parse(text ?? '');
   } catch (err) {
-    return { ok: false, error: `Invalid JSON: ${err instanceof Error ? err.message : String(err)}` };
+    return { ok: false, error: `Invalid JSON: ${messageOf(err)}` };
   }
   const key = record(parsed) ?? {};
   const uaa = record(key.uaa) ?? {};

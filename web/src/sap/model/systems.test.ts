@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { SAPSystem, SystemSummary } from '../../api';
 import {
+  SAP_CONNECT_CLOUD_BROWSER_GUIDANCE,
+  SAP_CONNECT_TRANSPORT_GUIDANCE,
   deriveURLFromEndpoint,
   emptySAPDraft,
   loadDraftFrom,
@@ -263,5 +265,23 @@ describe('the row a connect saves', () => {
     expect(JSON.parse(JSON.stringify(merged))).toMatchObject({ credentialRef: 'ref' });
     expect(JSON.parse(JSON.stringify(merged)).authMethod).toBeUndefined();
     expect(withRow(stored, row({ id: 'new' }))).toHaveLength(3);
+  });
+});
+
+// The connect failures' texts, spelt out so that a change to the constants shows here.
+describe('connect guidance texts', () => {
+  it.each([
+    [
+      'an unreachable engine',
+      SAP_CONNECT_TRANSPORT_GUIDANCE,
+      "Couldn't reach the local Quarn service. The connect request did not reach the backend — usually a blocked CORS preflight or the Quarn process is not running. Restart orvia; if it persists, download the diagnostic log below and share it.",
+    ],
+    [
+      'an unfinished browser login',
+      SAP_CONNECT_CLOUD_BROWSER_GUIDANCE,
+      "Browser login didn't complete. Click 'Log in with browser' again and complete the SAP IAS login in the window that opens. (If no window opens, download the diagnostic log below — the OS browser opener may have failed.)",
+    ],
+  ])('%s', (_case, actual, literal) => {
+    expect(actual).toBe(literal);
   });
 });

@@ -1,7 +1,7 @@
 // The state of one opening of the SAP login wizard and what its buttons do. The hook lives
 // only while the dialog is open, so every opening starts blank and closing drops the secrets.
 import { useEffect, useRef, useState } from 'react';
-import type { Client, ResolveSystemURLResult, SystemSummary } from '../../api';
+import { type Client, type ResolveSystemURLResult, type SystemSummary, messageOf } from '../../api';
 import { createOrderGate, useOptionalToast } from '../../ui';
 import { systemKey } from '../model/adtUrl';
 import {
@@ -40,8 +40,6 @@ export type WizardClient = Pick<
 export const LANDSCAPE_READ_FAILED =
   'Could not read the local SAP GUI landscape. You can still create a connection manually.';
 const CONNECT_FAILED = 'Connect failed.';
-
-const messageOf = (err: unknown) => (err instanceof Error && err.message ? err.message : CONNECT_FAILED);
 
 export function useLoginWizard(client: WizardClient, onConnected: (systemId?: string) => void) {
   const progress = useOptionalConnectionProgress();
@@ -196,7 +194,7 @@ export function useLoginWizard(client: WizardClient, onConnected: (systemId?: st
         else connected(runId, draft.sid.trim(), row.id);
       }
     } catch (err) {
-      failure = messageOf(err);
+      failure = messageOf(err, CONNECT_FAILED);
     }
     if (failure) progress.end({ runId, error: failure });
     busyRef.current = false;

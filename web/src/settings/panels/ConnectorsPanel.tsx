@@ -1,7 +1,7 @@
 // "Connectors": rows of the settings document, one card each; drives sign in and list folders
 // through the engine at once.
 import { useId, useState } from 'react';
-import type { ConnectorConfig, ConnectorResourceView } from '../../api';
+import { type ConnectorConfig, type ConnectorResourceView, messageOf } from '../../api';
 import {
   Group,
   isWebAddress,
@@ -50,7 +50,7 @@ function useDriveActions() {
       // The consent page gets no way back to this page.
       if (isWebAddress(authUrl)) window.open(authUrl, '_blank', 'noopener,noreferrer');
     } catch (err) {
-      patch(id, { failure: (err instanceof Error && err.message) || 'Connect failed' });
+      patch(id, { failure: messageOf(err, 'Connect failed') });
     } finally {
       patch(id, { busy: false });
     }

@@ -1,13 +1,9 @@
 // "OData": the indexed Gateway services and, one switch at a time, which ones tov exposes.
 import { useEffect, useRef, useState } from 'react';
-import type { ODataClient, ODataServiceView } from '../../api';
+import { type ODataClient, type ODataServiceView, messageOf } from '../../api';
 import { exposureCount, withExposure } from '../model/odata';
 import { useSettingsPanel } from '../panelContext';
 import { Group, PanelHeading } from '../../ui';
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
-}
 
 export function ODataPanel() {
   const { client } = useSettingsPanel();

@@ -1,6 +1,6 @@
 // "AI Providers": the provider table, the active provider's connection and model discovery.
 import { useEffect, useRef, useState } from 'react';
-import { activeProvider, type ProviderConfig } from '../../api';
+import { activeProvider, type ProviderConfig, messageOf } from '../../api';
 import { useSettingsPanel } from '../panelContext';
 import { inferProviderType, PROVIDER_PRESETS, PROVIDER_TYPE_OPTIONS } from '../model/providerPresets';
 import {
@@ -18,10 +18,6 @@ import { ProviderModelField } from './ProviderModelField';
 import { Banner, Group, PanelHeading, SecretField, SelectField, TextField, withCurrentOption } from '../../ui';
 
 const OPENAI_BASE_URL = PROVIDER_PRESETS[0].baseUrl;
-
-function messageOf(err: unknown): string {
-  return err instanceof Error ? err.message : String(err);
-}
 
 function useDiscovery() {
   const { client, settings, setWorkingCopy } = useSettingsPanel();

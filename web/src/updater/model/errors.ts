@@ -12,13 +12,6 @@ export function errorDetail(error: string, tokenSet: boolean): string {
   return tokenSet && isAuthError(error) ? `${error} — the saved token was rejected.` : error;
 }
 
-/** The bridge rejects with a plain text: that text is the message. */
-export function failureMessage(failure: unknown): string {
-  if (typeof failure === 'string') return failure;
-  if (failure instanceof Error) return failure.message;
-  return failure === undefined || failure === null ? '' : String(failure);
-}
-
 export function failureName(failure: unknown): string {
   return failure instanceof Error ? failure.name : 'Error';
 }

@@ -1,5 +1,5 @@
 // The self-update state machine, free of React: the hook only subscribes to its snapshots.
-import { failureMessage, failureName } from './errors';
+import { failureName } from './errors';
 import {
   BACKGROUND_INTERVAL_MS,
   BACKOFF_CAP_MS,
@@ -11,6 +11,7 @@ import {
   type UpdaterOperations,
   type UpdaterState,
 } from './types';
+import { messageOf } from '../../api';
 
 export const INITIAL_UPDATER_STATE: UpdaterState = {
   status: 'idle',
@@ -96,7 +97,7 @@ export class UpdaterMachine implements UpdaterOperations {
       this.log.error('update token save failed', {
         op: 'set_token',
         tokenLen: trimmed.length,
-        err: failureMessage(failure),
+        err: messageOf(failure, ''),
       });
       throw failure;
     }
@@ -123,7 +124,7 @@ export class UpdaterMachine implements UpdaterOperations {
   restart = (): void => {
     this.transport.relaunch().catch((failure: unknown) => {
       if (this.disposed) return;
-      this.set({ error: failureMessage(failure) || 'restart failed' });
+      this.set({ error: messageOf(failure, 'restart failed') });
     });
   };
 
@@ -146,7 +147,7 @@ export class UpdaterMachine implements UpdaterOperations {
         op: 'load_prefs',
         enabled: true,
         tokenSet: false,
-        err: failureMessage(failure),
+        err: messageOf(failure, ''),
       });
       this.set({ enabledLoaded: true });
     }
@@ -218,7 +219,7 @@ export class UpdaterMachine implements UpdaterOperations {
       }
     } catch (failure) {
       if (this.disposed) return;
-      const message = failureMessage(failure) || 'update check failed';
+      const message = messageOf(failure, 'update check failed');
       if (message === NOT_CONFIGURED) {
         this.set({ status: 'idle', configured: false });
         this.log.info('update check skipped — updates not configured', { op: 'check', status: 'not-configured' });
@@ -263,7 +264,7 @@ export class UpdaterMachine implements UpdaterOperations {
       this.log.info('update download ok', { op: 'download', status: 'ready-to-restart' });
     } catch (failure) {
       if (this.disposed) return;
-      const message = failureMessage(failure) || 'update failed';
+      const message = messageOf(failure, 'update failed');
       this.set({ status: 'error', error: message });
       this.log.error('update download failed', { op: 'download', err: message, errName: failureName(failure) });
     } finally {

@@ -1,6 +1,6 @@
 // The transport inside the desktop shell, over the shell's updater calls.
-import { failureMessage } from './errors';
 import { REQUEST_TIMEOUT_MS, type UpdateHeaders, type UpdateTransport, type UpdaterLogger } from './types';
+import { messageOf } from '../../api';
 
 export interface FoundRelease {
   rid: number;
@@ -48,7 +48,7 @@ export function shellTransport(shell: ShellUpdaterCalls, log: UpdaterLogger): Up
       shell.getUpdateToken().then(
         (token) => token ?? '',
         (failure: unknown) => {
-          log.warn('update token read threw', { op: 'get_token', resolved: '', err: failureMessage(failure) });
+          log.warn('update token read threw', { op: 'get_token', resolved: '', err: messageOf(failure, '') });
           return '';
         },
       ),
@@ -56,7 +56,7 @@ export function shellTransport(shell: ShellUpdaterCalls, log: UpdaterLogger): Up
       shell.prefGet(TOKEN_KEY).then(
         (token) => typeof token === 'string' && token !== '',
         (failure: unknown) => {
-          log.warn('update hasToken read threw', { op: 'has_token', resolved: false, err: failureMessage(failure) });
+          log.warn('update hasToken read threw', { op: 'has_token', resolved: false, err: messageOf(failure, '') });
           return false;
         },
       ),
