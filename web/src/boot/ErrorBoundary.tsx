@@ -1,15 +1,22 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { ErrorState } from '../ui';
+import { AreaLoadError, ErrorState } from '../ui';
 import { messageOf } from '../api';
 
 export interface ErrorBoundaryProps {
   children?: ReactNode;
-  /** A ready node, or a function of the caught error. */
-  fallback?: ReactNode | ((error: unknown) => ReactNode);
+  /** A ready node, or a function of the caught error and of a way to draw the children again. */
+  fallback?: ReactNode | ((error: unknown, retry: () => void) => ReactNode);
+  /** A caught error is let go, and the children drawn again, whenever this changes. */
+  resetKey?: unknown;
 }
 
 interface ErrorBoundaryState {
   caught: { error: unknown } | null;
+}
+
+/** The boundary's own panel: the error's message. */
+export function ErrorPanel({ error }: { error: unknown }) {
+  return <ErrorState title="This panel could not be displayed." detail={messageOf(error)} />;
 }
 
 /** Keeps a render error inside the subtree it happened in. */
@@ -22,14 +29,22 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
 
   override componentDidCatch(error: unknown, info: ErrorInfo): void {
     console.error('render error:', error, info.componentStack);
+    // Shown now, so the next use of the part asks for its code again.
+    if (error instanceof AreaLoadError) error.shown();
   }
+
+  override componentDidUpdate(previous: ErrorBoundaryProps): void {
+    if (this.state.caught && previous.resetKey !== this.props.resetKey) this.retry();
+  }
+
+  private readonly retry = () => this.setState({ caught: null });
 
   override render(): ReactNode {
     const { caught } = this.state;
     if (!caught) return this.props.children;
     const { fallback } = this.props;
-    if (typeof fallback === 'function') return fallback(caught.error);
+    if (typeof fallback === 'function') return fallback(caught.error, this.retry);
     if (fallback !== undefined) return fallback;
-    return <ErrorState title="This panel could not be displayed." detail={messageOf(caught.error)} />;
+    return <ErrorPanel error={caught.error} />;
   }
 }

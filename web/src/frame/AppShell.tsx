@@ -1,10 +1,9 @@
 // The frame: owns the active view, the engine session, the chat tree and every application-wide
 // dialog, and draws the top bar, the side rail, the banners and the active view around them.
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { activeProvider, providerConfigured, type Client, type CodingRunView } from '../api';
 import { LoginScreen } from '../account';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
-import { ErrorBoundary } from '../boot/ErrorBoundary';
 import { flagEnabled } from '../boot/featureFlags';
 import { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { paletteCommands, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
@@ -14,7 +13,7 @@ import { OverlayProvider } from '../overlays';
 import { TerminalButton, useRunsOverview } from '../runs';
 import { progressOverlayArea } from '../sap';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from '../settings';
-import { ErrorState, lazyComponent, LoadingState, prefetchAreas, ToastProvider } from '../ui';
+import { lazyComponent, prefetchAreas, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
@@ -25,7 +24,7 @@ import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
 import { useFrameSession } from './useFrameSession';
 import type { ChatTreeHandle, ViewContext } from './viewContext';
-import { LazyPart, OnceOpened } from './OnceOpened';
+import { LazyPart, LazyView, OnceOpened } from './OnceOpened';
 import { guardView, VIEW_AREAS, viewRow, visibleNavGroups, type View } from './viewRegistry';
 import {
   conversationArea,
@@ -308,7 +307,10 @@ export function AppShell({ client }: { client: Client }) {
           data-sidenav={rail.sidebarCollapsed ? 'collapsed' : 'expanded'}
         >
           {showLogin ? <LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
-          <OnceOpened open={sapLoginOpen}>
+          <OnceOpened
+            open={sapLoginOpen}
+            frame={{ label: 'New SAP Connection', titled: true, onClose: () => setSapLoginOpen(false) }}
+          >
             <SAPSystemLogin
               open={sapLoginOpen}
               onClose={() => setSapLoginOpen(false)}
@@ -382,15 +384,14 @@ export function AppShell({ client }: { client: Client }) {
                 />
               ) : null}
               <div className="view-frame" key={shownView}>
-                <ErrorBoundary fallback={<ErrorState title={`${shownRow.label} is unavailable.`} />}>
-                  <Suspense fallback={<LoadingState label={`Loading ${shownRow.label}…`} skeleton />}>
-                    {shownRow.render(viewContext)}
-                  </Suspense>
-                </ErrorBoundary>
+                <LazyView label={shownRow.label}>{shownRow.render(viewContext)}</LazyView>
               </div>
             </main>
           </div>
-          <OnceOpened open={runs.logDrawerOpen}>
+          <OnceOpened
+            open={runs.logDrawerOpen}
+            frame={{ label: 'Run logs', kind: 'drawer', onClose: runs.closeDrawer }}
+          >
             <RunLogDrawer
               client={client}
               open={runs.logDrawerOpen}
@@ -404,20 +405,32 @@ export function AppShell({ client }: { client: Client }) {
               <DebugConsole client={client} onClose={() => setConsoleOpen(false)} logger={logger ?? undefined} />
             </LazyPart>
           ) : null}
-          <OnceOpened open={bugReportOpen}>
+          <OnceOpened
+            open={bugReportOpen}
+            frame={{ label: 'Report a bug', titled: true, onClose: () => setBugReportOpen(false) }}
+          >
             <BugReportDialog client={client} open={bugReportOpen} onOpenChange={setBugReportOpen} />
           </OnceOpened>
-          <OnceOpened open={legalGateOpen}>
+          <OnceOpened
+            open={legalGateOpen}
+            frame={{ label: 'Terms of Use & Disclaimer', titled: true, dismissible: false, onClose: () => {} }}
+          >
             <LegalGateDialog
               open={legalGateOpen}
               onAccept={() => acceptLegalTerms(settingsDocument)}
               onOpenLegalView={() => setView('legal')}
             />
           </OnceOpened>
-          <OnceOpened open={feedbackOpen}>
+          <OnceOpened
+            open={feedbackOpen}
+            frame={{ label: 'Send feedback', titled: true, onClose: () => setFeedbackOpen(false) }}
+          >
             <FeedbackDialog client={client} open={feedbackOpen} onOpenChange={setFeedbackOpen} cloud={feedbackCloud} />
           </OnceOpened>
-          <OnceOpened open={commandMenuOpen}>
+          <OnceOpened
+            open={commandMenuOpen}
+            frame={{ label: 'Command palette', kind: 'command', onClose: () => setCommandMenuOpen(false) }}
+          >
             <CommandMenu
               open={commandMenuOpen}
               onClose={() => setCommandMenuOpen(false)}

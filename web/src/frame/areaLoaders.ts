@@ -1,15 +1,18 @@
 // The loaders of every area the frame draws after its start: one per area, shared by the view
-// rows and the dialogs around them, so that an area has one load state however many use it.
-import { lazyArea, type LazyArea } from '../ui';
+// rows and the dialogs around them, so that an area has one load state however many use it (the
+// areas of one chunk share the chunk's).
+import { areaPart, lazyArea, type LazyArea } from '../ui';
 
 // The chat view's area is loaded as soon as the frame starts: the chat view shows once the chat
 // tree has come from the engine, and its chunk arrives beside that. Every other area comes with
 // the later areas' chunk, on first use or prefetched once the page is idle.
 export const conversationArea = lazyArea(() => import('../conversation'));
 
-/** One area of the later areas' chunk: the part of it that `pick` takes. */
+const laterAreas = lazyArea(() => import('./laterAreas'));
+
+/** One area of the later areas' chunk: the part of it that `pick` takes, loaded with the chunk. */
 export function laterArea<M>(pick: (areas: typeof import('./laterAreas')) => M): LazyArea<M> {
-  return lazyArea(() => import('./laterAreas').then(pick));
+  return areaPart(laterAreas, pick);
 }
 
 export const accountArea = laterArea((areas) => areas.account);

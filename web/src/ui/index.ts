@@ -46,5 +46,5 @@ export {
   withCurrentOption,
 } from './fields';
 export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
-export { lazyArea, lazyComponent, prefetchAreas, type LazyArea } from './lazyArea';
+export { AreaLoadError, areaPart, lazyArea, lazyComponent, prefetchAreas, type LazyArea } from './lazyArea';
 export { createOrderGate, type OrderGate } from './orderGate';

@@ -1,7 +1,9 @@
 import { render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { Suspense } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { lazyArea, lazyComponent } from './lazyArea';
+import { ErrorBoundary } from '../boot/ErrorBoundary';
+import { AreaLoadError, areaPart, lazyArea, lazyComponent } from './lazyArea';
 
 const Greeting = ({ name }: { name: string }) => <p>Hello {name}</p>;
 
@@ -45,5 +47,45 @@ describe('lazy areas', () => {
       expect(screen.getByText('Loading…')).toBeInTheDocument();
       expect(await screen.findByText('Hello Ada')).toBeInTheDocument();
     }
+  });
+
+  it('counts every part of a shared chunk loaded once any of them has loaded it, each picked once', async () => {
+    const chunk = lazyArea(async () => ({ Greeting, other: 1 }));
+    const pickGreeting = vi.fn((module: { Greeting: typeof Greeting }) => ({ Greeting: module.Greeting }));
+    const greeting = areaPart(chunk, pickGreeting);
+    const other = areaPart(chunk, (module) => module.other);
+    const arrived = greeting.whenLoaded();
+    expect(greeting.loaded()).toBeUndefined();
+
+    await other.load();
+    expect(greeting.loaded()).toEqual({ Greeting });
+    expect(await arrived).toBe(greeting.loaded());
+    expect(await greeting.load()).toBe(greeting.loaded());
+    expect(pickGreeting).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps a failed load until a boundary has shown it, and asks again on the next use', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const importer = vi
+      .fn<() => Promise<{ Greeting: typeof Greeting }>>()
+      .mockRejectedValueOnce(new Error('chunk missing'))
+      .mockResolvedValueOnce({ Greeting });
+    const Lazy = lazyComponent(lazyArea(importer), (module) => module.Greeting);
+    render(
+      <ErrorBoundary
+        fallback={(error, retry) => (
+          <button type="button" onClick={retry}>
+            {error instanceof AreaLoadError ? 'Try again' : 'broken'}
+          </button>
+        )}
+      >
+        <Suspense fallback={<p>Loading…</p>}>
+          <Lazy name="Ada" />
+        </Suspense>
+      </ErrorBoundary>,
+    );
+    await userEvent.click(await screen.findByRole('button', { name: 'Try again' }));
+    expect(await screen.findByText('Hello Ada')).toBeInTheDocument();
+    expect(importer).toHaveBeenCalledTimes(2);
   });
 });

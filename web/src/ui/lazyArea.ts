@@ -8,37 +8,96 @@ export interface LazyArea<M> {
   load(): Promise<M>;
   /** The module once it has loaded. */
   loaded(): M | undefined;
+  /** Settles once the module has loaded, whoever loaded it; starts no load of its own. */
+  whenLoaded(): Promise<M>;
 }
 
 export function lazyArea<M>(importer: () => Promise<M>): LazyArea<M> {
   let loading: Promise<M> | null = null;
   let module: M | undefined;
+  let arrived: (module: M) => void = () => {};
+  const arrival = new Promise<M>((resolve) => (arrived = resolve));
   return {
     load: () =>
       (loading ??= importer().then(
-        (loadedModule) => (module = loadedModule),
+        (loadedModule) => {
+          module = loadedModule;
+          arrived(loadedModule);
+          return loadedModule;
+        },
         (error: unknown) => {
           loading = null;
           throw error;
         },
       )),
     loaded: () => module,
+    whenLoaded: () => arrival,
   };
 }
 
 /**
- * One component of a lazy area. Drawn before the area has loaded it suspends until then; drawn
- * after (a prefetched area) it renders at once, without a loading state in between.
+ * A part of an area's module, for areas that share one chunk: it loads with the chunk, so once any
+ * of them has loaded it, all of them count as loaded.
+ */
+export function areaPart<M, P>(area: LazyArea<M>, pick: (module: M) => P): LazyArea<P> {
+  // Picked once, so that a part built by `pick` (a component, say) keeps its identity.
+  let picked: { part: P } | undefined;
+  const part = (module: M) => (picked ??= { part: pick(module) }).part;
+  return {
+    load: () => area.load().then(part),
+    loaded: () => {
+      const module = area.loaded();
+      return module === undefined ? undefined : part(module);
+    },
+    whenLoaded: () => area.whenLoaded().then(part),
+  };
+}
+
+/** Thrown where a lazy component is drawn whose area's code could not be loaded. */
+export class AreaLoadError extends Error {
+  constructor(
+    cause: unknown,
+    readonly area: LazyArea<unknown>,
+    private readonly forget: () => void,
+  ) {
+    super('the code of this part could not be loaded', { cause });
+  }
+
+  /** Told by the error boundary that shows the failure: from then on a new use asks again. */
+  shown(): void {
+    this.forget();
+  }
+}
+
+/**
+ * One component of a lazy area. Drawn before the area has loaded it suspends until then (a failed
+ * load throws an `AreaLoadError`); drawn after (a prefetched area) it renders at once.
  */
 export function lazyComponent<M, P extends object>(area: LazyArea<M>, pick: (module: M) => ComponentType<P>) {
-  const Suspending = lazy(() => area.load().then((module) => ({ default: pick(module) })));
-  function Loaded(props: P) {
-    return createElement(pick(area.loaded() as M), props);
-  }
+  // What the uses draw while the area loads, one per attempt to load it. A failed attempt is kept
+  // until a boundary has shown it, so that the renders in between do not ask again, and forgotten
+  // then, so that the next use does.
+  let attempt: ComponentType<P> | null = null;
+  const startAttempt = () => {
+    const started = lazy(() =>
+      area.load().then(
+        (module) => ({ default: pick(module) }),
+        (cause: unknown) => {
+          throw new AreaLoadError(cause, area, () => {
+            if (attempt === started) attempt = null;
+          });
+        },
+      ),
+    );
+    return started;
+  };
   return function LazyComponent(props: P) {
     // Decided once per mount, so a component never changes type (and state) under its user.
-    const [loaded] = useState(() => area.loaded() !== undefined);
-    return loaded ? createElement(Loaded, props) : createElement(Suspending, props);
+    const [Component] = useState(() => {
+      const module = area.loaded();
+      return module === undefined ? (attempt ??= startAttempt()) : pick(module);
+    });
+    return createElement(Component, props);
   };
 }
 
@@ -47,8 +106,7 @@ const IDLE_FALLBACK_MS = 500;
 
 /**
  * Loads the areas once the page has nothing else to do; returns a function that cancels a
- * prefetch that has not begun. A failed prefetch is left to the first real use, which shows the
- * view's error state.
+ * prefetch that has not begun. A failed prefetch is left to the first real use, which asks again.
  */
 export function prefetchAreas(areas: readonly LazyArea<unknown>[]): () => void {
   const run = () => {

@@ -2,6 +2,7 @@
 // narration on the live socket.
 import { createContext, Suspense, useContext, useEffect, useMemo, useReducer, type ReactNode } from 'react';
 import type { Client } from '../../api';
+import { ErrorBoundary } from '../../boot/ErrorBoundary';
 import { lazyArea, lazyComponent } from '../../ui';
 import {
   BACKGROUND_ESCAPE_MS,
@@ -67,15 +68,17 @@ export function ConnectionProgressProvider({
     <ProgressContext.Provider value={controller}>
       {children}
       {run && !run.backgrounded ? (
-        <Suspense fallback={null}>
-          <ConnectProgressOverlay
-            key={run.runId}
-            run={run}
-            escapeDelayMs={escapeDelayMs}
-            onBackground={() => dispatch({ type: 'background' })}
-            onClose={() => dispatch({ type: 'close' })}
-          />
-        </Suspense>
+        // Each run draws the overlay afresh; one whose code could not be loaded runs without it.
+        <ErrorBoundary key={run.runId} fallback={null}>
+          <Suspense fallback={null}>
+            <ConnectProgressOverlay
+              run={run}
+              escapeDelayMs={escapeDelayMs}
+              onBackground={() => dispatch({ type: 'background' })}
+              onClose={() => dispatch({ type: 'close' })}
+            />
+          </Suspense>
+        </ErrorBoundary>
       ) : null}
     </ProgressContext.Provider>
   );

@@ -1,0 +1,141 @@
+import { expect, test, type Locator, type Page, type Route } from '@playwright/test';
+
+// Areas whose code comes after the start, when that code cannot be had for a while (the engine
+// restarting under the page) or is slow to come: the views and dialogs answer in their own place
+// and work once the code answers again, without a reload.
+
+type Answer = 'abort' | 'hold' | 'pass';
+
+/** Answers the requests of one chunk's script and stylesheet as the test says. */
+async function chunkGate(page: Page, chunk: string, answer: Answer) {
+  const gate = { answer, requests: 0, held: [] as Route[] };
+  await page.route(new RegExp(`/assets/${chunk}-[^/]*\\.(js|css)$`), (route) => {
+    gate.requests += 1;
+    if (gate.answer === 'abort') return route.abort();
+    if (gate.answer === 'hold') return void gate.held.push(route);
+    return route.continue();
+  });
+  return {
+    requested: () => expect.poll(() => gate.requests).toBeGreaterThan(0),
+    heldCount: () => gate.held.length,
+    /** From now on every request is answered, the held ones first. */
+    open: async () => {
+      gate.answer = 'pass';
+      await Promise.all(gate.held.splice(0).map((route) => route.continue()));
+    },
+  };
+}
+
+async function openDemo(page: Page) {
+  await page.goto('/?demo');
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
+}
+
+const palette = (page: Page) => page.getByRole('dialog', { name: 'Command palette' });
+const wizard = (page: Page) => page.getByRole('dialog', { name: 'New SAP Connection' });
+const viewFrame = (page: Page) => page.locator('.view-frame');
+const railItem = (page: Page, name: string) => page.locator('.side-nav').getByRole('button', { name, exact: true });
+
+async function box(locator: Locator) {
+  const found = await locator.boundingBox();
+  if (!found) throw new Error('element is not drawn');
+  return found;
+}
+
+/** The top bar's and the body's boxes: what a panel drawn in the page flow would move. */
+const frameLayout = async (page: Page) => [await box(page.locator('.top-bar')), await box(page.locator('.app-body'))];
+
+async function expectOnlyInside(page: Page, dialog: Locator, text: string) {
+  await expect(dialog.getByText(text)).toBeVisible();
+  const panel = await box(dialog);
+  const shown = page.getByText(text);
+  await expect(shown).toHaveCount(1);
+  const inner = await box(shown);
+  expect(inner.x).toBeGreaterThanOrEqual(panel.x);
+  expect(inner.y).toBeGreaterThanOrEqual(panel.y);
+  expect(inner.x + inner.width).toBeLessThanOrEqual(panel.x + panel.width);
+  expect(inner.y + inner.height).toBeLessThanOrEqual(panel.y + panel.height);
+}
+
+test.describe('code that could not be loaded', () => {
+  test('a view offers to try again; the palette and the wizard work again without a reload', async ({ page }) => {
+    const later = await chunkGate(page, 'laterAreas', 'abort');
+    await openDemo(page);
+    await later.requested();
+
+    await railItem(page, 'Skills').click();
+    await expect(viewFrame(page).getByRole('alert')).toHaveText(/Skills could not be loaded\./);
+    await page.keyboard.press('Control+k');
+    await expect(palette(page).getByText('Command palette could not be loaded.')).toBeVisible();
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Connect SAP' }).click();
+    await expect(wizard(page).getByText('New SAP Connection could not be loaded.')).toBeVisible();
+    await page.keyboard.press('Escape');
+    await expect(wizard(page)).toBeHidden();
+    // No internal address anywhere.
+    await expect(page.locator('body')).not.toContainText('http');
+
+    await later.open();
+    await viewFrame(page).getByRole('button', { name: 'Try again' }).click();
+    await expect(viewFrame(page).getByRole('heading', { name: 'Skills' })).toBeVisible();
+
+    // Each of them asks again on its next opening.
+    await page.keyboard.press('Control+k');
+    await expect(palette(page).getByRole('combobox', { name: 'Search commands' })).toBeFocused();
+    await page.keyboard.type('open settings');
+    await page.keyboard.press('Enter');
+    await expect(viewFrame(page).getByRole('heading', { name: 'Settings' })).toBeVisible();
+    await page.getByRole('button', { name: 'Connect SAP' }).click();
+    await expect(wizard(page).getByRole('button', { name: 'new system connection' })).toBeVisible();
+  });
+
+  test('a failed dialog shows it inside its own frame, nowhere else, and loads on "Try again"', async ({ page }) => {
+    const later = await chunkGate(page, 'laterAreas', 'abort');
+    await openDemo(page);
+    await later.requested();
+    const layout = await frameLayout(page);
+
+    await page.keyboard.press('Control+k');
+    await expectOnlyInside(page, palette(page), 'Command palette could not be loaded.');
+    expect(await frameLayout(page)).toEqual(layout);
+    await page.keyboard.press('Escape');
+
+    await page.getByRole('button', { name: 'Connect SAP' }).click();
+    await expectOnlyInside(page, wizard(page), 'New SAP Connection could not be loaded.');
+    expect(await frameLayout(page)).toEqual(layout);
+
+    await later.open();
+    await wizard(page).getByRole('button', { name: 'Try again' }).click();
+    await expect(wizard(page).getByRole('button', { name: 'new system connection' })).toBeVisible();
+    await page.keyboard.press('Escape');
+    await expect(wizard(page)).toBeHidden();
+    expect(await frameLayout(page)).toEqual(layout);
+  });
+
+  test("the chat view and the rail's chat list come back once the chat code answers", async ({ page }) => {
+    const conversation = await chunkGate(page, 'conversation', 'abort');
+    await page.goto('/?demo');
+    await expect(viewFrame(page).getByRole('alert')).toHaveText(/Chat could not be loaded\./);
+    const layout = await frameLayout(page);
+    await expect(page.locator('.side-nav')).not.toContainText('could not');
+
+    await conversation.open();
+    await viewFrame(page).getByRole('button', { name: 'Try again' }).click();
+    await expect(page.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible();
+    await expect(page.locator('.side-nav').getByRole('button', { name: '+ New chat' })).toBeVisible();
+    expect((await frameLayout(page))[0]).toEqual(layout[0]);
+  });
+});
+
+test("Ctrl+K while the palette's code is still on its way opens the palette's frame at once", async ({ page }) => {
+  const later = await chunkGate(page, 'laterAreas', 'hold');
+  await openDemo(page);
+  await later.requested();
+
+  await page.keyboard.press('Control+k');
+  await expect(palette(page).getByRole('status')).toHaveText('Loading…');
+  expect(later.heldCount()).toBeGreaterThan(0);
+
+  await later.open();
+  await expect(palette(page).getByRole('combobox', { name: 'Search commands' })).toBeFocused();
+});
