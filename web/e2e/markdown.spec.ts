@@ -137,3 +137,57 @@ test('a long reply shown at once draws its far-off segments as the user scrolls 
     )
     .toBe(false);
 });
+
+test('a long code block drawn in pieces lays out, reads and selects as one block', async ({ page }) => {
+  await page.goto('/markdown-test.html?bench');
+  await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
+  // Empty lines around where pieces are cut, and lines wider than the reply.
+  const code = Array.from({ length: 450 }, (_, i) =>
+    i % 100 < 2 || i % 100 > 97 ? '' : i % 50 === 7 ? `WRITE '${'wide '.repeat(80)}'.` : `WRITE ${i}.`,
+  ).join('\n');
+  await page.evaluate(async () => {
+    window.__orviaMarkdownBench?.show('words');
+    await document.fonts.ready;
+  });
+  const drawn = await page.evaluate((code) => {
+    window.__orviaMarkdownBench?.show(`\`\`\`abap\n${code}\n\`\`\``);
+    const pieces = document.querySelector('.md-code pre') as HTMLElement;
+    // The same text in one block, as a code block is drawn without pieces.
+    const reference = pieces.parentElement?.cloneNode(false) as HTMLElement;
+    reference.append(document.createElement('pre'));
+    reference.firstElementChild?.append(document.createElement('code'));
+    (reference.querySelector('code') as HTMLElement).textContent = code;
+    pieces.parentElement?.after(reference);
+    const measure = (pre: HTMLElement) => {
+      const top = pre.getBoundingClientRect().top;
+      const lines: number[][] = [];
+      const texts = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT);
+      for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        // A line feed's own box is where the break between two pieces has none.
+        for (const r of range.getClientRects()) {
+          if (r.width > 0) lines.push([r.top - top, r.left, r.width, r.height].map(Math.round));
+        }
+      }
+      getSelection()?.selectAllChildren(pre);
+      const selected = getSelection()?.toString();
+      return {
+        height: pre.getBoundingClientRect().height,
+        scrollWidth: pre.scrollWidth,
+        lines,
+        text: pre.innerText,
+        selected,
+      };
+    };
+    return {
+      count: pieces.querySelectorAll('.md-code-piece').length,
+      pieces: measure(pieces),
+      one: measure(reference.firstElementChild as HTMLElement),
+    };
+  }, code);
+  expect(drawn.count).toBe(5);
+  expect(drawn.pieces.text).toBe(code);
+  expect(drawn.pieces.selected).toBe(code);
+  expect(drawn.pieces).toEqual(drawn.one);
+});

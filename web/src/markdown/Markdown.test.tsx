@@ -1,6 +1,7 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Markdown } from './Markdown';
+import { parseMarkdown } from './model/document';
 
 /** A compact outline of the rendered tree: tag(children), texts quoted, a few attributes shown. */
 function outline(node: Node): string {
@@ -34,19 +35,19 @@ const built = (label: string) => `div[status](span(${JSON.stringify(label)}),spa
 describe('Markdown blocks', () => {
   it.each([
     // Fences and their streaming states.
-    ['```ts\nconst a = 1;\n```', `div(pre(code("const a = 1;")),${COPY})`],
-    ['```\nopen\nso far\n', `div(pre(code("open\\nso far")),${COPY})`],
-    ['```\na\n\n```', `div(pre(code("a")),${COPY})`],
-    ['```\n*not* **parsed**\n``` trailing words\nafter', `div(pre(code("*not* **parsed**")),${COPY}) p("after")`],
+    ['```ts\nconst a = 1;\n```', `div(pre(span(code("const a = 1;"))),${COPY})`],
+    ['```\nopen\nso far\n', `div(pre(span(code("open\\nso far"))),${COPY})`],
+    ['```\na\n\n```', `div(pre(span(code("a"))),${COPY})`],
+    ['```\n*not* **parsed**\n``` trailing words\nafter', `div(pre(span(code("*not* **parsed**"))),${COPY}) p("after")`],
     [' ```\nindented', 'p(" ```\\nindented")'],
     ['``\ntwo', 'p("``\\ntwo")'],
-    ['before\n```\nx\n```', `p("before") div(pre(code("x")),${COPY})`],
+    ['before\n```\nx\n```', `p("before") div(pre(span(code("x"))),${COPY})`],
     // Report fences: the body never shows.
     ["```html-report title='Sales KPIs'\n<h1>secret</h1>", building('Building report: Sales KPIs…')],
     ["```html-report title='Sales KPIs'\n<h1>secret</h1>\n```", built('Built report: Sales KPIs')],
     ['```html-report\n<p>x</p>\n```', built('Built your report')],
     ['```html-report', building('Building your report…')],
-    ['```html-reports\n<b>x</b>\n```', `div(pre(code("<b>x</b>")),${COPY})`],
+    ['```html-reports\n<b>x</b>\n```', `div(pre(span(code("<b>x</b>"))),${COPY})`],
     ['```html-report\ttitle="T"\nx\n```\nafter', `${built('Built report: T')} p("after")`],
     // Headings and their near misses.
     ['# One', 'h1("One")'],
@@ -292,5 +293,62 @@ describe('Markdown of a long reply', () => {
     const { container, rerender } = render(<Markdown text="" />);
     for (let end = 8001; end < LONG.length + 8001; end += 8001) rerender(<Markdown text={LONG.slice(0, end)} />);
     expect(container.querySelectorAll('.md-placeholder')).toHaveLength(0);
+  });
+});
+
+describe('Markdown of a long code block', () => {
+  const lines = (count: number, line: (i: number) => string = (i) => `WRITE ${i}.`) =>
+    Array.from({ length: count }, (_, i) => line(i)).join('\n');
+  const fenced = (code: string) => `\`\`\`abap\n${code}\n\`\`\``;
+  const piecesOf = (container: Element) =>
+    [...container.querySelectorAll('.md-code pre > .md-code-piece')].map((piece) => piece.textContent ?? '');
+
+  // The block's text as one block holds it; a browser reads a line break between two pieces.
+  const blockText = (source: string) => {
+    const [block] = parseMarkdown(source);
+    return block.kind === 'code' ? block.text : '';
+  };
+
+  it.each([
+    ['a few lines', 'DATA a.\nWRITE a.', 1],
+    ['one piece of lines exactly', lines(100), 1],
+    ['one line more', lines(101), 2],
+    ['empty lines where cuts would fall', lines(350, (i) => (i % 100 < 3 || i % 7 === 0 ? '' : `WRITE ${i}.`)), 4],
+    ['empty lines only', lines(300, () => ''), 1],
+    ['lines of spaces and returns', lines(250, (i) => (i % 2 ? '  \r' : `WRITE ${i}.\r`)), 3],
+    ['empty lines at its end', `${lines(150)}\n\n\n`, 2],
+    ['a line feed at its start', `\n${lines(150)}`, 2],
+  ])('%s: the pieces hold its lines in order, and copying copies the whole text', async (_name, source, count) => {
+    const code = blockText(fenced(source));
+    const writeText = vi.fn().mockResolvedValue(undefined);
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    try {
+      const { container, getByRole } = render(<Markdown text={fenced(source)} />);
+      const pieces = piecesOf(container);
+      expect(pieces).toHaveLength(count);
+      expect(pieces.join('\n')).toBe(code);
+      expect(pieces.flatMap((piece) => piece.split('\n'))).toEqual(code.split('\n'));
+      // The line feed before an empty last line of a block starts no line on screen.
+      expect(pieces.slice(0, -1).filter((piece) => piece.endsWith('\n'))).toEqual([]);
+      await act(async () => getByRole('button', { name: 'copy code' }).click());
+      expect(writeText).toHaveBeenCalledWith(code);
+    } finally {
+      Reflect.deleteProperty(navigator, 'clipboard');
+    }
+  });
+
+  it('streamed, draws only the last piece again and ends as drawn at once', () => {
+    const code = lines(1000);
+    const { container, rerender } = render(<Markdown text="```abap\n" />);
+    let finished: Element[] = [];
+    for (let end = 24; end < code.length + 24; end += 24) {
+      rerender(<Markdown text={`\`\`\`abap\n${code.slice(0, end)}`} />);
+      const drawn = [...container.querySelectorAll('.md-code-piece')];
+      // Every piece finished before this chunk is the same element with the same text.
+      expect(drawn.slice(0, finished.length)).toEqual(finished);
+      finished = drawn.slice(0, -1);
+    }
+    expect(finished.length).toBeGreaterThan(5);
+    expect(piecesOf(container)).toEqual(piecesOf(render(<Markdown text={`\`\`\`abap\n${code}`} />).container));
   });
 });

@@ -4,9 +4,12 @@
 import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { CopyButton } from '../overlays';
 import { parseMarkdown, type DocumentBlock } from './model/document';
+import { codePieces } from './model/codePieces';
 import type { InlineNode } from './model/inline';
-import { estimatedHeight, farSegments, segmentsOf, segmentText, type Segmentation } from './model/segments';
+import { piecesOf } from './model/cuts';
+import { estimatedHeight, farSegments, segmentText, type Segmentation } from './model/segments';
 import { ReportCard } from './ReportCard';
+import { useCuts } from './useCuts';
 import './markdown.css';
 
 function Inline({ nodes }: { nodes: InlineNode[] }): ReactNode {
@@ -38,11 +41,28 @@ function Inline({ nodes }: { nodes: InlineNode[] }): ReactNode {
   });
 }
 
+/** A run of a code block's lines, laid out on its own and drawn again only when its text changes. */
+const CodePiece = memo(function CodePiece({ text }: { text: string }) {
+  if (text === '') return null;
+  return (
+    <span className="md-code-piece">
+      <code>{text}</code>
+    </span>
+  );
+});
+
+const FinishedPieces = memo(function FinishedPieces({ pieces }: { pieces: readonly string[] }) {
+  return pieces.map((piece, index) => <CodePiece key={index} text={piece} />);
+});
+
+/** A long block is drawn in pieces, so an append to a streaming one draws only its last piece again. */
 function CodeBlock({ text }: { text: string }) {
+  const pieces = useCuts(text, codePieces);
   return (
     <div className="md-code">
       <pre>
-        <code>{text}</code>
+        <FinishedPieces pieces={pieces.done} />
+        <CodePiece text={text.slice(pieces.tailStart)} />
       </pre>
       <CopyButton className="md-code-copy" label="copy code" getText={() => text} />
     </div>
@@ -152,7 +172,7 @@ function usePlaceholders(initial: Segmentation): [ReadonlySet<number>, Observe] 
   const [hidden, setHidden] = useState(() =>
     typeof IntersectionObserver === 'undefined'
       ? new Set<number>()
-      : farSegments(segmentsOf(initial), DRAWN_AT_ONCE_WINDOWS * window.innerHeight),
+      : farSegments(piecesOf(initial), DRAWN_AT_ONCE_WINDOWS * window.innerHeight),
   );
   const observer = useRef<IntersectionObserver | null>(null);
   useEffect(() => () => observer.current?.disconnect(), []);
@@ -204,12 +224,7 @@ export interface MarkdownProps {
  * The blocks are the same as one parse of the whole.
  */
 export const Markdown = memo(function Markdown({ text }: MarkdownProps) {
-  const [segmentation, setSegmentation] = useState(() => segmentText(text));
-  let current = segmentation;
-  if (current.text !== text) {
-    current = segmentText(text, segmentation);
-    setSegmentation(current);
-  }
+  const current = useCuts(text, segmentText);
   const [hidden, observe] = usePlaceholders(current);
   const { done } = current;
   return (

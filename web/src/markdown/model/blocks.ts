@@ -15,10 +15,18 @@ export type ProseBlock =
   | { kind: 'numbers'; items: string[] }
   | { kind: 'paragraph'; lines: string[] };
 
-const FENCE = '```';
+export const FENCE = '```';
 const REPORT_OPENER = /^html-report(\s|$)/;
 
-type OpenFence = { kind: 'code'; lines: string[] } | { kind: 'report'; title?: string };
+/** Where the next line that begins with a fence begins, from `line` on, or -1. */
+export function fenceLine(text: string, line: number): number {
+  if (text.startsWith(FENCE, line)) return line;
+  const feed = text.indexOf(`\n${FENCE}`, line);
+  return feed < 0 ? -1 : feed + 1;
+}
+
+/** An open code fence holds where its lines begin: its text is cut from the source in one piece. */
+type OpenFence = { kind: 'code'; start: number } | { kind: 'report'; title?: string };
 
 /** Splits the text at its fences; a fence still open at the end is shown as it stands. */
 export function splitFences(text: string): Block[] {
@@ -30,30 +38,41 @@ export function splitFences(text: string): Block[] {
     if (prose.length > 0) blocks.push({ kind: 'prose', lines: prose });
     prose = [];
   };
-  const emit = (open: OpenFence, building: boolean) => {
+  // The lines of a code fence joined by line feeds are the source from its first line to the line
+  // feed before `end`, less one trailing line feed.
+  const emit = (open: OpenFence, end: number, building: boolean) => {
     if (open.kind === 'report') blocks.push({ kind: 'report', title: open.title, building });
-    else blocks.push({ kind: 'code', text: open.lines.join('\n').replace(/\n$/, '') });
+    else {
+      const code = text.slice(open.start, end);
+      blocks.push({ kind: 'code', text: code.endsWith('\n') ? code.slice(0, -1) : code });
+    }
   };
 
-  for (const line of text.split('\n')) {
-    if (line.startsWith(FENCE)) {
+  // Every line, the empty one after a last line feed too; within a fence only the line that closes it.
+  for (let line = 0; line <= text.length;) {
+    if (fence) {
+      line = fenceLine(text, line);
+      if (line < 0) break;
+    }
+    const feed = text.indexOf('\n', line);
+    const end = feed < 0 ? text.length : feed;
+    if (text.startsWith(FENCE, line)) {
       if (fence) {
-        emit(fence, false);
+        emit(fence, line - 1, false);
         fence = null;
       } else {
         endProse();
-        const info = line.slice(FENCE.length);
+        const info = text.slice(line + FENCE.length, end);
         fence = REPORT_OPENER.test(info)
           ? { kind: 'report', title: parseReportTitleFromInfo(info) }
-          : { kind: 'code', lines: [] };
+          : { kind: 'code', start: end + 1 };
       }
-    } else if (fence) {
-      if (fence.kind === 'code') fence.lines.push(line);
     } else {
-      prose.push(line);
+      prose.push(text.slice(line, end));
     }
+    line = end + 1;
   }
-  if (fence) emit(fence, true);
+  if (fence) emit(fence, text.length, true);
   else endProse();
   return blocks;
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { parseMarkdown } from './document';
-import { estimatedHeight, farSegments, segmentsOf, segmentText } from './segments';
+import { piecesOf } from './cuts';
+import { estimatedHeight, farSegments, segmentText } from './segments';
 
 // Texts whose blocks reach over places where a cut could fall. Small segment sizes put a would-be
 // cut at nearly every line.
@@ -25,7 +26,7 @@ const TEXTS: [string, string][] = [
 const SIZES = [1, 3, 8, 20];
 
 function segmentedDocument(text: string, size: number) {
-  return segmentsOf(segmentText(text, undefined, size)).flatMap(parseMarkdown);
+  return piecesOf(segmentText(text, undefined, size)).flatMap(parseMarkdown);
 }
 
 describe('segmentText', () => {
@@ -63,7 +64,7 @@ describe('segmentText', () => {
     ['keeps a blank line without its line feed in the tail', 'aaaa\n\n', 4, ['aaaa', '']],
     ['does not cut at a last line still arriving', 'aaaa\n  ', 4, ['aaaa\n  ']],
   ])('%s', (_name, text, size, segments) => {
-    expect(segmentsOf(segmentText(text, undefined, size))).toEqual(segments);
+    expect(piecesOf(segmentText(text, undefined, size))).toEqual(segments);
   });
 
   // An earlier text and the one that follows it: the later one is cut as if it came alone.
@@ -85,7 +86,7 @@ describe('segmentText', () => {
     for (const size of SIZES) {
       const followed = segmentText(later, segmentText(earlier, undefined, size), size);
       expect(followed).toEqual(segmentText(later, undefined, size));
-      expect(segmentsOf(followed).flatMap(parseMarkdown)).toEqual(parseMarkdown(later));
+      expect(piecesOf(followed).flatMap(parseMarkdown)).toEqual(parseMarkdown(later));
     }
   });
 
