@@ -4,6 +4,9 @@
 // The goal is one frame (16.7 ms) per append and per 100 KB. Beside each append it times what a
 // conversation reads again per chunk outside the Markdown (its report block, the context gauge),
 // and within each append the first read of the grown reply, where the engine copies it into one string.
+// Then a 1 MB code block beside 1 MB of prose: the same chunks of code appended to each (goal: the
+// code block at most twice the prose), and the frames of each streamed on, one chunk a frame
+// (goal: a median frame of the code block within 16.7 ms).
 import { openEngine } from './bench-engines.mjs';
 import { fmt, startPreview, stats } from './bench-support.mjs';
 
@@ -34,6 +37,27 @@ const REPLY = SECTION.repeat(Math.ceil(MB / SECTION.length)).slice(0, MB);
 // lines arrive inside chunks as they do from a model.
 const CHUNKS = Array.from({ length: APPENDS }, (_, i) => SECTION.repeat(4).slice(i * 24, i * 24 + 24));
 
+const CODE_LINES = [
+  "SELECT * FROM a005 INTO TABLE @DATA(rows) WHERE kschl = 'PR00'.",
+  'LOOP AT rows INTO DATA(row).',
+  '  IF row-knumh IS INITIAL.',
+  "    APPEND VALUE #( kunnr = row-kunnr msg = 'missing' ) TO missing.",
+  '  ENDIF.',
+  '',
+  'ENDLOOP.',
+].join('\n');
+const PROSE_SECTION = SECTION.split('\n')
+  .filter((line) => !line.startsWith('```') && !line.startsWith('SELECT'))
+  .join('\n');
+const upTo = (opener, body, size) => (opener + body.repeat(Math.ceil(size / body.length))).slice(0, size);
+// Both end in a whole line, so the chunks go on as the next lines.
+const CODE_BLOCK = `${upTo('```abap\n', `${CODE_LINES}\n`, MB).replace(/[^\n]*$/, '')}`;
+const PROSE = `${upTo('', `${PROSE_SECTION}\n`, MB).replace(/[^\n]*$/, '')}`;
+const chunksOf = (text, count) => Array.from({ length: count }, (_, i) => text.slice(i * 24, i * 24 + 24));
+const CODE_CHUNKS = chunksOf(`${CODE_LINES}\n`.repeat(20), APPENDS);
+const FRAMES = 60;
+const FRAME_CHUNKS = chunksOf(`${CODE_LINES}\n`.repeat(40), FRAMES);
+
 const server = await startPreview(4196);
 
 let page;
@@ -53,7 +77,14 @@ try {
     (cases) => {
       globalThis.__orviaMarkdownBenchCases = cases;
     },
-    { reply: REPLY, chunks: CHUNKS },
+    {
+      reply: REPLY,
+      chunks: CHUNKS,
+      code: CODE_BLOCK,
+      prose: PROSE,
+      codeChunks: CODE_CHUNKS,
+      frameChunks: FRAME_CHUNKS,
+    },
   );
 
   // One round in the page: the whole reply, then the appends; Markdown first or plain text first.
@@ -82,6 +113,24 @@ try {
       return markdownFirst ? { markdown: first, plain: second } : { markdown: second, plain: first };
     }, markdownFirst);
 
+  // One round of the code block and the prose, in the given order: the appends, then streaming on.
+  const codeRound = (codeFirst) =>
+    page.evaluate(async (codeFirst) => {
+      const bench = globalThis.__orviaMarkdownBench;
+      const { code, prose, codeChunks, frameChunks } = globalThis.__orviaMarkdownBenchCases;
+      const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+      const run = async (text) => {
+        bench.show(text);
+        const append = median(codeChunks.map((chunk) => bench.append(chunk)));
+        bench.show(text);
+        return { append, frames: await bench.streamFrames(frameChunks) };
+      };
+      const first = await run(codeFirst ? code : prose);
+      const second = await run(codeFirst ? prose : code);
+      bench.clear();
+      return codeFirst ? { code: first, prose: second } : { code: second, prose: first };
+    }, codeFirst);
+
   const figures = {
     whole: [],
     wholePlain: [],
@@ -92,6 +141,11 @@ try {
     joined: [],
     readChat: [],
     readChatRatio: [],
+    code: [],
+    prose: [],
+    codeRatio: [],
+    codeFrames: [],
+    proseFrames: [],
   };
   for (let i = 0; i < WARMUP + ROUNDS; i++) {
     const { markdown, plain } = await round(i % 2 === 0);
@@ -106,7 +160,18 @@ try {
     figures.readChat.push(markdown.readChat);
     figures.readChatRatio.push(markdown.readChat / markdown.append);
   }
+  for (let i = 0; i < WARMUP + ROUNDS; i++) {
+    const { code, prose } = await codeRound(i % 2 === 0);
+    if (i < WARMUP) continue;
+    figures.code.push(code.append);
+    figures.prose.push(prose.append);
+    figures.codeRatio.push(code.append / prose.append);
+    figures.codeFrames.push(...code.frames);
+    figures.proseFrames.push(...prose.frames);
+  }
   const verdict = (ms) => (ms <= FRAME_MS ? 'within one frame' : 'over one frame');
+  // Frame times are whole display frames, read through a clock coarsened to 0.1 ms.
+  const frameVerdict = (ms) => (ms < 1.5 * FRAME_MS ? 'one frame, none skipped' : 'frames skipped');
   console.log(`markdown, ${page.name}, ${ROUNDS} rounds after ${WARMUP} warm-up rounds (min / median / max):`);
   console.log(
     `markdown, whole 1 MB reply: ${fmt(stats(figures.whole))} ms per 100 KB (${verdict(stats(figures.whole).median)}) | static text ${fmt(stats(figures.wholePlain))} ms | ratio ${fmt(stats(figures.wholeRatio))}`,
@@ -119,6 +184,12 @@ try {
   );
   console.log(
     `markdown, the conversation's own reads per chunk at 1 MB (report block, context gauge): ${fmt(stats(figures.readChat))} ms | ratio to the append ${fmt(stats(figures.readChatRatio))}`,
+  );
+  console.log(
+    `markdown, append to a 1 MB code block: ${fmt(stats(figures.code))} ms | to 1 MB of prose ${fmt(stats(figures.prose))} ms | ratio ${fmt(stats(figures.codeRatio))} (goal at most 2)`,
+  );
+  console.log(
+    `markdown, a 1 MB code block streamed on, one chunk a frame: frames of ${fmt(stats(figures.codeFrames))} ms (median: ${frameVerdict(stats(figures.codeFrames).median)}) | 1 MB of prose ${fmt(stats(figures.proseFrames))} ms`,
   );
 } finally {
   await page?.close();

@@ -83,6 +83,8 @@ interface MarkdownBench {
   /** The same two as static paragraphs, one per blank-line block: what the browser alone costs. */
   showPlain(text: string): number;
   appendPlain(text: string): number;
+  /** Streams the chunks into the reply, one per animation frame, and answers the frames' lengths. */
+  streamFrames(chunks: readonly string[]): Promise<number[]>;
   /** What a conversation reads again per chunk beside drawing the reply: its report block and the
    * context gauge over the chat, with the reply as the streaming last turn. */
   readChat(): number;
@@ -144,6 +146,22 @@ function markdownBench(box: HTMLElement): MarkdownBench {
       });
     },
     appendPlain: (text) => timed(() => plain?.appendData(text)),
+    streamFrames: (chunks) =>
+      new Promise((resolve) => {
+        const frames: number[] = [];
+        let next = 0;
+        let last: number | undefined;
+        const frame = (now: number) => {
+          if (last !== undefined) frames.push(now - last);
+          last = now;
+          if (next === chunks.length) return resolve(frames);
+          render(shown + chunks[next++]);
+          box.scrollTop = box.scrollHeight;
+          requestAnimationFrame(frame);
+        };
+        // The frame that paints the reply as it stands goes first, unmeasured.
+        requestAnimationFrame(() => requestAnimationFrame(frame));
+      }),
     readChat() {
       const turns: ChatTurn[] = [
         { id: 'question', role: 'user', content: 'Check the pricing of customer 100045.' },
