@@ -4,6 +4,7 @@ import {
   pointPageAt,
   startStubEngine,
   waitUntilListening,
+  WITH_PROVIDER,
   type StubEngine,
   type StubRoutes,
 } from './support/stubEngine';
@@ -12,26 +13,6 @@ import {
 // stopped turn, a reload in the middle of a reply, and the marks of a reply in the background.
 
 let engine: StubEngine | undefined;
-
-// A configured provider, so a send passes its gates.
-const WITH_PROVIDER: StubRoutes = {
-  '/api/settings': {
-    body: {
-      providers: [
-        {
-          id: 'p',
-          name: 'Cloud',
-          providerType: 'openai',
-          baseUrl: 'https://llm.example/v1',
-          apiKey: '••••',
-          model: 'gpt-4o-mini',
-        },
-      ],
-      activeProviderId: 'p',
-      ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
-    },
-  },
-};
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });

@@ -9,18 +9,19 @@ import { fileURLToPath } from 'node:url';
 
 const STUB = fileURLToPath(new URL('../../../testing/stub-engine/stub_engine.py', import.meta.url));
 
-export type StubRoutes = Record<
-  string,
-  {
-    status?: number;
-    body?: unknown;
-    sse?: unknown[];
-    delay_ms?: number;
-    narrate?: Record<string, string>[];
-    /** "METHOD /path": answer the newest body received there instead, once there is one. */
-    latest?: string;
-  }
->;
+export type StubRoutes = Record<string, StubRoute>;
+
+export interface StubRoute {
+  status?: number;
+  body?: unknown;
+  sse?: unknown[];
+  delay_ms?: number;
+  narrate?: Record<string, string>[];
+  /** "METHOD /path": answer the newest body received there instead, once there is one. */
+  latest?: string;
+  /** The answer to the next request of the path, and to every later one unless it has its own. */
+  then?: StubRoute;
+}
 
 export interface StubEngine {
   base: string;
@@ -142,6 +143,26 @@ export const HEALTHY_ENGINE: StubRoutes = {
   },
   '/api/coding-runs': { body: [] },
   '/api/capabilities': { body: { firebase: { enabled: false } } },
+};
+
+// A configured provider, so a send passes its gates.
+export const WITH_PROVIDER: StubRoutes = {
+  '/api/settings': {
+    body: {
+      providers: [
+        {
+          id: 'p',
+          name: 'Cloud',
+          providerType: 'openai',
+          baseUrl: 'https://llm.example/v1',
+          apiKey: '••••',
+          model: 'gpt-4o-mini',
+        },
+      ],
+      activeProviderId: 'p',
+      ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
+    },
+  },
 };
 
 /** Points the page at the stub before it loads (the frame reads the address at boot). */

@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ChatTree } from '../api';
+import type { ChatTree, SaveChatsOptions } from '../api';
 import { fakeChatClient } from './testing/fakeChatClient';
 import { useChatSection } from './useChatSection';
 
@@ -27,7 +27,7 @@ function setup(answer: () => ChatTree = stored) {
   const client = {
     chat,
     getChats: vi.fn(async () => answer()),
-    saveChats: vi.fn(async (_tree: ChatTree) => {}),
+    saveChats: vi.fn(async (_tree: ChatTree, _options?: SaveChatsOptions) => {}),
   };
   const showChat = vi.fn();
   const hook = renderHook(() => useChatSection(client, showChat));
@@ -46,11 +46,17 @@ function setup(answer: () => ChatTree = stored) {
   return { client, replies, hook, section, load, wait, showChat };
 }
 
+function setVisibility(state: DocumentVisibilityState) {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+  document.dispatchEvent(new Event('visibilitychange'));
+}
+
 beforeEach(() => {
   vi.useFakeTimers();
 });
 afterEach(() => {
   vi.useRealTimers();
+  Reflect.deleteProperty(document, 'visibilityState');
 });
 
 describe('chat tree write-back', () => {
@@ -100,6 +106,43 @@ describe('chat tree write-back', () => {
     hook.unmount();
     await wait(1000);
     expect(client.saveChats).not.toHaveBeenCalled();
+  });
+});
+
+describe('a write-back that fails', () => {
+  it('marks the chats unsaved until a later write succeeds', async () => {
+    const { client, section, load, wait } = setup();
+    client.saveChats.mockRejectedValueOnce(new Error('save chats: 500'));
+    await load();
+    await wait(400);
+    expect(section().chatsUnsaved).toBe(true);
+    await wait(1000);
+    expect(client.saveChats).toHaveBeenCalledTimes(2);
+    expect(section().chatsUnsaved).toBe(false);
+  });
+
+  it('keeps the tree in memory over a boot run, whose answer is older', async () => {
+    const { client, section, load, wait } = setup();
+    client.saveChats.mockRejectedValue(new Error('save chats: 500'));
+    await load();
+    act(() => section().renameChat('c1', 'Unsaved'));
+    await wait(400);
+    await load();
+    expect(section().chatTree!.workspaces[0].chats[0].title).toBe('Unsaved');
+    expect(client.saveChats.mock.lastCall?.[0].workspaces[0].chats[0].title).toBe('Unsaved');
+  });
+});
+
+describe('a page that goes away', () => {
+  it.each<[string, () => void]>([
+    ['hidden', () => setVisibility('hidden')],
+    ['unloaded', () => window.dispatchEvent(new Event('pagehide'))],
+  ])('sends a waiting write at once as a keepalive request when %s', async (_name, hide) => {
+    const { client, load } = setup();
+    await load();
+    act(hide);
+    expect(client.saveChats).toHaveBeenCalledTimes(1);
+    expect(client.saveChats.mock.lastCall?.[1]).toEqual({ keepalive: true });
   });
 });
 

@@ -1,6 +1,6 @@
 // The frame's chat section: the chat tree with its load and debounced write-back, the per-chat
 // streams, the values derived from the active position and the user's operations on the tree.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { Chat, ChatTree, ChatWorkspace, Client } from '../api';
 import { activeChat, activeWorkspace, chatList, type ChatListField } from './model/chatTree';
 import { newChatId, newWorkspaceId, nowIso } from './model/ids';
@@ -8,6 +8,7 @@ import { mergeReloadedTree } from './model/reload';
 import * as ops from './model/treeOperations';
 import { ChatTreeWriteBack } from './model/writeBack';
 import { useChatStreams, type ChatStreamsApi, type SetChatTree } from './useChatStreams';
+import { usePageHide } from './usePageHide';
 
 export type ChatSectionClient = Pick<Client, 'getChats' | 'saveChats' | 'chat'>;
 
@@ -22,6 +23,8 @@ export interface ChatSection {
   agentIds: readonly string[];
   skillIds: readonly string[];
   streams: ChatStreamsApi;
+  /** True from a failed write of the tree until a later one succeeds. */
+  chatsUnsaved: boolean;
   /** One boot run's load of the tree; failures leave the tree as it was. */
   loadChatTree(): void;
   createWorkspace(): void;
@@ -57,17 +60,23 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     runningRef.current = streams.streams;
   }, [chatTree, streams.streams]);
 
-  const writeBack = useMemo(() => new ChatTreeWriteBack((tree) => client.saveChats(tree)), [client]);
+  const writeBack = useMemo(() => new ChatTreeWriteBack((...save) => client.saveChats(...save)), [client]);
   useEffect(() => {
     if (chatTree) writeBack.schedule(chatTree);
   }, [chatTree, writeBack]);
-  useEffect(() => () => writeBack.cancel(), [writeBack]);
+  useEffect(() => () => writeBack.stop(), [writeBack]);
+  const chatsUnsaved = useSyncExternalStore(writeBack.subscribe, () => writeBack.failing);
+  usePageHide(useCallback(() => writeBack.flush({ keepalive: true }), [writeBack]));
 
   const loadChatTree = useCallback(() => {
     // What a reply streamed since the last write goes out before the fresh answer replaces it.
     writeBack.flush();
     client.getChats().then(
-      (answer) => setTree((tree) => mergeReloadedTree(tree, answer, new Set(Object.keys(runningRef.current)))),
+      (answer) => {
+        // While the engine refuses the tree, its copy is older than the one in memory.
+        if (writeBack.failing) return;
+        setTree((tree) => mergeReloadedTree(tree, answer, new Set(Object.keys(runningRef.current))));
+      },
       () => {},
     );
   }, [client, writeBack]);
@@ -142,6 +151,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     agentIds: chatList(current, 'agentIds'),
     skillIds: chatList(current, 'skillIds'),
     streams,
+    chatsUnsaved,
     loadChatTree,
     ...operations,
   };

@@ -179,6 +179,12 @@ const answers: AnswerRow[] = [
     shape: undefined,
   },
   {
+    name: 'saveChats while the page goes away',
+    call: (c) => c.saveChats(tree, { keepalive: true }),
+    engine: jsonResponse({}),
+    shape: undefined,
+  },
+  {
     name: 'getLogs',
     call: (c) => c.getLogs({ level: 'error' }),
     engine: jsonResponse({ entries: [], count: 0, capacity: 1000, dropped: 0, level: 'error' }),

@@ -83,6 +83,7 @@ export function createFakeProductCore(state: FakeState): CoreProduct {
       return copy(state.chats);
     },
 
+    // In memory a write is done at once; `keepalive` asks nothing more of it.
     async saveChats(tree) {
       state.chats = copy(tree);
     },

@@ -326,6 +326,7 @@ export function AppShell({ client }: { client: Client }) {
             setNavMenuOpen={setNavMenuOpen}
             nav={{ groups: navGroups, settingsNeedsProvider }}
             chatList={workspacePanel(() => setNavMenuOpen(false))}
+            chatsUnsaved={chatSection.chatsUnsaved}
             onConnectSAP={() => setSapLoginOpen(true)}
             onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}
             renderReadiness={(boundaryRef) => (

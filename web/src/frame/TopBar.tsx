@@ -5,6 +5,8 @@ import { Overlay } from '../overlays';
 import { NavItems, type NavItemsProps } from './NavItems';
 import type { View } from './viewRegistry';
 
+const CHATS_UNSAVED = 'Chats not saved yet — retrying';
+
 export interface TopBarProps {
   view: View;
   setView: (view: View) => void;
@@ -15,6 +17,8 @@ export interface TopBarProps {
   nav: Omit<NavItemsProps, 'view' | 'onSelect'>;
   /** The rail's workspace panel, for the compact menu; absent until the chat tree has loaded. */
   chatList: ReactNode;
+  /** The chat history's last write failed; the write-back keeps trying. */
+  chatsUnsaved: boolean;
   onConnectSAP: () => void;
   onToggleStatus: () => void;
   /** The readiness control; it needs the status cluster as its press boundary. */
@@ -31,6 +35,7 @@ export function TopBar({
   setNavMenuOpen,
   nav,
   chatList,
+  chatsUnsaved,
   onConnectSAP,
   onToggleStatus,
   renderReadiness,
@@ -81,6 +86,14 @@ export function TopBar({
         <span className="brand-subtitle">Autonomous SAP agents, controlled by design.</span>
       </button>
       <div className="status-cluster" ref={clusterRef}>
+        <span className="chats-unsaved" role="status">
+          {chatsUnsaved ? (
+            <>
+              <Icon name="regenerate" size={14} />
+              <span className="chats-unsaved-text">{CHATS_UNSAVED}</span>
+            </>
+          ) : null}
+        </span>
         <button type="button" className="btn connect-sap" title="Connect an SAP system" onClick={onConnectSAP}>
           <Icon name="plug" size={16} />
           <span>Connect SAP</span>

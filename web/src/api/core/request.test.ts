@@ -5,6 +5,7 @@ import { newRequestID } from './ids';
 import {
   isAbortError,
   isNetworkFailure,
+  KEEPALIVE_BODY_LIMIT,
   requestJSON,
   requestText,
   requestTolerant,
@@ -112,6 +113,19 @@ describe('requests', () => {
     const part = (req.body as FormData).get('file') as File;
     expect(part.name).toBe('notes.txt');
     expect([...(req.body as FormData).keys()]).toEqual(['file']);
+  });
+
+  // A JSON string of n characters is n + 2 bytes of body.
+  it.each<[string, Partial<RequestSpec>, boolean]>([
+    ['a body at the limit', { keepalive: true, json: 'x'.repeat(KEEPALIVE_BODY_LIMIT - 2) }, true],
+    ['no body', { keepalive: true }, true],
+    ['a body one byte over the limit', { keepalive: true, json: 'x'.repeat(KEEPALIVE_BODY_LIMIT - 1) }, false],
+    ['a body over the limit in bytes, not in characters', { keepalive: true, json: 'é'.repeat(32 * 1024) }, false],
+    ['a request not asked to', { json: 'x' }, false],
+  ])('keepalive: %s', async (_name, spec, keepalive) => {
+    const { ctx, rec } = createTestContext();
+    await requestVoid(ctx, { ...base, method: 'PUT', ...spec });
+    expect(rec.last().keepalive).toBe(keepalive);
   });
 
   it('does not read a "nothing" answer (an empty 200 or a 204 succeed)', async () => {

@@ -38,7 +38,12 @@ export interface RequestSpec {
   listBodyLabel?: boolean;
   /** Send through ctx.authedFetch. */
   authed?: boolean;
+  /** The request outlives the page, when its body fits the browser's limit for that. */
+  keepalive?: boolean;
 }
+
+/** Browsers refuse a keepalive request whose body passes 64 KiB; a larger one goes as a plain request. */
+export const KEEPALIVE_BODY_LIMIT = 64 * 1024;
 
 /** Encodes one identifier path segment. */
 export function seg(value: string | number): string {
@@ -68,6 +73,11 @@ export function buildUrl(ctx: RequestContext, spec: Pick<RequestSpec, 'path' | '
   return ctx.base + pathWithQuery(spec);
 }
 
+function fitsKeepalive(body: RequestInit['body']): boolean {
+  if (body === undefined) return true;
+  return typeof body === 'string' && new TextEncoder().encode(body).length <= KEEPALIVE_BODY_LIMIT;
+}
+
 function requestInit(spec: RequestSpec): RequestInit {
   const init: RequestInit = { method: spec.method ?? 'GET' };
   if (spec.upload !== undefined) {
@@ -80,6 +90,7 @@ function requestInit(spec: RequestSpec): RequestInit {
     init.headers = { 'Content-Type': 'application/json' };
     init.body = JSON.stringify(spec.json);
   }
+  if (spec.keepalive && fitsKeepalive(init.body)) init.keepalive = true;
   if (spec.signal) init.signal = spec.signal;
   return init;
 }

@@ -26,6 +26,7 @@ const settings = {
   activeProviderId: 'prov-1',
 };
 const userMessage = { role: 'user' as const, content: 'Which plants exist?' };
+const tree = { workspaces: [], activeWorkspaceId: 'ws-1', activeChatId: 'chat-1' };
 
 describe('ProductClient requests', () => {
   const rows: {
@@ -193,6 +194,15 @@ describe('ProductClient requests', () => {
       expect(req.body).toStrictEqual(body);
       expect(req.headers).toEqual({ 'content-type': 'application/json' });
     }
+  });
+
+  it.each<[string, Call, boolean]>([
+    ['asked to outlive the page', (c) => c.saveChats(tree, { keepalive: true }), true],
+    ['by default', (c) => c.saveChats(tree), false],
+  ])('saveChats keeps the request alive when %s', async (_name, call, keepalive) => {
+    const { c, rec } = client(textResponse('', 204));
+    await call(c);
+    expect(rec.last()).toMatchObject({ method: 'PUT', path: '/api/chats', body: tree, keepalive });
   });
 
   it('uploadFile sends one multipart part "file" without a content type of its own', async () => {

@@ -20,6 +20,7 @@ import type {
   ChatRequest,
   ChatTree,
   OCRTextResult,
+  SaveChatsOptions,
 } from '../types/chat';
 import type {
   InstalledModel,
@@ -49,7 +50,7 @@ export interface ProductClient {
   listPKCS11Tokens(module: string): Promise<PKCS11TokensResult>;
   detectPKCS11Module(): Promise<PKCS11ModuleDetectResult>;
   getChats(): Promise<ChatTree>;
-  saveChats(tree: ChatTree): Promise<void>;
+  saveChats(tree: ChatTree, options?: SaveChatsOptions): Promise<void>;
   listModels(req: LLMProbeRequest): Promise<LLMModelsResult>;
   modelsInstalled(): Promise<ModelsInstalledResult>;
   modelDownload(ref: string, onProgress: (progress: OCRProgress) => void, signal?: AbortSignal): Promise<void>;
@@ -147,8 +148,15 @@ export function createProductClient(ctx: RequestContext): ProductClient {
       return requestJSON<ChatTree>(ctx, { path: '/api/chats', label: 'chats', rule: 'status' });
     },
 
-    saveChats(tree) {
-      return requestVoid(ctx, { method: 'PUT', path: '/api/chats', json: tree, label: 'save chats', rule: 'status' });
+    saveChats(tree, options = {}) {
+      return requestVoid(ctx, {
+        method: 'PUT',
+        path: '/api/chats',
+        json: tree,
+        label: 'save chats',
+        rule: 'status',
+        keepalive: options.keepalive,
+      });
     },
 
     listModels(req) {

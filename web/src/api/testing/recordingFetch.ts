@@ -21,6 +21,8 @@ export interface RecordedRequest {
   /** Parsed JSON, the text, or the FormData of a multipart body; undefined without a body. */
   body: unknown;
   signal: AbortSignal | undefined;
+  /** Sent to outlive the page. */
+  keepalive: boolean;
 }
 
 /** A Response, a function making one, or a thrown network failure. */
@@ -124,6 +126,7 @@ function record(input: RequestInfo | URL, init: RequestInit | undefined, base: s
     headers,
     ...recordBody(init?.body),
     signal: init?.signal ?? undefined,
+    keepalive: init?.keepalive === true,
   };
 }
 

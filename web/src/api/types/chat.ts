@@ -126,6 +126,11 @@ export interface ChatTree {
   activeChatId: string;
 }
 
+export interface SaveChatsOptions {
+  /** The request outlives the page (sent while the page goes away). */
+  keepalive?: boolean;
+}
+
 export interface ChatMessage {
   role: ChatRole;
   content: string;

@@ -1,0 +1,89 @@
+import { expect, test, type Page } from '@playwright/test';
+import { stopClock } from './support/clock';
+import {
+  HEALTHY_ENGINE,
+  pointPageAt,
+  startStubEngine,
+  WITH_PROVIDER,
+  type StubEngine,
+  type StubRoutes,
+} from './support/stubEngine';
+
+// The chat tree's write-back against the stub engine when a write fails or the page goes away.
+// The page's clock stands once the page is up, so the quiet wait and the retries run only when
+// the test moves it.
+
+let engine: StubEngine | undefined;
+
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
+const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
+const unsavedSign = (page: Page) => page.getByRole('status').filter({ hasText: 'Chats not saved yet — retrying' });
+const writtenChats = (stub: StubEngine) =>
+  stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0]);
+
+async function open(page: Page, routes: StubRoutes): Promise<StubEngine> {
+  const stub = await startStubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...routes });
+  await pointPageAt(page, stub);
+  await page.clock.install();
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await expect(composer(page)).toBeVisible();
+  // The loaded tree's write-back is due within the minute the clock is moved on.
+  await stopClock(page);
+  await expect.poll(() => writtenChats(stub).length).toBe(1);
+  return stub;
+}
+
+test('a reply whose write fails is written again later; a sign says so until then', async ({ page }) => {
+  engine = await open(page, {
+    'PUT /api/chats': { status: 204, then: { status: 500, then: { status: 204 } } },
+    'POST /api/chat': {
+      sse: [
+        { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },
+        { event: 'done', data: { text: 'T001 has 2 company codes.', steps: 1 } },
+      ],
+    },
+  });
+  await composer(page).fill('List the company codes');
+  await composer(page).press('Enter');
+  await expect(transcript(page).getByText('T001 has 2 company codes.')).toBeVisible();
+  await expect(page.getByRole('status').filter({ hasText: 'Reply ready.' })).toBeAttached();
+  await expect(unsavedSign(page)).toHaveCount(0);
+
+  await page.clock.runFor(400);
+  await expect.poll(() => writtenChats(engine!).length).toBe(2);
+  await expect(unsavedSign(page)).toBeVisible();
+
+  await page.clock.runFor(1000);
+  await expect.poll(() => writtenChats(engine!).length).toBe(3);
+  const retried = writtenChats(engine)[2];
+  expect(retried.turns).toMatchObject([
+    { role: 'user', content: 'List the company codes' },
+    { role: 'assistant', content: 'T001 has 2 company codes.', pending: false },
+  ]);
+  await expect(unsavedSign(page)).toHaveCount(0);
+});
+
+for (const [way, leave] of [
+  ['reloaded', (page: Page) => page.reload()],
+  ['closed', (page: Page) => page.close()],
+] as const) {
+  test(`a change still waiting for its write is sent when the page is ${way}`, async ({ page }) => {
+    engine = await open(page, { 'PUT /api/chats': { status: 204 } });
+    const panel = page.getByRole('region', { name: 'Workspaces and chats' });
+    await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
+    const title = panel.getByRole('textbox', { name: 'Chat title' });
+    await title.fill('Month end');
+    await title.press('Enter');
+    await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+    expect(writtenChats(engine)).toHaveLength(1);
+
+    await leave(page);
+    await expect.poll(() => writtenChats(engine!).some((chat) => chat.title === 'Month end')).toBe(true);
+  });
+}

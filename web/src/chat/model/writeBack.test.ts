@@ -1,0 +1,182 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ChatTree, SaveChatsOptions } from '../../api';
+import { ChatTreeWriteBack, retryDelay } from './writeBack';
+
+const treeNamed = (name: string): ChatTree => ({
+  workspaces: [{ id: 'w1', name, chats: [{ id: 'c1', title: 'New chat', turns: [] }] }],
+  activeWorkspaceId: 'w1',
+  activeChatId: 'c1',
+});
+
+interface Save {
+  tree: ChatTree;
+  options?: SaveChatsOptions;
+  ok(): Promise<void>;
+  fail(): Promise<void>;
+}
+
+function setup() {
+  const saves: Save[] = [];
+  const writeBack = new ChatTreeWriteBack(
+    (tree, options) =>
+      new Promise<void>((resolve, reject) => {
+        saves.push({
+          tree,
+          options,
+          ok: async () => {
+            resolve();
+            await vi.advanceTimersByTimeAsync(0);
+          },
+          fail: async () => {
+            reject(new Error('save chats: 500'));
+            await vi.advanceTimersByTimeAsync(0);
+          },
+        });
+      }),
+  );
+  const changes = vi.fn();
+  writeBack.subscribe(changes);
+  const names = () => saves.map((save) => save.tree.workspaces[0].name);
+  const wait = async (ms: number) => {
+    await vi.advanceTimersByTimeAsync(ms);
+  };
+  return { writeBack, saves, names, changes, wait };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('retryDelay', () => {
+  it.each([
+    [1, 1000],
+    [2, 2000],
+    [3, 4000],
+    [5, 16_000],
+    [6, 30_000],
+    [12, 30_000],
+  ])('after %i failed saves in a row waits %i ms', (failures, ms) => {
+    expect(retryDelay(failures)).toBe(ms);
+  });
+});
+
+describe('a failed save', () => {
+  it('is tried again 1 s, 2 s and 4 s later until one succeeds, and is failing until then', async () => {
+    const { writeBack, saves, changes, wait } = setup();
+    writeBack.schedule(treeNamed('A'));
+    await wait(400);
+    await saves[0].fail();
+    expect(writeBack.failing).toBe(true);
+    expect(changes).toHaveBeenCalledTimes(1);
+
+    for (const [index, delay] of [
+      [1, 1000],
+      [2, 2000],
+      [3, 4000],
+    ]) {
+      await wait(delay - 1);
+      expect(saves).toHaveLength(index);
+      await wait(1);
+      expect(saves).toHaveLength(index + 1);
+      if (index < 3) await saves[index].fail();
+    }
+    await saves[3].ok();
+    expect(writeBack.failing).toBe(false);
+    expect(changes).toHaveBeenCalledTimes(2);
+    await wait(60_000);
+    expect(saves).toHaveLength(4);
+  });
+
+  it('sends the tree as it is by then; a change in the wait writes after the quiet time, the wait grows on', async () => {
+    const { writeBack, saves, names, wait } = setup();
+    writeBack.schedule(treeNamed('A'));
+    await wait(400);
+    await saves[0].fail();
+    await wait(500);
+    writeBack.schedule(treeNamed('B'));
+    await wait(400);
+    expect(names()).toEqual(['A', 'B']);
+    await saves[1].fail();
+    await wait(1999);
+    expect(saves).toHaveLength(2);
+    await wait(1);
+    expect(names()).toEqual(['A', 'B', 'B']);
+  });
+
+  it('is no longer retried once the writer stopped', async () => {
+    const { writeBack, saves, wait } = setup();
+    writeBack.schedule(treeNamed('A'));
+    await wait(400);
+    writeBack.stop();
+    await saves[0].fail();
+    await wait(60_000);
+    expect(saves).toHaveLength(1);
+  });
+
+  it('ending after a newer save succeeded changes nothing', async () => {
+    const { writeBack, saves, wait } = setup();
+    writeBack.schedule(treeNamed('A'));
+    await wait(400);
+    writeBack.schedule(treeNamed('B'));
+    await wait(400);
+    await saves[1].ok();
+    await saves[0].fail();
+    expect(writeBack.failing).toBe(false);
+    await wait(60_000);
+    expect(saves).toHaveLength(2);
+  });
+});
+
+describe('flush', () => {
+  it.each<[string, (s: ReturnType<typeof setup>) => Promise<void>]>([
+    ['waiting for its quiet time', async () => {}],
+    [
+      'whose save failed',
+      async ({ wait, saves }) => {
+        await wait(400);
+        await saves[0].fail();
+      },
+    ],
+    ['whose plain save is still on its way', ({ wait }) => wait(400)],
+  ])('sends a tree %s at once as a keepalive save', async (_name, before) => {
+    const s = setup();
+    s.writeBack.schedule(treeNamed('A'));
+    await before(s);
+    const sent = s.saves.length;
+    s.writeBack.flush({ keepalive: true });
+    expect(s.saves).toHaveLength(sent + 1);
+    expect(s.saves[sent]).toMatchObject({ tree: treeNamed('A'), options: { keepalive: true } });
+    await s.saves[sent].ok();
+    expect(s.writeBack.failing).toBe(false);
+    await s.wait(60_000);
+    expect(s.saves).toHaveLength(sent + 1);
+  });
+
+  it.each<[string, (s: ReturnType<typeof setup>) => Promise<void>]>([
+    ['nothing was handed in', async () => {}],
+    [
+      'the tree was saved',
+      async ({ writeBack, wait, saves }) => {
+        writeBack.schedule(treeNamed('A'));
+        await wait(400);
+        await saves[0].ok();
+      },
+    ],
+    [
+      'its keepalive save is on its way',
+      async ({ writeBack }) => {
+        writeBack.schedule(treeNamed('A'));
+        writeBack.flush({ keepalive: true });
+      },
+    ],
+  ])('sends nothing when %s', async (_name, before) => {
+    const s = setup();
+    await before(s);
+    const sent = s.saves.length;
+    s.writeBack.flush({ keepalive: true });
+    expect(s.saves).toHaveLength(sent);
+  });
+});
