@@ -10,6 +10,7 @@ export {
   seedChatTree,
   type ChatListField,
 } from './model/chatTree';
+export { ChatDrafts, type ChatDraft } from './model/drafts';
 export { newChatId, newWorkspaceId, nowIso, rid } from './model/ids';
 export { CHAT_TITLE_LIMIT, deriveChatTitle, replaceChatTurns, type TurnsUpdate } from './model/chatTurns';
 export { useChatStreams, type ChatStreamsApi, type SetChatTree } from './useChatStreams';

@@ -206,6 +206,17 @@ describe('chat tree operations', () => {
     expect(showChat).toHaveBeenCalledTimes(2);
   });
 
+  it('deleting a chat or its workspace drops its draft and no other', async () => {
+    const { section, load } = setup();
+    await load();
+    const { drafts } = section();
+    for (const id of ['c1', 'c2']) drafts.update(id, (d) => ({ ...d, text: `draft of ${id}` }));
+    act(() => section().deleteChat('c2'));
+    expect([drafts.get('c1').text, drafts.get('c2').text]).toEqual(['draft of c1', '']);
+    act(() => section().deleteWorkspace('w1'));
+    expect(drafts.get('c1').text).toBe('');
+  });
+
   it('does nothing before the tree is loaded', () => {
     const { section, showChat } = setup();
     act(() => {

@@ -1,8 +1,10 @@
 // The frame's chat section: the chat tree with its load and debounced write-back, the per-chat
-// streams, the values derived from the active position and the user's operations on the tree.
+// streams and drafts, the values derived from the active position and the user's operations on
+// the tree.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { Chat, ChatTree, ChatWorkspace, Client } from '../api';
 import { activeChat, activeWorkspace, chatList, type ChatListField } from './model/chatTree';
+import { ChatDrafts } from './model/drafts';
 import { newChatId, newWorkspaceId, nowIso } from './model/ids';
 import { mergeReloadedTree } from './model/reload';
 import * as ops from './model/treeOperations';
@@ -25,6 +27,8 @@ export interface ChatSection {
   streams: ChatStreamsApi;
   /** True from a failed write of the tree until a later one succeeds. */
   chatsUnsaved: boolean;
+  /** Each chat's unsent draft, kept while the program runs. */
+  drafts: ChatDrafts;
   /** One boot run's load of the tree; failures leave the tree as it was. */
   loadChatTree(): void;
   createWorkspace(): void;
@@ -67,6 +71,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   useEffect(() => () => writeBack.stop(), [writeBack]);
   const chatsUnsaved = useSyncExternalStore(writeBack.subscribe, () => writeBack.failing);
   usePageHide(useCallback(() => writeBack.flush({ keepalive: true }), [writeBack]));
+  const [drafts] = useState(() => new ChatDrafts());
 
   const loadChatTree = useCallback(() => {
     // What a reply streamed since the last write goes out before the fresh answer replaces it.
@@ -105,7 +110,10 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
       },
       deleteWorkspace(workspaceId: string) {
         const doomed = treeRef.current?.workspaces.find((ws) => ws.id === workspaceId);
-        for (const chat of doomed?.chats ?? []) dispose(chat.id);
+        for (const chat of doomed?.chats ?? []) {
+          dispose(chat.id);
+          drafts.drop(chat.id);
+        }
         const made = fresh();
         update((tree) => ops.deleteWorkspace(tree, workspaceId, made));
       },
@@ -124,7 +132,10 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
       },
       deleteChat(chatId: string) {
         const tree = treeRef.current;
-        if (tree && activeWorkspace(tree)?.chats.some((chat) => chat.id === chatId)) dispose(chatId);
+        if (tree && activeWorkspace(tree)?.chats.some((chat) => chat.id === chatId)) {
+          dispose(chatId);
+          drafts.drop(chatId);
+        }
         const made = fresh();
         update((latest) => ops.deleteChat(latest, chatId, made));
       },
@@ -139,7 +150,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
       setActiveAgents: setList('agentIds'),
       setActiveSkills: setList('skillIds'),
     };
-  }, [update, dispose, showChat]);
+  }, [update, dispose, drafts, showChat]);
 
   return {
     chatTree,
@@ -152,6 +163,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     skillIds: chatList(current, 'skillIds'),
     streams,
     chatsUnsaved,
+    drafts,
     loadChatTree,
     ...operations,
   };

@@ -2,6 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Attachment, ChatTree, ChatTurn, OCRTextResult } from '../api';
+import { ChatDrafts } from './model/drafts';
 import { setChatList } from './model/treeOperations';
 import { fakeChatClient } from './testing/fakeChatClient';
 import { useChatSend, type ChatSendOptions } from './useChatSend';
@@ -31,12 +32,14 @@ function setup(initialTurns: ChatTurn[] = [], extra: Partial<ChatSendOptions> = 
   const hook = renderHook(() => {
     const [chatTree, setTree] = useState<ChatTree | null>(tree(initialTurns));
     const streams = useChatStreams(client, setTree, 'c1');
+    const [drafts] = useState(() => new ChatDrafts());
     const current = chatTree!.workspaces[0].chats[0];
     const setList = (field: 'skillIds' | 'agentIds') => (ids: readonly string[]) =>
       setTree((t) => (t ? setChatList(t, field, ids, 'now') : t));
     const send = useChatSend({
       client,
       chatId: 'c1',
+      drafts,
       turns: current.turns,
       streams,
       skillIds: current.skillIds ?? [],
@@ -57,7 +60,7 @@ function setup(initialTurns: ChatTurn[] = [], extra: Partial<ChatSendOptions> = 
     return { send, turns: current.turns, chat: current };
   });
   const now = () => hook.result.current;
-  return { client, replies, ocrAnswers, openSettings, openProfile, now };
+  return { client, replies, ocrAnswers, openSettings, openProfile, now, unmount: hook.unmount };
 }
 
 const type = async (now: () => { send: { setDraft(t: string): void } }, text: string) => {
@@ -99,6 +102,24 @@ describe('send', () => {
       tools: [{ toolCallId: 'c1' }],
     });
     expect(now().send.announcement).toBe('Reply ready.');
+  });
+
+  it("keeps the draft in the frame's store: a view made again shows it, a send clears only its chat's", async () => {
+    const drafts = new ChatDrafts();
+    drafts.update('c2', (d) => ({ ...d, text: 'other chat' }));
+    const first = setup([], { drafts });
+    await type(first.now, 'Show the plants');
+    act(() => first.now().send.addAttachment({ id: 'att-1', name: 'plants.csv' }));
+    first.unmount();
+
+    const again = setup([], { drafts });
+    expect(again.now().send).toMatchObject({ draft: 'Show the plants', attachments: [{ id: 'att-1' }] });
+    await act(async () => {
+      void again.now().send.send();
+    });
+    expect(again.replies[0].request.attachments).toMatchObject([{ id: 'att-1' }]);
+    expect(again.now().send).toMatchObject({ draft: '', attachments: [] });
+    expect(drafts.get('c2').text).toBe('other chat');
   });
 
   it.each([

@@ -1,12 +1,14 @@
 // The send pipeline of one chat, held by its conversation view: the composer's draft and
 // attachments, the send gates, the follow-up actions of the turn cards and the reply's live
-// announcement. A reply outlives this state: it streams through the frame's stream owner.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+// announcement. A reply outlives this state: it streams through the frame's stream owner, and the
+// draft stays in the frame's store of drafts.
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { Attachment, AutoSkillSkip, ChatTurn, Client, InviteProposal } from '../api';
 import type { ToastInput } from '../ui';
 import type { ChatStreamsApi } from './useChatStreams';
 import { resolveAttachmentOcr, uploadFiles } from './model/attachmentText';
 import type { SendingGuard } from './model/compaction';
+import { EMPTY_DRAFT, type ChatDraft, type ChatDrafts } from './model/drafts';
 import type { FoldEffects } from './model/foldChatEvent';
 import { historyFrom } from './model/history';
 import { runReply, type ReplyEnv } from './model/runReply';
@@ -30,6 +32,8 @@ export const STOPPING_AT_BUDGET = 'Stopping at budget…';
 export interface ChatSendOptions {
   client: Pick<Client, 'uploadFile' | 'ocrAttachmentText' | 'resolveBudgetPause'>;
   chatId: string;
+  /** Where the chat's draft (text and attachments) is kept. */
+  drafts: ChatDrafts;
   turns: readonly ChatTurn[];
   streams: Pick<ChatStreamsApi, 'streamChat' | 'setTurnsFor' | 'busy'>;
   skillIds: readonly string[];
@@ -96,8 +100,8 @@ interface Latest {
 }
 
 export function useChatSend(options: ChatSendOptions): ChatSend {
-  const [draft, setDraft] = useState('');
-  const [attachments, setAttachments] = useState<readonly Attachment[]>([]);
+  const { drafts, chatId } = options;
+  const { text: draft, attachments } = useSyncExternalStore(drafts.subscribe, () => drafts.get(chatId));
   const [uploadError, setUploadError] = useState('');
   const [planMode, setPlanMode] = useState(false);
   const [webSearch, setWebSearch] = useState(false);
@@ -120,6 +124,10 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
 
   const actions = useMemo(() => {
     const opts = () => latest.current.options;
+    // By the chat's id, so an upload or a send that ends after the view went lands in its chat.
+    const changeDraft = (change: (draft: ChatDraft) => ChatDraft) => opts().drafts.update(opts().chatId, change);
+    const setAttachments = (change: (list: readonly Attachment[]) => readonly Attachment[]) =>
+      changeDraft((d) => ({ ...d, attachments: change(d.attachments) }));
     const busy = () => opts().streams.busy(opts().chatId);
     const setTurns: ReplyEnv['setTurns'] = (update) => opts().streams.setTurnsFor(opts().chatId)(update);
     const planModeOn = () => latest.current.planMode && opts().planModeAvailable;
@@ -185,8 +193,7 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
         setTurns((turns) => [...turns, user, assistant]);
         opts().followBottom?.();
         setAnnouncement('');
-        setDraft('');
-        setAttachments([]);
+        changeDraft(() => EMPTY_DRAFT);
         await reply(assistant.id, {
           messages: historyFrom([...before, user]),
           attachments: resolved,
@@ -281,6 +288,7 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
     };
 
     return {
+      setDraft: (text: string) => changeDraft((d) => (d.text === text ? d : { ...d, text })),
       send,
       regenerate,
       approvePlan,
@@ -297,7 +305,6 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
 
   return {
     draft,
-    setDraft,
     attachments,
     uploadError,
     planMode,

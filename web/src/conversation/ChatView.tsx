@@ -20,7 +20,7 @@ import {
   type FileSettings,
 } from '../api';
 import { useAuth } from '../auth/useAuth';
-import type { ChatStreamsApi } from '../chat';
+import type { ChatDrafts, ChatStreamsApi } from '../chat';
 import { contextGauge, onCompactNow, signInBlocksSend, useChatSend } from '../chat/views';
 import { autoGrow, ChatComposer, isNearBottom } from '../composer';
 import { isDesktopShell } from '../desktop/shellBridge';
@@ -67,6 +67,8 @@ export interface ChatViewProps {
   client: ChatViewClient;
   chat: Chat;
   streams: Pick<ChatStreamsApi, 'streamChat' | 'setTurnsFor' | 'busy' | 'stop'>;
+  /** The frame's store of unsent drafts: this chat's draft outlives the view. */
+  drafts: ChatDrafts;
   skillIds: readonly string[];
   agentIds: readonly string[];
   systemIds: readonly string[];
@@ -158,6 +160,7 @@ export function ChatView(props: ChatViewProps) {
   const send = useChatSend({
     client,
     chatId,
+    drafts: props.drafts,
     turns,
     streams,
     skillIds: props.skillIds,

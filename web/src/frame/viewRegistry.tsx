@@ -84,6 +84,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
             client={ctx.client}
             chat={chat}
             streams={section.streams}
+            drafts={section.drafts}
             skillIds={section.skillIds}
             agentIds={section.agentIds}
             systemIds={section.systemIds}

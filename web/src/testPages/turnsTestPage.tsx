@@ -7,7 +7,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useState } from 'reac
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import type { ChatTree } from '../api';
-import { useChatStreams, type SetChatTree } from '../chat';
+import { ChatDrafts, useChatStreams, type SetChatTree } from '../chat';
 import { useChatSend } from '../chat/views';
 import { createDemoClient } from '../fakeBridge/showcase/demoShowcaseParams';
 import { applyTheme } from '../styles/themes';
@@ -54,10 +54,12 @@ function TurnsHost() {
   const [agentIds, setAgentIds] = useState<readonly string[]>([]);
   const setTree = useCallback<SetChatTree>((update) => setTreeState(update), []);
   const streams = useChatStreams(client, setTree, CHAT_ID);
+  const [drafts] = useState(() => new ChatDrafts());
   const turns = useMemo(() => tree?.workspaces[0].chats[0].turns ?? [], [tree]);
   const chat = useChatSend({
     client,
     chatId: CHAT_ID,
+    drafts,
     turns,
     streams,
     skillIds: [...skillIds],
