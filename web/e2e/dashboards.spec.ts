@@ -46,6 +46,15 @@ test('the showcase dashboards are listed newest first, searched, previewed and d
   await expect(list(page)).toContainText("No dashboards yet — save one from a chat's HTML-report preview.");
 });
 
+test('a deleted dashboard hands the focus to the next row, the last one to the list', async ({ page }) => {
+  await openDashboards(page);
+  await list(page).getByRole('button', { name: 'Delete Sales Overview' }).click();
+  await expect(list(page).getByRole('button', { name: /^Access Risk Summary/ })).toBeFocused();
+  await list(page).getByRole('button', { name: 'Delete Access Risk Summary' }).click();
+  await expect(list(page)).toContainText('No dashboards yet');
+  await expect(list(page)).toBeFocused();
+});
+
 test('the Fit-Gap report of a chat is saved and opens among the dashboards', async ({ page }) => {
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/?demo');

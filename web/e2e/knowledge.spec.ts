@@ -1,9 +1,17 @@
 import { expect, test, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
+import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
 
 // The knowledge base's showcase twin and the document library in the Mind view, on the demo engine.
 
 failOnPageErrors();
+let engine: StubEngine | undefined;
+
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
 type MindTab = 'Objects' | 'Customizing' | 'Docs' | 'Library';
 
 async function openMindTab(page: Page, name: MindTab, query = '?demo') {
@@ -105,6 +113,50 @@ test('the library lists two documents, searches, deletes through a confirmation 
   await input.setInputFiles({ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('notes') });
   await expect(input).toHaveValue('');
   await expect(library.getByRole('alert')).toHaveCount(0);
+});
+
+// The demo engine's library keeps no deletions, so this one runs on the stub engine, whose
+// library the test holds.
+test('a deleted document hands the focus to the next row, the last one to the library', async ({ page }) => {
+  const doc = (id: string) => ({
+    id,
+    name: `${id}.md`,
+    kind: 'text',
+    bytes: 1,
+    sha256: id,
+    chunks: 1,
+    status: 'ready',
+    ingestedAt: 0,
+  });
+  let library = [doc('alpha'), doc('beta')];
+  await page.route(/\/api\/doclib$/, (route) => route.fulfill({ json: library }));
+  await page.route(/\/api\/doclib\/item\//, (route) => {
+    const id = decodeURIComponent(route.request().url().split('/').pop() ?? '');
+    library = library.filter((entry) => entry.id !== id);
+    return route.fulfill({ status: 204 });
+  });
+  engine = await startStubEngine(HEALTHY_ENGINE);
+  await waitUntilListening(engine);
+  await page.addInitScript((base) => {
+    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
+  }, engine.base);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Mind' }).click();
+  await page.getByRole('tablist', { name: 'Mind sections' }).getByRole('tab', { name: 'Library', exact: true }).click();
+
+  const libraryRegion = page.getByRole('region', { name: 'Document library' });
+  const documents = libraryRegion.getByRole('list', { name: 'Documents' });
+  const confirm = page.getByRole('dialog', { name: 'Delete this document?' });
+  await documents.getByRole('button', { name: 'Delete alpha.md' }).click();
+  await confirm.getByRole('button', { name: 'Delete' }).click();
+  await expect(documents.getByRole('listitem')).toHaveCount(1);
+  await expect(documents.getByRole('button', { name: 'Delete beta.md' })).toBeFocused();
+
+  await documents.getByRole('button', { name: 'Delete beta.md' }).click();
+  await confirm.getByRole('button', { name: 'Delete' }).click();
+  await expect(libraryRegion.getByText('No documents yet')).toBeVisible();
+  await expect(libraryRegion).toBeFocused();
 });
 
 test('without an SAP system the knowledge base points to Settings', async ({ page }) => {

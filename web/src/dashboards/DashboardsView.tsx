@@ -3,7 +3,7 @@ import { useState } from 'react';
 import type { Dashboard } from '../api';
 import { CatalogSearch, catalogMatch } from '../catalog';
 import { HTMLPreviewPanel } from '../markdown';
-import { ErrorState, Icon, LoadingState } from '../ui';
+import { ErrorState, Icon, LoadingState, useRowFocusAfterRemoval } from '../ui';
 import { useDashboards, type DashboardsClient } from './useDashboards';
 
 export interface DashboardsViewProps {
@@ -16,10 +16,11 @@ export function DashboardsView({ client }: DashboardsViewProps) {
   const { dashboards, loading, selected, html, error, pageError, select, remove } = useDashboards(client);
   const [query, setQuery] = useState('');
   const shown = dashboards.filter((dashboard) => catalogMatch(query, searched(dashboard)));
+  const rowFocus = useRowFocusAfterRemoval<HTMLElement>(shown.map((dashboard) => dashboard.id));
 
   return (
     <div className="dashboards-view">
-      <section className="dashboards-list" aria-label="Dashboards list">
+      <section className="dashboards-list" aria-label="Dashboards list" ref={rowFocus.containerRef} tabIndex={-1}>
         <header className="dashboards-head">
           <h1>
             <Icon name="dashboard" size={18} />
@@ -51,6 +52,7 @@ export function DashboardsView({ client }: DashboardsViewProps) {
                 <button
                   type="button"
                   className="dashboards-select"
+                  data-row-focus
                   aria-current={dashboard.id === selected?.id ? 'true' : undefined}
                   onClick={() => select(dashboard.id)}
                 >
@@ -64,7 +66,10 @@ export function DashboardsView({ client }: DashboardsViewProps) {
                   className="icon-button"
                   aria-label={`Delete ${dashboard.name}`}
                   title={`Delete ${dashboard.name}`}
-                  onClick={() => void remove(dashboard.id)}
+                  onClick={() => {
+                    rowFocus.removing(dashboard.id);
+                    void remove(dashboard.id);
+                  }}
                 >
                   <Icon name="trash" size={16} />
                 </button>

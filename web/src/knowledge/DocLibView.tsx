@@ -1,6 +1,6 @@
 import { useRef, useState } from 'react';
 import { ConfirmDialog } from '../overlays';
-import { EmptyState, ErrorState, Icon } from '../ui';
+import { EmptyState, ErrorState, Icon, useRowFocusAfterRemoval } from '../ui';
 import { useDocLib, type DocLibViewClient } from './useDocLib';
 
 export interface DocLibViewProps {
@@ -21,6 +21,7 @@ export function DocLibView({ client }: DocLibViewProps) {
   const fileInput = useRef<HTMLInputElement>(null);
   const [query, setQuery] = useState('');
   const [deleting, setDeleting] = useState<{ id: string; name: string } | null>(null);
+  const rowFocus = useRowFocusAfterRemoval<HTMLElement>(lib.docs?.map((doc) => doc.id) ?? []);
 
   const picked = (input: HTMLInputElement) => {
     const file = input.files?.[0];
@@ -30,7 +31,7 @@ export function DocLibView({ client }: DocLibViewProps) {
   };
 
   return (
-    <section className="doclib" aria-label="Document library">
+    <section className="doclib" aria-label="Document library" ref={rowFocus.containerRef} tabIndex={-1}>
       <div className="doclib-head">
         <h2 className="doclib-title">Documents</h2>
         <button type="button" className="btn" disabled={lib.uploading} onClick={() => fileInput.current?.click()}>
@@ -83,6 +84,7 @@ export function DocLibView({ client }: DocLibViewProps) {
               <button
                 type="button"
                 className="icon-button"
+                data-row-focus
                 aria-label={`Delete ${doc.name}`}
                 title={`Delete ${doc.name}`}
                 onClick={() => setDeleting({ id: doc.id, name: doc.name })}
@@ -111,7 +113,11 @@ export function DocLibView({ client }: DocLibViewProps) {
         message={deleting?.name ?? ''}
         confirmLabel="Delete"
         tone="danger"
-        onConfirm={() => deleting && void lib.remove(deleting.id)}
+        onConfirm={() => {
+          if (!deleting) return;
+          rowFocus.removing(deleting.id);
+          void lib.remove(deleting.id);
+        }}
         onClose={() => setDeleting(null)}
       />
     </section>

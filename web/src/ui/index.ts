@@ -48,3 +48,4 @@ export {
 export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
 export { AreaLoadError, areaPart, lazyArea, lazyComponent, prefetchAreas, type LazyArea } from './lazyArea';
 export { createOrderGate, type OrderGate } from './orderGate';
+export { useRowFocusAfterRemoval, type RowFocusAfterRemoval } from './useRowFocusAfterRemoval';
