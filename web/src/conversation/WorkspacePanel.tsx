@@ -90,6 +90,7 @@ export function WorkspacePanel(props: WorkspacePanelProps) {
             <select
               className="workspace-select"
               aria-label="Workspace"
+              title={workspace?.name}
               value={activeWorkspaceId}
               onChange={(event) => props.onSelectWorkspace(event.target.value)}
             >
