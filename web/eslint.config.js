@@ -5,6 +5,8 @@
 // that is itself loaded on first use; its model/ does not import React. No import may close a
 // circle (a lazy import() of a chunk does not count). The demo engine stays out of the product:
 // only the client choice loads it, lazily; tests, test helpers and the test-only pages may use it.
+// The settings document is written only through the one store in settings/model/, so no writer
+// sends a stale copy over another's.
 import { readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import js from '@eslint/js';
@@ -129,6 +131,20 @@ export default tseslint.config(
               message: 'Load the demo engine with import() only, when it is asked for.',
             },
           ],
+        },
+      ],
+    },
+  },
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    // The engine client and the demo engine implement the operation; tests read what was written.
+    ignores: ['src/api/**', 'src/fakeBridge/**', 'src/settings/model/settingsStore.ts', 'src/**/*.test.{ts,tsx}'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: "Identifier[name='saveSettings'], Literal[value='saveSettings']",
+          message: 'Write the settings document through the settings store (settings/model/settingsStore.ts).',
         },
       ],
     },

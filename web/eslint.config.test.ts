@@ -1,5 +1,5 @@
-// The lint's rule that keeps the demo engine out of the product, tried on probe files that exist
-// only in memory.
+// The lint's rules that keep the demo engine out of the product and every settings write in the
+// settings store, tried on probe files that exist only in memory.
 import { fileURLToPath } from 'node:url';
 import { ESLint } from 'eslint';
 import { describe, expect, it } from 'vitest';
@@ -39,5 +39,36 @@ describe('importing the demo engine', () => {
     ['a test helper', 'src/testing/probe.ts', STATIC],
   ])('is allowed in %s', async (_where, filePath, code) => {
     expect(await demoImportErrors(filePath, code)).toEqual([]);
+  });
+});
+
+async function settingsWriteErrors(filePath: string, code: string) {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.ruleId === 'no-restricted-syntax').map((m) => m.message);
+}
+
+const CALL =
+  "import type { Client } from '../api';\nexport const probe = (c: Client) => c.saveSettings({ providers: [] });\n";
+const PICK = "import type { Client } from '../api';\nexport type Probe = Pick<Client, 'saveSettings'>;\n";
+
+describe('writing the settings document', () => {
+  it.each([
+    ['an area', 'src/sap/probe.ts', CALL],
+    ['an area, as a narrowed client', 'src/conversation/probe.ts', PICK],
+    ['the frame', 'src/frame/probe.tsx', CALL],
+    ["the store's own folder", 'src/settings/model/probe.ts', CALL],
+  ])('by saveSettings is refused in %s', async (_where, filePath, code) => {
+    expect(await settingsWriteErrors(filePath, code)).toEqual([
+      'Write the settings document through the settings store (settings/model/settingsStore.ts).',
+    ]);
+  });
+
+  it.each([
+    ['the store', 'src/settings/model/settingsStore.ts', CALL],
+    ['the engine client', 'src/api/probe.ts', CALL],
+    ['the demo engine', 'src/fakeBridge/probe.ts', CALL],
+    ['a test', 'src/sap/probe.test.ts', CALL],
+  ])('by saveSettings is allowed in %s', async (_where, filePath, code) => {
+    expect(await settingsWriteErrors(filePath, code)).toEqual([]);
   });
 });

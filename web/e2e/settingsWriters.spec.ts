@@ -148,3 +148,98 @@ test('a chat keeps a system that is offline now when another one is added', asyn
     (engine?.bodies('PUT', '/api/chats') ?? []).map((body) => JSON.parse(body).workspaces[0].chats[0].systemIds);
   await expect.poll(() => stored().at(-1)).toEqual(['DEV', 'PRD', 'QA']);
 });
+
+// Every writer of the settings document goes through the frame's one store, so the frame's next
+// write never sends an older document back over what a connect or the chat stored.
+
+/** The stub answers a connect of either kind with `answer`, and has no landscape to offer. */
+function connectingEngine(answer: { ok: boolean; error?: string; systemId?: string }): StubRoutes {
+  return {
+    ...storingEngine(),
+    '/api/systems': { body: { systems: [] } },
+    'POST /api/systems/resolve-url': { body: { ok: false } },
+    'POST /api/systems/connect': { body: answer },
+    'POST /api/systems/connect-discovered': { body: answer },
+  };
+}
+
+/** "Connect SAP" → a new system by hand, logged on with a user and `password`, then Finish. */
+async function connectByHand(page: Page, password: string) {
+  await page.getByRole('button', { name: 'Connect SAP' }).click();
+  const wizard = page.getByRole('dialog', { name: 'New SAP Connection' });
+  await wizard.getByRole('button', { name: 'new system connection' }).click();
+  await wizard.getByLabel('System ID').fill('S4H');
+  await wizard.getByLabel('Application Server').fill('https://s4h.example.com');
+  await wizard.getByRole('button', { name: 'Next >' }).click();
+  await wizard.getByLabel('User').fill('dev');
+  await wizard.getByLabel('Password').fill(password);
+  await wizard.getByRole('button', { name: 'Finish' }).click();
+  return wizard;
+}
+
+const savedSystem = (saved: Saved | undefined, id: string) => saved?.sap.systems.find((system) => system.id === id);
+const S4H_ID = 'sys-s4h-https://s4h.example.com';
+
+test.describe('a refused SAP connect keeps the system it saved through the next rail collapse', () => {
+  const cases: [string, (page: Page) => Promise<void>, (saved: Saved | undefined) => unknown, unknown][] = [
+    [
+      "the wizard's manual connect",
+      async (page) => {
+        const wizard = await connectByHand(page, 'pw-s4h');
+        await expect(wizard.getByRole('alert')).toHaveText('logon refused');
+        await page.getByRole('button', { name: 'Close' }).click();
+        await page.keyboard.press('Escape');
+        await expect(wizard).toBeHidden();
+      },
+      (saved) => savedSystem(saved, S4H_ID),
+      expect.objectContaining({ name: 'S4H', user: 'dev', password: 'pw-s4h' }),
+    ],
+    [
+      "the SAP form's connect",
+      async (page) => {
+        await rail(page, 'Settings').click();
+        await nav(page, 'SAP Connections').click();
+        await page.getByLabel('Password', { exact: false }).fill('devpw');
+        await page.getByRole('button', { name: 'Connect', exact: true }).click();
+        await expect(page.getByRole('dialog', { name: 'Connecting to DEV' })).toContainText('logon refused');
+        await page.getByRole('button', { name: 'Close' }).click();
+        await expect(page.getByLabel('Password', { exact: false })).toHaveValue('devpw');
+      },
+      (saved) => savedSystem(saved, 'DEV')?.password,
+      'devpw',
+    ],
+  ];
+  for (const [name, connect, read, expected] of cases) {
+    test(name, async ({ page }) => {
+      await start(page, connectingEngine({ ok: false, error: 'logon refused' }));
+      await connect(page);
+      await expect.poll(() => writes().length).toBe(1);
+      await page.getByRole('button', { name: 'Collapse sidebar' }).click();
+      await expect.poll(() => writes().length).toBe(2);
+      expect(writes()[1].ui).toMatchObject({ sidebarCollapsed: true });
+      expect(read(writes()[1])).toEqual(expected);
+    });
+  }
+});
+
+test("a local model chosen in the chat survives a rail collapse and a new chat's start", async ({ page }) => {
+  const qwen = { id: 'mdl-qwen', name: 'Qwen 3 8B', url: 'qwen3:8b', ref: 'qwen3:8b', type: 'llm', engine: 'ollama' };
+  await start(page, {
+    ...storingEngine(),
+    'GET /api/settings': { body: { ...SETTINGS, models: [qwen] }, latest: 'PUT /api/settings' },
+    '/api/models/installed': { body: { ok: true, available: true, models: [{ name: 'qwen3:8b' }] } },
+    'PUT /api/local-llm': { status: 204 },
+  });
+  const model = page.getByRole('button', { name: 'Model', exact: true });
+  await model.click();
+  await page.getByRole('option', { name: 'Qwen 3 8B' }).click();
+  await expect(model).toContainText('Qwen 3 8B');
+  await expect.poll(() => engine?.bodies('PUT', '/api/local-llm')).toEqual(['{"activeModelRef":"qwen3:8b"}']);
+
+  await page.getByRole('button', { name: '+ New chat' }).click();
+  await expect(page.getByRole('region', { name: 'Workspaces and chats' }).getByRole('listitem')).toHaveCount(2);
+  await expect(model).toContainText('Qwen 3 8B');
+  await page.getByRole('button', { name: 'Collapse sidebar' }).click();
+  await expect.poll(() => writes().length).toBe(1);
+  expect(writes()[0]).toMatchObject({ localLlm: { activeModelRef: 'qwen3:8b' }, ui: { sidebarCollapsed: true } });
+});

@@ -56,7 +56,6 @@ export type ChatViewClient = ChatViewLoadsClient &
     | 'uploadFile'
     | 'ocrAttachmentText'
     | 'resolveBudgetPause'
-    | 'setActiveLocalLlm'
     | 'setActiveProject'
     | 'saveDashboard'
     | 'summarizeMind'
@@ -82,6 +81,8 @@ export interface ChatViewProps {
   planModeAvailable: boolean;
   onOpenSettings(section?: 'providers' | 'sap'): void;
   onToggleAutoSkill(on: boolean): void;
+  /** The local model chosen in the menu (empty: none), kept in the settings document. */
+  onChooseLocalModel(ref: string): void;
   onOpenDashboards(): void;
   onOpenProfile(): void;
   /** A coding run handed off from the Build pane: the frame opens its log. */
@@ -247,7 +248,7 @@ export function ChatView(props: ChatViewProps) {
     const next = chooseModel(value, localRef);
     setLocalRef(next.localRef);
     setOverride(next.override);
-    if (next.tellEngine !== undefined) client.setActiveLocalLlm(next.tellEngine).catch(() => {});
+    if (next.tellEngine !== undefined) props.onChooseLocalModel(next.tellEngine);
   };
 
   const unlinkProject = () => {

@@ -315,6 +315,7 @@ export function AppShell({ client }: { client: Client }) {
               open={sapLoginOpen}
               onClose={() => setSapLoginOpen(false)}
               client={client}
+              settings={settingsDocument.store}
               onConnected={onSAPConnected}
             />
           </OnceOpened>

@@ -1,7 +1,7 @@
 // Everything the frame loads from the engine, put together: after each boot that reached the
 // engine come the readiness probe, the settings document, the feature flags and the chat tree.
 import { useCallback } from 'react';
-import type { Client, FileSettings } from '../api';
+import type { Client } from '../api';
 import { useChatSection } from '../chat';
 import { useSettingsDocument } from '../settings';
 import { useEngineSession } from './useEngineSession';
@@ -18,7 +18,7 @@ export function useFrameSession(client: Client, showChat: () => void) {
   const rail = useRailPrefs(settingsDocument);
 
   const { probeReadiness } = readiness;
-  const { load: loadSettings, replace: replaceSettings } = settingsDocument;
+  const { load: loadSettings } = settingsDocument;
   const { adoptRailPrefs } = rail;
   const { loadChatTree } = chat;
   const engine = useEngineSession(client, () => {
@@ -29,14 +29,8 @@ export function useFrameSession(client: Client, showChat: () => void) {
     loadChatTree();
   });
 
-  /** Keeps a document the settings view saved and probes again. */
-  const settingsSaved = useCallback(
-    (saved: FileSettings) => {
-      replaceSettings(saved);
-      probeReadiness();
-    },
-    [replaceSettings, probeReadiness],
-  );
+  /** The settings view saved (the shared store already holds its answer): probe again. */
+  const settingsSaved = useCallback(() => probeReadiness(), [probeReadiness]);
 
   return { engine, readiness, settingsDocument, featureFlags, chat, rail, settingsSaved };
 }

@@ -36,8 +36,8 @@ export interface ViewContext {
   openChat(chatId?: string): void;
   openSettings(section?: SettingsSection): void;
   setSettingsSection(section: SettingsSection): void;
-  /** Keeps a document the settings view saved and probes the readiness again. */
-  settingsSaved: SettingsDocument['replace'];
+  /** The settings view saved a document: probes the readiness again. */
+  settingsSaved(): void;
   /** Reloads the engine state, e.g. after a connect. */
   reloadEngine(): void;
   startSAPWizard(): void;

@@ -99,6 +99,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
             onToggleAutoSkill={(on) =>
               ctx.settingsDocument.update((loaded) => ({ ...loaded, chat: { ...loaded.chat, autoSkill: on } }))
             }
+            onChooseLocalModel={ctx.settingsDocument.chooseLocalModel}
             onOpenDashboards={ctx.openDashboards}
             onOpenProfile={ctx.openProfile}
             onCodingRunActive={ctx.showCodingRunLog}

@@ -91,14 +91,15 @@ export function SettingsView({
   const sections = useMemo(() => visibleSections(updater !== undefined, isSectionHidden), [updater, isSectionHidden]);
   const shown = shownSection(wanted, sections);
 
-  const { settings, draft, persistedRef, adoptPersisted, setWorkingCopy, workspace } = doc;
+  const { settings, draft, persistedRef, saveDocument, reloadDocument, setWorkingCopy, workspace } = doc;
   const context = useMemo<SettingsPanelContextValue | null>(
     () =>
       settings && {
         settings,
         draft,
         persistedRef,
-        adoptPersisted,
+        saveDocument,
+        reloadDocument,
         setWorkingCopy,
         section: shown,
         toast,
@@ -112,7 +113,8 @@ export function SettingsView({
       settings,
       draft,
       persistedRef,
-      adoptPersisted,
+      saveDocument,
+      reloadDocument,
       setWorkingCopy,
       shown,
       toast,

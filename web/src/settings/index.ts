@@ -2,4 +2,9 @@
 // settings view and what the panels of other areas use are in views.ts.
 export { DEFAULT_SETTINGS_SECTION, SETTINGS_SECTIONS, type SettingsSection, type SettingsSectionRow } from './sections';
 export { useSettingsDocument, type SettingsDocument } from './useSettingsDocument';
-export { SettingsStore, type DocumentChange } from './model/settingsStore';
+export {
+  SettingsStore,
+  type DocumentChange,
+  type SettingsStoreClient,
+  type SettingsWrites,
+} from './model/settingsStore';

@@ -7,6 +7,9 @@ import type { SettingsSection } from './sections';
 
 export type SettingsUpdate = FileSettings | ((current: FileSettings) => FileSettings);
 
+/** Builds the document to write from the working copy. */
+export type DocumentEdit = (working: FileSettings) => FileSettings;
+
 export interface SettingsPanelContextValue {
   /** The working copy. */
   settings: FileSettings;
@@ -15,10 +18,13 @@ export interface SettingsPanelContextValue {
   /** The last document the engine confirmed, read at the moment of use. */
   persistedRef: RefObject<FileSettings>;
   /**
-   * For panels that write on their own (connect, import): the engine's answer becomes baseline
-   * and working copy; the saved message stays.
+   * For panels that write on their own (connect, import): writes the working copy changed by
+   * `edit` through the shared store; the answer becomes the baseline, edits made meanwhile stay
+   * on top, the saved message stays.
    */
-  adoptPersisted(doc: FileSettings): void;
+  saveDocument(edit: DocumentEdit): Promise<FileSettings>;
+  /** Reads the document the engine holds now (after it wrote one itself); unsaved edits stay on top. */
+  reloadDocument(): Promise<FileSettings>;
   /** Replaces the working copy without touching the saved message (answers of panel requests). */
   setWorkingCopy(update: SettingsUpdate): void;
   section: SettingsSection;

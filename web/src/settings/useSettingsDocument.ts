@@ -2,7 +2,7 @@
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import type { Client, FileSettings } from '../api';
 import { applyTheme, CACHED_THEME_KEY } from '../styles/themes';
-import { SettingsStore, type DocumentChange } from './model/settingsStore';
+import { SettingsStore, type DocumentChange, type SettingsStoreClient } from './model/settingsStore';
 
 export interface SettingsDocument {
   /** Null until the first load succeeded. */
@@ -11,13 +11,15 @@ export interface SettingsDocument {
   store: SettingsStore;
   /** Loads the document and keeps it; a failure leaves the kept one and rejects. */
   load(): Promise<FileSettings>;
-  /** Keeps a document the engine answered, e.g. after the settings view saved. */
-  replace(settings: FileSettings): void;
   /** Writes one change into the latest document and saves all of it; a failed save is ignored. */
   update(change: DocumentChange): void;
+  /** The chat's local model choice (empty: none); the engine stores it, a refusal is ignored. */
+  chooseLocalModel(ref: string): void;
 }
 
-export function useSettingsDocument(client: Pick<Client, 'getSettings' | 'saveSettings'>): SettingsDocument {
+export type SettingsDocumentClient = SettingsStoreClient & Pick<Client, 'setActiveLocalLlm'>;
+
+export function useSettingsDocument(client: SettingsDocumentClient): SettingsDocument {
   const store = useMemo(() => new SettingsStore(client), [client]);
   const subscribe = useCallback((changed: () => void) => store.subscribe(changed), [store]);
   const settings = useSyncExternalStore(subscribe, () => store.settings);
@@ -37,7 +39,20 @@ export function useSettingsDocument(client: Pick<Client, 'getSettings' | 'saveSe
 
   // Stable for the store's life, so hooks can depend on them.
   const load = useCallback(() => store.load(), [store]);
-  const replace = useCallback((doc: FileSettings) => store.adopt(doc), [store]);
   const update = useCallback((change: DocumentChange) => store.update(change), [store]);
-  return useMemo(() => ({ settings, store, load, replace, update }), [settings, store, load, replace, update]);
+  const chooseLocalModel = useCallback(
+    (ref: string) => {
+      store
+        .apply(
+          () => client.setActiveLocalLlm(ref),
+          (latest) => ({ ...latest, localLlm: { ...latest.localLlm, activeModelRef: ref } }),
+        )
+        .catch(() => {});
+    },
+    [store, client],
+  );
+  return useMemo(
+    () => ({ settings, store, load, update, chooseLocalModel }),
+    [settings, store, load, update, chooseLocalModel],
+  );
 }

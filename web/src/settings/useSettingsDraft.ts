@@ -1,14 +1,14 @@
 // The settings view's working copy beside the baseline it was taken from. Both follow the
-// shared document: when another writer changes it (the rail, the auto-skill toggle), the
+// shared document: when another writer changes it (the rail, an SAP connect), the
 // baseline becomes the new document and the working copy keeps only the user's edits on top.
-// Save writes those edits over the latest document, through the shared store, so its answer
-// reaches the frame even after the view was left.
+// Save, and the panels' own writes, go through the shared store onto the latest document, so
+// their answers reach the frame even after the view was left.
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { type Client, type FileSettings, type ImplementerStatus, messageOf } from '../api';
 import { dirtySections, documentDirty, type DirtySections } from './model/dirty';
 import { rebaseEdits } from './model/rebase';
 import type { SettingsStore } from './model/settingsStore';
-import type { SettingsUpdate } from './panelContext';
+import type { DocumentEdit, SettingsUpdate } from './panelContext';
 
 export type SettingsDraftClient = Pick<Client, 'getImplementerStatus' | 'getState'>;
 
@@ -26,7 +26,8 @@ export interface SettingsDraft {
   dirtySections: DirtySections;
   draft(update: SettingsUpdate): void;
   setWorkingCopy(update: SettingsUpdate): void;
-  adoptPersisted(doc: FileSettings): void;
+  saveDocument(edit: DocumentEdit): Promise<FileSettings>;
+  reloadDocument(): Promise<FileSettings>;
   save(): void;
   discard(): void;
 }
@@ -37,10 +38,12 @@ interface Copies {
   working: FileSettings | null;
 }
 
-/** The token of one save: what the working copy was when it was sent. */
+/** The token of one write: what the working copy was when it was sent. */
 interface SaveToken {
   sent: FileSettings;
 }
+
+const unchanged: DocumentEdit = (doc) => doc;
 
 function apply(update: SettingsUpdate, current: FileSettings | null): FileSettings | null {
   if (typeof update !== 'function') return update;
@@ -63,7 +66,7 @@ export function useSettingsDraft(
 
   const persistedRef = useRef<FileSettings>(null as unknown as FileSettings);
   const savingRef = useRef(false);
-  const ownSave = useRef<SaveToken | null>(null);
+  const ownWrites = useRef(new Set<SaveToken>());
   const alive = useRef(true);
   const onSavedRef = useRef(onSaved);
   onSavedRef.current = onSaved;
@@ -86,8 +89,8 @@ export function useSettingsDraft(
       store.subscribe((doc, origin) => {
         const { base, working } = copiesRef.current;
         if (!base || !working) return;
-        // The answer to this view's save: what was sent is saved, later edits stay on top.
-        const token = origin !== undefined && origin === ownSave.current ? ownSave.current : null;
+        // The answer to one of this view's writes: what was sent is saved, later edits stay on top.
+        const token = ownWrites.current.has(origin as SaveToken) ? (origin as SaveToken) : null;
         commit({ base: doc, working: rebaseEdits(token ? token.sent : base, working, doc) });
       }),
     [store, commit],
@@ -129,7 +132,21 @@ export function useSettingsDraft(
     [setWorkingCopy],
   );
 
-  const adoptPersisted = useCallback((doc: FileSettings) => commit({ base: doc, working: doc }), [commit]);
+  /** Writes the working copy, changed by `edit`, over the latest document. */
+  const write = useCallback(
+    (edit: DocumentEdit) => {
+      const { base, working } = copiesRef.current;
+      if (!base || !working) return Promise.reject(new Error('settings not loaded'));
+      const token: SaveToken = { sent: working };
+      ownWrites.current.add(token);
+      return store
+        .save((latest) => edit(rebaseEdits(base, working, latest)), token)
+        .finally(() => ownWrites.current.delete(token));
+    },
+    [store],
+  );
+
+  const reloadDocument = useCallback(() => store.load(), [store]);
 
   const save = useCallback(() => {
     const { base, working } = copiesRef.current;
@@ -137,10 +154,7 @@ export function useSettingsDraft(
     savingRef.current = true;
     setSaving(true);
     setSavedMessage('');
-    const token: SaveToken = { sent: working };
-    ownSave.current = token;
-    store
-      .save((latest) => rebaseEdits(base, working, latest), token)
+    write(unchanged)
       .then(
         (answer) => {
           // Edits made while saving keep the bar at "Unsaved changes".
@@ -156,7 +170,7 @@ export function useSettingsDraft(
         savingRef.current = false;
         if (alive.current) setSaving(false);
       });
-  }, [store]);
+  }, [write]);
 
   const discard = useCallback(() => {
     const { base } = copiesRef.current;
@@ -180,7 +194,8 @@ export function useSettingsDraft(
     dirtySections: sections,
     draft,
     setWorkingCopy,
-    adoptPersisted,
+    saveDocument: write,
+    reloadDocument,
     save,
     discard,
   };

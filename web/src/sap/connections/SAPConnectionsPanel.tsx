@@ -36,15 +36,12 @@ export function SAPConnectionsPanel() {
   const ctxRef = useRef(ctx);
   ctxRef.current = ctx;
 
-  const adopt = useCallback((doc: FileSettings) => {
-    workingCopy.current = doc;
-    ctxRef.current.adoptPersisted(doc);
-  }, []);
+  const save = useCallback((edit: (working: FileSettings) => FileSettings) => ctxRef.current.saveDocument(edit), []);
 
   useLandscapeImport({
     client,
     workingCopy,
-    adopt,
+    save,
     setWorkingCopy: (doc) => ctxRef.current.setWorkingCopy(doc),
     onSaved: (doc) => ctxRef.current.onSaved(doc),
     toast,
@@ -107,8 +104,8 @@ export function SAPConnectionsPanel() {
   const deps = (): ConnectDeps => ({
     client,
     progress,
-    workingCopy: () => workingCopy.current,
-    adopt,
+    save,
+    reload: () => ctxRef.current.reloadDocument(),
     onSaved: (doc) => ctxRef.current.onSaved(doc),
     onConnected: ctxRef.current.onConnected,
   });

@@ -36,17 +36,8 @@ interface Stub {
 
 function deps(stub: Stub = {}) {
   const saved: FileSettings[] = [];
+  const answers: FileSettings[] = [];
   const client = {
-    saveSettings: vi.fn(async (doc: FileSettings) => {
-      if (stub.save) throw stub.save;
-      saved.push(doc);
-      // The engine masks the password on the way back.
-      return {
-        ...doc,
-        sap: { ...doc.sap!, systems: doc.sap!.systems.map((s) => ({ ...s, password: s.password ? '••••' : '' })) },
-      };
-    }),
-    getSettings: vi.fn(async () => DOC),
     connectSystem: vi.fn(async () => {
       if (stub.connect instanceof Error) throw stub.connect;
       return stub.connect ?? { ok: true };
@@ -55,16 +46,26 @@ function deps(stub: Stub = {}) {
     listPKCS11Tokens: vi.fn(async () => stub.tokens ?? { ok: true, tokens: [{ slot: 1, label: 'CARD' }] }),
   };
   const progress = { begin: vi.fn(), step: vi.fn(), end: vi.fn() };
-  const d: ConnectDeps & { adopted: FileSettings[] } = {
+  const d = {
     client,
     progress,
-    workingCopy: () => DOC,
-    adopted: [],
-    adopt: (doc) => d.adopted.push(doc),
+    // The store writes the edited working copy; the engine masks the password on the way back.
+    save: vi.fn(async (edit: (working: FileSettings) => FileSettings) => {
+      if (stub.save) throw stub.save;
+      const doc = edit(DOC);
+      saved.push(doc);
+      const answer = {
+        ...doc,
+        sap: { ...doc.sap!, systems: doc.sap!.systems.map((s) => ({ ...s, password: s.password ? '••••' : '' })) },
+      };
+      answers.push(answer);
+      return answer;
+    }),
+    reload: vi.fn(async () => DOC),
     onSaved: vi.fn(),
     onConnected: vi.fn(),
-  };
-  return { d, client, progress, saved };
+  } satisfies ConnectDeps;
+  return { d, client, progress, saved, answers };
 }
 
 const runIdOf = (progress: ReturnType<typeof deps>['progress']) => progress.begin.mock.calls[0][0] as string;
@@ -78,12 +79,13 @@ describe('connect of an SAP GUI row', () => {
       message: 'Password is required for password authentication.',
       systemId: 'sys-a',
     });
-    expect(client.saveSettings).not.toHaveBeenCalled();
+    expect(d.save).not.toHaveBeenCalled();
+    expect(client.connectSystem).not.toHaveBeenCalled();
     expect(progress.begin).not.toHaveBeenCalled();
   });
 
   it('saves the whole working copy with the row laid over the stored one, then connects with the run id', async () => {
-    const { d, client, progress, saved } = deps();
+    const { d, client, progress, saved, answers } = deps();
     const out = await connectSAPGuiDraft(d, { ...STORED, user: ' YOU ', password: 'pw' }, '');
     expect(saved[0].chat).toEqual({ autoSkill: false });
     expect(saved[0].sap?.activeId).toBe('sys-a');
@@ -95,8 +97,7 @@ describe('connect of an SAP GUI row', () => {
     expect(progress.end.mock.calls).toEqual([[{ runId }]]);
     expect(out.result).toEqual({ ok: true, message: 'Connected', systemId: 'sys-a' });
     expect(out.load?.password).toBe('••••');
-    expect(d.adopted).toHaveLength(1);
-    expect(d.onSaved).toHaveBeenCalledWith(d.adopted[0]);
+    expect(d.onSaved).toHaveBeenCalledWith(answers[0]);
     expect(d.onConnected).toHaveBeenCalled();
   });
 
@@ -146,7 +147,7 @@ describe('connect of an SAP GUI row', () => {
       'PKCS#11 token label "CARD" is not visible. Use Discover token labels and select one of the visible labels.';
     expect(out.result.message).toBe(message);
     expect(out.tokenCheck?.tokens).toEqual([{ slot: 1, label: 'OTHER', serial: 'S' }]);
-    expect(client.saveSettings).not.toHaveBeenCalled();
+    expect(d.save).not.toHaveBeenCalled();
     expect(client.connectSystem).not.toHaveBeenCalled();
     expect(progress.end.mock.calls).toEqual([[{ runId: runIdOf(progress), error: message }]]);
   });
@@ -171,7 +172,8 @@ describe('connect of an ABAP Cloud row', () => {
   ])('refuses %j without a request', async (draft, message) => {
     const { d, client } = deps();
     expect((await connectCloudDraft(d, draft)).result.message).toBe(message);
-    expect(client.saveSettings).not.toHaveBeenCalled();
+    expect(d.save).not.toHaveBeenCalled();
+    expect(client.connectSystem).not.toHaveBeenCalled();
   });
 
   it('names the row after the key and advises the browser login on a 401', async () => {
@@ -205,7 +207,7 @@ describe('connect from a table row', () => {
       authMethod: 'spnego',
       runId: runIdOf(progress),
     });
-    expect(d.adopted).toEqual([DOC]);
+    expect(d.reload).toHaveBeenCalledTimes(1);
     expect(out.load?.id).toBe('sys-b');
     expect(out.result).toEqual({ ok: true, message: 'Connected', systemId: 'sys-b' });
   });

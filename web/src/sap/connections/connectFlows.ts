@@ -30,18 +30,15 @@ import {
 } from '../model/systems';
 import type { ConnectionProgressController } from '../progress/ConnectionProgressProvider';
 
-export type ConnectClient = Pick<
-  Client,
-  'saveSettings' | 'getSettings' | 'connectSystem' | 'connectDiscoveredSystem' | 'listPKCS11Tokens'
->;
+export type ConnectClient = Pick<Client, 'connectSystem' | 'connectDiscoveredSystem' | 'listPKCS11Tokens'>;
 
 export interface ConnectDeps {
   client: ConnectClient;
   progress: ConnectionProgressController;
-  /** The working copy at the moment of use. */
-  workingCopy(): FileSettings;
-  /** The engine's answer becomes baseline and working copy. */
-  adopt(doc: FileSettings): void;
+  /** Writes the working copy changed by `edit` through the shared store; answers what the engine stored. */
+  save(edit: (working: FileSettings) => FileSettings): Promise<FileSettings>;
+  /** Reads the document the engine wrote itself into the shared store. */
+  reload(): Promise<FileSettings>;
   onSaved(doc: FileSettings): void;
   onConnected?: () => void;
 }
@@ -64,10 +61,10 @@ function failed(systemId: string, message: string): FlowOutcome {
 
 /** Writes the whole working copy with `row` as the active system; answers the stored row. */
 async function saveActiveRow(deps: ConnectDeps, row: SAPSystem): Promise<{ saved: FileSettings; load: SAPSystem }> {
-  const current = deps.workingCopy();
-  const doc: FileSettings = { ...current, sap: { systems: withRow(sapRows(current.sap), row), activeId: row.id } };
-  const saved = await deps.client.saveSettings(doc);
-  deps.adopt(saved);
+  const saved = await deps.save((current) => ({
+    ...current,
+    sap: { systems: withRow(sapRows(current.sap), row), activeId: row.id },
+  }));
   const stored = sapRows(saved.sap).find((r) => r.id === row.id);
   return { saved, load: stored ? normalizeSAPDraft(stored) : row };
 }
@@ -204,8 +201,7 @@ export async function connectFromRow(deps: ConnectDeps, row: SAPSystem): Promise
   const id = answer.systemId || row.id;
   let load = loadDraftFrom(row);
   try {
-    const doc = await client.getSettings();
-    deps.adopt(doc);
+    const doc = await deps.reload();
     const stored = sapRows(doc.sap).find((r) => r.id === id);
     if (stored) load = loadDraftFrom(stored);
   } catch {

@@ -5,10 +5,11 @@ import type { ToastApi } from '../../ui';
 import { mergeDiscoveredSystems, normalizeActiveSystem, sapRows } from '../model/systems';
 
 export interface LandscapeImportDeps {
-  client: Pick<Client, 'getSystems' | 'saveSettings'>;
+  client: Pick<Client, 'getSystems'>;
   /** The working copy at the moment of use. */
   workingCopy: RefObject<FileSettings>;
-  adopt(doc: FileSettings): void;
+  /** Writes through the shared store; the answer becomes the baseline, newer edits stay on top. */
+  save(edit: (working: FileSettings) => FileSettings): Promise<FileSettings>;
   setWorkingCopy(doc: FileSettings): void;
   onSaved(doc: FileSettings): void;
   toast: ToastApi | null;
@@ -49,18 +50,13 @@ async function runImport(depsRef: RefObject<LandscapeImportDeps>, alive: RefObje
   const rows = sapRows(before.sap);
   const { systems, added } = mergeDiscoveredSystems(rows, found.systems);
   if (added === 0) return;
-  const built: FileSettings = {
-    ...before,
-    sap: { systems, activeId: normalizeActiveSystem(systems, before.sap?.activeId) },
-  };
-  // An answer after the view was left, or after the working copy changed, would overwrite newer edits.
-  const current = () => alive.current && depsRef.current.workingCopy.current === before;
+  const sap = { systems, activeId: normalizeActiveSystem(systems, before.sap?.activeId) };
   try {
-    const saved = await client.saveSettings(built);
-    if (!current()) return;
-    depsRef.current.adopt(saved);
-    depsRef.current.onSaved(saved);
+    depsRef.current.onSaved(await depsRef.current.save((working) => ({ ...working, sap })));
   } catch {
-    if (current()) depsRef.current.setWorkingCopy(built);
+    // The discovered rows stay as unsaved edits, unless the user has moved on meanwhile.
+    if (alive.current && depsRef.current.workingCopy.current === before) {
+      depsRef.current.setWorkingCopy({ ...before, sap });
+    }
   }
 }

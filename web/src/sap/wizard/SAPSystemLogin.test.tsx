@@ -9,6 +9,7 @@ import type {
   SystemsResponse,
 } from '../../api';
 import { TRANSPORT_ERROR_MESSAGE, TransportError } from '../../api';
+import { SettingsStore, type SettingsStoreClient } from '../../settings';
 import { ToastProvider } from '../../ui';
 import { ConnectionProgressProvider } from '../progress/ConnectionProgressProvider';
 import { SAPSystemLogin } from './SAPSystemLogin';
@@ -41,7 +42,9 @@ const validated = (url: string): ResolveSystemURLResult => ({
   routerUsed: '',
 });
 
-function stubClient(over: Partial<Record<keyof WizardClient, unknown>> = {}) {
+type StubClient = WizardClient & SettingsStoreClient;
+
+function stubClient(over: Partial<Record<keyof StubClient, unknown>> = {}) {
   const client = {
     getSystems: vi.fn(async (): Promise<SystemsResponse> => ({ systems: [DEV, JAVA] })),
     resolveSystemURL: vi.fn(async (req: { url?: string }) => validated(req.url ?? 'https://derived.example.com:44300')),
@@ -54,14 +57,17 @@ function stubClient(over: Partial<Record<keyof WizardClient, unknown>> = {}) {
     saveSettings: vi.fn(async (settings: FileSettings) => settings),
     ...over,
   };
-  return client as unknown as WizardClient;
+  return client as unknown as StubClient;
 }
 
-function renderWizard(client: WizardClient, { providers = false } = {}) {
+function renderWizard(client: StubClient, { providers = false } = {}) {
   const onClose = vi.fn();
   const onConnected = vi.fn();
+  const settings = new SettingsStore(client);
   const ui = (open: boolean) => {
-    const wizard = <SAPSystemLogin open={open} onClose={onClose} client={client} onConnected={onConnected} />;
+    const wizard = (
+      <SAPSystemLogin open={open} onClose={onClose} client={client} settings={settings} onConnected={onConnected} />
+    );
     return providers ? (
       <ConnectionProgressProvider client={{ subscribe: () => () => {} }}>
         <ToastProvider>{wizard}</ToastProvider>

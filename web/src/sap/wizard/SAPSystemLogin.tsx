@@ -1,5 +1,6 @@
 // "New SAP Connection": pick a discovered system or start by hand, check the endpoint, log on.
 import { Dialog } from '../../overlays';
+import type { SettingsWrites } from '../../settings';
 import { systemKey } from '../model/adtUrl';
 import { effectiveURL } from '../model/draft';
 import { LogonStep } from './LogonStep';
@@ -12,20 +13,22 @@ export interface SAPSystemLoginProps {
   /** Cancel, Escape or the scrim; never called after a connect. */
   onClose: () => void;
   client: WizardClient;
+  /** The frame's settings document, which the manual path writes the new row into. */
+  settings: SettingsWrites;
   /** Called once the engine confirmed a live ADT session, with the connected row's id. */
   onConnected: (systemId?: string) => void;
 }
 
-export function SAPSystemLogin({ open, onClose, client, onConnected }: SAPSystemLoginProps) {
+export function SAPSystemLogin({ open, onClose, client, settings, onConnected }: SAPSystemLoginProps) {
   return (
     <Dialog open={open} onClose={onClose} labelledBy="sap-wizard-title" className="sap-wizard">
-      <WizardBody client={client} onClose={onClose} onConnected={onConnected} />
+      <WizardBody client={client} settings={settings} onClose={onClose} onConnected={onConnected} />
     </Dialog>
   );
 }
 
-function WizardBody({ client, onClose, onConnected }: Omit<SAPSystemLoginProps, 'open'>) {
-  const wizard = useLoginWizard(client, onConnected);
+function WizardBody({ client, settings, onClose, onConnected }: Omit<SAPSystemLoginProps, 'open'>) {
+  const wizard = useLoginWizard(client, settings, onConnected);
   const { step, busy } = wizard;
 
   const nextEnabled =

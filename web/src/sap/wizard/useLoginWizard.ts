@@ -2,6 +2,7 @@
 // only while the dialog is open, so every opening starts blank and closing drops the secrets.
 import { useEffect, useRef, useState } from 'react';
 import { type Client, type ResolveSystemURLResult, type SystemSummary, messageOf } from '../../api';
+import type { SettingsWrites } from '../../settings';
 import { createOrderGate, useOptionalToast } from '../../ui';
 import { systemKey } from '../model/adtUrl';
 import {
@@ -34,14 +35,18 @@ import { useOptionalConnectionProgress } from '../progress/ConnectionProgressPro
 
 export type WizardClient = Pick<
   Client,
-  'getSystems' | 'resolveSystemURL' | 'connectDiscoveredSystem' | 'connectSystem' | 'getSettings' | 'saveSettings'
+  'getSystems' | 'resolveSystemURL' | 'connectDiscoveredSystem' | 'connectSystem'
 >;
 
 export const LANDSCAPE_READ_FAILED =
   'Could not read the local SAP GUI landscape. You can still create a connection manually.';
 const CONNECT_FAILED = 'Connect failed.';
 
-export function useLoginWizard(client: WizardClient, onConnected: (systemId?: string) => void) {
+export function useLoginWizard(
+  client: WizardClient,
+  settings: SettingsWrites,
+  onConnected: (systemId?: string) => void,
+) {
   const progress = useOptionalConnectionProgress();
   const toast = useOptionalToast();
 
@@ -188,7 +193,9 @@ export function useLoginWizard(client: WizardClient, onConnected: (systemId?: st
       } else {
         progress.step('Saving the system row', effectiveURL(draft));
         const row = manualRow(draft, resolution, typedURL, credentials);
-        await client.saveSettings(withActiveSystem(await client.getSettings(), row));
+        // Through the frame's store, so its copy holds the new row whatever the connect answers.
+        await settings.load();
+        await settings.save((latest) => withActiveSystem(latest, row));
         const result = await client.connectSystem(manualConnectOptions(credentials, runId));
         if (!result.ok) failure = result.error || CONNECT_FAILED;
         else connected(runId, draft.sid.trim(), row.id);

@@ -106,6 +106,27 @@ describe('the shared settings document', () => {
     expect(store.settings?.ui?.sidebarCollapsed).toBe(true);
   });
 
+  it.each([
+    ['done', 'qwen3:8b'],
+    ['refused', undefined],
+  ])('an engine operation %s while a frame write waits: that write is built on what it did', async (how, kept) => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    const operation = deferred<void>();
+    const choose = (d: FileSettings): FileSettings => ({ ...d, localLlm: { activeModelRef: 'qwen3:8b' } });
+    const applied = store.apply(() => operation.promise, choose);
+    store.update(collapse);
+    // Shown at once, before the engine answered.
+    expect(store.settings?.localLlm?.activeModelRef).toBe('qwen3:8b');
+    if (how === 'done') operation.resolve();
+    else operation.reject(new Error('not an llm'));
+    await applied.catch(() => {});
+    await engine.settle(0);
+    expect(engine.sent(0).localLlm?.activeModelRef).toBe(kept);
+    expect(store.settings?.localLlm?.activeModelRef).toBe(kept);
+  });
+
   it('ignores frame writes before the document loaded', () => {
     const engine = slowEngine();
     const store = new SettingsStore(engine.client);

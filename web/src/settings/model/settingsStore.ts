@@ -1,7 +1,8 @@
-// The page's one settings document, shared by the frame and the settings view. Every write goes
+// The page's one settings document, shared by the frame and every area. Every write goes
 // through here, one after the other, and each is built on the latest document the engine
 // answered, so no writer sends a stale copy over another writer's change, and an answer counts
-// whether or not the view that asked for it is still there.
+// whether or not the view that asked for it is still there. Only this file calls saveSettings
+// (a lint rule holds the rest of the page to it).
 import type { Client, FileSettings } from '../../api';
 
 export type SettingsStoreClient = Pick<Client, 'getSettings' | 'saveSettings'>;
@@ -12,10 +13,17 @@ export type DocumentChange = (latest: FileSettings) => FileSettings;
 /** `origin` is the token of the save whose answer this document is, else undefined. */
 export type SettingsListener = (doc: FileSettings, origin: object | undefined) => void;
 
+/** What areas write the document through. */
+export type SettingsWrites = Pick<SettingsStore, 'load' | 'save'>;
+
 interface Write {
   change: DocumentChange;
-  /** Shown before the engine answers, and kept when the write fails. */
+  /** Stores the built document on the engine's side; answers the document the engine holds then. */
+  commit(doc: FileSettings): Promise<FileSettings>;
+  /** Shown before the engine answers. */
   local: boolean;
+  /** Kept as if stored when the engine refused it. */
+  keepOnFailure: boolean;
   origin?: object;
 }
 
@@ -53,23 +61,31 @@ export class SettingsStore {
     });
   }
 
-  /** A document the engine answered to a write made elsewhere (an SAP connect, the landscape import). */
-  adopt(doc: FileSettings): void {
-    if (doc === this.confirmed) return;
-    this.confirmed = doc;
-    this.refresh(undefined);
-  }
-
   /** A change shown at once and then written; a failed write is ignored and the change stays until the next load. */
   update(change: DocumentChange): void {
     if (!this.shown) return;
-    this.enqueue({ change, local: true }).catch(() => {});
+    this.enqueue({ change, commit: this.storeDocument, local: true, keepOnFailure: true }).catch(() => {});
   }
 
   /** A change shown only once the engine stored it; resolves with the engine's answer. */
   save(change: DocumentChange, origin?: object): Promise<FileSettings> {
-    return this.enqueue({ change, local: false, origin });
+    return this.enqueue({ change, commit: this.storeDocument, local: false, keepOnFailure: false, origin });
   }
+
+  /**
+   * An engine operation that changes the document on the engine's side (the local model choice),
+   * queued with the writes: `change` is shown at once and is what the operation did once it
+   * succeeded; a refused one is dropped.
+   */
+  apply(operation: () => Promise<void>, change: DocumentChange): Promise<FileSettings> {
+    const commit = async (doc: FileSettings) => {
+      await operation();
+      return doc;
+    };
+    return this.enqueue({ change, commit, local: true, keepOnFailure: false });
+  }
+
+  private readonly storeDocument = (doc: FileSettings) => this.client.saveSettings(doc);
 
   private enqueue(write: Write): Promise<FileSettings> {
     this.writes.push(write);
@@ -87,9 +103,9 @@ export class SettingsStore {
       const doc = write.change(latest);
       let answer: FileSettings;
       try {
-        answer = await this.client.saveSettings(doc);
+        answer = await write.commit(doc);
       } catch (err) {
-        if (write.local) this.confirmed = doc;
+        if (write.keepOnFailure) this.confirmed = doc;
         throw err;
       }
       this.confirmed = answer;
