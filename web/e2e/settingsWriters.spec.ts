@@ -177,6 +177,8 @@ async function connectByHand(page: Page, password: string) {
   return wizard;
 }
 
+const providerName = (page: Page) =>
+  page.getByRole('region', { name: 'AI Providers' }).getByLabel('Name', { exact: true });
 const savedSystem = (saved: Saved | undefined, id: string) => saved?.sap.systems.find((system) => system.id === id);
 const S4H_ID = 'sys-s4h-https://s4h.example.com';
 
@@ -242,4 +244,42 @@ test("a local model chosen in the chat survives a rail collapse and a new chat's
   await page.getByRole('button', { name: 'Collapse sidebar' }).click();
   await expect.poll(() => writes().length).toBe(1);
   expect(writes()[0]).toMatchObject({ localLlm: { activeModelRef: 'qwen3:8b' }, ui: { sidebarCollapsed: true } });
+});
+
+test.describe('a connect made while Settings holds an unsaved edit keeps the edit, still unsaved', () => {
+  const cases: [string, (page: Page) => Promise<void>][] = [
+    [
+      'the wizard from the top bar',
+      async (page) => {
+        const wizard = await connectByHand(page, 'pw-s4h');
+        await expect(wizard).toBeHidden();
+        // The view's copy holds the new row once the connect's document reached it.
+        await nav(page, 'SAP Connections').click();
+        await expect(page.getByRole('table', { name: 'SAP systems' })).toContainText('S4H');
+        await nav(page, 'AI Providers').click();
+      },
+    ],
+    [
+      "a table row's connect from discovery",
+      async (page) => {
+        await nav(page, 'SAP Connections').click();
+        await page.getByRole('button', { name: 'Connect PRD' }).click();
+        await expect(page.getByRole('button', { name: 'Connected' })).toBeVisible();
+        await nav(page, 'AI Providers').click();
+      },
+    ],
+  ];
+  for (const [name, connect] of cases) {
+    test(name, async ({ page }) => {
+      await start(page, connectingEngine({ ok: true, systemId: 'PRD' }));
+      await rail(page, 'Settings').click();
+      await providerName(page).fill('Cloud 2');
+      await expect(page.getByText('Unsaved changes')).toBeVisible();
+      await connect(page);
+      await expect(providerName(page)).toHaveValue('Cloud 2');
+      await expect(page.getByText('Unsaved changes')).toBeVisible();
+      await expect(nav(page, 'AI Providers').getByRole('img', { name: 'unsaved changes' })).toBeVisible();
+      expect(writes().map((saved) => saved.providers[0].name)).not.toContain('Cloud 2');
+    });
+  }
 });

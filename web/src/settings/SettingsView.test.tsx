@@ -128,13 +128,18 @@ describe('settings frame', () => {
     expect(screen.getByRole('button', { name: 'Save changes' })).toBeEnabled();
   });
 
-  it('reloads both copies when the refresh key changes', async () => {
+  it('a changed refresh key reloads the baseline and keeps the unsaved edits on top', async () => {
     const client = new FakeBridgeClient({ settings: SETTINGS });
     const view = render(<SettingsView client={client} onSaved={() => {}} />);
     await userEvent.type(await screen.findByLabelText('Name'), ' box');
+    // Written elsewhere meanwhile, e.g. by a connect from the wizard.
+    await client.saveSettings({ ...SETTINGS, chat: { autoSkill: false } });
     view.rerender(<SettingsView client={client} onSaved={() => {}} refreshKey={1} />);
-    await waitFor(() => expect(screen.getByLabelText('Name')).toHaveValue('Local'));
-    expect(status()).toHaveTextContent('No pending changes');
+    await showSection('Chat');
+    await waitFor(() => expect(autoSkill()).not.toBeChecked());
+    expect(screen.getByLabelText('Name')).toHaveValue('Local box');
+    expect(status()).toHaveTextContent('Unsaved changes');
+    expect(within(nav()).getAllByRole('img', { name: 'unsaved changes' })).toHaveLength(1);
   });
 
   it('lists each coding agent with its availability', async () => {

@@ -1,5 +1,5 @@
 // The settings view's working copy beside the baseline it was taken from. Both follow the
-// shared document: when another writer changes it (the rail, an SAP connect), the
+// shared document: when another writer changes it (the rail, an SAP connect, a reload), the
 // baseline becomes the new document and the working copy keeps only the user's edits on top.
 // Save, and the panels' own writes, go through the shared store onto the latest document, so
 // their answers reach the frame even after the view was left.
@@ -44,6 +44,11 @@ interface SaveToken {
 }
 
 const unchanged: DocumentEdit = (doc) => doc;
+
+/** A newer document as the baseline; unsaved edits stay on top of it. */
+function adopted({ base, working }: Copies, doc: FileSettings): Copies {
+  return { base: doc, working: base && working ? rebaseEdits(base, working, doc) : doc };
+}
 
 function apply(update: SettingsUpdate, current: FileSettings | null): FileSettings | null {
   if (typeof update !== 'function') return update;
@@ -100,7 +105,7 @@ export function useSettingsDraft(
     let current = true;
     // A failed load leaves the page loading; the other two fail soft.
     store.load().then(
-      (doc) => current && commit({ base: doc, working: doc }),
+      (doc) => current && commit(adopted(copiesRef.current, doc)),
       () => {},
     );
     client.getImplementerStatus().then(
