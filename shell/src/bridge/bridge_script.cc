@@ -38,9 +38,11 @@ constexpr std::string_view kScriptTail = R"JS(;
     return new NativePromise(function (resolve, reject) {
       var message;
       try {
-        message = '{"secret":' + stringify(secret) + ',"command":' + stringify(String(command)) +
-          ',"href":' + stringify(apply(hrefOf, location, [])) +
-          ',"args":' + (args === undefined ? '{}' : stringify(args)) + '}';
+        // The secret first and the arguments last, apart: the shell turns away a message
+        // without the secret unread, and names the command when its arguments do not parse.
+        message = secret + '{"command":' + stringify(String(command)) +
+          ',"href":' + stringify(apply(hrefOf, location, [])) + '}\n' +
+          (args === undefined ? '{}' : stringify(args));
       } catch (error) {
         reject('invalid args for command ' + command + ': ' + error);
         return;
@@ -115,21 +117,28 @@ std::string bridge_script(std::string_view secret) {
 }
 
 Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_view secret) {
-  // The message object holds the arguments: one level more than they have themselves.
-  if (json_nesting_depth(text) > kMaxArgumentDepth + 1)
-    return Error{"invalid args: nested deeper than " + std::to_string(kMaxArgumentDepth) +
-                 " levels"};
-  const Json message = Json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("secret") || !message["secret"].is_string() ||
-      secret.empty() || !equal_in_constant_time(message["secret"].get<std::string>(), secret))
+  if (secret.empty() || text.size() < secret.size() ||
+      !equal_in_constant_time(text.substr(0, secret.size()), secret))
     return Error{"the shell bridge is not available in this frame"};
-  if (!message.contains("command") || !message["command"].is_string())
+  if (text.size() > kMaxMessageBytes)
+    return Error{"invalid invocation: the message is larger than " +
+                 std::to_string(kMaxMessageBytes) + " bytes"};
+  text.remove_prefix(secret.size());
+  // JSON.stringify writes no line break of its own: the first one ends the header.
+  const auto end_of_header = text.find('\n');
+  const auto header = read_json(text.substr(0, end_of_header), 1);
+  const auto command = header ? header.value().find("command") : Json::const_iterator();
+  if (end_of_header == std::string_view::npos || !header || command == header.value().end() ||
+      !command->is_string())
     return Error{"invalid invocation: no command"};
   BridgeMessage read;
-  read.command = message["command"].get<std::string>();
-  read.args = message.contains("args") ? message["args"] : Json::object();
-  if (message.contains("href") && message["href"].is_string())
-    read.document_address = message["href"].get<std::string>();
+  read.command = command->get<std::string>();
+  if (const auto href = header.value().find("href");
+      href != header.value().end() && href->is_string())
+    read.document_address = href->get<std::string>();
+  auto args = read_json(text.substr(end_of_header + 1), kMaxArgumentDepth);
+  if (!args) return Error{"invalid args for command " + read.command + ": " + args.error()};
+  read.args = std::move(args.value());
   return read;
 }
 

@@ -5,9 +5,10 @@
 //   invoke(command, args) -> Promise: resolves with the JSON answer, rejects with the
 //                                     error text;
 //   listen(event, handler) -> Promise<unlisten>: `handler` gets {event, id, payload}.
-// Each call is posted to the script message handler "orvia" with the process's secret,
-// which only this script knows: frames that see the handler but not the secret are
-// turned away before anything is checked or run.
+// Each call is posted to the script message handler "orvia" as one text: the process's
+// secret, which only this script knows, then {"command", "href"} as JSON, a line feed and the
+// arguments as JSON. Frames that see the handler but not the secret are turned away before
+// anything of their message is read.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,11 @@ struct BridgeMessage {
   std::string document_address;
 };
 
-// Reads one posted message. Fails, without looking at the rest, when it does not carry
-// `secret`.
+// Messages longer than this are refused unread.
+inline constexpr std::size_t kMaxMessageBytes = 16 * 1024 * 1024;
+
+// Reads one posted message. Fails, without looking at the rest, when it does not begin with
+// `secret`; arguments that do not parse fail as invalid arguments of the command.
 Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_view secret);
 
 // The answer as the script expects it: {"ok": true, "value": ...} or {"ok": false, "error": ...}.

@@ -255,44 +255,63 @@ TEST(CommandBridge, EventsReachTheListenersOfTheirEventAndWindow) {
   EXPECT_EQ(b.events.listener_count(), 1u);
 }
 
+// What the bridge script posts: the secret, the header, a line feed and the arguments.
+std::string posted(std::string_view secret, std::string_view command, std::string_view args) {
+  return std::string(secret) + Json{{"command", command}, {"href", "orvia://app/"}}.dump() + "\n" +
+         std::string(args);
+}
+
 TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
   const std::string secret = make_bridge_secret();
   ASSERT_EQ(secret.size(), 64u);
   EXPECT_NE(secret, make_bridge_secret());
-  const std::string good = Json{
-      {"secret", secret},
-      {"command", "plugin:app|version"},
-      {"href", "orvia://app/"},
-      {"args", {{"a", 1}}}}.dump();
-  const auto read = read_bridge_message(good, secret);
-  ASSERT_TRUE(read.ok());
+  const auto read =
+      read_bridge_message(posted(secret, "plugin:app|version", R"({"b":1,"a":2})"), secret);
+  ASSERT_TRUE(read.ok()) << read.error();
   EXPECT_EQ(read.value().command, "plugin:app|version");
   EXPECT_EQ(read.value().document_address, "orvia://app/");
-  EXPECT_EQ(read.value().args, (Json{{"a", 1}}));
+  EXPECT_EQ(read.value().args.dump(), R"({"b":1,"a":2})");
 
   for (const std::string& bad :
-       {Json{{"secret", "guess"}, {"command", "restart_app"}}.dump(),
-        Json{{"command", "restart_app"}}.dump(), std::string("not json"),
-        Json{{"secret", secret.substr(1) + "0"}, {"command", "restart_app"}}.dump()})
+       {posted("guess", "restart_app", "{}"), posted("", "restart_app", "{}"),
+        posted(secret.substr(1) + "0", "restart_app", "{}"), secret.substr(0, 63),
+        // The form of messages before the secret led them.
+        Json{{"secret", secret}, {"command", "restart_app"}}.dump(),
+        // Unread: neither the size nor the text matters without the secret.
+        posted("guess", "restart_app", std::string(kMaxMessageBytes, ' ')),
+        posted("guess", "restart_app", "{\"a\":\"\\ud800\"}")})
     EXPECT_EQ(read_bridge_message(bad, secret).error(),
               "the shell bridge is not available in this frame")
-        << bad;
-  EXPECT_FALSE(read_bridge_message(Json{{"secret", ""}, {"command", "x"}}.dump(), "").ok());
+        << bad.substr(0, 100);
+  EXPECT_FALSE(read_bridge_message(posted("", "x", "{}"), "").ok());
 }
 
-TEST(BridgeMessage, ArgumentsNestedTooDeeplyAreRefusedUnparsed) {
+TEST(BridgeMessage, MessagesWithTheSecretAreAnsweredWhateverTheyHold) {
   const std::string secret = make_bridge_secret();
-  const auto message = [&](std::size_t depth) {
-    return R"({"secret":")" + secret + R"(","command":"update_pref_get","args":)" +
-           std::string(depth, '[') + std::string(depth, ']') + "}";
+  const struct {
+    std::string message, error;
+  } cases[] = {
+      {posted(secret, "update_pref_set", R"({"key":"k","value":"\ud800"})"),
+       "invalid args for command update_pref_set: a string holds a lone surrogate"},
+      {posted(secret, "update_pref_set", R"({"key":)"),
+       "invalid args for command update_pref_set: not well-formed JSON text"},
+      {posted(secret, "update_pref_get", std::string(513, '[') + std::string(513, ']')),
+       "invalid args for command update_pref_get: nested deeper than 512 levels"},
+      {posted(secret, "update_pref_get", std::string(200'000, '[') + std::string(200'000, ']')),
+       "invalid args for command update_pref_get: nested deeper than 512 levels"},
+      {posted(secret, "x", "[" + std::string(kMaxMessageBytes, ' ') + "]"),
+       "invalid invocation: the message is larger than 16777216 bytes"},
+      {secret + R"({"command":"\ud800"})" + "\n{}", "invalid invocation: no command"},
+      {secret + R"({"href":"orvia://app/"})" + "\n{}", "invalid invocation: no command"},
+      {secret + R"({"command":"restart_app"})", "invalid invocation: no command"},
+      {secret + "not json\n{}", "invalid invocation: no command"},
   };
-  EXPECT_TRUE(read_bridge_message(message(512), secret).ok());
-  EXPECT_EQ(read_bridge_message(message(513), secret).error(),
-            "invalid args: nested deeper than 512 levels");
-  EXPECT_EQ(read_bridge_message(message(200'000), secret).error(),
-            "invalid args: nested deeper than 512 levels");
-  // Brackets inside strings are text, not nesting.
-  EXPECT_EQ(json_nesting_depth(R"({"a":"[[[\"{{{"})"), 1u);
+  for (const auto& c : cases)
+    EXPECT_EQ(read_bridge_message(c.message, secret).error(), c.error) << c.message.substr(0, 100);
+
+  const auto deepest = read_bridge_message(
+      posted(secret, "update_pref_get", std::string(512, '[') + std::string(512, ']')), secret);
+  EXPECT_TRUE(deepest.ok()) << deepest.error();
 }
 
 TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {

@@ -1,7 +1,5 @@
 #include "bridge/invoke_args.h"
 
-#include <algorithm>
-
 namespace orvia::bridge {
 namespace {
 
@@ -90,28 +88,6 @@ Json optional_arg(const Json& args, std::string_view key) {
     if (found != args.end()) return *found;
   }
   return Json();
-}
-
-std::size_t json_nesting_depth(std::string_view text) {
-  std::size_t depth = 0, deepest = 0;
-  bool in_string = false, escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 }  // namespace orvia::bridge

@@ -26,12 +26,8 @@ Result<std::int64_t> integer_arg(const Json& args, std::string_view command, std
 // Any JSON value, null included.
 Result<Json> value_arg(const Json& args, std::string_view command, std::string_view key);
 
-// Arguments nested deeper than this are refused before they are parsed.
+// Arguments nested deeper than this are refused as soon as the parse reaches the level.
 inline constexpr std::size_t kMaxArgumentDepth = 512;
-
-// How deeply arrays and objects nest in the JSON `text` (0 for a plain value), counted
-// without parsing it; brackets inside strings do not count.
-std::size_t json_nesting_depth(std::string_view text);
 
 // The value of `key`, or null when `args` does not hold it.
 Json optional_arg(const Json& args, std::string_view key);
