@@ -22,8 +22,18 @@ Answer text_or_null(const std::optional<std::string>& read) { return read ? Json
 
 bool is_text(std::string_view value) { return utf8_lossy(value) == value; }
 
-// The key comes from the page: it must not start records of its own.
-std::string key_field(std::string_view key) { return "key=" + log::one_line(key); }
+// The key comes from the page: it must not start records of its own, nor fill the log.
+std::string key_field(std::string_view key) {
+  return "key=" + log::one_line(key.substr(0, utf8_cut(key, kMaxPreferenceKeyBytes)));
+}
+
+std::optional<std::string> oversized(std::string_view key, std::string_view value = {}) {
+  if (key.size() > kMaxPreferenceKeyBytes)
+    return "preference key longer than " + std::to_string(kMaxPreferenceKeyBytes) + " bytes";
+  if (value.size() > kMaxPreferenceValueBytes)
+    return "preference value longer than " + std::to_string(kMaxPreferenceValueBytes) + " bytes";
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -101,7 +111,7 @@ Status set_overlay_enabled(CommandServices& services, bool enabled) {
 }
 
 std::optional<std::string> update_pref_get(CommandServices& services, std::string_view key) {
-  if (auto entry = services.credentials.open(kCredentialService, key)) {
+  if (auto entry = oversized(key) ? nullptr : services.credentials.open(kCredentialService, key)) {
     CredentialAnswer read = entry->read();
     if (read.status == CredentialAnswer::Status::Found && is_text(read.text)) {
       log::info("update pref read component=updater op=pref_get " + key_field(key) +
@@ -114,6 +124,11 @@ std::optional<std::string> update_pref_get(CommandServices& services, std::strin
 }
 
 Status update_pref_set(CommandServices& services, std::string_view key, std::string_view value) {
+  if (const auto refused = oversized(key, value)) {
+    log::error("update pref write failed component=updater op=pref_set " + key_field(key) +
+               " err=" + *refused);
+    return Error{*refused};
+  }
   auto entry = services.credentials.open(kCredentialService, key);
   if (!entry) {
     log::error("update pref write failed component=updater op=pref_set " + key_field(key) +
@@ -132,6 +147,11 @@ Status update_pref_set(CommandServices& services, std::string_view key, std::str
 }
 
 Status update_pref_delete(CommandServices& services, std::string_view key) {
+  if (const auto refused = oversized(key)) {
+    log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) +
+               " err=" + *refused);
+    return Error{*refused};
+  }
   auto entry = services.credentials.open(kCredentialService, key);
   if (!entry) {
     log::error("update pref delete failed component=updater op=pref_delete " + key_field(key) +

@@ -24,6 +24,10 @@ inline constexpr std::string_view kUpdateTokenEntry = "update-token";
 inline constexpr std::string_view kUpdateTokenVariable = "ORVIA_UPDATE_TOKEN";
 inline constexpr std::string_view kCredentialStoreUnavailable = "credential store unavailable";
 inline constexpr std::string_view kCredentialNotText = "credential entry is not valid text";
+// Longer preference keys and values never reach the store: the session bus drops the
+// connection of a program that sends it a message past its limit.
+inline constexpr std::size_t kMaxPreferenceKeyBytes = 1024;
+inline constexpr std::size_t kMaxPreferenceValueBytes = 64 * 1024;
 
 // What the commands act on.
 struct CommandServices {
@@ -46,6 +50,8 @@ Status add_app_commands(bridge::CommandTable& table, CommandServices& services);
 // The commands. The two reads never fail: they give the value, or nothing when there is none
 // or it cannot be read; a stored value that is not UTF-8 (any program of the user can write
 // one) never reaches the page: the token read then falls back to the environment variable.
+// A key or value past its limit above is refused: "preference key longer than 1024 bytes",
+// "preference value longer than 65536 bytes" (a read of such a key is a miss).
 void restart_app(CommandServices& services);
 bool get_overlay_enabled(CommandServices& services);
 Status set_overlay_enabled(CommandServices& services, bool enabled);

@@ -193,6 +193,39 @@ TEST(UpdatePrefs, WriteReadDeleteWithTheirRecords) {
     EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
 }
 
+TEST(UpdatePrefs, KeysAndValuesPastTheirLimitNeverReachTheStore) {
+  const std::string long_key(kMaxPreferenceKeyBytes + 1, 'k');
+  const std::string long_value(100u << 20, 'v');
+  const std::string key_error = "preference key longer than 1024 bytes";
+  const std::string value_error = "preference value longer than 65536 bytes";
+  const std::string logged_key = "key=" + std::string(kMaxPreferenceKeyBytes, 'k');
+  Commands c;
+  log::ScopedLogCapture records;
+  EXPECT_EQ(c.invoke("update_pref_set", {{"key", "update-token"}, {"value", long_value}}).error(),
+            value_error);
+  EXPECT_EQ(c.invoke("update_pref_set", {{"key", long_key}, {"value", "x"}}).error(), key_error);
+  EXPECT_EQ(c.invoke("update_pref_delete", {{"key", long_key}}).error(), key_error);
+  EXPECT_TRUE(c.invoke("update_pref_get", {{"key", long_key}}).value().is_null());
+  EXPECT_EQ(c.store.touches, 0);
+  EXPECT_EQ(
+      records.lines(),
+      (std::vector<std::string>{
+          "[ERROR] update pref write failed component=updater op=pref_set key=update-token "
+          "err=" +
+              value_error,
+          "[ERROR] update pref write failed component=updater op=pref_set " + logged_key +
+              " err=" + key_error,
+          "[ERROR] update pref delete failed component=updater op=pref_delete " + logged_key +
+              " err=" + key_error,
+          "[INFO] update pref read component=updater op=pref_get " + logged_key + " result=miss"}));
+
+  // At the limits the store is reached.
+  EXPECT_TRUE(c.invoke("update_pref_set", {{"key", std::string(kMaxPreferenceKeyBytes, 'k')},
+                                           {"value", std::string(kMaxPreferenceValueBytes, 'v')}})
+                  .ok());
+  EXPECT_EQ(c.store.entries.size(), 1u);
+}
+
 TEST(UpdatePrefs, AnEmptyValueIsAHitOfLengthZero) {
   Commands c;
   c.store.entries[entry("update-token")] = "";

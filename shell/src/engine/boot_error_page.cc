@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/html_escape.h"
 #include "core/window_host.h"
 #include "engine/engine_link.h"
 #include "core/utf8.h"
@@ -22,11 +23,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     text.remove_prefix(nl + 1);
   }
   return lines;
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-    text.replace(at, from.size(), to);
 }
 
 // Fixed text of the page: no "#" anywhere (it would end a data: URL), colours in rgb().
@@ -75,14 +71,6 @@ std::string boot_timeout_message(const std::filesystem::path& log_file) {
          ").\nQuit all orvia instances (tray menu: Quit orvia), then relaunch.\n"
          "If this persists, check " +
          log_file.string() + ".";
-}
-
-std::string escape_html(std::string_view text) {
-  std::string out(text);
-  replace_all(out, "&", "&amp;");
-  replace_all(out, "<", "&lt;");
-  replace_all(out, ">", "&gt;");
-  return out;
 }
 
 std::string boot_error_page_html(std::string_view message) {

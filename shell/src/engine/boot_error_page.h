@@ -21,9 +21,6 @@ std::string boot_failure_message(std::string_view output);
 // The text of a boot that never saw the engine serve the shell page; it names `log_file`.
 std::string boot_timeout_message(const std::filesystem::path& log_file);
 
-// "&", "<" and ">" as character references, in that order; quotes stay.
-std::string escape_html(std::string_view text);
-
 // The self-contained page showing `message` (escaped) with a Restart button.
 std::string boot_error_page_html(std::string_view message);
 

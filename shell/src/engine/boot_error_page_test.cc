@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/test_fakes.h"
+#include "core/html_escape.h"
 #include "log/log.h"
 
 namespace orvia {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "log/log.h"
+#include "notifications/notification_text.h"
 #include "platform/owned.h"
 
 namespace orvia::platform {
@@ -31,7 +32,10 @@ struct Step {
 struct Desktop {
   GObjectRef<GDBusConnection> bus;
   bool bus_requested = false;
-  bool busy = false;  // the front step is with the service
+  // Asked of the service once, before the first notification goes to it.
+  bool capabilities_known = false;
+  bool reads_markup = true;  // until the service says otherwise
+  bool busy = false;         // the front step, or the question of capabilities, is with the service
   std::deque<Step> steps;
   std::map<guint64, guint32> shown;       // page notification → the desktop's id for it
   std::map<std::string, guint64> tagged;  // tag → the page notification shown with it
@@ -93,11 +97,11 @@ void send_show(Desktop& d, const Step& step) {
   if (auto old = d.tagged.find(step.tag); !step.tag.empty() && old != d.tagged.end())
     if (auto id = d.shown.find(old->second); id != d.shown.end()) replaces = id->second;
   // No actions, no hints; the desktop's own time-out.
-  g_dbus_connection_call(d.bus.get(), kService, kPath, kInterface, "Notify",
-                         g_variant_new("(susssasa{sv}i)", "orvia", replaces, "", step.title.c_str(),
-                                       step.body.c_str(), nullptr, nullptr, -1),
-                         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_notified,
-                         nullptr);
+  g_dbus_connection_call(
+      d.bus.get(), kService, kPath, kInterface, "Notify",
+      g_variant_new("(susssasa{sv}i)", "orvia", replaces, "", step.title.c_str(),
+                    notification_body(step.body, d.reads_markup).c_str(), nullptr, nullptr, -1),
+      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, on_notified, nullptr);
 }
 
 void send_withdraw(Desktop& d, const Step& step) {
@@ -113,6 +117,25 @@ void send_withdraw(Desktop& d, const Step& step) {
   g_dbus_connection_call(d.bus.get(), kService, kPath, kInterface, "CloseNotification",
                          g_variant_new("(u)", desktop_id), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
                          nullptr, on_withdrawn, nullptr);
+}
+
+void on_capabilities(GObject* source, GAsyncResult* result, gpointer) {
+  Desktop& d = desktop();
+  GErrorHolder error;
+  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out());
+  d.capabilities_known = true;
+  d.busy = false;
+  if (reply) {
+    GVariantIter* capabilities = nullptr;
+    g_variant_get(reply, "(as)", &capabilities);
+    const char* capability = nullptr;
+    d.reads_markup = false;
+    while (g_variant_iter_next(capabilities, "&s", &capability))
+      if (std::string_view(capability) == "body-markup") d.reads_markup = true;
+    g_variant_iter_free(capabilities);
+    g_variant_unref(reply);
+  }
+  send_next();
 }
 
 void on_bus(GObject*, GAsyncResult* result, gpointer) {
@@ -134,6 +157,10 @@ void on_bus(GObject*, GAsyncResult* result, gpointer) {
 void send_next() {
   Desktop& d = desktop();
   if (d.busy || d.steps.empty()) return;
+  if (d.bus && g_dbus_connection_is_closed(d.bus.get())) {
+    d.bus.reset();
+    d.capabilities_known = false;
+  }
   if (!d.bus) {
     if (!d.bus_requested) {
       d.bus_requested = true;
@@ -142,6 +169,12 @@ void send_next() {
     return;
   }
   d.busy = true;
+  if (!d.capabilities_known) {
+    g_dbus_connection_call(d.bus.get(), kService, kPath, kInterface, "GetCapabilities", nullptr,
+                           G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                           on_capabilities, nullptr);
+    return;
+  }
   const Step& step = d.steps.front();
   if (step.show)
     send_show(d, step);
@@ -149,20 +182,20 @@ void send_next() {
     send_withdraw(d, step);
 }
 
-std::string text(const char* value) { return value ? value : ""; }
+std::string_view text(const char* value) { return value ? value : ""; }
 
 void on_closed(WebKitNotification* notification, gpointer) {
   desktop().steps.push_back({false, webkit_notification_get_id(notification),
-                             text(webkit_notification_get_tag(notification)), "", ""});
+                             std::string(text(webkit_notification_get_tag(notification))), "", ""});
   send_next();
 }
 
 gboolean on_show_notification(WebKitWebView*, WebKitNotification* notification, gpointer) {
   g_signal_connect(notification, "closed", G_CALLBACK(on_closed), nullptr);
   desktop().steps.push_back({true, webkit_notification_get_id(notification),
-                             text(webkit_notification_get_tag(notification)),
-                             text(webkit_notification_get_title(notification)),
-                             text(webkit_notification_get_body(notification))});
+                             std::string(text(webkit_notification_get_tag(notification))),
+                             notification_text(text(webkit_notification_get_title(notification))),
+                             notification_text(text(webkit_notification_get_body(notification)))});
   send_next();
   return TRUE;  // WebKit's own path stays out
 }

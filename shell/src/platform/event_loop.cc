@@ -1,6 +1,7 @@
 #include "platform/event_loop.h"
 
 #include <glib-unix.h>
+#include <gio/gio.h>
 #include <gtk/gtk.h>
 
 #include <csignal>
@@ -12,9 +13,22 @@
 
 namespace orvia::platform {
 
+namespace {
+
+// GLib ends the program (SIGTERM) when the shared session-bus connection closes, as the bus
+// does to a program whose message it refuses. The tray, the credential store and the
+// notifications share that connection; held here for the whole run, it stays the one they get.
+void keep_running_when_the_session_bus_closes() {
+  static GDBusConnection* const bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus) g_dbus_connection_set_exit_on_close(bus, FALSE);
+}
+
+}  // namespace
+
 EventLoop::EventLoop() {
   if (!gtk_init_check(nullptr, nullptr))
     fatal("error while running orvia application: cannot open display");
+  keep_running_when_the_session_bus_closes();
   register_app_scheme(webkit_web_context_get_default());
 }
 

@@ -2,8 +2,9 @@
 """A stand-in for the desktop's notification service (org.freedesktop.Notifications) on the
 session bus, for tests: it answers like a notification daemon (a notification that names the
 id of one still shown replaces it) and, after each change, appends what the desktop shows as a
-JSON line {"shown": [[app, summary, body], ...]} to the file given as its argument. It refuses a
-notification titled "refused by the desktop".
+JSON line {"shown": [[app, summary, body], ...]} to the file given as its first argument. It refuses
+a notification titled "refused by the desktop". With "--markup" after the file it announces
+"body-markup", as most desktops do, and records bodies as they arrive.
 
 Runs with the system Python, which has the D-Bus and GLib bindings (python3-dbus, python3-gi).
 """
@@ -26,9 +27,10 @@ class Refused(dbus.DBusException):
 
 
 class Notifications(dbus.service.Object):
-    def __init__(self, bus, record):
+    def __init__(self, bus, record, markup):
         super().__init__(bus, PATH)
         self.record = record
+        self.markup = markup
         self.last_id = 0
         self.shown = {}
 
@@ -38,7 +40,7 @@ class Notifications(dbus.service.Object):
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
-        return ["body", "actions"]
+        return ["body", "body-markup", "actions"] if self.markup else ["body", "actions"]
 
     @dbus.service.method(NAME, in_signature="", out_signature="ssss")
     def GetServerInformation(self):
@@ -65,7 +67,7 @@ def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     name = dbus.service.BusName(NAME, bus, do_not_queue=True)
-    service = Notifications(bus, sys.argv[1])
+    service = Notifications(bus, sys.argv[1], "--markup" in sys.argv[2:])
     print("ready", flush=True)
     GLib.MainLoop().run()
     del name, service
