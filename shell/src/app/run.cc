@@ -13,6 +13,7 @@
 #include "app/command_table.h"
 #include "app/setup.h"
 #include "app/sidecar_lookup.h"
+#include "app/single_instance.h"
 #include "app/tray_events.h"
 #include "bridge/command_bridge.h"
 #include "core/fatal.h"
@@ -24,6 +25,7 @@
 #include "platform/curl_release_feed.h"
 #include "platform/event_loop.h"
 #include "platform/gtk_windows.h"
+#include "platform/instance_lock.h"
 #include "platform/main_thread.h"
 #include "platform/relaunch.h"
 #include "platform/shell_bridge.h"
@@ -229,7 +231,17 @@ int run(const ChannelOverride& override_channel) {
   platform::remember_start_path();
   // Before any thread starts: the environment is not changed safely beside other threads.
   static const std::optional<std::string> token_variable = take_update_token_variable();
-  auto* runtime = new Runtime(build_context_on_thread());
+  config::AppContext context = build_context_on_thread();
+  // Before anything else of the program: a second start must not touch the engine or its port.
+  static platform::DataFolderInstanceLock instance(
+      platform::app_data_dir(context.identity.identifier));
+  const auto role = claim_or_hand_over(instance);
+  if (!role) {
+    std::fprintf(stderr, "%s\n", role.error().c_str());
+    return 1;
+  }
+  if (role.value() == StartRole::HandedOver) return 0;
+  auto* runtime = new Runtime(std::move(context));
   const UpdateChannel channel = build_channel(runtime->context, override_channel);
   runtime->loop.on_end_signal([runtime] { quit_app(runtime->app); });
   const int code = runtime->loop.run([runtime, &channel] {
@@ -239,6 +251,7 @@ int run(const ChannelOverride& override_channel) {
         (new CommandSide(runtime->app, channel, token_variable))->bridge);
     runtime->windows.create_window(runtime->context.main_window,
                                    *runtime->context.default_window_icon);
+    instance.serve([runtime] { show_main_window(runtime->app); });
   });
   end_engine(runtime->app.state);
   // The new run reads the token where this one found it; the children are ended by then.

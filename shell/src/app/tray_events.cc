@@ -22,13 +22,16 @@ void stop_engine(Application& app) {
 }  // namespace
 
 void on_tray_menu_event(Application& app, std::string_view item_id) {
-  if (item_id == "show") {
-    if (!app.windows.window_exists("main")) return;
-    app.windows.show("main");
-    app.windows.focus("main");
-  } else if (item_id == "quit") {
+  if (item_id == "show")
+    show_main_window(app);
+  else if (item_id == "quit")
     quit_app(app);
-  }
+}
+
+void show_main_window(Application& app) {
+  if (!app.windows.window_exists("main")) return;
+  app.windows.show("main");
+  app.windows.focus("main");
 }
 
 void quit_app(Application& app, int code) {

@@ -12,8 +12,12 @@ namespace orvia {
 
 struct Application;
 
-// `show`: show and focus window `main`; `quit`: quit_app; other ids: nothing.
+// `show`: show_main_window; `quit`: quit_app; other ids: nothing.
 void on_tray_menu_event(Application& app, std::string_view item_id);
+
+// Shows window `main` (hidden in the tray or not) and gives it the focus; also what a second
+// start of the program asks for.
+void show_main_window(Application& app);
 
 // "Quit orvia" (also on SIGTERM, SIGINT and SIGHUP, a restart and the page's exit): ask the
 // engine to stop, wait up to 2 s for its port, end_engine, exit with `code`.

@@ -1,0 +1,72 @@
+#include "app/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace orvia {
+namespace {
+
+// Answers claims and hand-overs from a script, and keeps what was asked.
+class ScriptedLock final : public InstanceLock {
+ public:
+  ScriptedLock(std::deque<Claim> claims, Status hand_over)
+      : claims_(std::move(claims)), hand_over_(std::move(hand_over)) {}
+  Claim claim() override {
+    calls.push_back("claim");
+    const Claim next = claims_.front();
+    claims_.pop_front();
+    return next;
+  }
+  Status hand_over() override {
+    calls.push_back("hand over");
+    return hand_over_;
+  }
+  void serve(std::function<void()>) override { calls.push_back("serve"); }
+
+  std::vector<std::string> calls;
+
+ private:
+  std::deque<Claim> claims_;
+  Status hand_over_;
+};
+
+using Claim = InstanceLock::Claim;
+
+TEST(ClaimOrHandOver, DecidesWhatThisStartIs) {
+  const struct {
+    std::deque<Claim> claims;
+    Status hand_over;
+    std::vector<std::string> calls;
+    std::optional<StartRole> role;  // none: the start fails
+  } cases[] = {
+      {{Claim::Held}, {}, {"claim"}, StartRole::Program},
+      {{Claim::Taken}, {}, {"claim", "hand over"}, StartRole::HandedOver},
+      // The holder ended while it was asked.
+      {{Claim::Taken, Claim::Held},
+       Error{"connection refused"},
+       {"claim", "hand over", "claim"},
+       StartRole::Program},
+      {{Claim::Taken, Claim::Taken},
+       Error{"no answer"},
+       {"claim", "hand over", "claim"},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ScriptedLock lock(c.claims, c.hand_over);
+    const auto role = claim_or_hand_over(lock);
+    EXPECT_EQ(lock.calls, c.calls);
+    if (c.role) {
+      ASSERT_TRUE(role.ok()) << role.error();
+      EXPECT_EQ(role.value(), *c.role);
+    } else {
+      ASSERT_FALSE(role.ok());
+      EXPECT_EQ(role.error(), "orvia is already running and did not answer: no answer");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvia
