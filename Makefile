@@ -87,10 +87,7 @@ bench: setup build-web
 	cd web && node scripts/markdown-bench.mjs
 	cd web && ../scripts/desktop-session node scripts/markdown-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver
 	cd web && node scripts/fold-bench.mjs
-	cd web && npx vitest bench --run src/chat
-	cd web && npx vitest bench --run src/settings
-	cd web && npx vitest bench --run src/fakeBridge
-	cd web && npx vitest bench --run src/mind
+	cd web && npx vitest bench --run
 
 clean:
 	rm -rf build web/dist

@@ -156,7 +156,8 @@ export default defineConfig(({ mode }) => {
       // client's tests (and the demo engine's contract test) read answers through Node's fetch and
       // streams, whose objects come from outside any VM context, so they keep ordinary workers.
       // The plain model code needs no page, so its tests run in Node; a model test that does use
-      // one says so with a `@vitest-environment jsdom` comment.
+      // one says so with a `@vitest-environment jsdom` comment. Each benchmark runs once: one
+      // that draws a view (`.bench.tsx`) in the views' page, the others in Node.
       projects: [
         {
           extends: true,
@@ -167,18 +168,33 @@ export default defineConfig(({ mode }) => {
             include: ['src/**/*.test.{ts,tsx}'],
             exclude: ['src/**/model/**', ...CLIENT_TESTS],
             setupFiles: ['src/testSetup.ts'],
+            benchmark: { include: ['src/**/*.bench.tsx'] },
           },
         },
         {
           extends: true,
-          test: { name: 'client', environment: 'jsdom', include: CLIENT_TESTS, setupFiles: ['src/testSetup.ts'] },
+          test: {
+            name: 'client',
+            environment: 'jsdom',
+            include: CLIENT_TESTS,
+            setupFiles: ['src/testSetup.ts'],
+            benchmark: { include: [] },
+          },
         },
         {
           extends: true,
-          test: { name: 'models', environment: 'node', include: ['src/**/model/**/*.test.{ts,tsx}'] },
+          test: {
+            name: 'models',
+            environment: 'node',
+            include: ['src/**/model/**/*.test.{ts,tsx}'],
+            benchmark: { include: ['src/**/*.bench.ts'] },
+          },
         },
         // The tooling's own configuration (the lint rules), beside the files it configures.
-        { extends: true, test: { name: 'config', environment: 'node', include: ['*.test.ts'] } },
+        {
+          extends: true,
+          test: { name: 'config', environment: 'node', include: ['*.test.ts'], benchmark: { include: [] } },
+        },
       ],
     },
   };

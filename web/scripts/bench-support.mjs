@@ -1,5 +1,5 @@
 // What the browser benchmarks share: the built bundle (web/dist) served by Vite's preview server,
-// Debian's Chromium launched through Playwright, and the summaries of a series of figures.
+// Debian's Chromium launched through Playwright.
 import { chromium } from '@playwright/test';
 import { preview } from 'vite';
 
@@ -28,10 +28,3 @@ export async function previewInChromium(port) {
     },
   };
 }
-
-/** The figure at `fraction` of the way through the sorted figures (0.5: the median). */
-export const quantile = (xs, fraction) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length * fraction)];
-export const median = (xs) => quantile(xs, 0.5);
-
-export const stats = (xs) => ({ min: Math.min(...xs), median: median(xs), max: Math.max(...xs) });
-export const fmt = ({ min, median, max }) => `${min.toFixed(2)} / ${median.toFixed(2)} / ${max.toFixed(2)}`;

@@ -4,7 +4,8 @@
 // Both are watched for at least the same number of frames, so a stall of the machine is as likely
 // to fall into either. Rounds alternate between the two chats; every figure is min / median / max
 // over the rounds.
-import { fmt, previewInChromium, stats } from './bench-support.mjs';
+import { previewInChromium } from './bench-support.mjs';
+import { fmt, stats } from './figures.mjs';
 
 const LONG = 500;
 const SHORT = 20;

@@ -4,7 +4,8 @@
 // earlier turns. Interleaved rounds; min / median / max and the ratio round by round. Beside them
 // the bare reader (the same chunks read and nothing done with them) and what the pipeline adds to
 // it, against the bare parse: with one chunk per event the reads alone cost several parses.
-import { fmt, previewInChromium, stats } from './bench-support.mjs';
+import { previewInChromium } from './bench-support.mjs';
+import { fmt, stats } from './figures.mjs';
 
 const ROUNDS = 21;
 const WARMUP = 5;

@@ -8,7 +8,8 @@
 // code block at most twice the prose), and the frames of each streamed on, one chunk a frame
 // (goal: a median frame of the code block within 16.7 ms).
 import { openEngine } from './bench-engines.mjs';
-import { fmt, startPreview, stats } from './bench-support.mjs';
+import { startPreview } from './bench-support.mjs';
+import { fmt, stats } from './figures.mjs';
 
 const ROUNDS = 9;
 const WARMUP = 2;

@@ -1,9 +1,10 @@
 // One keystroke in a large settings document: the dirty check alone, and the whole view's
-// re-render. A frame is about 16 ms. Run with `npx vitest bench --run src/settings`.
+// re-render. A frame is about 16 ms.
 import { fireEvent, render, screen } from '@testing-library/react';
-import { bench, describe } from 'vitest';
+import { describe } from 'vitest';
 import type { FileSettings } from '../api';
 import { FakeBridgeClient } from '../fakeBridge';
+import { benchInRounds } from '../testing/benchRounds';
 import { documentDirty, dirtySections } from './model/dirty';
 import { SettingsView } from './SettingsView';
 
@@ -48,18 +49,26 @@ describe('a keystroke in 500 systems, 200 connectors and 50 providers', async ()
   let draft = baseline;
   let n = 0;
 
-  bench('dirty check', () => {
-    n += 1;
-    draft = { ...draft, providers: draft.providers.map((p, i) => (i === 0 ? { ...p, name: `Provider ${n}` } : p)) };
-    dirtySections(draft, baseline);
-    documentDirty(draft, baseline);
-  });
-
   render(<SettingsView client={new FakeBridgeClient({ settings: largeDocument() })} onSaved={() => {}} />);
   const name = (await screen.findByRole('textbox', { name: 'Name' })) as HTMLInputElement;
 
-  bench('edit and re-render', () => {
-    n += 1;
-    fireEvent.change(name, { target: { value: `Provider ${n}` } });
-  });
+  benchInRounds(
+    'a keystroke in 500 systems, 200 connectors and 50 providers',
+    {
+      label: 'edit and re-render',
+      run: () => {
+        n += 1;
+        fireEvent.change(name, { target: { value: `Provider ${n}` } });
+      },
+    },
+    {
+      label: 'dirty check',
+      run: () => {
+        n += 1;
+        draft = { ...draft, providers: draft.providers.map((p, i) => (i === 0 ? { ...p, name: `Provider ${n}` } : p)) };
+        dirtySections(draft, baseline);
+        documentDirty(draft, baseline);
+      },
+    },
+  );
 });

@@ -1,9 +1,8 @@
-// @vitest-environment node
 // Folding a reply's stream into the chat's turns against only parsing its frames: 10,000 recorded
 // frames of paced replies, long answer chunks, tool calls and results. The fold should stay
 // within three times the bare parse.
-import { bench, describe } from 'vitest';
 import type { ChatEvent, ChatRequest, ChatTurn } from '../../api';
+import { benchInRounds } from '../../testing/benchRounds';
 import { chatEventEffects, foldTurn } from './foldChatEvent';
 import { assistantTurn, updateTurn, userTurn } from './sendPipeline';
 
@@ -52,23 +51,29 @@ for (let n = 0, count = 0; count < FRAMES; n += 1) {
 const REQUEST: ChatRequest = { messages: [{ role: 'user', content: 'Show the company codes' }] };
 const CONTEXT = { request: REQUEST, sendBasis: 13, autoSkillEnabled: true };
 
-describe('10,000 chat-stream frames', () => {
-  bench('JSON.parse only', () => {
-    let last: unknown;
-    for (const frames of RECORDED) for (const frame of frames) last = JSON.parse(frame);
-    if (last === undefined) throw new Error('no frames');
-  });
-
-  bench('parse and fold into the turns', () => {
-    let turns: ChatTurn[] = [];
-    for (const frames of RECORDED) {
-      const turn = assistantTurn();
-      turns = [...turns, userTurn('Show the company codes'), turn];
-      for (const frame of frames) {
-        const event = JSON.parse(frame) as ChatEvent;
-        turns = updateTurn(turns, turn.id, (t) => foldTurn(t, event));
-        chatEventEffects(event, CONTEXT);
+benchInRounds(
+  '10,000 chat-stream frames',
+  {
+    label: 'parse and fold into the turns',
+    run: () => {
+      let turns: ChatTurn[] = [];
+      for (const frames of RECORDED) {
+        const turn = assistantTurn();
+        turns = [...turns, userTurn('Show the company codes'), turn];
+        for (const frame of frames) {
+          const event = JSON.parse(frame) as ChatEvent;
+          turns = updateTurn(turns, turn.id, (t) => foldTurn(t, event));
+          chatEventEffects(event, CONTEXT);
+        }
       }
-    }
-  });
-});
+    },
+  },
+  {
+    label: 'JSON.parse only',
+    run: () => {
+      let last: unknown;
+      for (const frames of RECORDED) for (const frame of frames) last = JSON.parse(frame);
+      if (last === undefined) throw new Error('no frames');
+    },
+  },
+);

@@ -1,9 +1,8 @@
-// @vitest-environment node
 // Preparing and laying out a 200-node, 600-link answer (the most the Graph tab asks for) against
 // only parsing that answer's JSON. The drawing waits for both, so on a quiet machine they should
 // stay well under a tenth of a second; the ratio to the parse keeps runs on other machines comparable.
-import { bench, describe } from 'vitest';
 import type { MindGraph } from '../../api';
+import { benchInRounds } from '../../testing/benchRounds';
 import { prepareGraph } from '../model/prepareGraph';
 import { layOutGraph } from './layout';
 
@@ -32,13 +31,19 @@ const answer: MindGraph = {
 };
 const wire = JSON.stringify(answer);
 
-describe('Mind graph, 200 nodes and 600 links', () => {
-  bench('JSON.parse of the answer only', () => {
-    if ((JSON.parse(wire) as MindGraph).nodes.length !== NODES) throw new Error('lost nodes');
-  });
-
-  bench('parse, prepare and lay out', () => {
-    const drawing = layOutGraph(prepareGraph(JSON.parse(wire) as MindGraph));
-    if (drawing.order !== NODES) throw new Error('lost nodes');
-  });
-});
+benchInRounds(
+  'Mind graph, 200 nodes and 600 links',
+  {
+    label: 'parse, prepare and lay out',
+    run: () => {
+      const drawing = layOutGraph(prepareGraph(JSON.parse(wire) as MindGraph));
+      if (drawing.order !== NODES) throw new Error('lost nodes');
+    },
+  },
+  {
+    label: 'JSON.parse of the answer only',
+    run: () => {
+      if ((JSON.parse(wire) as MindGraph).nodes.length !== NODES) throw new Error('lost nodes');
+    },
+  },
+);

@@ -1,10 +1,11 @@
 // One keystroke in the search of a table of 1,000 systems: the filter alone, and the section's
-// re-render. A frame is about 16 ms. Run with `npx vitest bench --run src/sap`.
+// re-render. A frame is about 16 ms.
 import { fireEvent, render, screen } from '@testing-library/react';
-import { bench, describe } from 'vitest';
+import { describe } from 'vitest';
 import type { SAPSystem } from '../../api';
 import { FakeBridgeClient } from '../../fakeBridge';
 import { SettingsView } from '../../settings/views';
+import { benchInRounds } from '../../testing/benchRounds';
 import { tablePage, visibleSystems } from '../model/systemsTable';
 import { SAP_SETTINGS_PANELS } from './settingsPanels';
 
@@ -21,12 +22,6 @@ const SYSTEMS: SAPSystem[] = Array.from({ length: 1000 }, (_, i) => ({
 
 describe('a keystroke in the search of 1,000 systems', async () => {
   let n = 0;
-
-  bench('filter and page', () => {
-    n += 1;
-    tablePage(visibleSystems(SYSTEMS, n % 2 === 0, `sys${n % 1000}`), 1);
-  });
-
   const client = new FakeBridgeClient({
     systems: [],
     settings: {
@@ -45,8 +40,21 @@ describe('a keystroke in the search of 1,000 systems', async () => {
   );
   const search = await screen.findByRole('searchbox', { name: 'Search systems' });
 
-  bench('type and re-render', () => {
-    n += 1;
-    fireEvent.change(search, { target: { value: `sys${n % 1000}` } });
-  });
+  benchInRounds(
+    'a keystroke in the search of 1,000 systems',
+    {
+      label: 'type and re-render',
+      run: () => {
+        n += 1;
+        fireEvent.change(search, { target: { value: `sys${n % 1000}` } });
+      },
+    },
+    {
+      label: 'filter and page',
+      run: () => {
+        n += 1;
+        tablePage(visibleSystems(SYSTEMS, n % 2 === 0, `sys${n % 1000}`), 1);
+      },
+    },
+  );
 });
