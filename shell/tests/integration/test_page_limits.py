@@ -99,7 +99,7 @@ class APageCannotStallOrEndTheProgram(unittest.TestCase):
         self.assertEqual(self.top["long_value"], {"ok": False, "error": "preference value longer than 65536 bytes"})
         self.assertEqual(self.top["huge_value"], {
             "ok": False, "error": "invalid invocation: the message is larger than 16777216 bytes"})
-        self.assertEqual(self.top["after"], {"ok": True, "value": "0.3.4"})
+        self.assertTrue(self.top["after"]["ok"], "the bridge answers after the refusals")
         self.assertEqual(subprocess.run(["secret-tool", "lookup", "service", "orvia", "username", KEY],
                                         capture_output=True).stdout, b"")
         self.assert_still_running()
