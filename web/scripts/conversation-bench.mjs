@@ -1,12 +1,15 @@
 // The conversation view in Chromium with a 500-turn chat: the time until the transcript is drawn,
 // a scroll of the transcript from top to bottom (frames over 16.7 ms) beside the same scroll of a
-// static copy of its markup (what the browser alone costs here), and the time per keystroke of
-// typing 200 characters into the composer.
+// static copy of its markup (what the browser alone costs here), in rounds that alternate the two,
+// the order swapped every round, and the time per keystroke of typing 200 characters into the
+// composer.
 import { previewInChromium } from './bench-support.mjs';
+import { fmt, stats } from './figures.mjs';
 
 const TURNS = 500;
 const KEYS = 200;
 const FRAME_MS = 1000 / 60;
+const ROUNDS = 5;
 
 const { base, browser, close } = await previewInChromium(4197);
 
@@ -46,34 +49,45 @@ try {
       };
       globalThis.requestAnimationFrame(step);
     });
-  const report = (label, scroll) =>
-    console.log(
-      `conversation, ${TURNS}-turn chat: ${label} in ${scroll.frames} frames, mean ${scroll.mean.toFixed(1)} ms, longest ${scroll.longest.toFixed(1)} ms, ${scroll.slow} over 16.7 ms, ${scroll.verySlow} over 50 ms`,
-    );
-
   await page.addScriptTag({ content: `globalThis.measureScroll = ${measureScroll.toString()};` });
 
   // The transcript scrolls in the box around its list.
-  const scroll = await transcript.evaluate(
-    (list, frameMs) => globalThis.measureScroll(list.parentElement, frameMs),
-    FRAME_MS,
-  );
-  report('scroll', scroll);
+  const scroll = () =>
+    transcript.evaluate((list, frameMs) => globalThis.measureScroll(list.parentElement, frameMs), FRAME_MS);
   // Reference: the same markup as a static copy, no React and no handlers, in the same place.
-  const reference = await transcript.evaluate((list, frameMs) => {
-    const box = list.parentElement;
-    const copy = box.cloneNode(true);
-    copy.querySelector('ul').removeAttribute('aria-label');
-    box.after(copy);
-    box.style.display = 'none';
-    return globalThis.measureScroll(copy, frameMs).finally(() => {
-      copy.remove();
-      box.style.display = '';
-    });
-  }, FRAME_MS);
-  report('scroll of a static copy', reference);
+  const scrollCopy = () =>
+    transcript.evaluate((list, frameMs) => {
+      const box = list.parentElement;
+      const copy = box.cloneNode(true);
+      copy.querySelector('ul').removeAttribute('aria-label');
+      box.after(copy);
+      box.style.display = 'none';
+      return globalThis.measureScroll(copy, frameMs).finally(() => {
+        copy.remove();
+        box.style.display = '';
+      });
+    }, FRAME_MS);
+  const runs = { view: [], copy: [] };
+  for (let round = 0; round < ROUNDS; round++) {
+    if (round % 2 === 0) {
+      runs.view.push(await scroll());
+      runs.copy.push(await scrollCopy());
+    } else {
+      runs.copy.push(await scrollCopy());
+      runs.view.push(await scroll());
+    }
+  }
+  const report = (label, runs) => {
+    const of = (key) => fmt(stats(runs.map((run) => run[key])));
+    console.log(
+      `conversation, ${TURNS}-turn chat: ${label}: frames ${of('frames')}, mean ${of('mean')} ms, longest ${of('longest')} ms, over 16.7 ms ${of('slow')}, over 50 ms ${of('verySlow')}`,
+    );
+  };
+  console.log(`conversation, ${TURNS}-turn chat, scrolls in ${ROUNDS} rounds (min / median / max):`);
+  report('scroll', runs.view);
+  report('scroll of a static copy', runs.copy);
   console.log(
-    `conversation, ${TURNS}-turn chat: mean frame ${(scroll.mean / reference.mean).toFixed(2)}x the static copy's`,
+    `conversation, ${TURNS}-turn chat: mean frame, ratio to the static copy's ${fmt(stats(runs.view.map((run, i) => run.mean / runs.copy[i].mean)))}`,
   );
 
   const composer = page.getByRole('textbox', { name: 'Message the assistant' });

@@ -1,12 +1,15 @@
 // The debug console holding 3,000 entries while one more arrives every 10 ms, in Chromium: the
 // time of each append from delivery to committed render, next to a bare virtualised list of the
 // same lines measured in the same run, so the ratio says what the console's merging, filtering
-// and collapsing add on this machine.
-import { median, previewInChromium, quantile } from './bench-support.mjs';
+// and collapsing add on this machine. Rounds alternate between the two, the order swapped every
+// round; every figure is min / median / max over the rounds.
+import { previewInChromium } from './bench-support.mjs';
+import { fmt, median, quantile, stats } from './figures.mjs';
 
 const HELD = 3000;
 const APPENDS = 300;
 const INTERVAL_MS = 10;
+const ROUNDS = 5;
 
 const { base, browser, close } = await previewInChromium(4196);
 
@@ -34,18 +37,26 @@ async function appendTimes(query) {
   return times;
 }
 
-const summary = (times) => ({ median: median(times), p95: quantile(times, 0.95) });
-
 try {
-  const reference = summary(await appendTimes('&reference'));
-  const console_ = summary(await appendTimes(''));
+  const figures = { median: [], p95: [], referenceMedian: [], referenceP95: [], ratio: [] };
+  for (let round = 0; round < ROUNDS; round++) {
+    const first = await appendTimes(round % 2 === 0 ? '' : '&reference');
+    const second = await appendTimes(round % 2 === 0 ? '&reference' : '');
+    const [console_, reference] = round % 2 === 0 ? [first, second] : [second, first];
+    figures.median.push(median(console_));
+    figures.p95.push(quantile(console_, 0.95));
+    figures.referenceMedian.push(median(reference));
+    figures.referenceP95.push(quantile(reference, 0.95));
+    figures.ratio.push(median(console_) / median(reference));
+  }
+  console.log(`debug console, ${ROUNDS} rounds (min / median / max):`);
   console.log(
-    `debug console, ${HELD} entries + one every ${INTERVAL_MS} ms: append median ${console_.median.toFixed(2)} ms, p95 ${console_.p95.toFixed(2)} ms`,
+    `debug console, ${HELD} entries + one every ${INTERVAL_MS} ms: append median ${fmt(stats(figures.median))} ms, p95 ${fmt(stats(figures.p95))} ms`,
   );
   console.log(
-    `debug console, bare virtualised list of the same lines: append median ${reference.median.toFixed(2)} ms, p95 ${reference.p95.toFixed(2)} ms`,
+    `debug console, bare virtualised list of the same lines: append median ${fmt(stats(figures.referenceMedian))} ms, p95 ${fmt(stats(figures.referenceP95))} ms`,
   );
-  console.log(`debug console, ratio to the bare list: median ×${(console_.median / reference.median).toFixed(1)}`);
+  console.log(`debug console, ratio of the medians to the bare list's: ${fmt(stats(figures.ratio))}`);
 } finally {
   await close();
 }

@@ -6,7 +6,8 @@
 // Then the rail: once the frame has prefetched the later views' chunk, a click on each rail view
 // until its heading is drawn (the next frame after it is in the page), as the first visit, against
 // the same click on a second visit of the view (its code run before) as the reference.
-import { median, previewInChromium } from './bench-support.mjs';
+import { previewInChromium } from './bench-support.mjs';
+import { fmt, median, stats } from './figures.mjs';
 
 const RUNS = 7;
 const RAIL_RUNS = 9;
@@ -129,18 +130,23 @@ try {
   await start(base, plainReady);
   const demo = [];
   const plain = [];
+  // Interleaved, the order swapped every run.
   for (let run = 0; run < RUNS; run += 1) {
-    demo.push(await start(`${base}?demo`, demoReady));
-    plain.push(await start(base, plainReady));
+    if (run % 2 === 0) {
+      demo.push(await start(`${base}?demo`, demoReady));
+      plain.push(await start(base, plainReady));
+    } else {
+      plain.push(await start(base, plainReady));
+      demo.push(await start(`${base}?demo`, demoReady));
+    }
   }
   if (plain.some((run) => run.demoChunk)) throw new Error('the plain start fetched the demo chunk');
   if (demo.some((run) => !run.demoChunk)) throw new Error('a demo start never fetched the demo chunk');
-  const demoMs = median(demo.map((run) => run.ms));
-  const plainMs = median(plain.map((run) => run.ms));
   const chunk = demo[0].demoChunk;
-  console.log(`demo start: ready frame ${demoMs} ms after navigation (median of ${RUNS})`);
-  console.log(`demo start: reference, plain start to its first screen ${plainMs} ms`);
-  console.log(`demo start: ratio ${(demoMs / plainMs).toFixed(2)} of the reference`);
+  console.log(`demo start, ${RUNS} interleaved runs (min / median / max):`);
+  console.log(`demo start: ready frame ${fmt(stats(demo.map((run) => run.ms)))} ms after navigation`);
+  console.log(`demo start: reference, plain start to its first screen ${fmt(stats(plain.map((run) => run.ms)))} ms`);
+  console.log(`demo start: ratio ${fmt(stats(demo.map((run, i) => run.ms / plain[i].ms)))} of the reference`);
   console.log(
     `demo start: demo chunk ${(chunk.bytes / 1024).toFixed(1)} KiB, fetched lazily (median ${median(demo.map((run) => run.demoChunk.at))} ms after navigation)`,
   );
@@ -148,19 +154,18 @@ try {
   const rounds = [];
   for (let run = 0; run < RAIL_RUNS; run += 1) rounds.push(await railRound());
   const ms = (value) => `${value.toFixed(1)} ms`.padStart(9);
-  let firstTotal = 0;
-  let secondTotal = 0;
+  console.log(`rail clicks, ${RAIL_RUNS} starts, each view's first and second visit in turn (min / median / max):`);
   for (const [label] of RAIL_VIEWS) {
     const first = median(rounds.map((round) => round[label].first));
     const second = median(rounds.map((round) => round[label].second));
-    firstTotal += first;
-    secondTotal += second;
+    const ratio = stats(rounds.map((round) => round[label].first / round[label].second));
     console.log(
-      `rail click ${label.padEnd(12)} first visit after prefetch ${ms(first)}, second visit ${ms(second)}: ${(first / second).toFixed(2)}x`,
+      `rail click ${label.padEnd(12)} first visit after prefetch ${ms(first)}, second visit ${ms(second)} (medians): ratio ${fmt(ratio)}`,
     );
   }
+  const total = (round, visit) => RAIL_VIEWS.reduce((sum, [label]) => sum + round[label][visit], 0);
   console.log(
-    `rail click: first visits after prefetch ${(firstTotal / secondTotal).toFixed(2)}x the second visits (sums of the medians of ${RAIL_RUNS} starts, ${firstTotal.toFixed(0)} / ${secondTotal.toFixed(0)} ms)`,
+    `rail click: all first visits after prefetch against all second visits, start by start: ratio ${fmt(stats(rounds.map((round) => total(round, 'first') / total(round, 'second'))))}`,
   );
 } finally {
   await close();
