@@ -41,10 +41,10 @@ import {
   storedSystemIdsAfterPick,
 } from './model/systems';
 import { SideColumn, type DashboardSnapshot } from './SideColumn';
+import { TranscriptList } from './TranscriptList';
 import { useBuildPanePresence } from './useBuildPanePresence';
 import { useChatViewLoads, type ChatViewLoadsClient } from './useChatViewLoads';
 import { useScreenshotCapture } from './useScreenshotCapture';
-import { useTurnsFromEnd } from './useTurnsFromEnd';
 import './conversation.css';
 
 export type ChatViewClient = ChatViewLoadsClient &
@@ -129,7 +129,6 @@ export function ChatView(props: ChatViewProps) {
   const fileInputRef = useRef<HTMLInputElement>(null);
   // The transcript follows new content while the user is near its bottom.
   const transcript = useStickToBottom(isNearBottom);
-  const drawn = useTurnsFromEnd(turns.length, transcript.contentRef);
 
   const loads = useChatViewLoads(client, chatId, settings);
   const provider = activeProvider(settings);
@@ -260,26 +259,23 @@ export function ChatView(props: ChatViewProps) {
   const { regenerate, approvePlan, cancelPlan, acceptInvite, dismissInvite, resolveBudgetPause } = send;
   const turnViews = useMemo(
     () =>
-      turns
-        .slice(drawn.from)
-        .map((turn, index, drawnTurns) => (
-          <TurnView
-            key={turn.id}
-            turn={turn}
-            isLast={index === drawnTurns.length - 1}
-            busy={busy}
-            onRegenerate={regenerate}
-            systemLabelForId={systemLabelForId}
-            onApprovePlan={approvePlan}
-            onCancelPlan={cancelPlan}
-            onAcceptInvite={acceptInvite}
-            onDismissInvite={dismissInvite}
-            onResolveBudgetPause={resolveBudgetPause}
-          />
-        )),
+      turns.map((turn, index) => (
+        <TurnView
+          key={turn.id}
+          turn={turn}
+          isLast={index === turns.length - 1}
+          busy={busy}
+          onRegenerate={regenerate}
+          systemLabelForId={systemLabelForId}
+          onApprovePlan={approvePlan}
+          onCancelPlan={cancelPlan}
+          onAcceptInvite={acceptInvite}
+          onDismissInvite={dismissInvite}
+          onResolveBudgetPause={resolveBudgetPause}
+        />
+      )),
     [
       turns,
-      drawn.from,
       busy,
       systemLabelForId,
       regenerate,
@@ -335,9 +331,7 @@ export function ChatView(props: ChatViewProps) {
           </div>
         ) : (
           <div ref={transcript.scrollRef} className="chat-scroll chat-transcript-scroll" onScroll={transcript.onScroll}>
-            <ul ref={drawn.listRef} className="chat-transcript" aria-label="Chat transcript">
-              {turnViews}
-            </ul>
+            <TranscriptList turns={turnViews} contentRef={transcript.contentRef} />
           </div>
         )}
         <div className="chat-composer-slot">
