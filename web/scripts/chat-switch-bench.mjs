@@ -1,28 +1,39 @@
-// A switch from a short chat to a 500-turn chat in Chromium, beside the same switch to a 20-turn
-// chat in the same page: the longest frame (animation frame to animation frame, so rendering,
-// layout and paint all count) from the click until every turn is drawn, and the time until then.
-// Both are watched for at least the same number of frames, so a stall of the machine is as likely
-// to fall into either. Rounds alternate between the two chats; every figure is min / median / max
-// over the rounds.
-import { previewInChromium } from './bench-support.mjs';
+// A switch from a short chat to a 500-turn chat in Chromium (or, with `--webkit DRIVER`, in the
+// program's WebKitGTK), beside the same switch to a 20-turn chat in the same page: the longest
+// frame (animation frame to animation frame, so rendering, layout and paint all count) from the
+// click until every turn is drawn, and the time until then. The 20-turn switch is watched for as
+// many frames as the 500-turn one before it took, so a stall of the machine is as likely to fall
+// into either. Rounds alternate between the two chats; every figure is min / median / max over
+// the rounds.
+import { openEngine } from './bench-engines.mjs';
+import { startPreview } from './bench-support.mjs';
 import { fmt, stats } from './figures.mjs';
 
 const LONG = 500;
 const SHORT = 20;
 const ROUNDS = 9;
-const WATCHED_FRAMES = 90;
 
-const { base, browser, close } = await previewInChromium(4197);
+const server = await startPreview(4197);
 
+let page;
 try {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
   // The first chat, of two turns, is where every switch starts.
-  await page.goto(`${base}conversation-test.html?demo&turns=2,${SHORT},${LONG}`);
-  await page.getByRole('list', { name: 'Chat transcript' }).waitFor();
+  page = await openEngine(`${server.base}conversation-test.html?demo&turns=2,${SHORT},${LONG}`, {
+    width: 1400,
+    height: 900,
+  });
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const check = () =>
+          globalThis.document.querySelector('.chat-row-title') ? resolve() : globalThis.requestAnimationFrame(check);
+        check();
+      }),
+  );
 
   // Opens the chat titled `title` and watches the frames until its transcript holds `count` turns
-  // and `watched` frames have gone by.
-  const open = (title, count) =>
+  // and at least `watched` frames have gone by.
+  const open = (title, count, watched = 0) =>
     page.evaluate(
       ({ title, count, watched }) =>
         new Promise((resolve, reject) => {
@@ -41,42 +52,34 @@ try {
               last = now;
               if (drawnMs === undefined && drawn()) drawnMs = performance.now() - started;
               if (drawnMs === undefined || frames.length < watched) return globalThis.requestAnimationFrame(step);
-              resolve({ longest: Math.max(...frames), drawnMs });
+              resolve({ longest: Math.max(...frames), drawnMs, frames: frames.length });
             };
             globalThis.requestAnimationFrame(step);
           });
         }),
-      { title, count, watched: WATCHED_FRAMES },
+      { title, count, watched },
     );
 
   const long = [];
   const short = [];
   for (let round = 0; round < ROUNDS; round += 1) {
-    // Alternate which chat goes first, so neither always meets a freshly collected heap.
-    for (const [count, into] of round % 2 === 0
-      ? [
-          [LONG, long],
-          [SHORT, short],
-        ]
-      : [
-          [SHORT, short],
-          [LONG, long],
-        ]) {
-      into.push(await open(`${count} turns`, count));
-      await open('2 turns', 2);
-    }
+    long.push(await open(`${LONG} turns`, LONG));
+    await open('2 turns', 2);
+    short.push(await open(`${SHORT} turns`, SHORT, long.at(-1).frames));
+    await open('2 turns', 2);
   }
   const line = (count, runs) =>
     console.log(
-      `chat switch, to a ${count}-turn chat: longest frame ${fmt(stats(runs.map((r) => r.longest)))} ms, ` +
+      `chat switch (${page.name}), to a ${count}-turn chat: longest frame ${fmt(stats(runs.map((r) => r.longest)))} ms, ` +
         `every turn drawn after ${fmt(stats(runs.map((r) => r.drawnMs)))} ms`,
     );
   line(LONG, long);
   line(SHORT, short);
   console.log(
-    `chat switch, longest frame to ${LONG} turns / to ${SHORT} turns: ` +
+    `chat switch (${page.name}), longest frame to ${LONG} turns / to ${SHORT} turns: ` +
       `${fmt(stats(long.map((r, i) => r.longest / short[i].longest)))} (min / median / max of ${ROUNDS} rounds)`,
   );
 } finally {
-  await close();
+  await page?.close();
+  await server.close();
 }
