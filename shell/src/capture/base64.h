@@ -1,4 +1,4 @@
-// Standard Base64 (alphabet A–Z a–z 0–9 + /) with "=" padding.
+// Standard Base64 (alphabet A–Z a–z 0–9 + /) with "=" padding, by libsodium.
 #pragma once
 
 #include <cstdint>
