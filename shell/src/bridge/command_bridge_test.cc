@@ -15,7 +15,7 @@
 namespace orvia::bridge {
 namespace {
 
-constexpr std::string_view kEnginePage = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
+constexpr std::string_view kEnginePage = "http://127.0.0.1:7878/?desktop=1&v=" ORVIA_VERSION;
 
 class NoShortcuts final : public GlobalShortcuts {
  public:
@@ -64,13 +64,13 @@ struct Bridge {
   std::vector<int> exit_codes;
   CommandServices commands{store, windows, state, shortcuts, [this] { ++restarts; }, nullptr};
   ToolkitServices toolkit{events,
-                          {"orvia", "0.3.4", "dev.orvia", "2.50.6"},
+                          {"orvia", ORVIA_VERSION, "dev.orvia", "2.50.6"},
                           [this] { ++restarts; },
                           [this](int code) { exit_codes.push_back(code); }};
   updater::testing::FakeFeed feed{Error{"update check failed: offline"}};
   updater::testing::FakeSignatures signatures;
   updater::testing::FakeInstaller installer;
-  updater::UpdateService updates{"https://releases.example/main/latest.json", "0.3.4", feed,
+  updater::UpdateService updates{"https://releases.example/main/latest.json", ORVIA_VERSION, feed,
                                  signatures, installer};
   // The work runs at once: the answers of these tests need no event loop.
   updater::UpdaterServices updater{updates, events, [](auto job) { job(); },
@@ -156,7 +156,7 @@ TEST(CommandBridge, RefusesLocalhostEvenWithTheEngineConfirmed) {
 
 TEST(CommandBridge, AnswersTheAppQueries) {
   Bridge b;
-  EXPECT_EQ(b.invoke("plugin:app|version").value(), "0.3.4");
+  EXPECT_EQ(b.invoke("plugin:app|version").value(), ORVIA_VERSION);
   EXPECT_EQ(b.invoke("plugin:app|name").value(), "orvia");
   EXPECT_EQ(b.invoke("plugin:app|identifier").value(), "dev.orvia");
   EXPECT_EQ(b.invoke("plugin:app|toolkit_version").value(), "2.50.6");
@@ -316,7 +316,7 @@ TEST(BridgeMessage, MessagesWithTheSecretAreAnsweredWhateverTheyHold) {
 
 TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
   EXPECT_NE(bridge_script("abc123").find("var secret = \"abc123\";"), std::string::npos);
-  EXPECT_EQ(reply_envelope(Json("0.3.4")), R"({"ok":true,"value":"0.3.4"})");
+  EXPECT_EQ(reply_envelope(Json("2.7.1")), R"({"ok":true,"value":"2.7.1"})");
   EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}),
             R"({"error":"Command x not allowed by ACL","ok":false})");
 }

@@ -36,7 +36,9 @@ bool is_app_page(std::string_view path) {
 
 Result<AppContext> build_app_context() {
   AppContext c;
-  c.identity = {"orvia", "0.3.4", "dev.orvia"};
+  // The version is the project's (shell/CMakeLists.txt), so what the program reports, the engine
+  // page's address and the updater's comparison all follow it.
+  c.identity = {"orvia", ORVIA_VERSION, "dev.orvia"};
 
   WindowConfig& w = c.main_window;
   w.label = "main";

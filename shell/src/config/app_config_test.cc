@@ -8,14 +8,14 @@ namespace orvia::config {
 namespace {
 
 TEST(SemVer, ParsesReleaseAndRejectsMalformedTexts) {
-  const auto v = parse_semver("0.3.4");
+  const auto v = parse_semver("2.7.1");
   ASSERT_TRUE(v.ok());
-  EXPECT_EQ(v.value(), (SemVer{0, 3, 4, "", ""}));
+  EXPECT_EQ(v.value(), (SemVer{2, 7, 1, "", ""}));
   const auto pre = parse_semver("1.20.3-rc.1+build.7");
   ASSERT_TRUE(pre.ok());
   EXPECT_EQ(pre.value(), (SemVer{1, 20, 3, "rc.1", "build.7"}));
   for (const char* bad :
-       {"", "0.3", "0.3.4.5", "01.2.3", "a.b.c", "1.2.3-", "1.2.3-a..b", "1.2.-3"})
+       {"", "0.3", "2.7.1.5", "01.2.3", "a.b.c", "1.2.3-", "1.2.3-a..b", "1.2.-3"})
     EXPECT_FALSE(parse_semver(bad).ok()) << bad;
 }
 
@@ -30,7 +30,9 @@ TEST(AppContext, HoldsTheConfiguredWindowPackageAndUpdater) {
   EXPECT_EQ(std::pair(c.main_window.width, c.main_window.height), std::pair(1280, 800));
   EXPECT_EQ(std::pair(c.main_window.min_width, c.main_window.min_height), std::pair(960, 600));
   EXPECT_FALSE(c.main_window.drag_drop_enabled);
-  EXPECT_EQ(c.package.version, (SemVer{0, 3, 4, "", ""}));
+  // One version, the project's: a build of another one reports that.
+  EXPECT_EQ(c.identity.version, ORVIA_VERSION);
+  EXPECT_EQ(c.package.version, parse_semver(ORVIA_VERSION).value());
   EXPECT_EQ(c.package.description, "ORVIA is your smart SAP Companion");
 
   // With the build's release channel one endpoint and its key; without it, neither.

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 using testing::EngineScript;
 using testing::FakeApp;
 
-const std::string kShellPage = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
+const std::string kShellPage = "http://127.0.0.1:7878/?desktop=1&v=" ORVIA_VERSION;
 const std::vector<std::string> kCommandLine = {"serve",          "--embed",     "--addr",
                                                "127.0.0.1:7878", "--workspace", "/w"};
 
@@ -22,7 +22,7 @@ ProcessEvent err(std::string line) { return StderrBytes{std::move(line)}; }
 ProcessEvent exited(int code) { return Terminated{code, std::nullopt}; }
 
 const std::string kRequestLine =
-    "level=INFO component=request method=GET path=/ query=desktop=1&v=0.3.4\n";
+    "level=INFO component=request method=GET path=/ query=desktop=1&v=" ORVIA_VERSION "\n";
 const std::string kBindLine = "Error: listen tcp 127.0.0.1:7878: bind: address already in use\n";
 
 class EngineBoot : public ::testing::Test {

@@ -10,19 +10,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+const std::string kShellPage = "http://127.0.0.1:7878/?desktop=1&v=" ORVIA_VERSION;
+
 struct Recovery {
   testing::FakeClock clock;
   testing::FakeWindows windows{clock};
   bool confirmed = false;
   WebProcessRecovery recovery{
-      windows,
-      clock,
-      {"orvia://app/index.html", "http://127.0.0.1:7878/?desktop=1&v=0.3.4"},
-      [this] { return confirmed; }};
+      windows, clock, {"orvia://app/index.html", kShellPage}, [this] { return confirmed; }};
 
   std::vector<std::string> urls() const {
     std::vector<std::string> out;
-    for (const auto& n : windows.navigations) out.push_back(n.url.substr(0, 40));
+    for (const auto& n : windows.navigations) out.push_back(n.url);
     return out;
   }
 };
@@ -55,9 +54,7 @@ TEST(WebProcessRecovery, CrashesAMinuteApartEachReloadAndTheEnginesPageComesBack
   r.confirmed = false;  // the engine has gone meanwhile: the program's own page
   r.clock.sleep_for(61s);
   r.recovery.terminated("main", "crashed");
-  EXPECT_EQ(r.urls(), (std::vector<std::string>{"http://127.0.0.1:7878/?desktop=1&v=0.3.4",
-                                                "http://127.0.0.1:7878/?desktop=1&v=0.3.4",
-                                                "orvia://app/index.html"}));
+  EXPECT_EQ(r.urls(), (std::vector<std::string>{kShellPage, kShellPage, "orvia://app/index.html"}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace orvia::permissions {
 namespace {
 
-constexpr std::string_view kEnginePage = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
+constexpr std::string_view kEnginePage = "http://127.0.0.1:7878/?desktop=1&v=" ORVIA_VERSION;
 constexpr std::string_view kOwnPage = "orvia://app/index.html";
 constexpr std::string_view kBootErrorPage = "data:text/html;charset=utf-8,%3Chtml%3E";
 
@@ -20,7 +20,8 @@ struct Case {
 TEST(CheckInvocation, PackagedGrants) {
   const Case cases[] = {
       {"update_pref_get", "main", false, kEnginePage, true},
-      {"update_pref_get", "main", false, "http://localhost:7878/?desktop=1&v=0.3.4", false},
+      {"update_pref_get", "main", false, "http://localhost:7878/?desktop=1&v=" ORVIA_VERSION,
+       false},
       {"update_pref_get", "main", false, "http://127.0.0.1:7878/settings", true},
       {"update_pref_get", "main", true, kOwnPage, true},
       {"update_pref_get", "main", false, "http://127.0.0.1:7879/", false},

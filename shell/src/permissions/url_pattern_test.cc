@@ -21,7 +21,7 @@ TEST(UrlPattern, MatchesLiteralsAndWildcards) {
   const Case cases[] = {
       {"http://127.0.0.1:7878/", "http://127.0.0.1:7878/", true},
       {"http://127.0.0.1:7878/", "http://127.0.0.1:7878", true},
-      {"http://127.0.0.1:7878/", "http://127.0.0.1:7878/?desktop=1&v=0.3.4", true},
+      {"http://127.0.0.1:7878/", "http://127.0.0.1:7878/?desktop=1&v=" ORVIA_VERSION, true},
       {"http://127.0.0.1:7878/", "http://127.0.0.1:7878/#top", true},
       {"http://127.0.0.1:7878/", "HTTP://127.0.0.1:7878/", true},
       {"http://127.0.0.1:7878/", "http://127.0.0.1:7878/settings", false},

@@ -23,7 +23,7 @@ TEST(SafeDownloadName, KeepsOnlyAPlainNameInsideTheFolder) {
 }
 
 TEST(DownloadAllowed, OnlyMainsOwnOrConfirmedEnginePageOfItsOwnOrigin) {
-  constexpr std::string_view kEngine = "http://127.0.0.1:7878/?desktop=1&v=0.3.4";
+  constexpr std::string_view kEngine = "http://127.0.0.1:7878/?desktop=1&v=" ORVIA_VERSION;
   struct Case {
     std::string_view label, page, source;
     bool confirmed, allowed;

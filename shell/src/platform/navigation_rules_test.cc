@@ -15,7 +15,7 @@ struct Case {
 TEST(NavigationRules, MainStaysOnItsPagesAndDocumentsOnTheirDocument) {
   const Case cases[] = {
       {{"orvia://app/index.html", false, true}, V::Allow, V::Refuse},
-      {{"http://127.0.0.1:7878/?desktop=1&v=0.3.4", false, true}, V::Allow, V::Refuse},
+      {{"http://127.0.0.1:7878/?desktop=1&v=" ORVIA_VERSION, false, true}, V::Allow, V::Refuse},
       {{"http://127.0.0.1:7878/settings", true, true}, V::Allow, V::ToBrowser},
       {{"data:text/html,boot", false, true}, V::Allow, V::Allow},
       {{"about:srcdoc", false, true}, V::Allow, V::Allow},

@@ -15,7 +15,7 @@ TEST(VersionOrder, FollowsSemanticVersioning) {
     const char* higher;
   };
   for (const auto& [lower, higher] :
-       std::initializer_list<Case>{{"0.3.4", "0.3.5"},
+       std::initializer_list<Case>{{"0.3.1", "0.3.2"},
                                    {"0.3.9", "0.3.10"},
                                    {"0.9.0", "1.0.0"},
                                    {"1.0.0-rc.1", "1.0.0"},
@@ -39,7 +39,7 @@ constexpr const char* kManifest =
   "platforms": {"linux-x86_64": {"url": "https://releases.example/orvia-0.4.0.tar.gz", "signature": "c2ln"}}})";
 
 TEST(Manifest, GivesTheReleaseOnlyWhenStrictlyNewer) {
-  const auto newer = newer_release(kManifest, "0.3.4");
+  const auto newer = newer_release(kManifest, "0.3.1");
   ASSERT_TRUE(newer) << newer.error();
   ASSERT_TRUE(newer.value());
   EXPECT_EQ(newer.value()->version, "0.4.0");
@@ -60,7 +60,7 @@ TEST(Manifest, OffersAPreReleaseOnlyToAPreRelease) {
     bool offered_to_it;
   };
   const std::vector<Case> cases = {
-      {"0.4.0-rc.1", "0.3.4", false},      {"0.4.0-rc.1", "0.4.0-rc.0", true},
+      {"0.4.0-rc.1", "0.3.1", false},      {"0.4.0-rc.1", "0.4.0-rc.0", true},
       {"0.4.0-rc.1", "0.3.9-beta", true},  {"0.4.0", "0.4.0-rc.1", true},
       {"0.4.0-rc.1", "0.4.0-rc.1", false}, {"1.0.0-alpha+b.1", "0.9.0", false},
   };

@@ -21,7 +21,7 @@ TEST(ReleaseCheck, SendsTheHeadersAsGivenAndFindsANewerRelease) {
   FakeFeed feed(manifest("0.4.0", "https://releases.example/orvia.tar.gz"));
   const Headers headers = {{"Accept", "application/octet-stream"},
                            {"Authorization", "Bearer t0ken"}};
-  const auto found = check_for_update(feed, kEndpoint, "0.3.4", headers, kTimeout);
+  const auto found = check_for_update(feed, kEndpoint, "0.3.1", headers, kTimeout);
   ASSERT_TRUE(found) << found.error();
   ASSERT_TRUE(found.value());
   EXPECT_EQ(found.value()->version, "0.4.0");
@@ -44,15 +44,15 @@ TEST(ReleaseCheck, Refusals) {
   };
   for (const auto& c : cases) {
     FakeFeed feed(c.answer);
-    const auto found = check_for_update(feed, c.endpoint, "0.3.4", {}, kTimeout);
+    const auto found = check_for_update(feed, c.endpoint, "0.3.1", {}, kTimeout);
     ASSERT_FALSE(found) << c.error;
     EXPECT_EQ(found.error(), c.error);
   }
 }
 
 TEST(ReleaseCheck, AnEqualOrOlderReleaseIsNoUpdate) {
-  FakeFeed feed(manifest("0.3.4", "https://releases.example/orvia.tar.gz"));
-  const auto found = check_for_update(feed, kEndpoint, "0.3.4", {}, kTimeout);
+  FakeFeed feed(manifest("0.3.1", "https://releases.example/orvia.tar.gz"));
+  const auto found = check_for_update(feed, kEndpoint, "0.3.1", {}, kTimeout);
   ASSERT_TRUE(found) << found.error();
   EXPECT_FALSE(found.value());
 }

@@ -61,7 +61,7 @@ struct Updater {
   testing::FakeFeed feed{std::string(kManifest)};
   testing::FakeSignatures signatures;
   testing::FakeInstaller installer;
-  UpdateService updates{"https://releases.example/main/latest.json", "0.3.4", feed, signatures,
+  UpdateService updates{"https://releases.example/main/latest.json", "0.3.1", feed, signatures,
                         installer};
   RecordingSink sink;
   bridge::EventHub events{sink};
@@ -82,7 +82,7 @@ TEST(UpdaterCommands, CheckAnswersInTheBackgroundWithTheReleaseAsAResource) {
   ASSERT_TRUE(found) << found.error();
   EXPECT_EQ(found.value(), (Json{{"rid", 1},
                                  {"version", "0.4.0"},
-                                 {"currentVersion", "0.3.4"},
+                                 {"currentVersion", "0.3.1"},
                                  {"date", "2026-12-01T00:00:00Z"},
                                  {"body", "Fixes"}}));
   EXPECT_EQ(u.feed.last_url, "https://releases.example/main/latest.json");
@@ -93,7 +93,7 @@ TEST(UpdaterCommands, CheckAnswersInTheBackgroundWithTheReleaseAsAResource) {
 TEST(UpdaterCommands, WithoutAChannelTheCheckSaysUpdatesAreNotConfigured) {
   log::ScopedLogCapture capture;
   Updater u;
-  UpdateService unconfigured{"", "0.3.4", u.feed, u.signatures, u.installer};
+  UpdateService unconfigured{"", "0.3.1", u.feed, u.signatures, u.installer};
   UpdaterServices services{unconfigured, u.events, u.services.run_in_background,
                            u.services.post_to_main};
   bridge::CommandTable table;
@@ -119,7 +119,7 @@ TEST(UpdaterCommands, CheckAnswers) {
     bridge::Answer answer;
   };
   const std::vector<Case> cases = {
-      {"equal version", std::string(R"({"version": "0.3.4", "platforms": {"linux-x86_64":
+      {"equal version", std::string(R"({"version": "0.3.1", "platforms": {"linux-x86_64":
          {"url": "https://r.example/p", "signature": "s"}}})"),
        Json::object(), Json()},
       {"failure", Error{"update check failed: HTTP 404"}, Json::object(),
@@ -286,12 +286,12 @@ TEST(UpdaterCommands, RecordsCarryTheTokenOnlyAsItsLength) {
   ASSERT_TRUE(u.call("plugin:updater|download_and_install",
                      {{"rid", rid}, {"headers", headers}, {"onEvent", "e"}}));
   const std::vector<std::string> expected = {
-      "[INFO] update manifest fetched component=updater op=check current=0.3.4 version=0.4.0 "
+      "[INFO] update manifest fetched component=updater op=check current=0.3.1 version=0.4.0 "
       "result=newer auth=bearer token_len=12",
       "[INFO] update download begin component=updater op=download version=0.4.0 auth=bearer "
       "token_len=12",
       "[INFO] update signature verified component=updater op=verify version=0.4.0",
-      "[INFO] update installed component=updater op=install version=0.4.0 previous=0.3.4",
+      "[INFO] update installed component=updater op=install version=0.4.0 previous=0.3.1",
   };
   EXPECT_EQ(capture.lines(), expected);
   Updater refused;

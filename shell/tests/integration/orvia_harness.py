@@ -23,6 +23,11 @@ ORVIA_BIN = os.environ.get("ORVIA_BIN", "")
 ORVIA_CHECK_PAGES_BIN = os.environ.get("ORVIA_CHECK_PAGES_BIN", "")
 # The test copy of the program, whose update channel the environment may replace.
 ORVIA_TEST_SHELL_BIN = os.environ.get("ORVIA_TEST_SHELL_BIN", "")
+# The program's version: the project version of the build (shell/CMakeLists.txt).
+VERSION = os.environ.get("ORVIA_VERSION", "")
+SHELL_PAGE = f"http://127.0.0.1:7878/?desktop=1&v={VERSION}"
+# How the engine's record of a request for that page begins.
+SHELL_PAGE_REQUEST = f"GET /?desktop=1&v={VERSION} ".encode()
 REPO_ROOT = os.environ.get("ORVIA_REPO_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "../../..")))
 STUB_ENGINE = os.path.join(REPO_ROOT, "testing", "stub-engine", "stub_engine.py")
 TRIPLE = "x86_64-unknown-linux-gnu"

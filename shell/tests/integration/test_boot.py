@@ -8,11 +8,10 @@ import threading
 import unittest
 
 from bridge_pages import reports, routes_file, wait_report
-from orvia_harness import (ShellRun, StubProcess, install_stub, raw_requests, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+from orvia_harness import (SHELL_PAGE, SHELL_PAGE_REQUEST, ShellRun, StubProcess, install_stub, raw_requests,
+                           require_free_engine_port, require_no_bundled_executables, wait_until)
 
 BASE = "http://127.0.0.1:7878"
-SHELL_PAGE = BASE + "/?desktop=1&v=0.3.4"
 HINT = "Another orvia may already be running and holding port 7878. Quit all orvia instances, then press Restart."
 BIND_LINE = "Error: listen tcp 127.0.0.1:7878: bind: address already in use"
 BOOT_PAGE_BACKGROUND = (11, 13, 16)
@@ -59,7 +58,7 @@ class BootSucceeds(SupervisorTest):
         self.assertIn(("INFO", f"navigating webview to sidecar at {SHELL_PAGE}"), records)
         self.assertLess(records.index(("INFO", f"navigating webview to sidecar at {SHELL_PAGE}")),
                         records.index(("INFO", f"orvia shell loaded from sidecar at {BASE}")))
-        self.assertTrue(any(raw.startswith(b"GET /?desktop=1&v=0.3.4 HTTP/1.1\r\n") for raw in run.engine_requests()))
+        self.assertTrue(any(raw.startswith(SHELL_PAGE_REQUEST + b"HTTP/1.1\r\n") for raw in run.engine_requests()))
         self.assertTrue(any(level == "INFO" and msg.startswith("[sidecar] ") and "component=request" in msg
                             for level, msg in records))
         self.assertEqual(len(run.engine_starts()), 1)
@@ -88,7 +87,7 @@ class BindFailureRecovery(SupervisorTest):
         run = self.start_shell(env={"STUB_BURST_LINES": "20000"})
         # The log file starts anew every 40,000 bytes under such a burst: the engines' records
         # tell instead. The second engine serves the shell page.
-        wait_until(lambda: any(raw.startswith(b"GET /?desktop=1&v=0.3.4 ") for raw in run.engine_requests()),
+        wait_until(lambda: any(raw.startswith(SHELL_PAGE_REQUEST) for raw in run.engine_requests()),
                    "the second engine to serve the shell page")
         self.assertEqual(len(run.engine_starts()), 2)
         shutdowns = [r for r in raw_requests(self.holder.record_dir) if r.startswith(b"POST /api/shutdown")]

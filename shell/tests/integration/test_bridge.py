@@ -7,7 +7,8 @@ import unittest
 import uuid
 
 from bridge_pages import SecondServer, free_port, page, reports, routes_file, secret_tool, wait_report
-from orvia_harness import ShellRun, install_stub, raw_requests, require_free_engine_port, require_no_bundled_executables
+from orvia_harness import (SHELL_PAGE, VERSION, ShellRun, install_stub, raw_requests, require_free_engine_port,
+                           require_no_bundled_executables)
 
 KEY = "it-" + uuid.uuid4().hex[:12]
 
@@ -126,7 +127,7 @@ class BridgeFromTheEnginePage(unittest.TestCase):
         cls.top = wait_report(cls.run_.record_dir, "top")
 
     def test_app_queries_answer_from_the_package_information(self):
-        self.assertEqual(self.top["version"], {"ok": True, "value": "0.3.4"})
+        self.assertEqual(self.top["version"], {"ok": True, "value": VERSION})
         self.assertEqual(self.top["name"], {"ok": True, "value": "orvia"})
 
     def test_commands_outside_the_grants_are_refused(self):
@@ -188,8 +189,7 @@ class BridgeFromTheEnginePage(unittest.TestCase):
 
     def test_a_script_navigation_to_another_origin_leaves_main_on_its_page(self):
         stayed = wait_report(self.run_.record_dir, "stayed")
-        self.assertEqual(stayed, {"address": "http://127.0.0.1:7878/?desktop=1&v=0.3.4",
-                                  "version": {"ok": True, "value": "0.3.4"}})
+        self.assertEqual(stayed, {"address": SHELL_PAGE, "version": {"ok": True, "value": VERSION}})
         self.assertNotIn("other_port", [name for name, _ in reports(self.run_.record_dir)])
         self.assertEqual(raw_requests(self.other.record_dir), [])
 

@@ -9,7 +9,7 @@ import subprocess
 import unittest
 
 from bridge_pages import install_fake_browser, opened, routes_file, wait_report
-from orvia_harness import (ORVIA_CHECK_PAGES_BIN, WAIT_LIMIT, ShellRun, install_stub, read_jsonl,
+from orvia_harness import (ORVIA_CHECK_PAGES_BIN, SHELL_PAGE, VERSION, WAIT_LIMIT, ShellRun, install_stub, read_jsonl,
                            require_free_engine_port, require_no_bundled_executables, wait_until)
 
 
@@ -51,7 +51,7 @@ class RequestsFromTheAppScheme(unittest.TestCase):
 
     def test_the_page_runs_on_the_programs_own_origin_and_reaches_the_bridge(self):
         self.assertEqual(self.result["origin"], "orvia://app")
-        self.assertEqual(self.result["bridge"], {"ok": True, "value": "0.3.4"})
+        self.assertEqual(self.result["bridge"], {"ok": True, "value": VERSION})
 
     def test_json_post_after_a_pre_flight(self):
         self.assertEqual(self.result["jsonPost"], {"ok": True, "value": {"status": 200, "body": {"echo": True}}})
@@ -161,7 +161,7 @@ class WebViewHostBehaviour(unittest.TestCase):
                                                            "https://example.net/from-plain-link",
                                                            "https://example.org/from-blank-link"])
         # The plain link did not take the window away from the engine's page.
-        self.assertEqual(self.host["address"], "http://127.0.0.1:7878/?desktop=1&v=0.3.4")
+        self.assertEqual(self.host["address"], SHELL_PAGE)
 
     def test_downloads_land_in_the_download_folder(self):
         def saved():

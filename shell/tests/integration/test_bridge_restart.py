@@ -8,7 +8,7 @@ import unittest
 import urllib.request
 
 from bridge_pages import page, routes_file, wait_report
-from orvia_harness import (WAIT_LIMIT, ShellRun, children, install_stub, require_free_engine_port,
+from orvia_harness import (VERSION, WAIT_LIMIT, ShellRun, children, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
 BUTTON_BACKGROUND = "23,27,34"
@@ -51,7 +51,7 @@ class RestartFromTheEnginePage(unittest.TestCase):
         self.run_.start()
         wait_report(self.run_.record_dir, "before")
         after = wait_report(self.run_.record_dir, "after")
-        self.assertEqual(after, {"version": {"ok": True, "value": "0.3.4"}})
+        self.assertEqual(after, {"version": {"ok": True, "value": VERSION}})
         self.assertIsNone(self.run_.process.poll())
         # The second start of the program (its first record) sees its own engine load the page.
         start = ("WARN", "bundled tov sidecar not found; orvia will fall back to workspace/PATH resolution")

@@ -5,7 +5,7 @@ import subprocess
 import unittest
 
 from bridge_pages import routes_file, secret_tool, wait_report
-from orvia_harness import (ShellRun, children, install_stub, require_free_engine_port,
+from orvia_harness import (VERSION, ShellRun, children, install_stub, require_free_engine_port,
                            require_no_bundled_executables)
 
 
@@ -46,7 +46,7 @@ class AnUpdateTokenEntryThatIsNotText(unittest.TestCase):
         self.run_.start()
         read = wait_report(self.run_.record_dir, "read")
         self.assertEqual(read, {"token": {"ok": True, "value": "env-t0k3n"}, "pref": {"ok": True, "value": None},
-                                "version": {"ok": True, "value": "0.3.4"}})
+                                "version": {"ok": True, "value": VERSION}})
         self.assertIsNone(self.run_.process.poll())
         records = self.run_.records()
         self.assertIn(("WARN", "update token read failed component=updater op=get_token source=keychain result=err "

@@ -13,10 +13,20 @@ import tempfile
 import unittest
 
 from bridge_pages import page, reports, routes_file, wait_report, write_routes
-from orvia_harness import (ORVIA_TEST_SHELL_BIN, ShellRun, install_stub, require_free_engine_port,
+from orvia_harness import (ORVIA_TEST_SHELL_BIN, VERSION, ShellRun, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 from release_server import MinisignKey, ReleaseServer, make_certificates, manifest, package
 
+
+def later(minor_steps):
+    """A release `minor_steps` minor versions after the program's own (none outside the build's tests)."""
+    if not VERSION:
+        return ""
+    major, minor = VERSION.split(".")[:2]
+    return f"{major}.{int(minor) + minor_steps}.0"
+
+
+NEWER, NEWEST, OLDER = later(1), later(2), "0.0.0"
 HEADERS = {"Accept": "application/octet-stream", "Authorization": "Bearer t0k3n"}
 
 # Runs `cycles` checks in a row, each followed by an install when it finds a release, and
@@ -112,18 +122,18 @@ class ReleaseChannel(unittest.TestCase):
         new_program = f"#!/bin/sh\necho started > {marker}\n".encode()
         release = package({"orvia": (0o755, new_program), "lib/data.bin": (0o644, os.urandom(300_000))})
         self.server.routes["/redirect"] = [{"status": 302, "headers": {
-            "Location": self.server.url("/orvia-0.4.0.tar.gz", host="localhost")}}]
-        self.server.routes["/orvia-0.4.0.tar.gz"] = [{"body": release}]
-        self.serve_manifests(manifest("0.4.0", self.server.url("/redirect"),
-                                      self.key.sign(release, "timestamp:1765843200\tversion:0.4.0", self.keys)))
+            "Location": self.server.url(f"/orvia-{NEWER}.tar.gz", host="localhost")}}]
+        self.server.routes[f"/orvia-{NEWER}.tar.gz"] = [{"body": release}]
+        self.serve_manifests(manifest(NEWER, self.server.url("/redirect"),
+                                      self.key.sign(release, f"timestamp:1765843200\tversion:{NEWER}", self.keys)))
         old = tree(run.app)
         binaries = tree(run.binaries)
         run.start()
 
         [result] = wait_report(run.record_dir, "updates")
         self.assertEqual(result["check"], {"ok": True, "value": {
-            "rid": 1, "version": "0.4.0", "currentVersion": "0.3.4", "date": "2026-12-01T00:00:00Z",
-            "body": "Release 0.4.0"}})
+            "rid": 1, "version": NEWER, "currentVersion": VERSION, "date": "2026-12-01T00:00:00Z",
+            "body": f"Release {NEWER}"}})
         self.assertEqual(result["install"], {"ok": True, "value": None})
         events = result["events"]
         self.assertEqual(events[0], {"event": "Started", "data": {"contentLength": len(release)}})
@@ -145,16 +155,16 @@ class ReleaseChannel(unittest.TestCase):
         # The headers reach the channel as given; the token stays with the channel's own host.
         [on_manifest] = self.server.requests_of("/main/latest.json")
         [on_redirect] = self.server.requests_of("/redirect")
-        [on_package] = self.server.requests_of("/orvia-0.4.0.tar.gz")
+        [on_package] = self.server.requests_of(f"/orvia-{NEWER}.tar.gz")
         for headers in (on_manifest, on_redirect):
             self.assertEqual((headers.get("Authorization"), headers.get("Accept")), ("Bearer t0k3n", HEADERS["Accept"]))
         self.assertNotIn("Authorization", on_package)
         self.assertEqual(on_package.get("Accept"), HEADERS["Accept"])
 
-        for record in ("update manifest fetched component=updater op=check current=0.3.4 version=0.4.0 result=newer "
-                       "auth=bearer token_len=5",
-                       "update signature verified component=updater op=verify version=0.4.0",
-                       "update installed component=updater op=install version=0.4.0 previous=0.3.4"):
+        for record in (f"update manifest fetched component=updater op=check current={VERSION} version={NEWER} "
+                       "result=newer auth=bearer token_len=5",
+                       f"update signature verified component=updater op=verify version={NEWER}",
+                       f"update installed component=updater op=install version={NEWER} previous={VERSION}"):
             self.assertIn(("INFO", record), run.records())
         with open(run.log_path, encoding="utf-8") as log:
             self.assertNotIn("t0k3n", log.read())
@@ -163,7 +173,7 @@ class ReleaseChannel(unittest.TestCase):
 
     def test_unsigned_tampered_replayed_older_or_equal_releases_are_refused(self):
         good = package({"orvia": (0o755, b"#!/bin/sh\n")})
-        signed = self.key.sign(good, "version:0.4.0", self.keys)
+        signed = self.key.sign(good, f"version:{NEWER}", self.keys)
         flipped = bytearray(good)
         flipped[len(flipped) // 2] ^= 1
         escaping = package({"orvia": (0o755, b"#!/bin/sh\n"), "../outside": (0o644, b"x")})
@@ -178,25 +188,25 @@ class ReleaseChannel(unittest.TestCase):
         url = self.server.url
         refused = {"ok": False, "error": "update signature verification failed"}
         cases = [
-            ("tampered package", manifest("0.4.0", url("/flipped.tar.gz"), signed), refused),
-            ("another key", manifest("0.4.0", url("/good.tar.gz"),
-                                     self.other_key.sign(good, "version:0.4.0", self.keys)), refused),
-            ("replayed as newer", manifest("0.5.0", url("/good.tar.gz"), signed), refused),
-            ("unsigned", manifest("0.4.0", url("/good.tar.gz"), base64.b64encode(b"no signature").decode()), refused),
-            ("entry leaving the package", manifest("0.4.0", url("/escaping.tar.gz"),
-                                                   self.key.sign(escaping, "version:0.4.0", self.keys)),
+            ("tampered package", manifest(NEWER, url("/flipped.tar.gz"), signed), refused),
+            ("another key", manifest(NEWER, url("/good.tar.gz"),
+                                     self.other_key.sign(good, f"version:{NEWER}", self.keys)), refused),
+            ("replayed as newer", manifest(NEWEST, url("/good.tar.gz"), signed), refused),
+            ("unsigned", manifest(NEWER, url("/good.tar.gz"), base64.b64encode(b"no signature").decode()), refused),
+            ("entry leaving the package", manifest(NEWER, url("/escaping.tar.gz"),
+                                                   self.key.sign(escaping, f"version:{NEWER}", self.keys)),
              {"ok": False, "error": 'update package holds a path with "..": ../outside'}),
-            ("NUL inside a name", manifest("0.4.0", url("/nul-name.tar.gz"),
-                                           self.key.sign(nul_name, "version:0.4.0", self.keys)),
+            ("NUL inside a name", manifest(NEWER, url("/nul-name.tar.gz"),
+                                           self.key.sign(nul_name, f"version:{NEWER}", self.keys)),
              {"ok": False, "error": "update package holds a name with a control character: ..\\x00/beside"}),
-            ("redirect to plain HTTP", manifest("0.4.0", url("/to-plain-http"), signed),
+            ("redirect to plain HTTP", manifest(NEWER, url("/to-plain-http"), signed),
              {"ok": False, "error": "update download failed: redirected to an address that is not HTTPS"}),
-            ("announced over 1 GiB", manifest("0.4.0", url("/huge.tar.gz"), signed),
+            ("announced over 1 GiB", manifest(NEWER, url("/huge.tar.gz"), signed),
              {"ok": False, "error": "update download failed: package larger than 1 GiB"}),
         ]
         checks = [
-            ("equal version", manifest("0.3.4", url("/good.tar.gz"), signed), {"ok": True, "value": None}),
-            ("older version", manifest("0.3.0", url("/good.tar.gz"), signed), {"ok": True, "value": None}),
+            ("equal version", manifest(VERSION, url("/good.tar.gz"), signed), {"ok": True, "value": None}),
+            ("older version", manifest(OLDER, url("/good.tar.gz"), signed), {"ok": True, "value": None}),
             ("HTTP 404", b"404", {"ok": False, "error": "update check failed: HTTP 404"}),
             ("bad JSON", b"{not json", {"ok": False, "error": "update check failed: manifest is not valid JSON"}),
             ("manifest over 1 MiB", b" " * (1024 * 1024 + 1),
@@ -223,8 +233,8 @@ class ReleaseChannel(unittest.TestCase):
         self.assertEqual(stat.S_IMODE(os.stat(run.root).st_mode), mode_above)
         self.assertIn(("ERROR", "update check failed component=updater op=check err=update check failed: HTTP 404 "
                                 "auth=bearer token_len=5"), run.records())
-        self.assertIn(("ERROR", "update signature verification failed component=updater op=verify version=0.5.0 "
-                                "err=the trusted comment does not name version 0.5.0"), run.records())
+        self.assertIn(("ERROR", f"update signature verification failed component=updater op=verify version={NEWEST} "
+                                f"err=the trusted comment does not name version {NEWEST}"), run.records())
 
     def release(self, version, program):
         """A signed package of `version`: `program` as orvia, and a file naming the version."""
@@ -236,9 +246,9 @@ class ReleaseChannel(unittest.TestCase):
     def test_two_updates_keep_the_users_files_and_binaries_and_wait_for_the_restart_between(self):
         with open(ORVIA_TEST_SHELL_BIN, "rb") as f:
             program = f.read()
-        self.serve_manifests(self.release("0.4.0", program), self.release("0.5.0", program))
-        # The first run installs 0.4.0, is refused a second install and restarts into the new
-        # copy, which installs 0.5.0 and exits.
+        self.serve_manifests(self.release(NEWER, program), self.release(NEWEST, program))
+        # The first run installs the newer release, is refused a second install and restarts
+        # into the new copy, which installs the newest and exits.
         # By engine start: a loaded machine may load the page more than once in one run.
         shell_page = {"per_start": [
             {"body": page(page_script(2, restart=True)), "content_type": "text/html; charset=utf-8"},
@@ -256,12 +266,12 @@ class ReleaseChannel(unittest.TestCase):
         answers = dict(reports(run.record_dir))
         installed, again = answers["updates"]
         self.assertEqual(installed["install"], {"ok": True, "value": None})
-        self.assertEqual(again["check"]["value"]["version"], "0.5.0")
+        self.assertEqual(again["check"]["value"]["version"], NEWEST)
         self.assertEqual(again["install"], {"ok": False, "error": "an update is installed already; restart to finish"})
         [after] = answers["after-restart"]
         self.assertEqual(after["install"], {"ok": True, "value": None})
 
-        for folder, version in ((run.app, "0.5.0"), (run.app + ".previous", "0.4.0")):
+        for folder, version in ((run.app, NEWEST), (run.app + ".previous", NEWER)):
             with open(os.path.join(folder, "lib", "version")) as f:
                 self.assertEqual(f.read(), version)
         self.assertEqual(tree(run.binaries), binaries)
@@ -274,7 +284,7 @@ class ReleaseChannel(unittest.TestCase):
 
     def test_a_folder_holding_what_no_update_installed_is_refused_and_left_as_it_is(self):
         run = self.start(1)
-        self.serve_manifests(self.release("0.4.0", b"#!/bin/sh\n"))
+        self.serve_manifests(self.release(NEWER, b"#!/bin/sh\n"))
         notes = os.path.join(run.app, "notes.txt")
         with open(notes, "w") as f:
             f.write("the user's")
@@ -288,7 +298,7 @@ class ReleaseChannel(unittest.TestCase):
         self.assertEqual(tree(run.app), old)
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
                          sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
-        self.assertEqual(self.server.requests_of("/orvia-0.4.0.tar.gz"), [])  # nothing downloaded for nothing
+        self.assertEqual(self.server.requests_of(f"/orvia-{NEWER}.tar.gz"), [])  # nothing downloaded for nothing
 
 
 if __name__ == "__main__":

@@ -5,10 +5,9 @@ import os
 import signal
 import unittest
 
-from orvia_harness import (ShellRun, children, install_stub, require_free_engine_port, require_no_bundled_executables,
-                           wait_until)
+from orvia_harness import (SHELL_PAGE, SHELL_PAGE_REQUEST, ShellRun, children, install_stub, require_free_engine_port,
+                           require_no_bundled_executables, wait_until)
 
-SHELL_PAGE = "http://127.0.0.1:7878/?desktop=1&v=0.3.4"
 BOOT_PAGE_BACKGROUND = (11, 13, 16)
 
 
@@ -37,7 +36,7 @@ class AWebProcessThatDies(unittest.TestCase):
         self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
 
     def shell_page_requests(self):
-        return sum(1 for raw in self.run_.engine_requests() if raw.startswith(b"GET /?desktop=1&v=0.3.4 "))
+        return sum(1 for raw in self.run_.engine_requests() if raw.startswith(SHELL_PAGE_REQUEST))
 
     def kill_web_processes(self):
         processes = wait_until(lambda: web_processes(self.run_.process.pid), "a web process")
