@@ -14,7 +14,8 @@ class PackageInstaller {
   virtual ~PackageInstaller() = default;
   // Whether an update may be put in place, checked before anything is downloaded: fails with
   // "install location is not writable: " + the root, or with "install location holds
-  // something no update installed: " + the first such entry.
+  // something no update installed: " + the first such entry. A folder that no update
+  // installed is judged by what the package brings, so only by install().
   virtual Status check_installable() = 0;
   // A new empty file beside the install root for the download.
   virtual Result<std::filesystem::path> create_download_file() = 0;

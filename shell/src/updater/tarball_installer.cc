@@ -255,32 +255,38 @@ Result<std::vector<std::string>> entries_of(const fs::path& folder, bool skip_us
   return out;
 }
 
-// The entries the record in `folder` lists; none without a record.
-Result<std::set<std::string>> read_record(const fs::path& folder) {
+// The entries the record in `folder` lists, or none when it has no record.
+Result<std::optional<std::set<std::string>>> read_record(const fs::path& folder) {
   const fs::path path = folder / kInstallRecord;
-  std::set<std::string> listed;
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return listed;
+  if (!fs::exists(fs::symlink_status(path, ec))) return std::optional<std::set<std::string>>();
   std::ifstream record(path);
   if (!record) return unreadable(path, errno_text());
+  std::set<std::string> listed;
   for (std::string line; std::getline(record, line);)
     if (!line.empty()) listed.insert(line);
-  return listed;
+  return std::optional(std::move(listed));
 }
 
-// Fails, naming the first one, when `folder` holds anything its record does not list.
-Status check_owned(const fs::path& folder, bool skip_user_folder) {
+// Fails, naming the first one, when `folder` holds anything its record does not list. A
+// folder without a record is judged by what the package brings (`brought`, in the record's
+// form): a copy unpacked by hand holds nothing else. Before the package is unpacked
+// (`brought` null) such a folder passes, to be judged once it is.
+Status check_owned(const fs::path& folder, bool skip_user_folder,
+                   const std::set<std::string>* brought) {
   const auto foreign = [](const fs::path& path) {
     return Error{"install location holds something no update installed: " + path.string()};
   };
   std::error_code ec;
   if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) return foreign(folder);
-  auto listed = read_record(folder);
-  if (!listed) return Error{listed.error()};
+  auto record = read_record(folder);
+  if (!record) return Error{record.error()};
+  if (!record.value() && !brought) return {};
+  const std::set<std::string>& listed = record.value() ? *record.value() : *brought;
   auto entries = entries_of(folder, skip_user_folder);
   if (!entries) return Error{entries.error()};
   for (std::string entry : entries.value()) {
-    if (listed.value().contains(entry)) continue;
+    if (listed.contains(entry)) continue;
     if (entry.ends_with('/')) entry.pop_back();
     return foreign(folder / entry);
   }
@@ -288,11 +294,9 @@ Status check_owned(const fs::path& folder, bool skip_user_folder) {
 }
 
 // Writes the record of what the package brought into the unpacked `staging`.
-Status write_record(const fs::path& staging) {
-  auto entries = entries_of(staging, false);
-  if (!entries) return Error{entries.error()};
+Status write_record(const fs::path& staging, const std::set<std::string>& brought) {
   std::string text;
-  for (const auto& entry : entries.value()) text += entry + "\n";
+  for (const auto& entry : brought) text += entry + "\n";
   const fs::path path = staging / kInstallRecord;
   UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.get() < 0 || !write_all(file.get(), text) || ::fchmod(file.get(), 0644) != 0 ||
@@ -374,11 +378,15 @@ Status TarballInstaller::check_installable() {
   if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
       ::faccessat(AT_FDCWD, root_.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     return Error{"install location is not writable: " + root_.string()};
-  if (Status owned = check_owned(root_, true); !owned) return owned;
+  return check_replaceable(nullptr);
+}
+
+Status TarballInstaller::check_replaceable(const std::set<std::string>* brought) {
+  if (Status owned = check_owned(root_, true, brought); !owned) return owned;
   // The previous copy is removed by this install; it too must hold only what an install brought.
   const fs::path previous = root_.string() + ".previous";
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(previous, ec))) return check_owned(previous, false);
+  if (fs::exists(fs::symlink_status(previous, ec))) return check_owned(previous, false, brought);
   return {};
 }
 
@@ -395,17 +403,26 @@ Status TarballInstaller::install(const fs::path& package) {
   if (Status installable = check_installable(); !installable) return installable;
   auto staging = make_sibling_folder(root_, "staging");
   if (!staging) return Error{staging.error()};
-  Status unpacked =
-      unpack_package(package, staging.value(), unpack_cap(staging.value(), max_unpacked_));
-  if (unpacked) unpacked = write_record(staging.value());
-  if (!unpacked) {
+  if (Status staged = stage(package, staging.value()); !staged) {
     remove_tree(staging.value());
-    return unpacked;
+    return staged;
   }
   Status swapped = swap_in(staging.value());
   // After a switch the staging name holds nothing; after a failure, the unused new copy.
   remove_tree(staging.value());
   return swapped;
+}
+
+Status TarballInstaller::stage(const fs::path& package, const fs::path& staging) {
+  if (Status unpacked = unpack_package(package, staging, unpack_cap(staging, max_unpacked_));
+      !unpacked)
+    return unpacked;
+  auto entries = entries_of(staging, false);
+  if (!entries) return Error{entries.error()};
+  const std::set<std::string> brought(entries.value().begin(), entries.value().end());
+  // Folders without a record are judged now that what the package brings is known.
+  if (Status replaceable = check_replaceable(&brought); !replaceable) return replaceable;
+  return write_record(staging, brought);
 }
 
 Status TarballInstaller::swap_in(const fs::path& staging) {

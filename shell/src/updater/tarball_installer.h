@@ -6,13 +6,16 @@
 //
 // The root must be a folder of the program's own: each install writes the record
 // ".orvia-install" into it, listing what it brought, and any other entry makes the install
-// refuse before anything changes. Only "binaries", where the user puts the engine and its
-// tools, may hold anything: it moves into the new copy as it is, and a package never
-// brings one.
+// refuse before anything changes. A root without a record (a copy unpacked by hand) counts as
+// the program's own when the new package brings everything it holds, by the same path and
+// kind. Only "binaries", where the user puts the engine and its tools, may hold anything: it
+// moves into the new copy as it is, and a package never brings one.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "updater/package_installer.h"
@@ -52,6 +55,12 @@ class TarballInstaller final : public PackageInstaller {
   Status install(const std::filesystem::path& package) override;
 
  private:
+  // The root and its previous copy hold only what an install brought; those without a
+  // record, only what `brought` lists (unchecked while it is null).
+  Status check_replaceable(const std::set<std::string>* brought);
+  // Unpacks `package` into `staging` and writes its record there, once the folders it
+  // replaces have been judged by what it brings.
+  Status stage(const std::filesystem::path& package, const std::filesystem::path& staging);
   Status swap_in(const std::filesystem::path& staging);
 
   std::filesystem::path root_;

@@ -342,21 +342,75 @@ TEST(TarballInstaller, SwitchesTheRootCarriesBinariesOverAndKeepsThePreviousCopy
   }
 }
 
+// A copy unpacked by hand has no record: it is replaced when the package brings everything it
+// holds (binaries/ aside), and then has the record like any installed copy.
+TEST(TarballInstaller, ACopyWithoutARecordIsReplacedWhenThePackageBringsAllItHolds) {
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+      {"the program alone", [](const fs::path&) {}},
+      {"the program and a folder the package brings",
+       [](const fs::path& root) { fs::create_directory(root / "lib"); }},
+      {"the program and a file the package brings",
+       [](const fs::path& root) {
+         fs::create_directory(root / "lib");
+         std::ofstream(root / "lib" / "helper") << "old helper";
+       }},
+  };
+  for (const auto& [name, arrange] : cases) {
+    Installation i;
+    fs::remove(i.root / kInstallRecord);
+    arrange(i.root);
+    auto old = snapshot(i.root);
+    SystemRenames renames;
+    TarballInstaller installer(i.root, renames);
+    ASSERT_TRUE(installer.check_installable()) << name;
+    const Status installed = installer.install(i.package);
+    ASSERT_TRUE(installed) << name << ": " << installed.error();
+    EXPECT_EQ(read_file(i.root / "lib" / "helper"), "new helper") << name;
+    EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the user's engine") << name;
+    EXPECT_EQ(read_file(i.root / kInstallRecord), "lib/\nlib/helper\norvia\n") << name;
+    old.erase("binaries");
+    old.erase("binaries/engine");
+    EXPECT_EQ(snapshot(i.previous), old) << name;
+  }
+}
+
 TEST(TarballInstaller, ARootHoldingWhatNoInstallBroughtIsRefusedUntouched) {
   struct Case {
     const char* name;
     std::function<void(Installation&)> arrange;
     std::string first_foreign;  // below the test's folder
+    // A folder without a record is judged by the package: only once it is unpacked.
+    bool judged_by_package = false;
   };
   const std::vector<Case> cases = {
       {"a file the user placed beside the program",
        [](Installation& i) { std::ofstream(i.root / "notes.txt") << "mine"; }, "app/notes.txt"},
+      {"a copy without a record and a file the user placed beside it",
+       [](Installation& i) {
+         fs::remove(i.root / kInstallRecord);
+         std::ofstream(i.root / "notes.txt") << "mine";
+       },
+       "app/notes.txt", true},
       {"a build folder: no record",
        [](Installation& i) {
          fs::remove(i.root / kInstallRecord);
-         std::ofstream(i.root / "CMakeCache.txt") << "cache";
+         fs::create_directories(i.root / "CMakeFiles" / "orvia.dir");
+         std::ofstream(i.root / "build.ninja") << "rules";
        },
-       "app/CMakeCache.txt"},
+       "app/CMakeFiles", true},
+      {"a copy without a record holding a folder where the package brings a file",
+       [](Installation& i) {
+         fs::remove(i.root / kInstallRecord);
+         fs::create_directories(i.root / "lib" / "helper");
+       },
+       "app/lib/helper", true},
+      {"a previous copy without a record holding what the package does not bring",
+       [](Installation& i) {
+         fs::create_directory(i.previous);
+         std::ofstream(i.previous / "orvia") << "older program";
+         std::ofstream(i.previous / "old-only") << "dropped since";
+       },
+       "app.previous/old-only", true},
       {"something placed inside a folder an install brought",
        [](Installation& i) {
          fs::create_directory(i.root / "lib");
@@ -390,7 +444,10 @@ TEST(TarballInstaller, ARootHoldingWhatNoInstallBroughtIsRefusedUntouched) {
     TarballInstaller installer(i.root, renames);
     const std::string error = "install location holds something no update installed: " +
                               (i.dir.path() / c.first_foreign).string();
-    EXPECT_EQ(installer.check_installable().error(), error) << c.name;
+    if (c.judged_by_package)
+      EXPECT_TRUE(installer.check_installable()) << c.name;
+    else
+      EXPECT_EQ(installer.check_installable().error(), error) << c.name;
     EXPECT_EQ(installer.install(i.package).error(), error) << c.name;
     EXPECT_EQ(snapshot(i.dir.path()), before) << c.name;
   }

@@ -97,9 +97,10 @@ class ReleaseChannel(unittest.TestCase):
         self.server.routes.clear()
         self.server.requests.clear()
 
-    def start(self, cycles, restart=False, routes=None):
+    def start(self, cycles, restart=False, routes=None, record=True):
         """A run whose program folder an earlier install made: the program, the record of that
-        install, and the user's binaries/ with the engine."""
+        install, and the user's binaries/ with the engine. Without `record`, a copy unpacked by
+        hand: the program, its VERSION and binaries/."""
         env = {"STUB_ROUTES": routes or routes_file({"/": page_script(cycles, restart)}),
                "ORVIA_TEST_UPDATE_ENDPOINT": self.server.url("/main/latest.json"),
                "ORVIA_TEST_UPDATE_PUBKEY": self.key.pubkey,
@@ -107,8 +108,12 @@ class ReleaseChannel(unittest.TestCase):
         run = ShellRun(env=env, program=ORVIA_TEST_SHELL_BIN, app_folder=True)
         self.addCleanup(run.close)
         install_stub(run.binaries)
-        with open(os.path.join(run.app, ".orvia-install"), "w") as record:
-            record.write("orvia\n")
+        if record:
+            with open(os.path.join(run.app, ".orvia-install"), "w") as f:
+                f.write("orvia\n")
+        else:
+            with open(os.path.join(run.app, "VERSION"), "w") as f:
+                f.write(VERSION)
         return run
 
     def serve_manifests(self, *manifests):
@@ -236,9 +241,9 @@ class ReleaseChannel(unittest.TestCase):
         self.assertIn(("ERROR", f"update signature verification failed component=updater op=verify version={NEWEST} "
                                 f"err=the trusted comment does not name version {NEWEST}"), run.records())
 
-    def release(self, version, program):
+    def release(self, version, program, version_file="lib/version"):
         """A signed package of `version`: `program` as orvia, and a file naming the version."""
-        data = package({"orvia": (0o755, program), "lib/version": (0o644, version.encode())})
+        data = package({"orvia": (0o755, program), version_file: (0o644, version.encode())})
         self.server.routes[f"/orvia-{version}.tar.gz"] = [{"body": data}]
         return manifest(version, self.server.url(f"/orvia-{version}.tar.gz"),
                         self.key.sign(data, f"version:{version}", self.keys))
@@ -299,6 +304,42 @@ class ReleaseChannel(unittest.TestCase):
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
                          sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
         self.assertEqual(self.server.requests_of(f"/orvia-{NEWER}.tar.gz"), [])  # nothing downloaded for nothing
+
+    def test_a_copy_unpacked_by_hand_updates_and_gets_the_record(self):
+        run = self.start(1, record=False)
+        self.serve_manifests(self.release(NEWER, b"#!/bin/sh\n", version_file="VERSION"))
+        old = tree(run.app)
+        binaries = tree(run.binaries)
+        run.start()
+
+        [result] = wait_report(run.record_dir, "updates")
+        self.assertEqual(result["install"], {"ok": True, "value": None})
+        with open(os.path.join(run.app, "VERSION")) as f:
+            self.assertEqual(f.read(), NEWER)
+        with open(os.path.join(run.app, ".orvia-install")) as record:
+            self.assertEqual(record.read(), "VERSION\norvia\n")
+        self.assertEqual(tree(run.binaries), binaries)
+        self.assertEqual(tree(run.app + ".previous"),
+                         {path: digest for path, digest in old.items() if not path.startswith("binaries")})
+        self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
+
+    def test_a_copy_unpacked_by_hand_with_a_users_file_beside_the_program_is_refused(self):
+        run = self.start(1, record=False)
+        self.serve_manifests(self.release(NEWER, b"#!/bin/sh\n", version_file="VERSION"))
+        notes = os.path.join(run.app, "notes.txt")
+        with open(notes, "w") as f:
+            f.write("the user's")
+        old = tree(run.app)
+        beside = sorted(os.listdir(run.root))
+        run.start()
+
+        [result] = wait_report(run.record_dir, "updates")
+        self.assertEqual(result["install"], {
+            "ok": False, "error": "install location holds something no update installed: " + notes})
+        self.assertEqual(tree(run.app), old)
+        self.assertFalse(os.path.exists(os.path.join(run.app, ".orvia-install")))
+        self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
+                         sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
 
 
 if __name__ == "__main__":
