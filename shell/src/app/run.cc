@@ -89,7 +89,7 @@ struct Runtime {
       : context(std::move(built)),
         paths{platform::app_data_dir(context.identity.identifier),
               std::filesystem::path(ORVIA_RESOURCE_DIR), executable_dir()},
-        processes([this](std::string_view name) { return find_sidecar_exe(paths, name); },
+        processes([this](std::string_view name) { return locate_sidecar(paths, name); },
                   {std::string(kUpdateTokenVariable)}),
         windows([this](std::string_view label,
                        WindowEvent event) { return on_window_event(app, label, event); },

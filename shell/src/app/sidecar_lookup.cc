@@ -36,4 +36,15 @@ std::optional<std::filesystem::path> find_sidecar_exe(const Application& app,
   return find_sidecar_exe(app.paths, tool);
 }
 
+Result<std::filesystem::path> locate_sidecar(const AppPaths& paths, std::string_view tool) {
+  if (auto found = find_sidecar_exe(paths, tool)) return *found;
+  std::string error = "executable " + sidecar_file_name(tool) + " not found beside the program";
+  const auto candidates = sidecar_candidates(paths, tool);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    error += i == 0 ? "; looked in " : i + 1 == candidates.size() ? " and " : ", ";
+    error += candidates[i].parent_path().string();
+  }
+  return Error{error};
+}
+
 }  // namespace orvia

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
+
 namespace orvia {
 
 struct Application;
@@ -23,5 +25,8 @@ std::vector<std::filesystem::path> sidecar_candidates(const AppPaths& paths, std
 std::optional<std::filesystem::path> find_sidecar_exe(const AppPaths& paths, std::string_view tool);
 std::optional<std::filesystem::path> find_sidecar_exe(const Application& app,
                                                       std::string_view tool);
+
+// The same, or the error a missing executable gives, which names the folders looked in.
+Result<std::filesystem::path> locate_sidecar(const AppPaths& paths, std::string_view tool);
 
 }  // namespace orvia

@@ -58,5 +58,18 @@ TEST_F(SidecarLookup, AFolderNamedLikeTheExecutableIsSkipped) {
   EXPECT_EQ(find_sidecar_exe(paths_, "ollama"), next);
 }
 
+TEST_F(SidecarLookup, AMissingExecutableIsNamedWithTheFoldersLookedIn) {
+  EXPECT_EQ(locate_sidecar(paths_, "orvia").error(),
+            "executable orvia-x86_64-unknown-linux-gnu not found beside the program; looked in " +
+                (root_ / "res").string() + ", " + (root_ / "res/binaries").string() + ", " +
+                (root_ / "bin").string() + " and " + (root_ / "bin/binaries").string());
+  const auto placed = file(root_ / "bin" / "binaries", "orvia");
+  EXPECT_EQ(locate_sidecar(paths_, "orvia").value(), placed);
+  paths_.resource_dir.reset();
+  paths_.executable_dir.reset();
+  EXPECT_EQ(locate_sidecar(paths_, "orvia").error(),
+            "executable orvia-x86_64-unknown-linux-gnu not found beside the program");
+}
+
 }  // namespace
 }  // namespace orvia

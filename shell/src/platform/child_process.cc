@@ -138,9 +138,7 @@ struct Pipe {
 }  // namespace
 
 Result<std::filesystem::path> LinuxProcessRunner::prepare_sidecar(std::string_view name) {
-  if (auto path = lookup_(name)) return *path;
-  return Error{"executable " + std::string(name) +
-               "-x86_64-unknown-linux-gnu not found beside the program"};
+  return lookup_(name);
 }
 
 namespace {

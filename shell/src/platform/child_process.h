@@ -17,7 +17,8 @@ namespace orvia::platform {
 
 class LinuxProcessRunner final : public ProcessRunner {
  public:
-  using SidecarLookup = std::function<std::optional<std::filesystem::path>(std::string_view)>;
+  // Finds an executable placed beside the program, or says where it was looked for.
+  using SidecarLookup = std::function<Result<std::filesystem::path>(std::string_view)>;
   // Children get this program's environment without the `withheld` variables (secrets).
   explicit LinuxProcessRunner(SidecarLookup lookup, std::vector<std::string> withheld = {})
       : lookup_(std::move(lookup)), withheld_(std::move(withheld)) {}

@@ -33,9 +33,9 @@ bool ended(pid_t pid) {
   return false;
 }
 
-LinuxProcessRunner runner() {
-  return LinuxProcessRunner([](std::string_view) { return std::nullopt; });
-}
+Result<std::filesystem::path> no_sidecars(std::string_view) { return Error{"none here"}; }
+
+LinuxProcessRunner runner() { return LinuxProcessRunner(no_sidecars); }
 
 TEST(ChildProcess, DeliversLinesWithTheirEndsThenTheExitCode) {
   auto r = runner();
@@ -121,7 +121,7 @@ TEST(ChildProcess, TheChildGetsOnlyItsStandardStreams) {
 
 TEST(ChildProcess, KillEndsWhatTheChildStartedAndTheChildKeepsNoSecrets) {
   ::setenv("ORVIA_TEST_SECRET", "s3cret", 1);
-  LinuxProcessRunner r([](std::string_view) { return std::nullopt; }, {"ORVIA_TEST_SECRET"});
+  LinuxProcessRunner r(no_sidecars, {"ORVIA_TEST_SECRET"});
   auto spawned =
       r.spawn("/bin/sh", {"-c",
                           "echo \"${ORVIA_TEST_SECRET:-none} $$ $(ps -o pgid= $$ | tr -d ' ')\"; "

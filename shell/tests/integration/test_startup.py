@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from orvia_harness import (ENGINE_NAME, ShellRun, install_dummy_tool, install_stub, require_free_engine_port,
+from orvia_harness import (ENGINE_NAME, REPO_ROOT, ShellRun, install_dummy_tool, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
 BOOT_PAGE_BACKGROUND = (11, 13, 16)
@@ -33,8 +33,12 @@ class StartWithoutEngine(unittest.TestCase):
         self.assertEqual(self.run_.window_geometry(self.window), (1280, 800))
         self.assertIn("program specified minimum size: 960 by 600", self.run_.window_size_hints(self.window))
 
-    def test_missing_engine_shows_the_boot_error_page(self):
-        self.run_.wait_record("ERROR", "failed to spawn orvia sidecar: ", prefix=True)
+    def test_missing_engine_shows_the_boot_error_page_naming_where_it_goes(self):
+        # The page shows the same text, below "orvia sidecar failed to start:".
+        resources, program = REPO_ROOT, os.path.realpath(self.run_.app)
+        self.run_.wait_record("ERROR", f"failed to spawn orvia sidecar: executable {ENGINE_NAME} not found beside "
+                                       f"the program; looked in {resources}, {resources}/binaries, {program} and "
+                                       f"{program}/binaries")
         wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND,
                    "the boot-error page's background")
         self.assertFalse(any(msg.startswith("orvia never reached") for _, msg in self.run_.records()))
