@@ -1,15 +1,21 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { View } from '../boot/featureFlags';
 import { paletteCommands } from './paletteCommands';
-import { commandForKeyPress, COMMANDS, matchesShortcut, type CommandContext, type KeyPress } from './registry';
+import {
+  commandForKeyPress,
+  COMMANDS,
+  matchesShortcut,
+  runCommand,
+  type CommandContext,
+  type KeyPress,
+} from './registry';
 
 const context = (off: string[] = []): CommandContext => ({
-  toggleCommandPalette: vi.fn(),
   flagOn: (key) => !off.includes(key),
   showView: vi.fn(),
   showSettings: vi.fn(),
-  openBugReport: vi.fn(),
-  openFeedback: vi.fn(),
+  openDialog: vi.fn(),
+  toggleDialog: vi.fn(),
 });
 
 const press = (key: string, mods: Partial<KeyPress> = {}): KeyPress => ({
@@ -47,7 +53,8 @@ describe('the command list', () => {
     const command = commandForKeyPress(COMMANDS, press('k', { ctrlKey: true }), ctx);
     expect(command).toBe(COMMANDS[0]);
     command?.run(ctx);
-    expect(ctx.toggleCommandPalette).toHaveBeenCalledTimes(1);
+    expect(ctx.toggleDialog).toHaveBeenCalledTimes(1);
+    expect(ctx.toggleDialog).toHaveBeenCalledWith('command-palette');
   });
 });
 
@@ -80,8 +87,21 @@ describe('paletteCommands', () => {
     byLabel.get('Send feedback')?.run();
     byLabel.get('Go to Legal')?.run();
     expect(ctx.showSettings).toHaveBeenCalledTimes(1);
-    expect(ctx.openBugReport).toHaveBeenCalledTimes(1);
-    expect(ctx.openFeedback).toHaveBeenCalledTimes(1);
+    expect(vi.mocked(ctx.openDialog).mock.calls).toEqual([['bug-report'], ['feedback']]);
     expect(ctx.showView).toHaveBeenCalledWith('legal');
+  });
+});
+
+describe('runCommand', () => {
+  it('runs a command the palette hides, for the entry points of its own', () => {
+    const ctx = context(['ui.feedback.sendFeedback', 'ui.feedback.reportProblem']);
+    runCommand('send-feedback', ctx);
+    runCommand('report-problem', ctx);
+    runCommand('connect-sap', ctx);
+    expect(vi.mocked(ctx.openDialog).mock.calls).toEqual([['feedback'], ['bug-report'], ['sap-login']]);
+  });
+
+  it('refuses an id that is no command', () => {
+    expect(() => runCommand('no-such-command', context())).toThrow('Unknown command no-such-command');
   });
 });

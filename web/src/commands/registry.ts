@@ -2,15 +2,17 @@
 // declared once with its label, keys and availability.
 import type { View } from '../boot/featureFlags';
 
+/** The frame's dialogs that commands open or toggle. */
+export type DialogId = 'command-palette' | 'bug-report' | 'feedback' | 'sap-login' | 'debug-console' | 'nav-menu';
+
 /** What a command may reach in the frame; the frame builds it on every render. */
 export interface CommandContext {
-  toggleCommandPalette(): void;
   flagOn(key: string): boolean;
   showView(view: View): void;
   /** Settings, on the section it showed last. */
   showSettings(): void;
-  openBugReport(): void;
-  openFeedback(): void;
+  openDialog(id: DialogId): void;
+  toggleDialog(id: DialogId): void;
 }
 
 export interface CommandRow {
@@ -51,7 +53,7 @@ export const COMMANDS: readonly CommandRow[] = [
     label: 'Command palette',
     keys: ['Mod+K'],
     available: () => true,
-    run: (ctx) => ctx.toggleCommandPalette(),
+    run: (ctx) => ctx.toggleDialog('command-palette'),
   },
   jump('chat', 'Go to Chat', 'messages conversation'),
   jump('skills', 'Go to Skills', 'catalog'),
@@ -70,7 +72,7 @@ export const COMMANDS: readonly CommandRow[] = [
     inPalette: true,
     keys: [],
     available: (ctx) => ctx.flagOn('ui.feedback.reportProblem'),
-    run: (ctx) => ctx.openBugReport(),
+    run: (ctx) => ctx.openDialog('bug-report'),
   },
   {
     id: 'send-feedback',
@@ -79,9 +81,41 @@ export const COMMANDS: readonly CommandRow[] = [
     inPalette: true,
     keys: [],
     available: (ctx) => ctx.flagOn('ui.feedback.sendFeedback'),
-    run: (ctx) => ctx.openFeedback(),
+    run: (ctx) => ctx.openDialog('feedback'),
+  },
+  // Reached only from their own buttons.
+  {
+    id: 'connect-sap',
+    label: 'Connect SAP',
+    keys: [],
+    available: () => true,
+    run: (ctx) => ctx.openDialog('sap-login'),
+  },
+  {
+    id: 'debug-console',
+    label: 'Debug console',
+    keys: [],
+    available: () => true,
+    run: (ctx) => ctx.toggleDialog('debug-console'),
+  },
+  {
+    id: 'navigation-menu',
+    label: 'Navigation menu',
+    keys: [],
+    available: () => true,
+    run: (ctx) => ctx.toggleDialog('nav-menu'),
   },
 ];
+
+/**
+ * Runs the command `id` whether or not it is available: an entry point of its own (the status
+ * popover's links, the top bar's buttons) works while the palette hides the command.
+ */
+export function runCommand(id: string, ctx: CommandContext): void {
+  const command = COMMANDS.find((row) => row.id === id);
+  if (!command) throw new Error(`Unknown command ${id}`);
+  command.run(ctx);
+}
 
 export type KeyPress = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey'>;
 

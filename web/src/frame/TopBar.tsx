@@ -12,7 +12,8 @@ export interface TopBarProps {
   setView: (view: View) => void;
   persona: PersonaSummary | undefined;
   navMenuOpen: boolean;
-  setNavMenuOpen: (open: boolean) => void;
+  onToggleNavMenu: () => void;
+  onCloseNavMenu: () => void;
   /** The rail's items, for the compact menu. */
   nav: Omit<NavItemsProps, 'view' | 'onSelect'>;
   /** The rail's workspace panel, for the compact menu; absent until the chat tree has loaded. */
@@ -32,7 +33,8 @@ export function TopBar({
   setView,
   persona,
   navMenuOpen,
-  setNavMenuOpen,
+  onToggleNavMenu,
+  onCloseNavMenu: closeMenu,
   nav,
   chatList,
   chatsUnsaved,
@@ -43,7 +45,6 @@ export function TopBar({
   debugTools,
 }: TopBarProps) {
   const clusterRef = useRef<HTMLDivElement>(null);
-  const closeMenu = () => setNavMenuOpen(false);
   const consoleLabel = debugTools?.consoleOpen ? 'Close debug console' : 'Open debug console';
   return (
     <header className="top-bar">
@@ -52,7 +53,7 @@ export function TopBar({
         className="icon-button nav-menu-button"
         aria-label="open navigation menu"
         aria-expanded={navMenuOpen}
-        onClick={() => setNavMenuOpen(!navMenuOpen)}
+        onClick={onToggleNavMenu}
       >
         <Icon name="menu" size={20} />
       </button>

@@ -50,3 +50,18 @@ export interface ViewContext {
   /** The profile view, where a signed-out user signs in. */
   openProfile(): void;
 }
+
+/** The chat section as views reach it. */
+export function chatTreeHandle(section: ChatSection): ChatTreeHandle {
+  return {
+    ...section,
+    toggleActiveList: (field, id) => {
+      const ids = section[field];
+      const added = !ids.includes(id);
+      const next = added ? [...ids, id] : ids.filter((x) => x !== id);
+      if (field === 'skillIds') section.setActiveSkills(next);
+      else section.setActiveAgents(next);
+      return added;
+    },
+  };
+}

@@ -1,0 +1,26 @@
+import { useEffect, useRef } from 'react';
+import type { Client, CodingRunView } from '../api';
+import { PAGE_FLAGS } from '../boot/pageFlags';
+import type { View } from './viewRegistry';
+
+/** The project the demo's coding-run deep link starts a run for. */
+const DEMO_PROJECT_ID = 'proj-demo';
+
+/** With the page's coding-run deep link, starts one run of the demo project and shows it. */
+export function useCodingRunDeepLink(
+  client: Pick<Client, 'createCodingRun'>,
+  view: View,
+  showCodingRun: (run: CodingRunView) => void,
+) {
+  const started = useRef(false);
+  useEffect(() => {
+    if (!PAGE_FLAGS.codingRunDeepLink || started.current || view === 'coding-run') return;
+    started.current = true;
+    client.createCodingRun(DEMO_PROJECT_ID).then(
+      (run) => {
+        if (run.runId) showCodingRun(run);
+      },
+      () => {},
+    );
+  }, [client, view, showCodingRun]);
+}
