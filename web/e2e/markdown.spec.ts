@@ -152,9 +152,10 @@ test('a long code block drawn in pieces lays out, reads and selects as one block
   const drawn = await page.evaluate((code) => {
     window.__orviaMarkdownBench?.show(`\`\`\`abap\n${code}\n\`\`\``);
     const pieces = document.querySelector('.md-code pre') as HTMLElement;
-    // The same text in one block, as a code block is drawn without pieces.
+    // The same text in one block, as a code block is drawn without pieces: the end padding is its own.
     const reference = pieces.parentElement?.cloneNode(false) as HTMLElement;
     reference.append(document.createElement('pre'));
+    (reference.firstElementChild as HTMLElement).style.paddingRight = '5rem';
     reference.firstElementChild?.append(document.createElement('code'));
     (reference.querySelector('code') as HTMLElement).textContent = code;
     pieces.parentElement?.after(reference);
