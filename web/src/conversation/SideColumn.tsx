@@ -7,7 +7,7 @@ import {
   type ColumnResize,
   type HtmlReportBlock,
 } from '../markdown';
-import type { CodingRunView, Project } from '../api';
+import type { ChatTurn, CodingRunView, Project } from '../api';
 import {
   BriefPanel,
   ProjectPicker,
@@ -36,12 +36,16 @@ export interface SideColumnProps {
   client: ProjectPickerClient & BriefPanelClient & SpecPanelClient;
   chatId: string;
   projectId: string;
-  /** The last assistant turn's content: the panels' refresh key and the source of the editor's proposals. */
-  lastAssistantText: string;
+  turns: readonly ChatTurn[];
   onProjectSelected(project: Project): void;
   onBackToProjects(): void;
   onCodingRunActive(run: CodingRunView): void;
   onBuildLaunched(runId: string): void;
+}
+
+/** The last finished reply: the Build pane reads again once per turn, not once per streamed chunk. */
+function lastSettledAssistantContent(turns: readonly ChatTurn[]): string {
+  return turns.findLast((turn) => turn.role === 'assistant' && !turn.pending)?.content ?? '';
 }
 
 export function SideColumn(props: SideColumnProps) {
@@ -61,6 +65,8 @@ export function SideColumn(props: SideColumnProps) {
     );
   }
   if (!buildPane.present) return null;
+  // The panels' refresh key and the source of the editor's proposals.
+  const lastAssistantText = lastSettledAssistantContent(props.turns);
   return (
     <aside
       className="chat-side chat-side-build"
@@ -83,15 +89,15 @@ export function SideColumn(props: SideColumnProps) {
             <BriefPanel
               client={props.client}
               projectId={props.projectId}
-              refreshKey={props.lastAssistantText}
+              refreshKey={lastAssistantText}
               onCodingRunActive={props.onCodingRunActive}
               onBuildLaunched={props.onBuildLaunched}
             />
             <SpecPanel
               client={props.client}
               projectId={props.projectId}
-              lastAssistantText={props.lastAssistantText}
-              refreshKey={props.lastAssistantText}
+              lastAssistantText={lastAssistantText}
+              refreshKey={lastAssistantText}
             />
           </>
         ) : (
