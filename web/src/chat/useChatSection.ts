@@ -3,6 +3,7 @@
 // the tree.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { Chat, ChatTree, ChatWorkspace, Client } from '../api';
+import { onShellQuit } from '../desktop/shellQuit';
 import { activeChat, activeWorkspace, chatList, type ChatListField } from './model/chatTree';
 import { ChatDrafts } from './model/drafts';
 import { newChatId, newWorkspaceId, nowIso } from './model/ids';
@@ -70,12 +71,14 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   }, [chatTree, writeBack]);
   useEffect(() => () => writeBack.stop(), [writeBack]);
   const chatsUnsaved = useSyncExternalStore(writeBack.subscribe, () => writeBack.failing);
-  usePageHide(useCallback(() => writeBack.flush({ keepalive: true }), [writeBack]));
+  usePageHide(useCallback(() => void writeBack.flush({ keepalive: true }), [writeBack]));
+  // The desktop program waits for this write before it stops the engine.
+  useEffect(() => onShellQuit(() => writeBack.flush()), [writeBack]);
   const [drafts] = useState(() => new ChatDrafts());
 
   const loadChatTree = useCallback(() => {
     // What a reply streamed since the last write goes out before the fresh answer replaces it.
-    writeBack.flush();
+    void writeBack.flush();
     client.getChats().then(
       (answer) => {
         // While the engine refuses the tree, its copy is older than the one in memory.

@@ -179,4 +179,32 @@ describe('flush', () => {
     s.writeBack.flush({ keepalive: true });
     expect(s.saves).toHaveLength(sent);
   });
+
+  it.each<[string, (s: ReturnType<typeof setup>) => Promise<void>]>([
+    ['a new save', async () => {}],
+    ['the save of that tree already on its way', ({ wait }) => wait(400)],
+  ])('resolves once %s has ended, whatever its outcome', async (_name, before) => {
+    const s = setup();
+    s.writeBack.schedule(treeNamed('A'));
+    await before(s);
+    let ended = false;
+    const flushed = s.writeBack.flush().then(() => {
+      ended = true;
+    });
+    expect(s.saves).toHaveLength(1);
+    await s.wait(0);
+    expect(ended).toBe(false);
+    await s.saves[0].fail();
+    await flushed;
+    expect(ended).toBe(true);
+  });
+
+  it('resolves at once when the latest tree was saved', async () => {
+    const s = setup();
+    s.writeBack.schedule(treeNamed('A'));
+    await s.wait(400);
+    await s.saves[0].ok();
+    await expect(s.writeBack.flush()).resolves.toBeUndefined();
+    expect(s.saves).toHaveLength(1);
+  });
 });

@@ -20,7 +20,7 @@ export class ChatTreeWriteBack {
   private latest: ChatTree | undefined;
   private saved: ChatTree | undefined;
   /** The newest save started and not yet settled. */
-  private sending: { tree: ChatTree; keepalive: boolean; serial: number } | undefined;
+  private sending: { tree: ChatTree; keepalive: boolean; serial: number; settled: Promise<void> } | undefined;
   private started = 0;
   private settled = 0;
   private failures = 0;
@@ -50,13 +50,16 @@ export class ChatTreeWriteBack {
   /**
    * Sends the latest tree now unless a save confirmed it or it is already on its way; a
    * `keepalive` save outlives the page, so a plain one on its way is sent again as such.
+   * Resolves once the save of the latest tree has ended, whatever its outcome.
    */
-  flush(options: SaveChatsOptions = {}): void {
+  flush(options: SaveChatsOptions = {}): Promise<void> {
     const tree = this.latest;
-    if (!tree || tree === this.saved) return;
+    if (!tree || tree === this.saved) return Promise.resolve();
     const keepalive = options.keepalive === true;
-    if (this.sending?.tree === tree && (this.sending.keepalive || !keepalive)) return;
-    this.write(tree, keepalive);
+    if (this.sending?.tree === tree && (this.sending.keepalive || !keepalive)) {
+      return this.sending.settled;
+    }
+    return this.write(tree, keepalive);
   }
 
   /** Drops the waiting timer; a save still on its way no longer schedules a retry. */
@@ -69,7 +72,7 @@ export class ChatTreeWriteBack {
     this.clearTimer();
     this.timer = setTimeout(() => {
       this.timer = undefined;
-      this.flush();
+      void this.flush();
     }, ms);
   }
 
@@ -78,14 +81,15 @@ export class ChatTreeWriteBack {
     this.timer = undefined;
   }
 
-  private write(tree: ChatTree, keepalive: boolean): void {
+  private write(tree: ChatTree, keepalive: boolean): Promise<void> {
     this.clearTimer();
     const serial = ++this.started;
-    this.sending = { tree, keepalive, serial };
-    (keepalive ? this.save(tree, { keepalive }) : this.save(tree)).then(
+    const settled = (keepalive ? this.save(tree, { keepalive }) : this.save(tree)).then(
       () => this.settle(serial, tree, true),
       () => this.settle(serial, tree, false),
     );
+    this.sending = { tree, keepalive, serial, settled };
+    return settled;
   }
 
   private settle(serial: number, tree: ChatTree, ok: boolean): void {
