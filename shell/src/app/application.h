@@ -34,6 +34,9 @@ struct Application {
   PortHolders& port_holders;
   Clock& clock;
 
+  // True while the program waits for the page before it stops the engine. Main thread only.
+  bool ending = false;
+
   // Ends the event loop; the program then exits with `code`. Main thread only.
   std::function<void(int code)> exit;
   // Runs a blocking job on a thread of its own and returns at once.

@@ -46,6 +46,19 @@ class FakeWindows final : public WindowHost {
   void show(std::string_view label) override { calls.push_back("show " + std::string(label)); }
   void focus(std::string_view label) override { calls.push_back("focus " + std::string(label)); }
   void hide(std::string_view label) override { calls.push_back("hide " + std::string(label)); }
+  void close(std::string_view label) override { calls.push_back("close " + std::string(label)); }
+  // Answers at once unless `hold_flushes`; a held answer waits in `flushes`.
+  void flush_page(std::string_view label, std::chrono::milliseconds limit,
+                  std::function<void()> done) override {
+    calls.push_back("flush " + std::string(label) + " " + std::to_string(limit.count()) + "ms");
+    if (hold_flushes)
+      flushes.push_back(std::move(done));
+    else
+      done();
+  }
+
+  bool hold_flushes = false;
+  std::vector<std::function<void()>> flushes;
 
   std::set<std::string> open = {"main"};
   std::string navigation_failure;

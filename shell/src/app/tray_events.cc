@@ -1,6 +1,8 @@
 #include "app/tray_events.h"
 
 #include <chrono>
+#include <functional>
+#include <string>
 
 #include "app/application.h"
 #include "core/overlay_flag.h"
@@ -11,12 +13,25 @@ namespace orvia {
 namespace {
 
 constexpr auto kPortWait = std::chrono::seconds(2);
+// How long the page may take to send what it has not saved before the engine is stopped.
+constexpr auto kPageFlushLimit = std::chrono::seconds(2);
 // How long the engine's group has to stop on SIGTERM before it is killed.
 constexpr auto kTerminateGrace = std::chrono::seconds(2);
 
 void stop_engine(Application& app) {
   app.engine.request_shutdown();
   app.engine.wait_port_free(kPortWait);
+}
+
+// Stopping the engine drops what the page has not yet written to it (its chat tree): the page
+// is given its moment first. An end asked for while one waits for the page changes nothing.
+void after_page_flush(Application& app, std::function<void()> then) {
+  if (app.ending) return;
+  app.ending = true;
+  app.windows.flush_page("main", kPageFlushLimit, [&app, then = std::move(then)] {
+    app.ending = false;
+    then();
+  });
 }
 
 }  // namespace
@@ -35,9 +50,11 @@ void show_main_window(Application& app) {
 }
 
 void quit_app(Application& app, int code) {
-  stop_engine(app);
-  end_engine(app.state);
-  app.exit(code);
+  after_page_flush(app, [&app, code] {
+    stop_engine(app);
+    end_engine(app.state);
+    app.exit(code);
+  });
 }
 
 void end_engine(ManagedState& state) {
@@ -65,8 +82,12 @@ bool on_window_event(Application& app, std::string_view label, WindowEvent event
         app.windows.hide("main");
         return true;
       }
-      stop_engine(app);
-      return false;
+      // Closed once the page and the engine are done.
+      after_page_flush(app, [&app, closing = std::string(label)] {
+        stop_engine(app);
+        app.windows.close(closing);
+      });
+      return true;
     }
     case WindowEvent::Destroyed: {
       const auto record = app.state.get<EngineProcess>();

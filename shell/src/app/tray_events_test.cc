@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/overlay_flag.h"
 #include "app/test_fakes.h"
 #include "engine/engine_boot.h"
@@ -54,15 +59,42 @@ TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOnOnlyHidesIt) {
   EXPECT_TRUE(on_window_event(fake.app(), "main", WindowEvent::CloseRequested));
   EXPECT_EQ(fake.windows.calls, std::vector<std::string>{"hide main"});
   EXPECT_TRUE(fake.engine.calls.empty());
-  // Any other window stops the engine and closes.
-  EXPECT_FALSE(on_window_event(fake.app(), "region", WindowEvent::CloseRequested));
+  // Any other window lets the page send its writes, stops the engine and closes.
+  EXPECT_TRUE(on_window_event(fake.app(), "region", WindowEvent::CloseRequested));
+  EXPECT_EQ(fake.windows.calls,
+            (std::vector<std::string>{"hide main", "flush main 2000ms", "close region"}));
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
 }
 
-TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOffStopsTheEngine) {
-  EXPECT_FALSE(on_window_event(fake.app(), "main", WindowEvent::CloseRequested));
+TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOffStopsTheEngineThenCloses) {
+  EXPECT_TRUE(on_window_event(fake.app(), "main", WindowEvent::CloseRequested));
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
-  EXPECT_TRUE(fake.windows.calls.empty());
+  EXPECT_EQ(fake.windows.calls, (std::vector<std::string>{"flush main 2000ms", "close main"}));
+}
+
+// The page's unsaved chat tree must reach the engine before the engine is asked to stop.
+TEST_F(TrayAndWindowEvents, EveryEndWaitsForThePageBeforeTheEngineIsStopped) {
+  const std::vector<std::pair<std::string, std::function<void(Application&)>>> ends = {
+      {"quit", [](Application& app) { on_tray_menu_event(app, "quit"); }},
+      {"close",
+       [](Application& app) { on_window_event(app, "main", WindowEvent::CloseRequested); }},
+  };
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(name);
+    testing::FakeApp run;
+    run.windows.hold_flushes = true;
+    end(run.app());
+    ASSERT_EQ(run.windows.flushes.size(), 1u);
+    EXPECT_TRUE(run.engine.calls.empty());
+    // Ends asked for while the page is waited for change nothing.
+    on_tray_menu_event(run.app(), "quit");
+    EXPECT_TRUE(on_window_event(run.app(), "main", WindowEvent::CloseRequested));
+    quit_app(run.app(), 3);
+    EXPECT_EQ(run.windows.flushes.size(), 1u);
+    EXPECT_TRUE(run.exit_codes.empty());
+    run.windows.flushes.front()();
+    EXPECT_EQ(run.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+  }
 }
 
 TEST_F(TrayAndWindowEvents, DestroyingAWindowKillsTheHeldEngineOnce) {

@@ -3,6 +3,7 @@
 // answer, so every method is safe from any thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,13 @@ class WindowHost {
   virtual void show(std::string_view label) = 0;
   virtual void focus(std::string_view label) = 0;
   virtual void hide(std::string_view label) = 0;
+  // Destroys the window.
+  virtual void close(std::string_view label) = 0;
+  // Lets the page in the window's top frame finish what it must send before the program ends
+  // (its unsaved writes to the engine). `done` runs once, on the main thread: when the page
+  // has answered, after `limit`, or at once when there is no such window. Main thread only.
+  virtual void flush_page(std::string_view label, std::chrono::milliseconds limit,
+                          std::function<void()> done) = 0;
 };
 
 struct TrayMenuItem {

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <string_view>
+
 #include "log/log.h"
 #include "platform/app_scheme.h"
 #include "platform/gl_renderer.h"
@@ -35,6 +37,64 @@ std::string_view termination_reason(WebKitWebProcessTerminationReason reason) {
       return "was ended by the program";
   }
   return "ended";
+}
+
+// Dispatched in the page's top frame before the program ends; the page hands what it still has
+// to send to `waitUntil` (web/src/desktop/shellQuit.ts) and the answer waits for all of it.
+constexpr std::string_view kFlushScript = R"JS(
+const waits = [];
+const event = new Event('orvia-quit');
+event.waitUntil = (work) => { waits.push(work); };
+window.dispatchEvent(event);
+await Promise.allSettled(waits);
+)JS";
+
+// One flush_page call; held by the script's answer and by the time limit, whichever ends
+// first calls `done`.
+struct PageFlush {
+  std::function<void()> done;
+  GCancellable* cancellable = g_cancellable_new();
+  guint limit_source = 0;
+  int holders = 2;
+};
+
+void finish(PageFlush* flush) {
+  if (!flush->done) return;
+  const auto done = std::move(flush->done);
+  flush->done = nullptr;
+  done();
+}
+
+void release(PageFlush* flush) {
+  if (--flush->holders > 0) return;
+  g_object_unref(flush->cancellable);
+  delete flush;
+}
+
+void on_flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* flush = static_cast<PageFlush*>(data);
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
+                                                                              result, &error))
+    g_object_unref(value);
+  // A page that fails or is gone has nothing more to send.
+  if (error) g_error_free(error);
+  if (flush->limit_source != 0) {
+    g_source_remove(flush->limit_source);
+    flush->limit_source = 0;
+    release(flush);
+  }
+  finish(flush);
+  release(flush);
+}
+
+gboolean on_flush_limit(gpointer data) {
+  auto* flush = static_cast<PageFlush*>(data);
+  flush->limit_source = 0;
+  finish(flush);
+  g_cancellable_cancel(flush->cancellable);
+  release(flush);
+  return G_SOURCE_REMOVE;
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -217,6 +277,26 @@ void GtkWindowHost::hide(std::string_view label) {
   run_on_main_thread([&] {
     if (Window* window = find(label)) gtk_widget_hide(window->window);
   });
+}
+
+void GtkWindowHost::close(std::string_view label) {
+  run_on_main_thread([&] {
+    if (Window* window = find(label)) gtk_widget_destroy(window->window);
+  });
+}
+
+void GtkWindowHost::flush_page(std::string_view label, std::chrono::milliseconds limit,
+                               std::function<void()> done) {
+  Window* window = find(label);
+  if (!window) {
+    done();
+    return;
+  }
+  auto* flush = new PageFlush{std::move(done)};
+  flush->limit_source = g_timeout_add(static_cast<guint>(limit.count()), on_flush_limit, flush);
+  webkit_web_view_call_async_javascript_function(
+      window->view, kFlushScript.data(), static_cast<gssize>(kFlushScript.size()), nullptr, nullptr,
+      nullptr, flush->cancellable, on_flush_answered, flush);
 }
 
 }  // namespace orvia::platform

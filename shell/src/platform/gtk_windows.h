@@ -36,6 +36,9 @@ class GtkWindowHost final : public WindowHost {
   void show(std::string_view label) override;
   void focus(std::string_view label) override;
   void hide(std::string_view label) override;
+  void close(std::string_view label) override;
+  void flush_page(std::string_view label, std::chrono::milliseconds limit,
+                  std::function<void()> done) override;
 
   // Entry points of the windows' GTK signals.
   bool handle_close(const std::string& label);

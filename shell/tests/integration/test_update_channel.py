@@ -2,16 +2,11 @@
 bundle, served by the stub engine in demo mode) checks once, is told that updates are not
 configured, and stays quiet: no banner, no failure, no retry; Settings › Updates says so."""
 
-import os
 import unittest
 
-from bridge_pages import wait_report, write_routes
-from orvia_harness import (REPO_ROOT, ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables,
-                           wait_until)
-
-WEB_DIST = os.path.join(REPO_ROOT, "web", "dist")
-TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
-         ".css": "text/css; charset=utf-8", ".json": "application/json", ".svg": "image/svg+xml"}
+from bridge_pages import wait_report
+from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables, wait_until
+from web_bundle import bundle_built, bundle_routes
 
 # Opens Settings › Updates once the interface is up, waits for the card to say what the first
 # check found, and reports what the page shows then.
@@ -46,35 +41,13 @@ PROBE = r"""
 """
 
 
-def dist_routes():
-    """The built interface as stub routes (text files only; the fonts fall back), with the page
-    address sent on to demo mode and the probe in the page."""
-    routes = {}
-    for base, _, files in os.walk(WEB_DIST):
-        for name in files:
-            path = os.path.join(base, name)
-            kind = TYPES.get(os.path.splitext(name)[1])
-            if not kind:
-                continue
-            with open(path, encoding="utf-8") as f:
-                body = f.read()
-            route = "/" + os.path.relpath(path, WEB_DIST)
-            if route == "/index.html":
-                body = body.replace("</head>", PROBE + "</head>", 1)
-            routes[route] = {"body": body, "content_type": kind}
-    routes["/"] = {"body": "<!doctype html><script>location.replace('/index.html?demo')</script>",
-                   "content_type": "text/html; charset=utf-8"}
-    routes["POST /report"] = {"body": "ok"}
-    return write_routes(routes)
-
-
 class ABuildWithoutAReleaseChannel(unittest.TestCase):
     def setUp(self):
-        if not os.path.isfile(os.path.join(WEB_DIST, "index.html")):
+        if not bundle_built():
             self.skipTest("the web interface is not built (npm run build)")
         require_no_bundled_executables(self)
         require_free_engine_port(self)
-        self.run_ = ShellRun(env={"STUB_ROUTES": dist_routes()})
+        self.run_ = ShellRun(env={"STUB_ROUTES": bundle_routes(PROBE, "?demo")})
         self.addCleanup(self.run_.close)
         install_stub(self.run_.binaries)
 

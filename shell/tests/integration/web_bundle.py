@@ -1,0 +1,39 @@
+"""The built web interface (web/dist) served by the stub engine, with a test's script in the
+page, so that a test meets the program's own interface inside the real program."""
+
+import os
+
+from bridge_pages import write_routes
+from orvia_harness import REPO_ROOT
+
+WEB_DIST = os.path.join(REPO_ROOT, "web", "dist")
+TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+         ".css": "text/css; charset=utf-8", ".json": "application/json", ".svg": "image/svg+xml"}
+
+
+def bundle_built():
+    return os.path.isfile(os.path.join(WEB_DIST, "index.html"))
+
+
+def bundle_routes(script, query="", extra=None):
+    """A STUB_ROUTES file serving the built interface (text files only; the fonts fall back)
+    with `script` (a <script> element) in its head; the engine's page address is sent on to
+    index.html with `query`. Pages report with POST /report; `extra` adds engine answers."""
+    routes = {}
+    for base, _, files in os.walk(WEB_DIST):
+        for name in files:
+            path = os.path.join(base, name)
+            kind = TYPES.get(os.path.splitext(name)[1])
+            if not kind:
+                continue
+            with open(path, encoding="utf-8") as f:
+                body = f.read()
+            route = "/" + os.path.relpath(path, WEB_DIST)
+            if route == "/index.html":
+                body = body.replace("</head>", script + "</head>", 1)
+            routes[route] = {"body": body, "content_type": kind}
+    routes["/"] = {"body": f"<!doctype html><script>location.replace('/index.html{query}')</script>",
+                   "content_type": "text/html; charset=utf-8"}
+    routes["POST /report"] = {"body": "ok"}
+    routes.update(extra or {})
+    return write_routes(routes)
