@@ -76,10 +76,6 @@ std::optional<ServedAsset> serve_embedded(std::string_view request_path) {
   return resolve_asset(store, request_path);
 }
 
-std::vector<std::string> embedded_script_hashes() {
-  return AssetStore(embedded_asset_table()).script_hashes();
-}
-
 std::string_view mime_type_for(std::string_view key) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kTypes{{
       {".html", "text/html"},

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "assets/asset_store.h"
 
@@ -21,9 +20,6 @@ struct ServedAsset {
 // Resolves a request path of the program's own scheme (e.g. "/", "/index.html",
 // "/assets/x.js", percent-encoded allowed) against the embedded store; nullopt when not found.
 std::optional<ServedAsset> serve_embedded(std::string_view request_path);
-
-// CSP source hashes ("'sha256-…'") of the inline scripts of the embedded HTML files.
-std::vector<std::string> embedded_script_hashes();
 
 // The same resolution against any store: the key itself, then with ".html", then with
 // "/index.html", then "/index.html" (with a Debug record), else nullopt.

@@ -104,7 +104,7 @@ TEST(EmbeddedAssets, ServeEveryFileOfTheWebBuild) {
     }
   }
   EXPECT_EQ(store.entries().size(), files);
-  const std::vector<std::string> hashes = embedded_script_hashes();
+  const std::vector<std::string> hashes = AssetStore(embedded_asset_table()).script_hashes();
   EXPECT_EQ(std::set<std::string>(hashes.begin(), hashes.end()), expected_hashes);
 
   const auto root = serve_embedded("/");

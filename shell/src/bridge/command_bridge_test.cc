@@ -252,7 +252,9 @@ TEST(CommandBridge, EventsReachTheListenersOfTheirEventAndWindow) {
   b.sink.deliveries.clear();
   b.invoke("plugin:event|emit", {{"event", "screenshot-captured"}});
   EXPECT_TRUE(b.sink.deliveries.empty());
-  EXPECT_EQ(b.events.listener_count(), 1u);
+  b.invoke("plugin:event|emit", {{"event", "other"}});
+  ASSERT_EQ(b.sink.deliveries.size(), 1u);
+  EXPECT_EQ(b.sink.deliveries[0]["handler"], 2);
 }
 
 // What the bridge script posts: the secret, the header, a line feed and the arguments.

@@ -33,10 +33,4 @@ std::string not_available(std::string_view command) {
   return "command " + std::string(command) + " is not available in this build";
 }
 
-std::optional<Answer> answer_at_once(const CommandTable& table, const CommandCall& call) {
-  std::optional<Answer> answer;
-  dispatch_app_command(table, call, [&answer](Answer given) { answer = std::move(given); });
-  return answer;
-}
-
 }  // namespace orvia::bridge

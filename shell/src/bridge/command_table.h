@@ -65,7 +65,4 @@ bool dispatch_app_command(const CommandTable& table, const CommandCall& call, Re
 // "command {command} is not available in this build": a key that is granted but not served.
 std::string not_available(std::string_view command);
 
-// The answer given before dispatch returned; none when there is no row or it answers later.
-std::optional<Answer> answer_at_once(const CommandTable& table, const CommandCall& call);
-
 }  // namespace orvia::bridge

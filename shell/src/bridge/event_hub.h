@@ -47,8 +47,6 @@ class EventHub {
   // Delivers `payload` only to the listeners of `event` in one view: the page that asked.
   void emit_to_view(ViewId view, std::string_view event, const Json& payload);
 
-  std::size_t listener_count() const { return listeners_.size(); }
-
  private:
   struct Listener {
     ViewId view;

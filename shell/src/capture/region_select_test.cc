@@ -5,6 +5,7 @@
 #include "core/overlay_flag.h"
 #include "app/test_fakes.h"
 #include "bridge/bridge_script.h"
+#include "bridge/command_table_test_support.h"
 #include "capture/capture_session.h"
 #include "capture/fake_screen.h"
 #include "capture/region_hotkey.h"
