@@ -3,6 +3,8 @@ SHELL := /bin/bash
 BUILD_DIR := build/shell
 BENCH_DIR := build/bench
 ASAN_DIR := build/asan
+# A configure-only tree whose compile database clang-tidy reads; nothing is built in it.
+TIDY_DIR := build/tidy
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -20,13 +22,18 @@ build-shell:
 	cmake -S shell -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Type check, lint and format of the web interface; format of the shell's C++; pyflakes over
-# the integration tests and the test equipment.
+# Type check, lint and format of the web interface; format and clang-tidy (.clang-tidy) of the
+# shell's C++; pyflakes over the integration tests and the test equipment. clang-tidy reads the
+# compile database of a configure-only tree and checks the sources of shell/src in parallel
+# (the build passes GCC warning flags that clang does not know).
 check: setup
 	cd web && npm run check
 	find shell/src shell/bench shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
 	  xargs -0 clang-format --dry-run --Werror
 	pyflakes3 shell/tests/integration testing
+	cmake -S shell -B $(TIDY_DIR) -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	run-clang-tidy -p $(TIDY_DIR) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/shell/src/' \
+	  >$(TIDY_DIR)/clang-tidy.txt 2>&1 || { cat $(TIDY_DIR)/clang-tidy.txt; exit 1; }
 
 # The checks come first, so a style fault fails before the long build.
 test: check build

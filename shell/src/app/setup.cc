@@ -32,11 +32,11 @@ std::vector<std::string> engine_command_line(const std::filesystem::path& worksp
                                    "--addr",      std::string(kEngineSocketAddress),
                                    "--workspace", path_text(workspace)};
   if (tov) {
-    args.push_back("--sidecar");
+    args.emplace_back("--sidecar");
     args.push_back(path_text(*tov));
   }
   if (ollama) {
-    args.push_back("--ollama");
+    args.emplace_back("--ollama");
     args.push_back(path_text(*ollama));
   }
   return args;
@@ -59,8 +59,8 @@ Result<bool> setup_app(Application& app) {
   const auto ollama = find_sidecar_exe(app, "ollama");
   auto command_line = engine_command_line(workspace, tov, ollama);
 
-  app.spawn_blocking([&app, command_line = std::move(command_line)]() mutable {
-    engine_boot(app.engine_host(), std::move(command_line));
+  app.spawn_blocking([&app, command_line = std::move(command_line)] {
+    engine_boot(app.engine_host(), command_line);
   });
 
   app.state.manage(std::make_shared<OverlayFlag>());

@@ -21,7 +21,7 @@ class SidecarLookup : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
   std::filesystem::path file(const std::filesystem::path& folder, std::string_view tool) {
-    const auto path = folder / sidecar_file_name(tool);
+    auto path = folder / sidecar_file_name(tool);
     std::ofstream(path) << "#!/bin/sh\n";
     return path;
   }

@@ -95,14 +95,14 @@ using EngineScript = std::vector<std::pair<std::chrono::milliseconds, ProcessEve
 class FakeRunner final : public ProcessRunner {
  public:
   Result<std::filesystem::path> prepare_sidecar(std::string_view name) override {
-    prepared.push_back(std::string(name));
+    prepared.emplace_back(name);
     if (!prepare_failure.empty()) return Error{prepare_failure};
     return std::filesystem::path("/opt/orvia/binaries/orvia-x86_64-unknown-linux-gnu");
   }
   Result<SpawnedProcess> spawn(const std::filesystem::path& program,
                                const std::vector<std::string>& args) override {
     if (!spawn_failure.empty()) return Error{spawn_failure};
-    spawns.push_back({program, args});
+    spawns.emplace_back(program, args);
     return SpawnedProcess{
         std::make_unique<FakeChild>(100 + static_cast<int>(spawns.size()), &killed),
         std::make_shared<ProcessEventChannel>()};
@@ -120,7 +120,7 @@ class FakeEngineLink final : public EngineLink {
     calls.push_back("wait " + std::to_string(limit.count()));
     if (on_wait) on_wait();
   }
-  void request_shutdown() override { calls.push_back("shutdown"); }
+  void request_shutdown() override { calls.emplace_back("shutdown"); }
   std::function<bool()> port_answers;
   std::function<void()> on_wait;
   std::vector<std::string> calls;
@@ -161,6 +161,8 @@ struct FakeApp {
 
   Application& app() {
     if (!app_) {
+      // Designated initialisers need `new`: Application is neither copied nor moved.
+      // NOLINTNEXTLINE(modernize-make-unique)
       app_.reset(new Application{
           .context = context,
           .paths = paths,
@@ -177,7 +179,7 @@ struct FakeApp {
           .start_output_task =
               [this](std::shared_ptr<ProcessEventChannel> events,
                      std::shared_ptr<EngineOutput> output) {
-                outputs.push_back({events, output, clock.now(), 0});
+                outputs.push_back({std::move(events), std::move(output), clock.now(), 0});
               },
       });
     }

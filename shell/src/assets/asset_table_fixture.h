@@ -31,9 +31,9 @@ class AssetTableFixture {
   // `files`: key and file content; `raw` entries are stored as given, not compressed.
   explicit AssetTableFixture(std::vector<std::pair<std::string, std::string>> files,
                              std::vector<std::pair<std::string, std::string>> raw = {}) {
-    for (auto& [key, content] : files)
-      add(std::move(key), brotli_compress(content), content.size());
-    for (auto& [key, bytes] : raw) add(std::move(key), std::move(bytes), 0);
+    for (auto& file : files)
+      add(std::move(file.first), brotli_compress(file.second), file.second.size());
+    for (auto& entry : raw) add(std::move(entry.first), std::move(entry.second), 0);
     std::vector<std::string_view> keys(keys_.begin(), keys_.end());
     auto hash = build_perfect_hash(keys);
     EXPECT_TRUE(hash);

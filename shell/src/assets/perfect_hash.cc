@@ -43,7 +43,7 @@ bool try_seed(std::span<const std::string_view> keys, std::uint64_t seed, Perfec
     return members[a].size() > members[b].size();
   });
 
-  constexpr std::size_t kFree = static_cast<std::size_t>(-1);
+  constexpr auto kFree = static_cast<std::size_t>(-1);
   std::vector<std::size_t> slot_to_key(n, kFree);
   std::vector<Displacement> displacements(buckets, Displacement{0, 0});
   std::vector<std::uint32_t> trial(n, 0);  // slot marks of the current candidate pair

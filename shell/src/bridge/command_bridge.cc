@@ -19,7 +19,7 @@ bool is_engine_address(std::string_view address) {
 }
 
 void CommandBridge::invoke(const Caller& caller, std::string_view command, const Json& args,
-                           Responder answer) const {
+                           const Responder& answer) const {
   if (!caller.page_is_local && is_engine_address(caller.page_address) && !engine_confirmed()) {
     answer(Error{"Command " + std::string(command) + " not allowed by ACL"});
     return;

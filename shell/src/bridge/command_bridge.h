@@ -26,7 +26,7 @@ class CommandBridge {
 
   // Answers exactly once through `answer`: at once, or later for a deferred row.
   void invoke(const Caller& caller, std::string_view command, const Json& args,
-              Responder answer) const;
+              const Responder& answer) const;
 
  private:
   const permissions::ResolvedGrants& grants_;

@@ -3,10 +3,10 @@
 namespace orvia::bridge {
 
 Status CommandTable::add(std::string name, CommandHandler handler) {
-  return add_deferred(std::move(name),
-                      [handler = std::move(handler)](const CommandCall& call, Responder respond) {
-                        respond(handler(call));
-                      });
+  return add_deferred(std::move(name), [handler = std::move(handler)](const CommandCall& call,
+                                                                      const Responder& respond) {
+    respond(handler(call));
+  });
 }
 
 Status CommandTable::add_deferred(std::string name, DeferredHandler handler) {

@@ -87,7 +87,7 @@ Json optional_arg(const Json& args, std::string_view key) {
     const auto found = args.find(key);
     if (found != args.end()) return *found;
   }
-  return Json();
+  return {};  // null
 }
 
 }  // namespace orvia::bridge

@@ -217,8 +217,7 @@ std::optional<std::string> get_update_token(CommandServices& services) {
         "result=unavailable");
   }
 
-  const auto variable =
-      services.environment ? services.environment(kUpdateTokenVariable) : std::nullopt;
+  auto variable = services.environment ? services.environment(kUpdateTokenVariable) : std::nullopt;
   if (variable && !variable->empty() && utf8_lossy(*variable) == *variable) {
     log::info(
         "update token resolved component=updater op=get_token source=env result=hit token_len=" +

@@ -21,7 +21,7 @@ constexpr Pixels draw_icon() {
       const int over_y = corner_y > 20 ? corner_y - 20 : 0;
       const bool in_tile = over_x * over_x + over_y * over_y <= 12 * 12;
       const bool on_ring = ring >= 12 * 12 && ring <= 20 * 20;
-      std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+      std::uint8_t* p = &px[static_cast<std::size_t>(y * n + x) * 4];
       if (!in_tile) continue;  // transparent corner
       if (on_ring) {
         p[0] = 255;

@@ -55,7 +55,7 @@ std::size_t lead_length(char lead) {
 
 bool is_space_at_end(std::string_view t, std::size_t& len) {
   if (t.empty()) return false;
-  const unsigned char last = static_cast<unsigned char>(t.back());
+  const auto last = static_cast<unsigned char>(t.back());
   if (last == ' ' || (last >= '\t' && last <= '\r')) {
     len = 1;
     return true;
@@ -82,7 +82,7 @@ bool is_space_at_end(std::string_view t, std::size_t& len) {
 
 bool is_space_at_start(std::string_view t, std::size_t& len) {
   if (t.empty()) return false;
-  const unsigned char first = static_cast<unsigned char>(t.front());
+  const auto first = static_cast<unsigned char>(t.front());
   if (first == ' ' || (first >= '\t' && first <= '\r')) {
     len = 1;
     return true;

@@ -1,5 +1,6 @@
 #include "engine/boot_error_page.h"
 
+#include <string_view>
 #include <vector>
 
 #include "core/html_escape.h"
@@ -78,7 +79,7 @@ std::string boot_error_page_html(std::string_view message) {
 }
 
 std::string boot_error_page_url(std::string_view message) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
   std::string url = "data:text/html;charset=utf-8,";
   for (const unsigned char c : boot_error_page_html(message)) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

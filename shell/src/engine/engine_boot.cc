@@ -203,7 +203,7 @@ std::string port_holder_text(std::optional<std::uint32_t> pid,
   return name ? text + " (" + *name + ")" : text;
 }
 
-void engine_boot(const EngineHost& app, std::vector<std::string> command_line) {
+void engine_boot(const EngineHost& app, const std::vector<std::string>& command_line) {
   std::optional<std::string> holder;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0 && !app.windows.window_exists("main")) {

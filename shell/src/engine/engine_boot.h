@@ -75,6 +75,6 @@ bool tail_shows_shell_request(std::string_view tail);
 
 // Runs to its end on the calling (blocking) thread: success, failure page, or abort. Window
 // look-ups and navigations go through app.windows, which hands them to the main thread.
-void engine_boot(const EngineHost& app, std::vector<std::string> command_line);
+void engine_boot(const EngineHost& app, const std::vector<std::string>& command_line);
 
 }  // namespace orvia

@@ -36,8 +36,8 @@ void handle_engine_event(EngineOutput& output, const ProcessEvent& event) {
   }
 }
 
-void pump_sidecar_output(std::shared_ptr<ProcessEventChannel> events,
-                         std::shared_ptr<EngineOutput> output) {
+void pump_sidecar_output(const std::shared_ptr<ProcessEventChannel>& events,
+                         const std::shared_ptr<EngineOutput>& output) {
   while (auto event = events->receive()) handle_engine_event(*output, *event);
 }
 

@@ -29,7 +29,7 @@ void handle_engine_event(EngineOutput& output, const ProcessEvent& event);
 
 // Runs until the runner closes `events`: every event goes through handle_engine_event.
 // Blocking; the caller runs it on a thread of its own.
-void pump_sidecar_output(std::shared_ptr<ProcessEventChannel> events,
-                         std::shared_ptr<EngineOutput> output);
+void pump_sidecar_output(const std::shared_ptr<ProcessEventChannel>& events,
+                         const std::shared_ptr<EngineOutput>& output);
 
 }  // namespace orvia

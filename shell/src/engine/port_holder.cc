@@ -1,9 +1,8 @@
 #include "engine/port_holder.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <system_error>

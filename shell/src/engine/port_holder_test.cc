@@ -71,7 +71,7 @@ class FakeProc : public ::testing::Test {
     std::filesystem::create_directories((root_ / rel).parent_path());
     std::ofstream(root_ / rel) << text;
   }
-  void process(int pid, std::string_view comm, std::vector<std::string> fd_targets) {
+  void process(int pid, std::string_view comm, const std::vector<std::string>& fd_targets) {
     write(std::to_string(pid) + "/comm", std::string(comm) + "\n");
     std::filesystem::create_directories(root_ / std::to_string(pid) / "fd");
     int fd = 0;

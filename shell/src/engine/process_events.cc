@@ -50,7 +50,7 @@ void ProcessEventChannel::push(ProcessEvent event) {
       ++dropped_;
       return;
     }
-    if (dropped_ > 0) events_.push_back(DroppedLines{std::exchange(dropped_, 0)});
+    if (dropped_ > 0) events_.emplace_back(DroppedLines{std::exchange(dropped_, 0)});
     if (size) {
       ++queued_lines_;
       queued_bytes_ += *size;
@@ -63,7 +63,7 @@ void ProcessEventChannel::push(ProcessEvent event) {
 void ProcessEventChannel::close() {
   {
     std::lock_guard lock(mutex_);
-    if (dropped_ > 0 && !closed_) events_.push_back(DroppedLines{std::exchange(dropped_, 0)});
+    if (dropped_ > 0 && !closed_) events_.emplace_back(DroppedLines{std::exchange(dropped_, 0)});
     closed_ = true;
   }
   ready_.notify_all();

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -10,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <thread>
@@ -69,7 +69,7 @@ class LinuxChildProcess final : public ChildProcess {
 };
 
 template <class Event>
-void read_lines(std::shared_ptr<ChildState> state, int fd) {
+void read_lines(const std::shared_ptr<ChildState>& state, int fd) {
   std::string pending;
   char buffer[4096];
   for (;;) {
@@ -256,7 +256,7 @@ class Spawner {
 
 // Never destroyed: its thread serves until the process ends.
 Spawner& spawner() {
-  static Spawner* const instance = new Spawner();
+  static auto* const instance = new Spawner();
   return *instance;
 }
 

@@ -227,7 +227,7 @@ Status CurlReleaseFeed::download(const std::string& url, const updater::Headers&
       hop.stopped = started.error();
       return false;
     }
-    meter.emplace(std::move(started.value()));
+    meter.emplace(started.value());
     observer.started(length);
     return true;
   };

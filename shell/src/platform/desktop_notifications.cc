@@ -42,7 +42,7 @@ struct Desktop {
 };
 
 Desktop& desktop() {
-  static Desktop* const the = new Desktop();  // GLib callbacks refer to it until the end
+  static auto* const the = new Desktop();  // GLib callbacks refer to it until the end
   return *the;
 }
 

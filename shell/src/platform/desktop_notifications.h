@@ -7,7 +7,7 @@
 // Main thread only.
 #pragma once
 
-typedef struct _WebKitWebView WebKitWebView;
+using WebKitWebView = struct _WebKitWebView;
 
 namespace orvia::platform {
 

@@ -6,8 +6,8 @@
 // Ctrl+W or its close button; closing it ends nothing else. Main thread only.
 #pragma once
 
-typedef struct _GtkWidget GtkWidget;
-typedef struct _WebKitWebView WebKitWebView;
+using GtkWidget = struct _GtkWidget;
+using WebKitWebView = struct _WebKitWebView;
 
 namespace orvia::platform {
 

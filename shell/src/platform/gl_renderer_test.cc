@@ -7,6 +7,9 @@
 namespace orvia::platform {
 namespace {
 
+// Creates an empty file.
+void touch(const std::filesystem::path& path) { std::ofstream file(path); }
+
 TEST(SoftwareRenderer, TellsRasterizersFromGpus) {
   const std::pair<std::string_view, bool> cases[] = {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
@@ -29,11 +32,11 @@ TEST(RenderDevice, FoundOnlyAmongGpuNodes) {
   EXPECT_FALSE(has_render_device(folder)) << "a missing folder holds no device";
 
   std::filesystem::create_directories(folder / "by-path");
-  std::ofstream(folder / "README");
+  touch(folder / "README");
   EXPECT_FALSE(has_render_device(folder)) << "neither a subfolder nor another file is a device";
 
   for (const char* node : {"renderD128", "card0"}) {
-    std::ofstream(folder / node);
+    touch(folder / node);
     EXPECT_TRUE(has_render_device(folder)) << node;
     std::filesystem::remove(folder / node);
   }

@@ -10,8 +10,8 @@
 #include "core/window_host.h"
 #include "config/app_config.h"
 
-typedef struct _GtkWidget GtkWidget;
-typedef struct _WebKitWebView WebKitWebView;
+using GtkWidget = struct _GtkWidget;
+using WebKitWebView = struct _WebKitWebView;
 
 namespace orvia::platform {
 

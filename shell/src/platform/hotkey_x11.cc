@@ -69,7 +69,7 @@ X11GlobalShortcuts::~X11GlobalShortcuts() {
 std::string X11GlobalShortcuts::register_shortcut(std::string_view accelerator) {
   Display* display = x11_display();
   if (!display) {
-    const std::string failure = "global shortcuts need an X11 display, and this session has none";
+    std::string failure = "global shortcuts need an X11 display, and this session has none";
     if (!told_unavailable_)
       log::warn("global shortcut " + std::string(accelerator) + " unavailable: " + failure);
     told_unavailable_ = true;
@@ -135,7 +135,7 @@ void X11GlobalShortcuts::ungrab(const Grab& grab) {
   GdkDisplay* gdk_display = gdk_display_get_default();
   gdk_x11_display_error_trap_push(gdk_display);
   for (const unsigned modifiers : grab.variants)
-    XUngrabKey(display, grab.keycode, modifiers, DefaultRootWindow(display));
+    XUngrabKey(display, static_cast<int>(grab.keycode), modifiers, DefaultRootWindow(display));
   XSync(display, False);
   gdk_x11_display_error_trap_pop_ignored(gdk_display);
 }

@@ -1,13 +1,13 @@
 #include "platform/relaunch.h"
 
 #include <linux/close_range.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -95,8 +95,9 @@ void request_relaunch() { relaunch_requested = true; }
 void relaunch_if_requested() {
   if (!relaunch_requested) return;
   std::vector<std::string> args = own_command_line();
-  if (args.empty()) args.push_back("orvia");
+  if (args.empty()) args.emplace_back("orvia");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   end_children();

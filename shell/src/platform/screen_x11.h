@@ -5,7 +5,7 @@
 
 #include "capture/screen.h"
 
-typedef struct _XImage XImage;
+using XImage = struct _XImage;
 
 namespace orvia::platform {
 

@@ -121,7 +121,7 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
       HeldReply{Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>(
                     webkit_script_message_reply_ref(reply)),
                 GObjectRef<JSCContext>(JSC_CONTEXT(g_object_ref(context)))});
-  the_bridge->commands.invoke(caller, m.command, m.args, [held](bridge::Answer answer) {
+  the_bridge->commands.invoke(caller, m.command, m.args, [held](const bridge::Answer& answer) {
     reply_with(held->reply.get(), held->context.get(), answer);
   });
   return TRUE;

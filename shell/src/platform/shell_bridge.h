@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-typedef struct _WebKitWebView WebKitWebView;
+using WebKitWebView = struct _WebKitWebView;
 
 namespace orvia::bridge {
 class CommandBridge;

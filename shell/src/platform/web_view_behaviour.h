@@ -11,9 +11,9 @@
 
 #include "platform/navigation_rules.h"
 
-typedef struct _WebKitWebContext WebKitWebContext;
-typedef struct _WebKitWebView WebKitWebView;
-typedef struct _WebKitNavigationAction WebKitNavigationAction;
+using WebKitWebContext = struct _WebKitWebContext;
+using WebKitWebView = struct _WebKitWebView;
+using WebKitNavigationAction = struct _WebKitNavigationAction;
 
 namespace orvia::platform {
 

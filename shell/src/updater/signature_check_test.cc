@@ -32,7 +32,7 @@ std::string setting(const char* file) { return base64(read(kData / file)); }
 
 class TempCopy {
  public:
-  explicit TempCopy(std::string content)
+  explicit TempCopy(const std::string& content)
       : path_(std::filesystem::temp_directory_path() /
               ("orvia-sig-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
     std::ofstream(path_, std::ios::binary) << content;

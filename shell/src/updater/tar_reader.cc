@@ -38,7 +38,7 @@ class GzFile {
   gzFile file_;
 };
 
-std::string field(const char* at, std::size_t size) { return std::string(at, strnlen(at, size)); }
+std::string field(const char* at, std::size_t size) { return {at, strnlen(at, size)}; }
 
 std::optional<std::uint64_t> octal(const char* at, std::size_t size) {
   std::uint64_t value = 0;

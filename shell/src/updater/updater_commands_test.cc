@@ -15,7 +15,7 @@ using bridge::Json;
 class RecordingSink final : public bridge::EventSink {
  public:
   void deliver(bridge::ViewId view, std::int64_t, const Json& event) override {
-    delivered.push_back({view, event["payload"]});
+    delivered.emplace_back(view, event["payload"]);
   }
   std::vector<std::pair<bridge::ViewId, Json>> delivered;
 };
