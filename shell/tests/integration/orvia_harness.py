@@ -34,6 +34,7 @@ TRIPLE = "x86_64-unknown-linux-gnu"
 ENGINE_NAME = f"orvia-{TRIPLE}"
 SHUTDOWN_REQUEST = (b"POST /api/shutdown HTTP/1.0\r\nHost: 127.0.0.1\r\n"
                     b"Content-Length: 0\r\nConnection: close\r\n\r\n")
+LOADED_RECORD = "orvia shell loaded from sidecar at http://127.0.0.1:7878"
 RECORD = re.compile(r"^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[(ERROR|WARN|INFO)\] (.*)$")
 
 
@@ -151,6 +152,25 @@ class StubProcess:
         self.process.wait(timeout=WAIT_LIMIT)
 
 
+def start_shell(test, env=None, program=None, prepare=None, wait_loaded=True):
+    """The start most tests share: port 7878 free, the program with the stub engine beside it,
+    `prepare(run)` for what the test adds before the start, then the start, the main window
+    (`run.window`) and, unless `wait_loaded` is false, the record that the engine's page loaded.
+    The run is closed when the test ends, or the class when called from setUpClass."""
+    require_no_bundled_executables(test)
+    require_free_engine_port(test)
+    run = ShellRun(env=env, program=program)
+    (test.addClassCleanup if isinstance(test, type) else test.addCleanup)(run.close)
+    install_stub(run.binaries)
+    if prepare:
+        prepare(run)
+    run.start()
+    run.window = run.main_window()
+    if wait_loaded:
+        run.wait_record("INFO", LOADED_RECORD)
+    return run
+
+
 class ShellRun:
     def __init__(self, env=None, program=None, app_folder=False):
         """`app_folder`: the program goes into a folder of its own (root/app), which an update
@@ -171,6 +191,7 @@ class ShellRun:
         self.env = dict(os.environ, XDG_DATA_HOME=self.data_home, STUB_RECORD_DIR=self.record_dir, **(env or {}))
         self.process = None
         self.output = None
+        self.window = None
 
     # --- life cycle -------------------------------------------------------------------
     def start(self):

@@ -10,7 +10,7 @@ import unittest
 
 from bridge_pages import install_fake_browser, opened, routes_file, wait_report
 from orvia_harness import (ORVIA_CHECK_PAGES_BIN, SHELL_PAGE, VERSION, WAIT_LIMIT, ShellRun, install_stub, read_jsonl,
-                           require_free_engine_port, require_no_bundled_executables, wait_until)
+                           require_free_engine_port, require_no_bundled_executables, start_shell, wait_until)
 
 
 def engine_requests(record_dir):
@@ -117,25 +117,19 @@ quarter('div', '50vw', '50vh', 'rgb(200,200,0)').onclick = async () => {
 class WebViewHostBehaviour(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        require_no_bundled_executables(cls)
-        require_free_engine_port(cls)
-        cls.run_ = run = ShellRun()
-        cls.addClassCleanup(run.close)
-        install_stub(run.binaries)
-        root = run.root
-        cls.downloads = os.path.join(root, "downloads")
-        cls.opened = install_fake_browser(run)
-        run.env.update(STUB_ROUTES=routes_file({"/": HOST_PAGE}))
-        # The desktop's notification service, played by a stand-in on the session bus.
-        cls.notifications = os.path.join(root, "notifications.jsonl")
-        cls.notification_service = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"), cls.notifications],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        cls.addClassCleanup(cls.stop_notification_service)
-        cls.notification_service.stdout.readline()  # "ready"
-        run.start()
-        window = run.main_window()
-        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        def prepare(run):
+            cls.downloads = os.path.join(run.root, "downloads")
+            cls.opened = install_fake_browser(run)
+            run.env.update(STUB_ROUTES=routes_file({"/": HOST_PAGE}))
+            # The desktop's notification service, played by a stand-in on the session bus.
+            cls.notifications = os.path.join(run.root, "notifications.jsonl")
+            cls.notification_service = subprocess.Popen(
+                ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"),
+                 cls.notifications], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            cls.addClassCleanup(cls.stop_notification_service)
+            cls.notification_service.stdout.readline()  # "ready"
+        cls.run_ = run = start_shell(cls, prepare=prepare)
+        window = run.window
         wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), "the test page")
         for x, y in ((320, 200), (960, 200), (320, 600)):
             subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)

@@ -7,7 +7,7 @@ import subprocess
 import unittest
 
 from bridge_pages import free_port, install_fake_browser, opened, routes_file, wait_report
-from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables, wait_until
+from orvia_harness import start_shell, wait_until
 
 # The report as the preview shows it: the wrapper page "Open in new tab" opens holds it in a
 # sandboxed frame (web/src/markdown/model/reportWrapper.ts).
@@ -81,21 +81,13 @@ def visible_windows(name):
 class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        require_no_bundled_executables(cls)
-        require_free_engine_port(cls)
-        cls.run_ = run = ShellRun()
-        install_stub(run.binaries)
-        cls.opened = install_fake_browser(run)
-        cls.other_port = free_port()
-        run.env["STUB_ROUTES"] = routes_file({"/": HOST_PAGE % {"report": js_text(REPORT), "other": cls.other_port}})
-        run.start()
-        cls.window = window = run.main_window()
-        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        def prepare(run):
+            cls.opened = install_fake_browser(run)
+            cls.other_port = free_port()
+            run.env["STUB_ROUTES"] = routes_file({"/": HOST_PAGE % {"report": js_text(REPORT), "other": cls.other_port}})
+        cls.run_ = run = start_shell(cls, prepare=prepare)
+        cls.window = window = run.window
         wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), "the test page")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.run_.close()
 
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"], check=True)

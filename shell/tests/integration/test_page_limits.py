@@ -8,8 +8,7 @@ import unittest
 import uuid
 
 from bridge_pages import routes_file, wait_report
-from orvia_harness import (WAIT_LIMIT, ShellRun, gdbus, install_stub, port_open, read_jsonl,
-                           require_free_engine_port, require_no_bundled_executables, wait_until)
+from orvia_harness import WAIT_LIMIT, gdbus, port_open, read_jsonl, start_shell, wait_until
 
 KEY = "it-" + uuid.uuid4().hex[:12]
 TRAY_MENU = "/org/ayatana/NotificationItem/orvia_tray/Menu"
@@ -53,23 +52,18 @@ FLOOD_PAGE = r"""
 class APageCannotStallOrEndTheProgram(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        require_no_bundled_executables(cls)
-        require_free_engine_port(cls)
-        cls.run_ = run = ShellRun()
-        cls.addClassCleanup(run.close)
-        install_stub(run.binaries)
-        run.env["STUB_ROUTES"] = routes_file({
-            "/": TOP_PAGE % {"key": repr(KEY), "markup": repr(MARKUP_BODY)},
-            "/flood.html": FLOOD_PAGE,
-        })
-        cls.notifications = os.path.join(run.root, "notifications.jsonl")
-        cls.notification_service = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"), cls.notifications,
-             "--markup"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        cls.addClassCleanup(cls.stop_notification_service)
-        cls.notification_service.stdout.readline()  # "ready"
-        run.start()
-        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        def prepare(run):
+            run.env["STUB_ROUTES"] = routes_file({
+                "/": TOP_PAGE % {"key": repr(KEY), "markup": repr(MARKUP_BODY)},
+                "/flood.html": FLOOD_PAGE,
+            })
+            cls.notifications = os.path.join(run.root, "notifications.jsonl")
+            cls.notification_service = subprocess.Popen(
+                ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"),
+                 cls.notifications, "--markup"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            cls.addClassCleanup(cls.stop_notification_service)
+            cls.notification_service.stdout.readline()  # "ready"
+        cls.run_ = run = start_shell(cls, prepare=prepare)
         cls.top = wait_report(run.record_dir, "top")
 
     @classmethod

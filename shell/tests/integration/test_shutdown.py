@@ -5,19 +5,13 @@ import unittest
 
 from bridge_pages import routes_file
 from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, port_open, process_state, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+                           require_no_bundled_executables, start_shell, wait_until)
 
 
 class QuitWithEngineRunning(unittest.TestCase):
     def setUp(self):
-        require_no_bundled_executables(self)
-        require_free_engine_port(self)
-        self.run_ = ShellRun()
-        self.addCleanup(self.run_.close)
-        install_stub(self.run_.binaries)
-        self.run_.start()
-        self.window = self.run_.main_window()
-        self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        self.run_ = start_shell(self)
+        self.window = self.run_.window
 
     def shutdown_requests(self):
         return [raw for raw in self.run_.engine_requests() if raw.startswith(b"POST /api/shutdown")]
@@ -42,14 +36,7 @@ class EndSignals(unittest.TestCase):
     """However the program is ended, no engine is left holding the port."""
 
     def start(self, env=None):
-        require_no_bundled_executables(self)
-        require_free_engine_port(self)
-        run = ShellRun(env=env)
-        self.addCleanup(run.close)
-        install_stub(run.binaries)
-        run.start()
-        run.main_window()
-        run.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        run = start_shell(self, env=env)
         self.assertEqual(len(run.live_engines()), 1)
         return run
 

@@ -5,8 +5,7 @@ import os
 import signal
 import unittest
 
-from orvia_harness import (SHELL_PAGE, SHELL_PAGE_REQUEST, ShellRun, children, install_stub, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+from orvia_harness import SHELL_PAGE, SHELL_PAGE_REQUEST, children, start_shell, wait_until
 
 BOOT_PAGE_BACKGROUND = (11, 13, 16)
 
@@ -26,14 +25,8 @@ def web_processes(pid):
 
 class AWebProcessThatDies(unittest.TestCase):
     def setUp(self):
-        require_no_bundled_executables(self)
-        require_free_engine_port(self)
-        self.run_ = ShellRun()
-        self.addCleanup(self.run_.close)
-        install_stub(self.run_.binaries)
-        self.run_.start()
-        self.window = self.run_.main_window()
-        self.run_.wait_record("INFO", "orvia shell loaded from sidecar at http://127.0.0.1:7878")
+        self.run_ = start_shell(self)
+        self.window = self.run_.window
 
     def shell_page_requests(self):
         return sum(1 for raw in self.run_.engine_requests() if raw.startswith(SHELL_PAGE_REQUEST))
