@@ -15,16 +15,16 @@ class ScriptedLock final : public InstanceLock {
   ScriptedLock(std::deque<Claim> claims, Status hand_over)
       : claims_(std::move(claims)), hand_over_(std::move(hand_over)) {}
   Claim claim() override {
-    calls.push_back("claim");
+    calls.emplace_back("claim");
     const Claim next = claims_.front();
     claims_.pop_front();
     return next;
   }
   Status hand_over() override {
-    calls.push_back("hand over");
+    calls.emplace_back("hand over");
     return hand_over_;
   }
-  void serve(std::function<void()>) override { calls.push_back("serve"); }
+  void serve(std::function<void()>) override { calls.emplace_back("serve"); }
 
   std::vector<std::string> calls;
 

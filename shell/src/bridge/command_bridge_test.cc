@@ -281,7 +281,7 @@ TEST(BridgeMessage, OnlyMessagesWithTheSecretAreRead) {
         Json{{"secret", secret}, {"command", "restart_app"}}.dump(),
         // Unread: neither the size nor the text matters without the secret.
         posted("guess", "restart_app", std::string(kMaxMessageBytes, ' ')),
-        posted("guess", "restart_app", "{\"a\":\"\\ud800\"}")})
+        posted("guess", "restart_app", R"({"a":"\ud800"})")})
     EXPECT_EQ(read_bridge_message(bad, secret).error(),
               "the shell bridge is not available in this frame")
         << bad.substr(0, 100);

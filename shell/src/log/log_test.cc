@@ -93,7 +93,7 @@ TEST(OneLine, LineBreaksCannotStartRecords) {
       {"plain", "plain"},
       {"a\n[2026-01-01][00:00:00][app_lib][ERROR] forged",
        "a\\n[2026-01-01][00:00:00][app_lib][ERROR] forged"},
-      {"cr\rlf\r\n", "cr\\rlf\\r\\n"},
+      {"cr\rlf\r\n", R"(cr\rlf\r\n)"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(one_line(in), out);
 }

@@ -40,7 +40,7 @@ LinuxProcessRunner runner() { return LinuxProcessRunner(no_sidecars); }
 TEST(ChildProcess, DeliversLinesWithTheirEndsThenTheExitCode) {
   auto r = runner();
   auto spawned = r.spawn(
-      "/bin/sh", {"-c", "printf 'one\\r\\ntwo\\n'; printf 'oops\\n' >&2; printf 'tail'; exit 3"});
+      "/bin/sh", {"-c", R"(printf 'one\r\ntwo\n'; printf 'oops\n' >&2; printf 'tail'; exit 3)"});
   ASSERT_TRUE(spawned.ok()) << spawned.error();
   std::vector<std::string> out, err;
   std::optional<Terminated> end;

@@ -65,8 +65,9 @@ void finish(PageFlush* flush) {
   done();
 }
 
-void release(PageFlush* flush) {
-  if (--flush->holders > 0) return;
+void release(PageFlush* flush, int holds = 1) {
+  flush->holders -= holds;
+  if (flush->holders > 0) return;
   g_object_unref(flush->cancellable);
   delete flush;
 }
@@ -79,13 +80,15 @@ void on_flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
     g_object_unref(value);
   // A page that fails or is gone has nothing more to send.
   if (error) g_error_free(error);
+  // The answer's hold, and the limit's too when the answer came first.
+  int holds = 1;
   if (flush->limit_source != 0) {
     g_source_remove(flush->limit_source);
     flush->limit_source = 0;
-    release(flush);
+    holds = 2;
   }
   finish(flush);
-  release(flush);
+  release(flush, holds);
 }
 
 gboolean on_flush_limit(gpointer data) {
