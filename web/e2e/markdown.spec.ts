@@ -141,8 +141,8 @@ test('a long reply shown at once draws its far-off segments as the user scrolls 
 test('a long code block drawn in pieces lays out, reads and selects as one block', async ({ page }) => {
   await page.goto('/markdown-test.html?bench');
   await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
-  // Empty lines around where pieces are cut, and lines wider than the reply.
-  const code = Array.from({ length: 450 }, (_, i) =>
+  // Empty lines around where pieces are cut, lines wider than the reply, and more pieces than a group holds.
+  const code = Array.from({ length: 1040 }, (_, i) =>
     i % 100 < 2 || i % 100 > 97 ? '' : i % 50 === 7 ? `WRITE '${'wide '.repeat(80)}'.` : `WRITE ${i}.`,
   ).join('\n');
   await page.evaluate(async () => {
@@ -187,7 +187,7 @@ test('a long code block drawn in pieces lays out, reads and selects as one block
       one: measure(reference.firstElementChild as HTMLElement),
     };
   }, code);
-  expect(drawn.count).toBe(5);
+  expect(drawn.count).toBe(21);
   expect(drawn.pieces.text).toBe(code);
   expect(drawn.pieces.selected).toBe(code);
   expect(drawn.pieces).toEqual(drawn.one);

@@ -301,7 +301,7 @@ describe('Markdown of a long code block', () => {
     Array.from({ length: count }, (_, i) => line(i)).join('\n');
   const fenced = (code: string) => `\`\`\`abap\n${code}\n\`\`\``;
   const piecesOf = (container: Element) =>
-    [...container.querySelectorAll('.md-code pre > .md-code-piece')].map((piece) => piece.textContent ?? '');
+    [...container.querySelectorAll('.md-code pre .md-code-piece')].map((piece) => piece.textContent ?? '');
 
   // The block's text as one block holds it; a browser reads a line break between two pieces.
   const blockText = (source: string) => {
@@ -311,13 +311,14 @@ describe('Markdown of a long code block', () => {
 
   it.each([
     ['a few lines', 'DATA a.\nWRITE a.', 1],
-    ['one piece of lines exactly', lines(100), 1],
-    ['one line more', lines(101), 2],
-    ['empty lines where cuts would fall', lines(350, (i) => (i % 100 < 3 || i % 7 === 0 ? '' : `WRITE ${i}.`)), 4],
-    ['empty lines only', lines(300, () => ''), 1],
-    ['lines of spaces and returns', lines(250, (i) => (i % 2 ? '  \r' : `WRITE ${i}.\r`)), 3],
-    ['empty lines at its end', `${lines(150)}\n\n\n`, 2],
-    ['a line feed at its start', `\n${lines(150)}`, 2],
+    ['one piece of lines exactly', lines(50), 1],
+    ['one line more', lines(51), 2],
+    ['empty lines where cuts would fall', lines(175, (i) => (i % 50 < 3 || i % 7 === 0 ? '' : `WRITE ${i}.`)), 4],
+    ['empty lines only', lines(150, () => ''), 1],
+    ['lines of spaces and returns', lines(125, (i) => (i % 2 ? '  \r' : `WRITE ${i}.\r`)), 3],
+    ['empty lines at its end', `${lines(75)}\n\n\n`, 2],
+    ['a line feed at its start', `\n${lines(75)}`, 2],
+    ['pieces in more than one group', lines(1000), 20],
   ])('%s: the pieces hold its lines in order, and copying copies the whole text', async (_name, source, count) => {
     const code = blockText(fenced(source));
     const writeText = vi.fn().mockResolvedValue(undefined);

@@ -51,8 +51,30 @@ const CodePiece = memo(function CodePiece({ text }: { text: string }) {
   );
 });
 
+/**
+ * Finished pieces go in groups: the browser's scroll anchoring looks for its anchor at every
+ * layout, and steps over a group above the view where it would look at each of its pieces.
+ */
+const GROUP_PIECES = 16;
+
+const samePieces = (a: { pieces: readonly string[] }, b: { pieces: readonly string[] }) =>
+  a.pieces.length === b.pieces.length && a.pieces.every((piece, index) => piece === b.pieces[index]);
+
+const PieceGroup = memo(function PieceGroup({ pieces }: { pieces: readonly string[] }) {
+  return (
+    <span className="md-code-group">
+      {pieces.map((piece, index) => (
+        <CodePiece key={index} text={piece} />
+      ))}
+    </span>
+  );
+}, samePieces);
+
 const FinishedPieces = memo(function FinishedPieces({ pieces }: { pieces: readonly string[] }) {
-  return pieces.map((piece, index) => <CodePiece key={index} text={piece} />);
+  const groups: ReactNode[] = [];
+  for (let start = 0; start < pieces.length; start += GROUP_PIECES)
+    groups.push(<PieceGroup key={start} pieces={pieces.slice(start, start + GROUP_PIECES)} />);
+  return groups;
 });
 
 /** A long block is drawn in pieces, so an append to a streaming one draws only its last piece again. */

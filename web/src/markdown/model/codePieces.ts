@@ -4,7 +4,7 @@
 import { cutLines, type Cuts } from './cuts';
 
 /** A piece is cut at the end of the first line with text in it after this many lines. */
-export const PIECE_LINES = 100;
+export const PIECE_LINES = 50;
 
 /**
  * Cuts a code block's text after every `lines` lines or so, at a line feed; the pieces hold the
