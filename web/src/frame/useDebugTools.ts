@@ -15,11 +15,16 @@ export function useDebugTools(client: Client, settings: FileSettings | null, ope
     if (!available) return;
     let live = true;
     let handle: DebugLoggerHandle | null = null;
-    void diagnosticsArea.load().then(({ initDebugLogger }) => {
-      if (!live) return;
-      handle = initDebugLogger(client);
-      setLogger(handle);
-    });
+    // A failed load of the area's code (the engine restarting, say) is not the end of the capture:
+    // it starts once the code has come, whichever later use of the area loads it.
+    void diagnosticsArea
+      .load()
+      .catch(() => diagnosticsArea.whenLoaded())
+      .then(({ initDebugLogger }) => {
+        if (!live) return;
+        handle = initDebugLogger(client);
+        setLogger(handle);
+      });
     return () => {
       live = false;
       handle?.stop();
