@@ -1,7 +1,7 @@
 #include "capture/capture_replies.h"
 
-#include "capture/base64.h"
 #include "capture/crop.h"
+#include "core/base64.h"
 
 namespace orvia::capture {
 

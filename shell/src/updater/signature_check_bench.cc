@@ -10,23 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/base64.h"
 #include "updater/signature_check.h"
 
 namespace orvia::updater {
 namespace {
 
 constexpr std::size_t kPackageBytes = 200 * 1000 * 1000;
-
-std::string base64(const unsigned char* data, std::size_t size) {
-  std::string out(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), data, size, sodium_base64_VARIANT_ORIGINAL);
-  out.pop_back();
-  return out;
-}
-
-std::string base64(const std::string& text) {
-  return base64(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}
 
 long peak_kib() {
   rusage usage{};
@@ -58,8 +48,8 @@ struct SignedPackage {
     std::string key_line = "Ed";
     key_line.append(reinterpret_cast<const char*>(key_id), 8);
     key_line.append(reinterpret_cast<const char*>(pk), sizeof pk);
-    pubkey = base64("untrusted comment: minisign public key 0807060504030201\n" + base64(key_line) +
-                    "\n");
+    pubkey = base64_encode("untrusted comment: minisign public key 0807060504030201\n" +
+                           base64_encode(key_line) + "\n");
 
     unsigned char sig[crypto_sign_BYTES];
     crypto_sign_detached(sig, nullptr, digest, sizeof digest, sk);
@@ -72,8 +62,10 @@ struct SignedPackage {
     unsigned char global_sig[crypto_sign_BYTES];
     crypto_sign_detached(global_sig, nullptr, reinterpret_cast<const unsigned char*>(global.data()),
                          global.size(), sk);
-    signature = base64("untrusted comment: signature\n" + base64(sig_line) + "\ntrusted comment: " +
-                       comment + "\n" + base64(global_sig, sizeof global_sig) + "\n");
+    signature = base64_encode(
+        "untrusted comment: signature\n" + base64_encode(sig_line) +
+        "\ntrusted comment: " + comment + "\n" +
+        base64_encode(std::span<const std::uint8_t>(global_sig, sizeof global_sig)) + "\n");
   }
   ~SignedPackage() { std::filesystem::remove(path); }
 

@@ -1,13 +1,13 @@
 #include "updater/signature_check.h"
 
-#include <sodium.h>
-
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
+
+#include "core/base64.h"
 
 namespace orvia::updater {
 namespace {
@@ -19,16 +19,8 @@ std::string read(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string base64(const std::string& text) {
-  std::string out(sodium_base64_encoded_len(text.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(text.data()),
-                    text.size(), sodium_base64_VARIANT_ORIGINAL);
-  out.pop_back();  // the terminating NUL
-  return out;
-}
-
 // The settings' form: Base64 of the files minisign writes.
-std::string setting(const char* file) { return base64(read(kData / file)); }
+std::string setting(const char* file) { return base64_encode(read(kData / file)); }
 
 class TempCopy {
  public:
@@ -76,12 +68,12 @@ TEST(MinisignCheck, Refusals) {
        "0.4.0", "the signature was made with another key"},
       {"signed by another key", kData / "package.bin", setting("key.pub"),
        setting("other-key.minisig"), "0.4.0", "the signature was made with another key"},
-      {"edited trusted comment", kData / "package.bin", setting("key.pub"), base64(comment),
+      {"edited trusted comment", kData / "package.bin", setting("key.pub"), base64_encode(comment),
        "0.5.0", "the trusted comment's signature does not match"},
       // A validly signed older package offered as a newer version (a replay).
       {"other version", kData / "package.bin", setting("key.pub"), setting("older.minisig"),
        "0.4.0", "the trusted comment does not name version 0.4.0"},
-      {"not minisign", kData / "package.bin", setting("key.pub"), base64("hello"), "0.4.0",
+      {"not minisign", kData / "package.bin", setting("key.pub"), base64_encode("hello"), "0.4.0",
        "the signature is not a minisign signature"},
       {"not Base64", kData / "package.bin", setting("key.pub"), "!!", "0.4.0",
        "the signature is not a minisign signature"},

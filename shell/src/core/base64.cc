@@ -1,8 +1,8 @@
-#include "capture/base64.h"
+#include "core/base64.h"
 
 #include <sodium.h>
 
-namespace orvia::capture {
+namespace orvia {
 
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
   // The encoded length counts the terminating NUL that libsodium writes.
@@ -13,4 +13,8 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-}  // namespace orvia::capture
+std::string base64_encode(std::string_view text) {
+  return base64_encode({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+}  // namespace orvia

@@ -1,15 +1,11 @@
-#include "capture/base64.h"
+#include "core/base64.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace orvia::capture {
+namespace orvia {
 namespace {
-
-std::string encode(std::string_view text) {
-  return base64_encode({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
 
 TEST(Base64Encode, StandardAlphabetWithPadding) {
   const std::pair<std::string_view, std::string_view> cases[] = {
@@ -22,7 +18,7 @@ TEST(Base64Encode, StandardAlphabetWithPadding) {
       {"foobar", "Zm9vYmFy"},
       {"\xfb\xff\xbf", "+/+/"},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(encode(text), expected) << text;
+  for (const auto& [text, expected] : cases) EXPECT_EQ(base64_encode(text), expected) << text;
 }
 
 TEST(Base64Encode, EveryByteValueInOrder) {
@@ -37,4 +33,4 @@ TEST(Base64Encode, EveryByteValueInOrder) {
 }
 
 }  // namespace
-}  // namespace orvia::capture
+}  // namespace orvia
