@@ -171,6 +171,23 @@ def start_shell(test, env=None, program=None, prepare=None, wait_loaded=True):
     return run
 
 
+def start_notification_service(cls, folder, markup=False):
+    """The desktop's notification service, played by fake_notifications.py on the session bus
+    for the test class `cls` (stopped when the class ends); `markup`: it announces body markup.
+    Answers the file where it records what the desktop shows."""
+    record = os.path.join(folder, "notifications.jsonl")
+    service = subprocess.Popen(
+        ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"), record]
+        + (["--markup"] if markup else []), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+    def stop():
+        service.kill()
+        service.wait(timeout=WAIT_LIMIT)
+    cls.addClassCleanup(stop)
+    service.stdout.readline()  # "ready"
+    return record
+
+
 class ShellRun:
     def __init__(self, env=None, program=None, app_folder=False):
         """`app_folder`: the program goes into a folder of its own (root/app), which an update

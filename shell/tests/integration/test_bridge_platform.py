@@ -9,8 +9,9 @@ import subprocess
 import unittest
 
 from bridge_pages import install_fake_browser, opened, routes_file, wait_report
-from orvia_harness import (ORVIA_CHECK_PAGES_BIN, SHELL_PAGE, VERSION, WAIT_LIMIT, ShellRun, install_stub, read_jsonl,
-                           require_free_engine_port, require_no_bundled_executables, start_shell, wait_until)
+from orvia_harness import (ORVIA_CHECK_PAGES_BIN, SHELL_PAGE, VERSION, ShellRun, install_stub, read_jsonl,
+                           require_free_engine_port, require_no_bundled_executables, start_notification_service,
+                           start_shell, wait_until)
 
 
 def engine_requests(record_dir):
@@ -122,12 +123,7 @@ class WebViewHostBehaviour(unittest.TestCase):
             cls.opened = install_fake_browser(run)
             run.env.update(STUB_ROUTES=routes_file({"/": HOST_PAGE}))
             # The desktop's notification service, played by a stand-in on the session bus.
-            cls.notifications = os.path.join(run.root, "notifications.jsonl")
-            cls.notification_service = subprocess.Popen(
-                ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"),
-                 cls.notifications], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            cls.addClassCleanup(cls.stop_notification_service)
-            cls.notification_service.stdout.readline()  # "ready"
+            cls.notifications = start_notification_service(cls, run.root)
         cls.run_ = run = start_shell(cls, prepare=prepare)
         window = run.window
         wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), "the test page")
@@ -140,11 +136,6 @@ class WebViewHostBehaviour(unittest.TestCase):
         run.wait_record("INFO", "download saved ", prefix=True)
         click_yellow()
         cls.host = wait_report(run.record_dir, "host")
-
-    @classmethod
-    def stop_notification_service(cls):
-        cls.notification_service.kill()
-        cls.notification_service.wait(timeout=WAIT_LIMIT)
 
     @classmethod
     def opened_addresses(cls):

@@ -2,13 +2,12 @@
 message from a sandboxed frame, or end it with a huge notification or preference, which the
 session bus would refuse. The program keeps running and answering throughout."""
 
-import os
 import subprocess
 import unittest
 import uuid
 
 from bridge_pages import routes_file, wait_report
-from orvia_harness import WAIT_LIMIT, gdbus, port_open, read_jsonl, start_shell, wait_until
+from orvia_harness import gdbus, port_open, read_jsonl, start_notification_service, start_shell, wait_until
 
 KEY = "it-" + uuid.uuid4().hex[:12]
 TRAY_MENU = "/org/ayatana/NotificationItem/orvia_tray/Menu"
@@ -57,19 +56,9 @@ class APageCannotStallOrEndTheProgram(unittest.TestCase):
                 "/": TOP_PAGE % {"key": repr(KEY), "markup": repr(MARKUP_BODY)},
                 "/flood.html": FLOOD_PAGE,
             })
-            cls.notifications = os.path.join(run.root, "notifications.jsonl")
-            cls.notification_service = subprocess.Popen(
-                ["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_notifications.py"),
-                 cls.notifications, "--markup"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            cls.addClassCleanup(cls.stop_notification_service)
-            cls.notification_service.stdout.readline()  # "ready"
+            cls.notifications = start_notification_service(cls, run.root, markup=True)
         cls.run_ = run = start_shell(cls, prepare=prepare)
         cls.top = wait_report(run.record_dir, "top")
-
-    @classmethod
-    def stop_notification_service(cls):
-        cls.notification_service.kill()
-        cls.notification_service.wait(timeout=WAIT_LIMIT)
 
     def assert_still_running(self):
         self.assertIsNone(self.run_.process.poll(), "the program ended")
