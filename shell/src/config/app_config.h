@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "core/semver.h"
 #include "config/default_icon.h"
-#include "config/semver.h"
 
 namespace orvia::config {
 

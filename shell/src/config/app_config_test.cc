@@ -7,18 +7,6 @@
 namespace orvia::config {
 namespace {
 
-TEST(SemVer, ParsesReleaseAndRejectsMalformedTexts) {
-  const auto v = parse_semver("2.7.1");
-  ASSERT_TRUE(v.ok());
-  EXPECT_EQ(v.value(), (SemVer{2, 7, 1, "", ""}));
-  const auto pre = parse_semver("1.20.3-rc.1+build.7");
-  ASSERT_TRUE(pre.ok());
-  EXPECT_EQ(pre.value(), (SemVer{1, 20, 3, "rc.1", "build.7"}));
-  for (const char* bad :
-       {"", "0.3", "2.7.1.5", "01.2.3", "a.b.c", "1.2.3-", "1.2.3-a..b", "1.2.-3"})
-    EXPECT_FALSE(parse_semver(bad).ok()) << bad;
-}
-
 TEST(AppContext, HoldsTheConfiguredWindowPackageAndUpdater) {
   const auto built = app_context();
   ASSERT_TRUE(built.ok()) << built.error();

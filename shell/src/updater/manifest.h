@@ -1,11 +1,10 @@
-// The release manifest and the version order that decides whether it is an update.
+// The release manifest and whether it offers an update.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/result.h"
 
@@ -14,16 +13,8 @@ namespace orvia::updater {
 inline constexpr std::size_t kManifestMaxBytes = 1024 * 1024;
 inline constexpr std::string_view kPlatformKey = "linux-x86_64";
 
-struct Version {
-  unsigned long long major = 0, minor = 0, patch = 0;
-  std::vector<std::string> prerelease;  // empty for a release
-};
-
-// "1.2.3", "v1.2.3", "1.2.3-rc.1+build.5"; build metadata does not count.
-std::optional<Version> parse_version(std::string_view text);
-
-// Semantic-version order: negative, zero or positive.
-int compare_versions(const Version& a, const Version& b);
+// The release channel may write a version with a leading "v" ("v1.2.3"): the version without it.
+std::string_view without_leading_v(std::string_view version);
 
 struct Release {
   std::string version;  // as the manifest gives it, without a leading "v"

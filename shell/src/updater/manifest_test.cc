@@ -5,35 +5,6 @@
 namespace orvia::updater {
 namespace {
 
-int order(const char* a, const char* b) {
-  return compare_versions(*parse_version(a), *parse_version(b));
-}
-
-TEST(VersionOrder, FollowsSemanticVersioning) {
-  struct Case {
-    const char* lower;
-    const char* higher;
-  };
-  for (const auto& [lower, higher] :
-       std::initializer_list<Case>{{"0.3.1", "0.3.2"},
-                                   {"0.3.9", "0.3.10"},
-                                   {"0.9.0", "1.0.0"},
-                                   {"1.0.0-rc.1", "1.0.0"},
-                                   {"1.0.0-alpha", "1.0.0-alpha.1"},
-                                   {"1.0.0-alpha.2", "1.0.0-alpha.10"},
-                                   {"1.0.0-2", "1.0.0-alpha"}}) {
-    EXPECT_LT(order(lower, higher), 0) << lower << " < " << higher;
-    EXPECT_GT(order(higher, lower), 0) << higher << " > " << lower;
-  }
-  EXPECT_EQ(order("v1.2.3", "1.2.3+build.7"), 0);
-}
-
-TEST(VersionOrder, RejectsWhatIsNotAVersion) {
-  for (const char* text :
-       {"", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "1.2.3-", "1.2.3-01", "1.2.3+", "latest"})
-    EXPECT_FALSE(parse_version(text)) << text;
-}
-
 constexpr const char* kManifest =
     R"({"version": "v0.4.0", "notes": "Fixes", "pub_date": "2026-12-01T00:00:00Z",
   "platforms": {"linux-x86_64": {"url": "https://releases.example/orvia-0.4.0.tar.gz", "signature": "c2ln"}}})";
@@ -51,6 +22,15 @@ TEST(Manifest, GivesTheReleaseOnlyWhenStrictlyNewer) {
     ASSERT_TRUE(none) << none.error();
     EXPECT_FALSE(none.value()) << current;
   }
+}
+
+TEST(Manifest, ReadsARunningVersionWrittenWithALeadingV) {
+  const auto newer = newer_release(kManifest, "v0.3.1");
+  ASSERT_TRUE(newer) << newer.error();
+  EXPECT_TRUE(newer.value());
+  const auto none = newer_release(kManifest, "V0.4.0+build.7");
+  ASSERT_TRUE(none) << none.error();
+  EXPECT_FALSE(none.value());
 }
 
 TEST(Manifest, OffersAPreReleaseOnlyToAPreRelease) {

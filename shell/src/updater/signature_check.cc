@@ -11,8 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "updater/manifest.h"
+#include "core/semver.h"
 #include "core/unique_fd.h"
+#include "updater/manifest.h"
 
 namespace orvia::updater {
 namespace {
@@ -112,15 +113,15 @@ Result<Signature> read_signature(std::string_view setting) {
 // Some field of the trusted comment (fields are split by blanks and tabs) is "version:"
 // followed by the same version.
 bool names_version(std::string_view comment, std::string_view version) {
-  const auto wanted = parse_version(version);
+  const auto wanted = parse_semver(without_leading_v(version));
   if (!wanted) return false;
   constexpr std::string_view kField = "version:";
   while (!comment.empty()) {
     const auto end = comment.find_first_of(" \t");
     const auto field = comment.substr(0, end);
     if (field.starts_with(kField)) {
-      const auto named = parse_version(field.substr(kField.size()));
-      if (named && compare_versions(*named, *wanted) == 0) return true;
+      const auto named = parse_semver(without_leading_v(field.substr(kField.size())));
+      if (named && compare_semver(named.value(), wanted.value()) == 0) return true;
     }
     if (end == std::string_view::npos) break;
     comment.remove_prefix(end + 1);
