@@ -1,6 +1,6 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // The login screen against the stub engine, the Profile view on the demo engine and the stub.
 
@@ -13,10 +13,7 @@ test.afterEach(() => {
 
 async function openAgainst(page: Page, capabilities: unknown) {
   engine = await startStubEngine({ ...HEALTHY_ENGINE, '/api/capabilities': { body: capabilities } });
-  await waitUntilListening(engine);
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, engine.base);
+  await pointPageAt(page, engine);
   await page.goto('/');
 }
 

@@ -1,11 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import {
-  HEALTHY_ENGINE,
-  startStubEngine,
-  waitUntilListening,
-  type StubEngine,
-  type StubRoutes,
-} from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
 
 // The chat tree as the engine stores it: loaded at boot, repaired, written back whole.
 
@@ -19,10 +13,7 @@ test.afterEach(() => {
 async function boot(page: Page, chats: unknown): Promise<StubEngine> {
   const routes: StubRoutes = { ...HEALTHY_ENGINE, '/api/chats': { body: chats }, 'PUT /api/chats': { status: 204 } };
   const stub = await startStubEngine(routes);
-  await waitUntilListening(stub);
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, stub.base);
+  await pointPageAt(page, stub);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   return stub;

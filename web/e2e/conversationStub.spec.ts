@@ -3,7 +3,6 @@ import {
   HEALTHY_ENGINE,
   pointPageAt,
   startStubEngine,
-  waitUntilListening,
   WITH_PROVIDER,
   type StubEngine,
   type StubRoutes,
@@ -38,10 +37,7 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
       ],
     },
   });
-  await waitUntilListening(engine);
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, engine.base);
+  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
 

@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // A published flow from the engine that holds a node of a kind this interface does not know.
 
@@ -39,10 +39,7 @@ test('a node of an unknown kind is drawn with its kind, id, issue line and handl
     '/api/settings': { body: { ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' } } },
     '/api/flows': { body: [FLOW] },
   });
-  await waitUntilListening(engine);
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, engine.base);
+  await pointPageAt(page, engine);
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();

@@ -1,6 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // The knowledge base's showcase twin and the document library in the Mind view, on the demo engine.
 
@@ -136,10 +136,7 @@ test('a deleted document hands the focus to the next row, the last one to the li
     return route.fulfill({ status: 204 });
   });
   engine = await startStubEngine(HEALTHY_ENGINE);
-  await waitUntilListening(engine);
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, engine.base);
+  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Mind' }).click();

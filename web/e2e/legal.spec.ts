@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // The legal gate against the stub engine, the Legal view on the demo engine.
 
@@ -19,10 +19,7 @@ async function openUnaccepted(page: Page): Promise<StubEngine> {
     'PUT /api/settings': { body: { ...UNACCEPTED, ui: { ...UNACCEPTED.ui, legalAcknowledgedAt: 'x' } } },
   });
   engine = stub;
-  await waitUntilListening(stub);
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, stub.base);
+  await pointPageAt(page, stub);
   await page.goto('/');
   return stub;
 }

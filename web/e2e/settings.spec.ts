@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // The settings view in the built bundle: on the demo engine, and against the stub engine where
 // the request the page sends matters.
@@ -170,10 +170,7 @@ test.describe('against the stub engine', () => {
       'GET /api/settings': { body: SAVED },
       'PUT /api/settings': save,
     });
-    await waitUntilListening(engine);
-    await page.addInitScript((base) => {
-      (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-    }, engine.base);
+    await pointPageAt(page, engine);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await page

@@ -1,6 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
 
 // The transcript follows its bottom while the user has not scrolled up: after each send, while a
 // reply streams, and when turns lay out taller after they were appended.
@@ -80,22 +80,7 @@ test.describe('a long streamed reply', () => {
     const answer = chunks.map((chunk) => chunk.data.text).join('');
     engine = await startStubEngine({
       ...HEALTHY_ENGINE,
-      '/api/settings': {
-        body: {
-          providers: [
-            {
-              id: 'p',
-              name: 'Cloud',
-              providerType: 'openai',
-              baseUrl: 'https://llm.example/v1',
-              apiKey: '••••',
-              model: 'gpt-4o-mini',
-            },
-          ],
-          activeProviderId: 'p',
-          ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
-        },
-      },
+      ...WITH_PROVIDER,
       'PUT /api/chats': { status: 204 },
       'POST /api/chat': {
         sse: [
@@ -105,10 +90,7 @@ test.describe('a long streamed reply', () => {
         ],
       },
     });
-    await waitUntilListening(engine);
-    await page.addInitScript((base) => {
-      (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-    }, engine.base);
+    await pointPageAt(page, engine);
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
