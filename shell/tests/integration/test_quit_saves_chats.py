@@ -9,22 +9,10 @@ import unittest
 from bridge_pages import wait_report
 from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
-from web_bundle import bundle_built, bundle_routes
+from web_bundle import bundle_built, bundle_routes, page_script
 
 # Continues without an account, renames the one chat and reports once the panel shows it.
-RENAME = r"""
-<script>
-(async () => {
-  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  async function until(find) {
-    for (;;) {
-      const found = find();
-      if (found) return found;
-      await sleep(50);
-    }
-  }
-  const button = (name) => [...document.querySelectorAll('button')].find(
-    (b) => b.getAttribute('aria-label') === name || b.textContent.trim() === name);
+RENAME = page_script(r"""
   (await until(() => button('Continue without account'))).click();
   (await until(() => button('Rename chat New chat'))).click();
   const title = await until(() => document.querySelector('input[aria-label="Chat title"]'));
@@ -33,9 +21,7 @@ RENAME = r"""
   title.blur();
   await until(() => button('Rename chat Month end'));
   await fetch('/report', { method: 'POST', body: JSON.stringify({ name: 'renamed', value: true }) });
-})();
-</script>
-"""
+""")
 
 # After this many failed writes of the renamed chat the page's next retry is 8 s or more away.
 FAILED_WRITES = 4

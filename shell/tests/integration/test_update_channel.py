@@ -6,26 +6,14 @@ import unittest
 
 from bridge_pages import wait_report
 from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables, wait_until
-from web_bundle import bundle_built, bundle_routes
+from web_bundle import bundle_built, bundle_routes, page_script
 
 # Opens Settings › Updates once the interface is up, waits for the card to say what the first
 # check found, and reports what the page shows then.
-PROBE = r"""
-<script>
-(async () => {
-  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-  async function until(find) {
-    for (;;) {
-      const found = find();
-      if (found) return found;
-      await sleep(100);
-    }
-  }
-  const named = (root, name) => [...root.querySelectorAll('button')].find(
-    (b) => b.getAttribute('aria-label') === name || b.textContent.trim() === name);
+PROBE = page_script(r"""
   const starting = (root, name) => [...root.querySelectorAll('button')].find((b) => b.textContent.trim().startsWith(name));
   const rail = await until(() => document.querySelector('[aria-label="Main"]'));
-  (await until(() => named(rail, 'Settings'))).click();
+  (await until(() => button('Settings', rail))).click();
   const sections = await until(() => document.querySelector('[aria-label="Settings sections"]'));
   (await until(() => starting(sections, 'Updates'))).click();
   const status = await until(() => {
@@ -36,9 +24,7 @@ PROBE = r"""
   await fetch('/report', { method: 'POST', body: JSON.stringify({ name: 'updates', value: {
     status: status.textContent, checkDisabled: check.disabled, banners: document.querySelectorAll('.update-banner').length,
   } }) });
-})();
-</script>
-"""
+""")
 
 
 class ABuildWithoutAReleaseChannel(unittest.TestCase):

@@ -287,9 +287,9 @@ class ReleaseChannel(unittest.TestCase):
         # Both runs started the engine from the user's binaries/.
         self.assertEqual(len(run.engine_starts()), 2)
 
-    def test_a_folder_holding_what_no_update_installed_is_refused_and_left_as_it_is(self):
-        run = self.start(1)
-        self.serve_manifests(self.release(NEWER, b"#!/bin/sh\n"))
+    def start_refused_for_a_users_file(self, run):
+        """Puts a user's file beside the program, starts `run` and checks that the install is
+        refused naming it, with the program's folder and what stands beside it left as they were."""
         notes = os.path.join(run.app, "notes.txt")
         with open(notes, "w") as f:
             f.write("the user's")
@@ -303,6 +303,11 @@ class ReleaseChannel(unittest.TestCase):
         self.assertEqual(tree(run.app), old)
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
                          sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
+
+    def test_a_folder_holding_what_no_update_installed_is_refused_and_left_as_it_is(self):
+        run = self.start(1)
+        self.serve_manifests(self.release(NEWER, b"#!/bin/sh\n"))
+        self.start_refused_for_a_users_file(run)
         self.assertEqual(self.server.requests_of(f"/orvia-{NEWER}.tar.gz"), [])  # nothing downloaded for nothing
 
     def test_a_copy_unpacked_by_hand_updates_and_gets_the_record(self):
@@ -326,20 +331,8 @@ class ReleaseChannel(unittest.TestCase):
     def test_a_copy_unpacked_by_hand_with_a_users_file_beside_the_program_is_refused(self):
         run = self.start(1, record=False)
         self.serve_manifests(self.release(NEWER, b"#!/bin/sh\n", version_file="VERSION"))
-        notes = os.path.join(run.app, "notes.txt")
-        with open(notes, "w") as f:
-            f.write("the user's")
-        old = tree(run.app)
-        beside = sorted(os.listdir(run.root))
-        run.start()
-
-        [result] = wait_report(run.record_dir, "updates")
-        self.assertEqual(result["install"], {
-            "ok": False, "error": "install location holds something no update installed: " + notes})
-        self.assertEqual(tree(run.app), old)
+        self.start_refused_for_a_users_file(run)
         self.assertFalse(os.path.exists(os.path.join(run.app, ".orvia-install")))
-        self.assertEqual(sorted(n for n in os.listdir(run.root) if n not in ("data", "engine-records", "output.txt")),
-                         sorted(n for n in beside if n not in ("data", "engine-records", "output.txt")))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,27 @@ def bundle_built():
     return os.path.isfile(os.path.join(WEB_DIST, "index.html"))
 
 
+# What a test's page script has at hand: `sleep(ms)`, `until(find)` (polls until `find()` answers
+# something) and `button(name, root)` (a button by its accessible name or its text).
+PAGE_HELPERS = r"""
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  async function until(find) {
+    for (;;) {
+      const found = find();
+      if (found) return found;
+      await sleep(50);
+    }
+  }
+  const button = (name, root = document) => [...root.querySelectorAll('button')].find(
+    (b) => b.getAttribute('aria-label') === name || b.textContent.trim() === name);
+"""
+
+
+def page_script(steps):
+    """A <script> element that runs `steps` (JavaScript, may await) with PAGE_HELPERS."""
+    return f"<script>\n(async () => {{{PAGE_HELPERS}{steps}}})();\n</script>\n"
+
+
 def bundle_routes(script, query="", extra=None):
     """A STUB_ROUTES file serving the built interface (text files only; the fonts fall back)
     with `script` (a <script> element) in its head; the engine's page address is sent on to
