@@ -31,7 +31,9 @@ Steering (environment variables; the address can also come from --addr or --port
                        instead, once there is one (a store the page writes and reads back);
                        "per_start": [routes] answers with the route of this stub's start (the
                        first start the first route, and so on; the last one for later starts,
-                       counted in argv.jsonl), however often the path is asked for
+                       counted in argv.jsonl), however often the path is asked for;
+                       "hold_until": "METHOD /path" holds the answer until such a request was
+                       received (a test sends it to release the held answer)
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -185,9 +187,7 @@ def serve_sse(conn, request, events):
         if isinstance(event, dict) and "delay_ms" in event:
             time.sleep(event["delay_ms"] / 1000)
         if isinstance(event, dict) and "after" in event:
-            method, _, wanted = event["after"].partition(" ")
-            while times_seen(method, wanted) == 0:
-                time.sleep(0.02)
+            wait_for_request(event["after"])
         if isinstance(event, dict) and "raw" in event:
             frame = event["raw"]
         else:
@@ -307,6 +307,13 @@ def times_seen(method, wanted):
     return seen
 
 
+def wait_for_request(method_and_path):
+    """Returns once a request of this method and path was received."""
+    method, _, wanted = method_and_path.partition(" ")
+    while times_seen(method, wanted) == 0:
+        time.sleep(0.02)
+
+
 def handle(conn, routes):
     with conn:
         request = read_request(conn)
@@ -342,6 +349,8 @@ def handle(conn, routes):
                 send_response(conn, request, 404, b'{"error":"not found"}', "application/json")
             return
         narrate(request, route.get("narrate", []))
+        if "hold_until" in route:
+            wait_for_request(route["hold_until"])
         time.sleep(route.get("delay_ms", 0) / 1000)
         if "sse" in route:
             serve_sse(conn, request, route["sse"])

@@ -19,6 +19,8 @@ export interface StubRoute {
   narrate?: Record<string, string>[];
   /** "METHOD /path": answer the newest body received there instead, once there is one. */
   latest?: string;
+  /** "METHOD /path": hold the answer until such a request was received (the test sends it). */
+  hold_until?: string;
   /** The answer to the next request of the path, and to every later one unless it has its own. */
   then?: StubRoute;
 }
@@ -29,6 +31,8 @@ export interface StubEngine {
   requests(): { method: string; target: string }[];
   /** The bodies of the requests of this method and path, in arrival order. */
   bodies(method: string, target: string): string[];
+  /** Sends a request of its own to the stub, e.g. to release an answer held until it comes. */
+  send(method: string, path: string): Promise<void>;
   stop(): void;
 }
 
@@ -98,6 +102,9 @@ export async function startStubEngine(routes: StubRoutes, options: { port?: numb
           const raw = Buffer.from(entry.raw_b64, 'base64').toString('utf8');
           return raw.slice(raw.indexOf('\r\n\r\n') + 4);
         });
+    },
+    async send(method, path) {
+      await fetch(`http://127.0.0.1:${port}${path}`, { method });
     },
     stop() {
       child.kill('SIGKILL');
