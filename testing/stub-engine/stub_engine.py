@@ -33,7 +33,13 @@ Steering (environment variables; the address can also come from --addr or --port
                        first start the first route, and so on; the last one for later starts,
                        counted in argv.jsonl), however often the path is asked for;
                        "hold_until": "METHOD /path" holds the answer until such a request was
-                       received (a test sends it to release the held answer)
+                       received (a test sends it to release the held answer);
+                       "store": "NAME" keeps a request's body in the named store when its
+                       answer goes out (after "hold_until" and "delay_ms", only for a status below 400),
+                       and answers a request without a body with what the store holds, once
+                       it holds something: an engine that applies each write when it answers
+                       it, so a held write answered last wins (kept in STUB_RECORD_DIR when
+                       set, so also across stub processes)
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -292,6 +298,37 @@ def latest_body(method_and_path):
     return body
 
 
+stores = {}
+STORE_NAME_CHARS = set("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_")
+
+
+def store_path(name):
+    folder = os.environ.get("STUB_RECORD_DIR")
+    if not folder or not name or not set(name) <= STORE_NAME_CHARS:
+        return None
+    return os.path.join(folder, f"store-{name}.json")
+
+
+def store_put(name, body):
+    path = store_path(name)
+    with record_lock:
+        stores[name] = body
+        if path:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as out:
+                out.write(body)
+
+
+def store_get(name):
+    """What the named store holds, or None."""
+    path = store_path(name)
+    with record_lock:
+        if path and os.path.exists(path):
+            with open(path, "rb") as f:
+                return f.read()
+        return stores.get(name)
+
+
 def times_seen(method, wanted):
     """How many requests of this method and path requests.jsonl already holds."""
     folder = os.environ.get("STUB_RECORD_DIR")
@@ -356,6 +393,12 @@ def handle(conn, routes):
             serve_sse(conn, request, route["sse"])
             return
         stored = latest_body(route["latest"]) if "latest" in route else None
+        if "store" in route:
+            if request.body:
+                if route.get("status", 200) < 400:
+                    store_put(route["store"], request.body)
+            else:
+                stored = store_get(route["store"])
         if stored is not None:
             send_response(conn, request, route.get("status", 200), stored, "application/json")
             return

@@ -23,6 +23,8 @@ export interface StubRoute {
   hold_until?: string;
   /** The answer to the next request of the path, and to every later one unless it has its own. */
   then?: StubRoute;
+  /** A named store: a request's body is kept when its answer goes out; one without a body reads it. */
+  store?: string;
 }
 
 export interface StubEngine {
