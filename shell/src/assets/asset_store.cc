@@ -86,8 +86,4 @@ std::optional<std::string> AssetStore::get(std::string_view key) const {
   return decompress_brotli(entry->compressed);
 }
 
-std::vector<std::string> AssetStore::script_hashes() const {
-  return {table_.script_hashes.begin(), table_.script_hashes.end()};
-}
-
 }  // namespace orvia::assets

@@ -11,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "assets/perfect_hash.h"
 
@@ -43,8 +42,6 @@ class AssetStore {
 
   // Every key with its compressed bytes, in table order.
   std::span<const AssetEntry> entries() const { return table_.entries; }
-
-  std::vector<std::string> script_hashes() const;
 
  private:
   const AssetEntry* find(std::string_view key) const;

@@ -64,7 +64,6 @@ TEST(AssetStore, EmptyTableHasNothing) {
   AssetStore store(AssetTable{});
   EXPECT_EQ(store.get("/index.html"), std::nullopt);
   EXPECT_TRUE(store.entries().empty());
-  EXPECT_TRUE(store.script_hashes().empty());
 }
 
 TEST(AssetStore, IterateGivesEveryKeyWithItsCompressedBytes) {
@@ -104,7 +103,7 @@ TEST(EmbeddedAssets, ServeEveryFileOfTheWebBuild) {
     }
   }
   EXPECT_EQ(store.entries().size(), files);
-  const std::vector<std::string> hashes = AssetStore(embedded_asset_table()).script_hashes();
+  const auto& hashes = embedded_asset_table().script_hashes;
   EXPECT_EQ(std::set<std::string>(hashes.begin(), hashes.end()), expected_hashes);
 
   const auto root = serve_embedded("/");

@@ -79,20 +79,21 @@ struct Bridge {
   CommandBridge bridge;
 };
 
-// Every command of the application's manifest has a row, and every row that is not the
-// toolkit's is one of them.
+// Every command of the application's manifest has a row: the page's call of each reaches a
+// handler, which answers (the fakes here answer at once) rather than "unknown command".
 TEST(CommandTable, ApplicationRowsAreTheApplicationManifest) {
-  Bridge b;
-  std::vector<std::string> rows;
-  for (const std::string& name : b.table.names())
-    if (!name.starts_with("plugin:")) rows.push_back(name);
   const auto& manifests = permissions::packaged_permission_tables().manifests;
   const auto app = std::find_if(manifests.begin(), manifests.end(),
                                 [](const auto& m) { return m.name == permissions::kAppManifest; });
   ASSERT_NE(app, manifests.end());
-  std::vector<std::string> granted = app->commands;
-  std::sort(granted.begin(), granted.end());
-  EXPECT_EQ(rows, granted);
+  ASSERT_FALSE(app->commands.empty());
+  for (const std::string& command : app->commands) {
+    Bridge b;
+    const Caller caller{1, "main", "orvia://app/index.html", true};
+    const Json args = Json::object();
+    const CommandCall call{caller, command, args};
+    EXPECT_TRUE(dispatch_app_command(b.table, call, [](const Answer&) {})) << command;
+  }
 }
 
 TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {

@@ -15,13 +15,6 @@ Status CommandTable::add_deferred(std::string name, DeferredHandler handler) {
   return {};
 }
 
-std::vector<std::string> CommandTable::names() const {
-  std::vector<std::string> names;
-  names.reserve(rows_.size());
-  for (const auto& [name, handler] : rows_) names.push_back(name);
-  return names;
-}
-
 bool dispatch_app_command(const CommandTable& table, const CommandCall& call, Responder respond) {
   const auto row = table.rows_.find(call.command);
   if (row == table.rows_.end()) return false;

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "bridge/event_hub.h"
 #include "bridge/invoke_args.h"
@@ -49,9 +48,6 @@ class CommandTable {
   // Adds the row `name`. Refused when the name has a row already, which stays.
   Status add(std::string name, CommandHandler handler);
   Status add_deferred(std::string name, DeferredHandler handler);
-  bool contains(std::string_view name) const { return rows_.contains(name); }
-  // Every command key with a row, in order.
-  std::vector<std::string> names() const;
 
  private:
   friend bool dispatch_app_command(const CommandTable&, const CommandCall&, Responder);
