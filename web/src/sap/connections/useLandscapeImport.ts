@@ -47,16 +47,18 @@ async function runImport(depsRef: RefObject<LandscapeImportDeps>, alive: RefObje
     return;
   }
   const before = depsRef.current.workingCopy.current;
-  const rows = sapRows(before.sap);
-  const { systems, added } = mergeDiscoveredSystems(rows, found.systems);
-  if (added === 0) return;
-  const sap = { systems, activeId: normalizeActiveSystem(systems, before.sap?.activeId) };
+  const imported = (doc: FileSettings): FileSettings['sap'] => {
+    const { systems } = mergeDiscoveredSystems(sapRows(doc.sap), found.systems);
+    return { systems, activeId: normalizeActiveSystem(systems, doc.sap?.activeId) };
+  };
+  if (mergeDiscoveredSystems(sapRows(before.sap), found.systems).added === 0) return;
   try {
-    depsRef.current.onSaved(await depsRef.current.save((working) => ({ ...working, sap })));
+    // Merged into the document as it is when written, so rows stored meanwhile stay.
+    depsRef.current.onSaved(await depsRef.current.save((working) => ({ ...working, sap: imported(working) })));
   } catch {
     // The discovered rows stay as unsaved edits, unless the user has moved on meanwhile.
     if (alive.current && depsRef.current.workingCopy.current === before) {
-      depsRef.current.setWorkingCopy({ ...before, sap });
+      depsRef.current.setWorkingCopy({ ...before, sap: imported(before) });
     }
   }
 }

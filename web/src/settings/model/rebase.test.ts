@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { FileSettings } from '../../api';
+import type { FileSettings, SAPSystem } from '../../api';
 import { rebaseEdits } from './rebase';
 
 const base: FileSettings = {
@@ -50,5 +50,128 @@ describe('edits laid over a newer document', () => {
     const next = rebaseEdits(base, mine, { ...base, personaId: 'engine' });
     expect(next).not.toHaveProperty('tovMode');
     expect(next.personaId).toBe('engine');
+  });
+});
+
+describe('lists of records merged by row', () => {
+  const dev: SAPSystem = { id: 'DEV', name: 'DEV', url: 'https://dev.example', password: '••••' };
+  const prd: SAPSystem = { id: 'PRD', name: 'PRD', url: 'https://prd.example', password: '••••' };
+  const s4h: SAPSystem = { id: 'S4H', name: 'S4H', url: 'https://s4h.example', user: 'dev', password: '••••' };
+  const typed = { ...dev, password: 'typed' };
+  const doc: FileSettings = {
+    ...base,
+    providers: [base.providers[0], { id: 'q', baseUrl: 'http://q', model: 'q' }],
+    sap: { systems: [dev, prd], activeId: 'DEV' },
+    connectors: [{ id: 'conn-1', name: 'Jira', kind: 'native', type: 'jira', enabled: true }],
+    models: [{ id: 'mdl-1', name: 'Qwen', url: 'qwen3', ref: 'qwen3', type: 'llm' }],
+    webSearch: { providers: [{ id: 'ws-1', type: 'tavily' }] },
+  };
+  type Edit = (d: FileSettings) => FileSettings;
+  const sap = (d: FileSettings, systems: SAPSystem[], activeId = d.sap?.activeId): FileSettings => ({
+    ...d,
+    sap: { systems, activeId },
+  });
+
+  it.each<[string, Edit, Edit, (d: FileSettings) => unknown, unknown]>([
+    [
+      'a system added elsewhere shows beside an unsaved row edit',
+      (d) => sap(d, [typed, prd]),
+      (d) => sap(d, [dev, prd, s4h], 'S4H'),
+      (d) => d.sap,
+      { systems: [typed, prd, s4h], activeId: 'S4H' },
+    ],
+    [
+      'a system the user added stays beside one added elsewhere',
+      (d) => sap(d, [dev, prd, { ...s4h, id: 'NEW' }]),
+      (d) => sap(d, [dev, prd, s4h]),
+      (d) => d.sap?.systems.map((s) => s.id),
+      ['DEV', 'PRD', 'S4H', 'NEW'],
+    ],
+    [
+      'a row the user removed stays removed while another is added elsewhere',
+      (d) => sap(d, [typed]),
+      (d) => sap(d, [dev, prd, s4h]),
+      (d) => d.sap?.systems.map((s) => s.id),
+      ['DEV', 'S4H'],
+    ],
+    [
+      'a row removed elsewhere goes unless the user edited it',
+      (d) => sap(d, [dev, { ...prd, user: 'me' }]),
+      (d) => sap(d, []),
+      (d) => d.sap?.systems.map((s) => s.id),
+      ['PRD'],
+    ],
+    [
+      'an active system that is gone on both sides falls back to one that exists',
+      (d) => sap(d, [typed, prd], 'PRD'),
+      (d) => sap(d, [dev, s4h], 'S4H'),
+      (d) => d.sap?.activeId,
+      'S4H',
+    ],
+    [
+      'the user’s active choice stands when its row exists',
+      (d) => sap(d, [dev, prd], 'PRD'),
+      (d) => sap(d, [dev, prd, s4h], 'S4H'),
+      (d) => d.sap?.activeId,
+      'PRD',
+    ],
+    [
+      'a provider edited here keeps one added elsewhere',
+      (d) => ({ ...d, providers: [{ ...d.providers[0], model: 'edited' }, d.providers[1]] }),
+      (d) => ({ ...d, providers: [...d.providers, { id: 'prov-new', baseUrl: 'http://n', model: 'n' }] }),
+      (d) => d.providers.map((p) => `${p.id}:${p.model}`),
+      ['p:edited', 'q:q', 'prov-new:n'],
+    ],
+    [
+      'an active provider removed elsewhere falls back to one that exists',
+      (d) => ({ ...d, activeProviderId: 'q', providers: [d.providers[0], { ...d.providers[1], model: 'x' }] }),
+      (d) => ({ ...d, providers: [d.providers[0]] }),
+      (d) => [d.providers.map((p) => p.id), d.activeProviderId],
+      [['p', 'q'], 'q'],
+    ],
+    [
+      'a connector edited here keeps one added elsewhere',
+      (d) => ({ ...d, connectors: [{ ...d.connectors![0], name: 'Jira 2' }] }),
+      (d) => ({ ...d, connectors: [...d.connectors!, { id: 'conn-2', name: 'Teams', kind: 'native', type: 'teams' }] }),
+      (d) => d.connectors?.map((c) => c.name),
+      ['Jira 2', 'Teams'],
+    ],
+    [
+      'a model added here keeps one added elsewhere',
+      (d) => ({ ...d, models: [...d.models!, { id: 'mdl-2', name: 'Mine', url: 'm', ref: 'm', type: 'llm' }] }),
+      (d) => ({ ...d, models: [...d.models!, { id: 'mdl-3', name: 'Theirs', url: 't', ref: 't', type: 'llm' }] }),
+      (d) => d.models?.map((m) => m.id),
+      ['mdl-1', 'mdl-3', 'mdl-2'],
+    ],
+    [
+      'a web-search provider edited here keeps one added elsewhere',
+      (d) => ({ ...d, webSearch: { providers: [{ ...d.webSearch!.providers[0], baseUrl: 'http://t' }] } }),
+      (d) => ({
+        ...d,
+        webSearch: { providers: [...d.webSearch!.providers, { id: 'ws-2', type: 'brave' }] },
+      }),
+      (d) => d.webSearch?.providers.map((p) => `${p.id}:${p.baseUrl ?? ''}`),
+      ['ws-1:http://t', 'ws-2:'],
+    ],
+    [
+      'a header added to one provider keeps a header added elsewhere to another',
+      (d) => ({
+        ...d,
+        providers: [{ ...d.providers[0], customHeaders: [{ id: 'hdr-a', name: 'a', value: '1' }] }, d.providers[1]],
+      }),
+      (d) => ({
+        ...d,
+        providers: [d.providers[0], { ...d.providers[1], customHeaders: [{ id: 'hdr-b', name: 'b', value: '2' }] }],
+      }),
+      (d) => d.providers.map((p) => p.customHeaders?.map((h) => h.id)),
+      [['hdr-a'], ['hdr-b']],
+    ],
+  ])('%s', (_case, edit, elsewhere, read, expected) => {
+    expect(read(rebaseEdits(doc, edit(doc), elsewhere(doc)))).toEqual(expected);
+  });
+
+  it('keeps a list the user removed removed', () => {
+    const { connectors: _dropped, ...mine } = doc;
+    expect(rebaseEdits(doc, mine, { ...doc, tovMode: 'expert' })).not.toHaveProperty('connectors');
   });
 });
