@@ -1,5 +1,9 @@
 // Which sections hold unsaved edits: each compares the part of the document its panel edits.
-import type { FileSettings } from '../../api';
+// A field is compared as the panels show it: absent, or empty where a panel shows a default,
+// reads as that default, and an empty record as no record, so putting a field back to what
+// was shown before is no change.
+import { DEFAULT_AUTO_SKILL_THRESHOLD, type FileSettings } from '../../api';
+import { DEFAULT_THEME_ID } from '../../styles/themes';
 import { sameContent } from './canonical';
 import type { SettingsSection } from '../sections';
 
@@ -18,9 +22,71 @@ const SECTION_PARTS: Partial<Record<SettingsSection, Part>> = {
   developer: (d) => [d.ui?.developerMode, d.tovMode, d.query],
 };
 
+/** What a panel shows for a field that holds nothing (a path into the document, and the value). */
+export const SHOWN_DEFAULTS: readonly (readonly [path: readonly string[], shown: unknown])[] = [
+  [['providers'], []],
+  [['connectors'], []],
+  [['models'], []],
+  [['chat', 'autoSkill'], true],
+  [['chat', 'autoSkillInvite'], true],
+  [['chat', 'autoSkillThreshold'], DEFAULT_AUTO_SKILL_THRESHOLD],
+  [['ui', 'theme'], DEFAULT_THEME_ID],
+  [['ui', 'developerMode'], false],
+  [['ui', 'sidebarCollapsed'], false],
+  [['ui', 'personasCollapsed'], false],
+  [['ocr', 'enabled'], false],
+  [['tovMode'], 'focused'],
+  [['query', 'windowRows'], 0],
+  [['query', 'maxRows'], 0],
+  [['query', 'callgraphDepth'], 0],
+  [['coding', 'implementer'], 'opencode'],
+  [['webSearch', 'providers'], []],
+  [['webSearch', 'enabled'], false],
+  [['webSearch', 'fetchEnabled'], true],
+  [['webSearch', 'identifierGuard'], 'warn'],
+];
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
+}
+
+/** An empty record reads as none, recursively; lists and their rows are kept as they are. */
+function withoutEmptyRecords(value: Record<string, unknown>): Record<string, unknown> | undefined {
+  const out: Record<string, unknown> = {};
+  for (const [key, field] of Object.entries(value)) {
+    const kept = isRecord(field) ? withoutEmptyRecords(field) : field;
+    if (kept !== undefined) out[key] = kept;
+  }
+  return Object.keys(out).length > 0 ? out : undefined;
+}
+
+const shownMemo = new WeakMap<FileSettings, FileSettings>();
+
+/** The document as the panels show it: every shown default written out, where nothing else is. */
+export function asShown(doc: FileSettings): FileSettings {
+  const known = shownMemo.get(doc);
+  if (known) return known;
+  const out = withoutEmptyRecords(doc as unknown as Record<string, unknown>) ?? {};
+  for (const [path, shown] of SHOWN_DEFAULTS) {
+    let record = out;
+    for (const key of path.slice(0, -1)) {
+      const next = isRecord(record[key]) ? { ...record[key] } : {};
+      record[key] = next;
+      record = next;
+    }
+    const last = path[path.length - 1];
+    const value = record[last];
+    // An empty text shows the default as well ("" theme, "" guard).
+    if (value === undefined || value === null || (value === '' && typeof shown === 'string')) record[last] = shown;
+  }
+  const shownDoc = out as unknown as FileSettings;
+  shownMemo.set(doc, shownDoc);
+  return shownDoc;
+}
+
 function partsDiffer(part: Part, draft: FileSettings, baseline: FileSettings): boolean {
-  const a = part(draft);
-  const b = part(baseline);
+  const a = part(asShown(draft));
+  const b = part(asShown(baseline));
   return a.some((value, index) => !sameContent(value, b[index]));
 }
 
@@ -35,8 +101,8 @@ export function dirtySections(draft: FileSettings | null, baseline: FileSettings
   return dirty;
 }
 
-/** The whole document differs from the baseline, whichever field changed. */
+/** The whole document differs from the baseline as shown, whichever field changed. */
 export function documentDirty(draft: FileSettings | null, baseline: FileSettings | null): boolean {
   if (!draft || !baseline) return false;
-  return !sameContent(draft, baseline);
+  return draft !== baseline && !sameContent(asShown(draft), asShown(baseline));
 }
