@@ -1,14 +1,16 @@
 // The page's end of the command bridge and the messages that cross it.
 //
-// The shell injects `bridge_script` into the top frame of each of its web views (never
-// into iframes). It defines `window.__ORVIA_SHELL__` with
+// The shell injects two scripts into the top frame of each of its web views (never into
+// iframes). `bridge_page_script` runs in the page's world and defines `window.__ORVIA_SHELL__`:
 //   invoke(command, args) -> Promise: resolves with the JSON answer, rejects with the
 //                                     error text;
 //   listen(event, handler) -> Promise<unlisten>: `handler` gets {event, id, payload}.
-// Each call is posted to the script message handler "orvia" as one text: the process's
-// secret, which only this script knows, then {"command", "href"} as JSON, a line feed and the
-// arguments as JSON. Frames that see the handler but not the secret are turned away before
-// anything of their message is read.
+// `bridge_world_script` runs in the program's own script world (`kScriptWorld`), the only world
+// where the script message handler "orvia" exists, so no frame's scripts see it. It hands the
+// page's script a message port (in an "orvia-shell-port" event dispatched on the top frame's
+// window) and posts each call that comes through it as one text: the process's secret, which
+// only this script knows, then {"command", "href"} as JSON, a line feed and the arguments as
+// JSON. A message without the secret is turned away before anything of it is read.
 #pragma once
 
 #include <cstdint>
@@ -22,11 +24,13 @@
 namespace orvia::bridge {
 
 inline constexpr std::string_view kMessageHandler = "orvia";
+inline constexpr std::string_view kScriptWorld = "orvia-bridge";
 
 // A fresh random secret (64 hexadecimal digits); made once per process.
 std::string make_bridge_secret();
 
-std::string bridge_script(std::string_view secret);
+std::string_view bridge_page_script();
+std::string bridge_world_script(std::string_view secret);
 
 struct BridgeMessage {
   std::string command;
@@ -45,7 +49,7 @@ Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_vie
 // The answer as the script expects it: {"ok": true, "value": ...} or {"ok": false, "error": ...}.
 std::string reply_envelope(const Answer& answer);
 
-// A script that hands `event` to the page's listener `handler`.
+// A script, run in `kScriptWorld`, that hands `event` to the page's listener `handler`.
 std::string event_delivery_script(std::string_view secret, std::int64_t handler, const Json& event);
 
 // True when both addresses have the same origin (scheme, host and port); an address

@@ -318,7 +318,10 @@ TEST(BridgeMessage, MessagesWithTheSecretAreAnsweredWhateverTheyHold) {
 }
 
 TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
-  EXPECT_NE(bridge_script("abc123").find("var secret = \"abc123\";"), std::string::npos);
+  EXPECT_NE(bridge_world_script("abc123").find("var secret = \"abc123\";"), std::string::npos);
+  EXPECT_EQ(bridge_world_script("abc123").find("LIMIT"), std::string::npos);
+  EXPECT_NE(bridge_world_script("abc123").find("larger than ' + 16777216 + ' bytes"),
+            std::string::npos);
   EXPECT_EQ(reply_envelope(Json("2.7.1")), R"({"ok":true,"value":"2.7.1"})");
   EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}),
             R"({"error":"Command x not allowed by ACL","ok":false})");

@@ -35,11 +35,11 @@ class ViewSink final : public bridge::EventSink {
 struct Bridge {
   explicit Bridge(const bridge::CommandBridge& commands)
       : secret(bridge::make_bridge_secret()),
-        script(bridge::bridge_script(secret)),
+        world_script(bridge::bridge_world_script(secret)),
         commands(commands) {}
 
   std::string secret;
-  std::string script;
+  std::string world_script;
   const bridge::CommandBridge& commands;
   std::map<WebKitWebView*, std::unique_ptr<ViewState>> views;
   bridge::ViewId next_view = 1;
@@ -65,9 +65,9 @@ void ViewSink::deliver(bridge::ViewId view, std::int64_t handler, const bridge::
   for (const auto& [web_view, state] : the_bridge->views) {
     if (state->id != view) continue;
     const std::string script = bridge::event_delivery_script(the_bridge->secret, handler, event);
-    webkit_web_view_evaluate_javascript(web_view, script.c_str(),
-                                        static_cast<gssize>(script.size()), nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(
+        web_view, script.c_str(), static_cast<gssize>(script.size()),
+        std::string(bridge::kScriptWorld).c_str(), nullptr, nullptr, nullptr, nullptr);
   }
 }
 
@@ -187,16 +187,24 @@ void attach_web_view(WebKitWebView* view, std::string_view label) {
   the_bridge->views[view] = std::move(state);
   g_object_weak_ref(G_OBJECT(view), on_view_destroyed, nullptr);
 
+  // The page's half first: the shell's half then hands it its port at once.
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  const Owned<WebKitUserScript, webkit_user_script_unref> script(
-      webkit_user_script_new(the_bridge->script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
-  webkit_user_content_manager_add_script(content, script.get());
+  const std::string world(bridge::kScriptWorld);
+  const Owned<WebKitUserScript, webkit_user_script_unref> page_script(webkit_user_script_new(
+      std::string(bridge::bridge_page_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content, page_script.get());
+  const Owned<WebKitUserScript, webkit_user_script_unref> world_script(
+      webkit_user_script_new_for_world(
+          the_bridge->world_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), nullptr, nullptr));
+  webkit_user_content_manager_add_script(content, world_script.get());
+  // Only the program's own world has the handler: no frame's scripts can post to it.
   const std::string signal =
       "script-message-with-reply-received::" + std::string(bridge::kMessageHandler);
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), view);
   webkit_user_content_manager_register_script_message_handler_with_reply(
-      content, std::string(bridge::kMessageHandler).c_str(), nullptr);
+      content, std::string(bridge::kMessageHandler).c_str(), world.c_str());
 
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);

@@ -38,6 +38,11 @@ def page(script):
             "<script>" + COMMON + script + "</script></body></html>")
 
 
+def js_text(text):
+    """`text` as a JavaScript string literal that can stand inside a script element."""
+    return json.dumps(text).replace("</", "<\\/")
+
+
 def routes_file(pages, extra=None):
     """A STUB_ROUTES file serving `pages` ({path: script}) as HTML and accepting reports."""
     routes = {path: {"body": page(script), "content_type": "text/html; charset=utf-8"} for path, script in pages.items()}

@@ -86,11 +86,12 @@ TOP_PAGE = r"""
 })();
 """
 
-# An iframe sees the message handler but has neither the bridge nor its secret.
+# An iframe has neither the bridge nor the message handler behind it.
 FRAME_PAGE = r"""
 (async () => {
   const result = { hasShell: typeof window.__ORVIA_SHELL__ !== 'undefined' };
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.orvia;
+  result.handler = Boolean(channel);
   if (channel) {
     try {
       result.reply = await channel.postMessage(JSON.stringify({ secret: 'guess', command: 'update_pref_set',
@@ -183,8 +184,9 @@ class BridgeFromTheEnginePage(unittest.TestCase):
             frame = wait_report(self.run_.record_dir, name)
             self.assertFalse(frame["hasShell"], name)
             self.assertEqual(frame["parentShell"], "blocked", name)
+            self.assertFalse(frame["handler"], name)
             self.assertNotIn("error", frame, name)
-            self.assertEqual(frame["reply"], '{"error":"the shell bridge is not available in this frame","ok":false}')
+            self.assertNotIn("reply", frame, name)
         self.assertFalse(any("iframe-" in message for _, message in self.run_.records()))
 
     def test_a_script_navigation_to_another_origin_leaves_main_on_its_page(self):

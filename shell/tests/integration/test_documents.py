@@ -2,11 +2,10 @@
 show in windows of their own (no bridge, no way away from the document, closed with Ctrl+W),
 while a foreign address still goes to the browser."""
 
-import json
 import subprocess
 import unittest
 
-from bridge_pages import free_port, install_fake_browser, opened, routes_file, wait_report
+from bridge_pages import free_port, install_fake_browser, js_text, opened, routes_file, wait_report
 from orvia_harness import start_shell, wait_until
 
 # The report as the preview shows it: the wrapper page "Open in new tab" opens holds it in a
@@ -42,7 +41,7 @@ quarter('50vw', '0', 'rgb(0,200,0)', () => {
 });
 // A document with a script of its own: no bridge reaches it and it cannot leave.
 quarter('0', '50vh', 'rgb(0,0,200)', () => {
-  // Without the bridge's secret the message handler answers nothing but a refusal.
+  // The message handler is not there for any document's own scripts.
   const script = "const handlers = window.webkit && window.webkit.messageHandlers;" +
     "const forged = handlers && handlers.orvia ? handlers.orvia.postMessage(JSON.stringify({ secret: 'guess'," +
     " command: 'update_pref_set', href: location.href, args: { key: 'doc', value: 'x' } })).then(String, String)" +
@@ -65,11 +64,6 @@ addEventListener('message', async (event) => {
   event.source.postMessage('decided', '*');
 });
 """
-
-
-def js_text(text):
-    """`text` as a JavaScript string literal that can stand inside a script element."""
-    return json.dumps(text).replace("</", "<\\/")
 
 
 def visible_windows(name):
@@ -125,7 +119,7 @@ class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
         self.click(320, 600)
         document = wait_report(self.run_.record_dir, "document")
         self.assertEqual(document["shell"], "undefined")
-        self.assertIn('"ok":false', document["reply"])
+        self.assertEqual(document["reply"], "no handler")
         self.assertTrue(wait_report(self.run_.record_dir, "stayed").startswith("blob:http://127.0.0.1:7878/"))
         wait_until(lambda: visible_windows("document check"), "the document's window")
         self.assertNotIn(f"http://127.0.0.1:{self.other_port}/away", opened(self.opened))

@@ -1,12 +1,13 @@
 """What a page cannot do to the real program: stall it through the command bridge with a huge
-message from a sandboxed frame, or end it with a huge notification or preference, which the
-session bus would refuse. The program keeps running and answering throughout."""
+message from a frame (a sandboxed srcdoc report preview, a data: frame), which finds no message
+handler at all, or end it with a huge notification or preference, which the session bus would
+refuse. The program keeps running and answering throughout."""
 
 import subprocess
 import unittest
 import uuid
 
-from bridge_pages import routes_file, wait_report
+from bridge_pages import js_text, page, routes_file, wait_report
 from orvia_harness import gdbus, port_open, read_jsonl, start_notification_service, start_shell, wait_until
 
 KEY = "it-" + uuid.uuid4().hex[:12]
@@ -25,27 +26,49 @@ TOP_PAGE = r"""
   results.after = await call('plugin:app|version');
   await report('top', results);
 
-  const flood = document.createElement('iframe');
-  flood.setAttribute('sandbox', 'allow-scripts');
-  flood.src = '/flood.html';
-  document.body.appendChild(flood);
+  // A model-written report in its preview, and a data: frame: each looks for the handler and
+  // posts 150 MiB to it, again and again, if it finds one.
+  const srcdoc = document.createElement('iframe');
+  srcdoc.setAttribute('sandbox', 'allow-scripts');
+  srcdoc.srcdoc = %(frame_srcdoc)s;
+  document.body.appendChild(srcdoc);
+  const data = document.createElement('iframe');
+  data.src = 'data:text/html;charset=utf-8,' + encodeURIComponent(%(frame_data)s);
+  document.body.appendChild(data);
+  // The page's own calls keep being answered while the frames try.
+  const during = key + '-during';
+  const answered = [];
+  for (let i = 0; i < 20; i++) {
+    answered.push(await call('update_pref_set', { key: during, value: 'during-' + i }));
+    await pause(100);
+  }
+  answered.push(await call('update_pref_get', { key: during }));
+  answered.push(await call('update_pref_delete', { key: during }));
+  await report('top_during_frames', answered);
 })();
 """
 
-# A report in a model-written preview: it sees the message handler and posts one message of
-# 200,000 keys after the other, without the secret.
-FLOOD_PAGE = r"""
+# What a frame finds of the bridge; with a handler it posts one 150 MiB text after the other.
+FLOOD_FRAME = r"""
 (async () => {
-  const channel = window.webkit.messageHandlers.orvia;
-  const args = {};
-  for (let i = 0; i < 200000; i++) args['k' + i] = i;
-  const message = JSON.stringify({ secret: 'guess', command: 'update_pref_set', href: location.href, args });
-  let first = channel.postMessage(message);
-  await report('flood_posted', {});
-  await report('flood_reply', await first);
-  for (;;) await channel.postMessage(message);
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const channel = handlers && handlers.orvia;
+  const found = { handler: Boolean(channel), shell: typeof window.__ORVIA_SHELL__ };
+  // The port the shell hands the top frame's document: asked for from here, it is refused.
+  try {
+    window.parent.dispatchEvent(new Event('orvia-shell-ready'));
+    found.askedParent = 'dispatched';
+  } catch (error) { found.askedParent = 'blocked'; }
+  await report(%(name)s, found);
+  if (!channel) return;
+  const huge = 'x'.repeat(150 * 1024 * 1024);
+  for (;;) await channel.postMessage(huge).catch(() => {});
 })();
 """
+
+
+def frame_document(name):
+    return page(FLOOD_FRAME % {"name": repr(name)})
 
 
 class APageCannotStallOrEndTheProgram(unittest.TestCase):
@@ -53,8 +76,9 @@ class APageCannotStallOrEndTheProgram(unittest.TestCase):
     def setUpClass(cls):
         def prepare(run):
             run.env["STUB_ROUTES"] = routes_file({
-                "/": TOP_PAGE % {"key": repr(KEY), "markup": repr(MARKUP_BODY)},
-                "/flood.html": FLOOD_PAGE,
+                "/": TOP_PAGE % {"key": repr(KEY), "markup": repr(MARKUP_BODY),
+                                 "frame_srcdoc": js_text(frame_document("srcdoc_frame")),
+                                 "frame_data": js_text(frame_document("data_frame"))},
             })
             cls.notifications = start_notification_service(cls, run.root, markup=True)
         cls.run_ = run = start_shell(cls, prepare=prepare)
@@ -65,13 +89,18 @@ class APageCannotStallOrEndTheProgram(unittest.TestCase):
         self.assertEqual(len(self.run_.live_engines()), 1)
         self.assertTrue(port_open())
 
-    def test_a_sandboxed_frames_huge_message_is_refused_and_the_tray_answers_meanwhile(self):
+    def test_no_frame_finds_the_message_handler_and_the_program_answers_while_they_try(self):
+        for name in ("srcdoc_frame", "data_frame"):
+            with self.subTest(frame=name):
+                self.assertEqual(wait_report(self.run_.record_dir, name),
+                                 {"handler": False, "shell": "undefined", "askedParent": "blocked"})
         name = wait_until(self.run_._bus_name, "the program on the session bus")
-        wait_report(self.run_.record_dir, "flood_posted")
-        # One call, no retries: it must be answered while the frame keeps posting.
-        self.assertIsNotNone(gdbus(name, TRAY_MENU, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"))
-        self.assertEqual(wait_report(self.run_.record_dir, "flood_reply"),
-                         '{"error":"the shell bridge is not available in this frame","ok":false}')
+        # One call each, no retries: answered while the frames are shown.
+        for _ in range(3):
+            self.assertIsNotNone(gdbus(name, TRAY_MENU, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"))
+        answered = wait_report(self.run_.record_dir, "top_during_frames")
+        self.assertEqual(answered[:20], [{"ok": True, "value": None}] * 20)
+        self.assertEqual(answered[20:], [{"ok": True, "value": "during-19"}, {"ok": True, "value": None}])
         self.assert_still_running()
 
     def test_a_lone_surrogate_is_an_argument_error(self):
