@@ -1,4 +1,5 @@
 import { expect, test, type Locator, type Page, type Route } from '@playwright/test';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine } from './support/stubEngine';
 
 // Areas whose code comes after the start, when that code cannot be had for a while (the engine
 // restarting under the page) or is slow to come: the views and dialogs answer in their own place
@@ -138,4 +139,130 @@ test("Ctrl+K while the palette's code is still on its way opens the palette's fr
 
   await later.open();
   await expect(palette(page).getByRole('combobox', { name: 'Search commands' })).toBeFocused();
+});
+
+/** A piece inside a view whose code comes on its first showing. */
+interface InnerPiece {
+  piece: string;
+  chunk: string;
+  /** Brings the piece on screen; returns its place and what else of its view must stay. */
+  show(page: Page): Promise<{ place: Locator; rest: Locator[] }>;
+  /** Shows the piece drawn. */
+  drawn(place: Locator): Promise<void>;
+}
+
+const mainNav = (page: Page, name: string) =>
+  page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name, exact: true });
+
+const INNER_PIECES: InnerPiece[] = [
+  {
+    piece: 'Canvas',
+    chunk: 'FlowCanvasEditor',
+    show: async (page) => {
+      await openDemo(page);
+      await mainNav(page, 'Flow').click();
+      await page.getByRole('button', { name: '+ New Flow' }).click();
+      return {
+        place: page.getByRole('tabpanel'),
+        rest: [page.getByRole('tab', { name: 'Runs' }), page.getByRole('button', { name: '+ New Flow' })],
+      };
+    },
+    drawn: (place) => expect(place.getByRole('region', { name: 'Flow canvas surface' })).toBeVisible(),
+  },
+  {
+    piece: 'Graph',
+    chunk: 'GraphRunCanvas',
+    show: async (page) => {
+      await openDemo(page);
+      const composer = page.getByRole('textbox', { name: 'Message the assistant' });
+      await composer.fill('/graph find the pricing owner');
+      await composer.press('Enter');
+      const strip = page.getByRole('region', { name: 'Dynamic agent graph run' });
+      await expect(strip.getByRole('status')).toHaveText('Done — completed');
+      await strip.getByRole('button', { name: 'Show graph' }).click();
+      return { place: page.locator('#graph-canvas-graph-demo-0001'), rest: [strip, composer] };
+    },
+    drawn: (place) => expect(place.locator('.react-flow__node')).toHaveCount(3),
+  },
+  {
+    piece: 'Mind graph',
+    chunk: 'MindGraphCanvas',
+    show: async (page) => {
+      await openDemo(page);
+      await mainNav(page, 'Mind').click();
+      await page.getByRole('tablist', { name: 'Mind sections' }).getByRole('tab', { name: 'Graph' }).click();
+      return {
+        place: page.getByRole('region', { name: 'Mind graph canvas' }),
+        rest: [page.getByRole('textbox', { name: 'Focus on an entity id' }), page.getByText('30 nodes · 49 links')],
+      };
+    },
+    drawn: (place) =>
+      expect(
+        place.getByRole('img', { name: 'Semantic graph of SAP entities the assistant has touched' }),
+      ).toBeVisible(),
+  },
+];
+
+test.describe('a piece inside a view whose code could not be loaded', () => {
+  for (const { piece, chunk, show, drawn } of INNER_PIECES) {
+    test(`${piece}: its place offers to try again, the view stays, and it is drawn after it`, async ({ page }) => {
+      const gate = await chunkGate(page, chunk, 'abort');
+      const { place, rest } = await show(page);
+      await gate.requested();
+      await expect(place.getByRole('alert')).toHaveText(new RegExp(`^${piece} could not be loaded\\.`));
+      for (const part of rest) await expect(part).toBeVisible();
+      await expect(page.locator('body')).not.toContainText('unavailable');
+      // Without a reload: what the page holds in memory stays.
+      await page.evaluate(() => Object.assign(window, { __sameDocument: true }));
+
+      await gate.open();
+      await place.getByRole('button', { name: 'Try again' }).click();
+      await drawn(place);
+      for (const part of rest) await expect(part).toBeVisible();
+      expect(await page.evaluate(() => '__sameDocument' in window)).toBe(true);
+    });
+  }
+});
+
+test('the connect progress overlay offers to try again in its own place, and shows the run after it', async ({
+  page,
+}) => {
+  const engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    '/api/systems': {
+      body: {
+        systems: [{ sid: 'GRP', description: 'Group entry', url: 'https://grp.example.com:44300', urlValidated: true }],
+      },
+    },
+    'POST /api/systems/connect-discovered': {
+      status: 409,
+      narrate: [{ phase: 'connect.start', status: 'start', message: 'Connecting to the system' }],
+      body: { ok: false, error: 'no HTTP address can be derived for a group entry' },
+    },
+  });
+  try {
+    const gate = await chunkGate(page, 'ConnectProgressOverlay', 'abort');
+    await pointPageAt(page, engine);
+    await page.goto('/');
+    await page.getByRole('button', { name: 'Continue without account' }).click();
+    await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
+    await page.getByRole('button', { name: 'Connect SAP' }).click();
+    await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
+    await wizard(page).getByRole('button', { name: 'Next >' }).click();
+    await wizard(page).getByLabel('User').fill('TESTUSER');
+    await wizard(page).getByLabel('Password').fill('secret');
+    await wizard(page).getByRole('button', { name: 'Finish' }).click();
+
+    const overlay = page.getByRole('dialog', { name: 'Connecting to GRP' });
+    await expect(overlay.getByRole('alert')).toHaveText(/^Connection progress could not be loaded\./);
+    await gate.open();
+    await overlay.getByRole('button', { name: 'Try again' }).click();
+    await expect(overlay.getByRole('list', { name: 'Live log' }).getByRole('listitem')).toHaveText([
+      "• Starting — following the bridge's live narration",
+      '• Connecting to the system',
+    ]);
+    await expect(overlay.getByRole('alert')).toHaveText('no HTTP address can be derived for a group entry');
+  } finally {
+    engine.stop();
+  }
 });

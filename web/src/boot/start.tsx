@@ -6,7 +6,7 @@ import type { Client } from '../api';
 import { App } from '../App';
 import { createEngineClient } from './createClient';
 import { ClientTokenBridge } from './ClientTokenBridge';
-import { ErrorBoundary } from './ErrorBoundary';
+import { ErrorBoundary } from '../ui';
 import { StartupErrorFallback } from './StartupErrorFallback';
 import { applyTheme, readCachedThemeId } from '../styles/themes';
 import { AuthProvider } from '../auth/useAuth';

@@ -1,6 +1,5 @@
-import { lazy, Suspense } from 'react';
 import type { FlowWireDef } from '../api';
-import { Icon, LoadingState } from '../ui';
+import { Icon, LazyPart, lazyArea, lazyComponent, LoadingState } from '../ui';
 import { FlowHistoryTable } from './FlowHistoryTable';
 import { FlowRunResultPanel } from './FlowRunResultPanel';
 import { triggerCron } from './model/run';
@@ -9,7 +8,10 @@ import { useFlowPage, type FlowEditorTab, type FlowPageClient } from './useFlowP
 import './flows.css';
 
 // The canvas library is the heaviest part of the interface: it loads when a canvas first shows.
-const FlowCanvasEditor = lazy(() => import('./canvas/FlowCanvasEditor'));
+const FlowCanvasEditor = lazyComponent(
+  lazyArea(() => import('./canvas/FlowCanvasEditor')),
+  (canvas) => canvas.FlowCanvasEditor,
+);
 
 export interface FlowPageProps {
   client: FlowPageClient;
@@ -123,10 +125,10 @@ export function FlowPage({ client, onOpenChat }: FlowPageProps) {
             </div>
             <div role="tabpanel" id="flow-tab-panel" aria-labelledby={`flow-tab-${page.tab}`}>
               {page.tab === 'canvas' ? (
-                <Suspense fallback={<LoadingState skeleton label="Loading canvas…" />}>
+                <LazyPart name="Canvas" loading={<LoadingState skeleton label="Loading canvas…" />}>
                   {/* Another draft gets a fresh editor: no marks or open overlays carried over, fitted anew. */}
                   <FlowCanvasEditor key={draft.id} definition={draft} onChange={page.changeDraft} catalog={catalog} />
-                </Suspense>
+                </LazyPart>
               ) : page.tab === 'runs' ? (
                 <>
                   <h3 className="flow-section-title">Runs</h3>

@@ -1,7 +1,6 @@
 // The rail's chat list; the compact menu shows the same one and closes once a chat is opened.
-import { LazyPart } from './OnceOpened';
 import { conversationArea } from './areaLoaders';
-import { lazyComponent } from '../ui';
+import { LazyPart, lazyComponent } from '../ui';
 import type { ChatSection } from '../chat';
 
 const WorkspacePanel = lazyComponent(conversationArea, (area) => area.WorkspacePanel);

@@ -1,62 +1,16 @@
 // The frame's lazily loaded parts: the views, and the dialogs, drawer and banners around them.
 // Each answers in its own place while its code loads and when the code could not be loaded; a
 // failed load is asked for again on the part's next use ("Try again", another opening or visit).
-import { Suspense, useEffect, useId, useState, type ReactNode } from 'react';
-import { ErrorBoundary, ErrorPanel } from '../boot/ErrorBoundary';
+import { useId, useState, type ReactNode } from 'react';
 import { Drawer, Overlay } from '../overlays';
-import { AreaLoadError, ErrorState, LoadingState, type LazyArea } from '../ui';
-
-interface LazyPartProps {
-  children: ReactNode;
-  /** Drawn while the code loads. */
-  loading?: ReactNode;
-  /**
-   * Drawn when the code could not be loaded, with a way to ask again; without it the part stays
-   * empty until its code has come by another use.
-   */
-  failed?: (retry: () => void) => ReactNode;
-  /** Drawn for any other error; the error boundary's panel without it. */
-  broken?: ReactNode;
-  /** A caught error is let go whenever this changes. */
-  resetKey?: unknown;
-}
-
-export function LazyPart({ children, loading = null, failed, broken, resetKey }: LazyPartProps) {
-  return (
-    <ErrorBoundary
-      resetKey={resetKey}
-      fallback={(error, retry) => {
-        if (!(error instanceof AreaLoadError)) return broken ?? <ErrorPanel error={error} />;
-        return failed ? failed(retry) : <RetryOnArrival area={error.area} retry={retry} />;
-      }}
-    >
-      <Suspense fallback={loading}>{children}</Suspense>
-    </ErrorBoundary>
-  );
-}
-
-/** Nothing, until the part's code has come by another use; then the part is drawn again. */
-function RetryOnArrival({ area, retry }: { area: LazyArea<unknown>; retry: () => void }) {
-  useEffect(() => {
-    let live = true;
-    void area.whenLoaded().then(() => live && retry());
-    return () => {
-      live = false;
-    };
-  }, [area, retry]);
-  return null;
-}
-
-function LoadFailedState({ name, retry }: { name: string; retry: () => void }) {
-  return <ErrorState title={`${name} could not be loaded.`} retry={{ label: 'Try again', onClick: retry }} />;
-}
+import { ErrorState, LazyPart, LoadFailedState, LoadingState } from '../ui';
 
 /** The active view, named by its rail label in its loading and error states. */
 export function LazyView({ label, children }: { label: string; children: ReactNode }) {
   return (
     <LazyPart
       loading={<LoadingState label={`Loading ${label}…`} skeleton />}
-      failed={(retry) => <LoadFailedState name={label} retry={retry} />}
+      name={label}
       broken={<ErrorState title={`${label} is unavailable.`} />}
     >
       {children}

@@ -6,9 +6,9 @@ import type { Command, DialogId } from '../commands';
 import type { DebugLoggerHandle } from '../diagnostics';
 import type { RunsOverview } from '../runs';
 import type { SettingsWrites } from '../settings';
-import { lazyComponent, type LazyArea } from '../ui';
+import { LazyPart, lazyComponent, type LazyArea } from '../ui';
 import { devtoolsArea, legalArea, paletteArea, runsArea, sapArea, supportArea } from './areaLoaders';
-import { LazyPart, OnceOpened, type DialogFrame } from './OnceOpened';
+import { OnceOpened, type DialogFrame } from './OnceOpened';
 import type { OpenDialogs } from './useOpenDialogs';
 
 const SAPSystemLogin = lazyComponent(sapArea, (area) => area.SAPSystemLogin);

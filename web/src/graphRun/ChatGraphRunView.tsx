@@ -1,9 +1,12 @@
-import { lazy, Suspense } from 'react';
+import { LazyPart, lazyArea, lazyComponent } from '../ui';
 import { graphCanvasId, GraphRunStrip, type GraphRunViewProps } from './GraphRunStrip';
 import './graphRun.css';
 
 // The node canvas is the heaviest part of the interface: fetched on the first expansion only.
-const GraphRunCanvas = lazy(() => import('./GraphRunCanvas'));
+const GraphRunCanvas = lazyComponent(
+  lazyArea(() => import('./GraphRunCanvas')),
+  (canvas) => canvas.default,
+);
 
 export function ChatGraphRunView(props: GraphRunViewProps) {
   const { state, expanded } = props;
@@ -12,9 +15,9 @@ export function ChatGraphRunView(props: GraphRunViewProps) {
       <GraphRunStrip {...props} />
       {expanded && (
         <div className="graph-canvas" id={graphCanvasId(state.runId)}>
-          <Suspense fallback={<p className="graph-canvas-loading">Loading graph…</p>}>
+          <LazyPart name="Graph" loading={<p className="graph-canvas-loading">Loading graph…</p>}>
             <GraphRunCanvas state={state} />
-          </Suspense>
+          </LazyPart>
         </div>
       )}
     </div>

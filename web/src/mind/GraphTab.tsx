@@ -1,12 +1,14 @@
-import { lazy, Suspense, useCallback, useState, type FormEvent } from 'react';
+import { useCallback, useState, type FormEvent } from 'react';
 import type { Client } from '../api';
-import { ErrorBoundary } from '../boot/ErrorBoundary';
-import { EmptyState, LoadingState } from '../ui';
+import { EmptyState, LazyPart, lazyArea, lazyComponent, LoadingState } from '../ui';
 import { graphStatus } from './model/prepareGraph';
 import { useMindGraph, type MindGraphState } from './useMindGraph';
 
 // WebGL and the layout stay out of the Mind chunk until a graph is drawn.
-const MindGraphCanvas = lazy(() => import('./graph/MindGraphCanvas'));
+const MindGraphCanvas = lazyComponent(
+  lazyArea(() => import('./graph/MindGraphCanvas')),
+  (canvas) => canvas.default,
+);
 
 const RENDER_FAILED = 'Mind graph failed to load.';
 const MAPPING = 'Mapping the mind…';
@@ -52,11 +54,13 @@ export function GraphTab({ client }: GraphTabProps) {
     );
   } else if (drawn) {
     canvas = (
-      <ErrorBoundary fallback={<p role="alert">{RENDER_FAILED}</p>}>
-        <Suspense fallback={<LoadingState label={MAPPING} />}>
-          <MindGraphCanvas graph={drawn.prepared} onFailure={onFailure} />
-        </Suspense>
-      </ErrorBoundary>
+      <LazyPart
+        name="Mind graph"
+        loading={<LoadingState label={MAPPING} />}
+        broken={<p role="alert">{RENDER_FAILED}</p>}
+      >
+        <MindGraphCanvas graph={drawn.prepared} onFailure={onFailure} />
+      </LazyPart>
     );
   } else if (graph.loading) {
     canvas = <LoadingState label={MAPPING} />;

@@ -1,5 +1,6 @@
 // Shared pieces every area may use: icons, the view states, toasts, the access-mode badge and the
-// settings panels' form kit, and the gate that lets only the newest of a hook's requests apply.
+// settings panels' form kit, the error boundary and the places lazily loaded parts are drawn in,
+// and the gate that lets only the newest of a hook's requests apply.
 export {
   CatalogIcon,
   ICON_NAMES,
@@ -47,5 +48,7 @@ export {
 } from './fields';
 export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
 export { AreaLoadError, areaPart, lazyArea, lazyComponent, prefetchAreas, type LazyArea } from './lazyArea';
+export { ErrorBoundary, ErrorPanel, type ErrorBoundaryProps } from './ErrorBoundary';
+export { LazyPart, LoadFailedState, type LazyPartProps } from './LazyPart';
 export { createOrderGate, type OrderGate } from './orderGate';
 export { useRowFocusAfterRemoval, type RowFocusAfterRemoval } from './useRowFocusAfterRemoval';

@@ -2,7 +2,7 @@ import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Suspense } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import { ErrorBoundary } from '../boot/ErrorBoundary';
+import { ErrorBoundary } from './ErrorBoundary';
 import { AreaLoadError, areaPart, lazyArea, lazyComponent } from './lazyArea';
 
 const Greeting = ({ name }: { name: string }) => <p>Hello {name}</p>;

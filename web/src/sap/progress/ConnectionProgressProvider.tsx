@@ -1,9 +1,9 @@
 // The one connect run of the application and its blocking overlay, fed by the engine's
 // narration on the live socket.
-import { createContext, Suspense, useContext, useEffect, useMemo, useReducer, type ReactNode } from 'react';
+import { createContext, useContext, useEffect, useMemo, useReducer, type ReactNode } from 'react';
 import type { Client } from '../../api';
-import { ErrorBoundary } from '../../boot/ErrorBoundary';
-import { lazyArea, lazyComponent } from '../../ui';
+import { Overlay } from '../../overlays';
+import { LazyPart, lazyArea, lazyComponent, LoadFailedState } from '../../ui';
 import {
   BACKGROUND_ESCAPE_MS,
   narratedStep,
@@ -68,17 +68,22 @@ export function ConnectionProgressProvider({
     <ProgressContext.Provider value={controller}>
       {children}
       {run && !run.backgrounded ? (
-        // Each run draws the overlay afresh; one whose code could not be loaded runs without it.
-        <ErrorBoundary key={run.runId} fallback={null}>
-          <Suspense fallback={null}>
-            <ConnectProgressOverlay
-              run={run}
-              escapeDelayMs={escapeDelayMs}
-              onBackground={() => dispatch({ type: 'background' })}
-              onClose={() => dispatch({ type: 'close' })}
-            />
-          </Suspense>
-        </ErrorBoundary>
+        // Each run draws the overlay afresh, so a run asks again for code an earlier one could not load.
+        <LazyPart
+          key={run.runId}
+          failed={(retry) => (
+            <Overlay open kind="modal" ariaLabel={run.title} onClose={() => dispatch({ type: 'background' })}>
+              <LoadFailedState name="Connection progress" retry={retry} />
+            </Overlay>
+          )}
+        >
+          <ConnectProgressOverlay
+            run={run}
+            escapeDelayMs={escapeDelayMs}
+            onBackground={() => dispatch({ type: 'background' })}
+            onClose={() => dispatch({ type: 'close' })}
+          />
+        </LazyPart>
       ) : null}
     </ProgressContext.Provider>
   );

@@ -1,6 +1,7 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { AreaLoadError, ErrorState } from '../ui';
 import { messageOf } from '../api';
+import { AreaLoadError } from './lazyArea';
+import { ErrorState } from './ViewState';
 
 export interface ErrorBoundaryProps {
   children?: ReactNode;
