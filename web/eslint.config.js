@@ -7,6 +7,8 @@
 // only the client choice loads it, lazily; tests, test helpers and the test-only pages may use it.
 // The settings document is written only through the one store in settings/model/, so no writer
 // sends a stale copy over another's.
+// Code loaded later is loaded only through the one retrying loader (`lazyArea`), so a failed load
+// is asked for again: no bare React `lazy`, and `import()` only as `lazyArea(() => import(…))`.
 import { readdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import js from '@eslint/js';
@@ -40,6 +42,20 @@ const DEMO_USERS = [
   'src/**/*.bench.{ts,tsx}',
 ];
 const CLIENT_CHOICE = 'src/boot/createClient.ts';
+
+/** The rules of code loaded later; every file of the page keeps them, whatever else it may do. */
+const LATER_LOADS = [
+  {
+    selector: "CallExpression[callee.name='lazy'], CallExpression[callee.property.name='lazy']",
+    message: 'Load code later through lazyArea and lazyComponent (ui/lazyArea.ts), which ask again after a failure.',
+  },
+  {
+    selector:
+      "ImportExpression:not(CallExpression[callee.name='lazyArea'] > ArrowFunctionExpression > ImportExpression)",
+    message: 'Load code later only as lazyArea(() => import(…)), which asks again after a failed load.',
+  },
+];
+const PAGE_CODE_ONLY = ['src/**/*.test.{ts,tsx}', 'src/**/*.bench.{ts,tsx}'];
 
 const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && !SHARED.has(entry.name))
@@ -136,6 +152,12 @@ export default tseslint.config(
     },
   },
   {
+    // A later block that sets this rule replaces it, so that block repeats these.
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: PAGE_CODE_ONLY,
+    rules: { 'no-restricted-syntax': ['error', ...LATER_LOADS] },
+  },
+  {
     files: ['src/**/*.{ts,tsx}'],
     // The engine client and the demo engine implement the operation; tests read what was written.
     ignores: ['src/api/**', 'src/fakeBridge/**', 'src/settings/model/settingsStore.ts', 'src/**/*.test.{ts,tsx}'],
@@ -146,6 +168,7 @@ export default tseslint.config(
           selector: "Identifier[name='saveSettings'], Literal[value='saveSettings']",
           message: 'Write the settings document through the settings store (settings/model/settingsStore.ts).',
         },
+        ...LATER_LOADS,
       ],
     },
   },

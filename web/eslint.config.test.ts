@@ -1,5 +1,5 @@
-// The lint's rules that keep the demo engine out of the product and every settings write in the
-// settings store, tried on probe files that exist only in memory.
+// The lint's rules that keep the demo engine out of the product, every settings write in the
+// settings store and every later load in the retrying loader, tried on probe files that exist only in memory.
 import { fileURLToPath } from 'node:url';
 import { ESLint } from 'eslint';
 import { describe, expect, it } from 'vitest';
@@ -70,5 +70,45 @@ describe('writing the settings document', () => {
     ['a test', 'src/sap/probe.test.ts', CALL],
   ])('by saveSettings is allowed in %s', async (_where, filePath, code) => {
     expect(await settingsWriteErrors(filePath, code)).toEqual([]);
+  });
+});
+
+async function laterLoadErrors(filePath: string, code: string) {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => /^Load code later/.test(m.message)).map((m) => m.message);
+}
+
+const BARE_LAZY = "import { lazy } from 'react';\nexport const Probe = lazy(() => Promise.reject(new Error('x')));\n";
+const REACT_LAZY =
+  "import React from 'react';\nexport const Probe = React.lazy(() => Promise.reject(new Error('x')));\n";
+const LOOSE_IMPORT = "export const probe = () => import('./piece');\n";
+const AWAITED_IMPORT = "export async function probe() {\n  return (await import('./piece')).default;\n}\n";
+const LOADER_IMPORT = "import { lazyArea } from '../ui';\nexport const probe = lazyArea(() => import('./piece'));\n";
+const LAZY_REFUSED =
+  'Load code later through lazyArea and lazyComponent (ui/lazyArea.ts), which ask again after a failure.';
+const IMPORT_REFUSED = 'Load code later only as lazyArea(() => import(…)), which asks again after a failed load.';
+
+describe('loading code later', () => {
+  it.each([
+    ['a bare lazy in an area', 'src/flows/probe.tsx', BARE_LAZY, LAZY_REFUSED],
+    ["React's lazy in an area", 'src/mind/probe.tsx', REACT_LAZY, LAZY_REFUSED],
+    ['a bare lazy in the frame', 'src/frame/probe.tsx', BARE_LAZY, LAZY_REFUSED],
+    ['a bare lazy in the demo engine', 'src/fakeBridge/probe.tsx', BARE_LAZY, LAZY_REFUSED],
+    ['an import() of its own in an area', 'src/graphRun/probe.ts', LOOSE_IMPORT, IMPORT_REFUSED],
+    ['an awaited import() in the frame', 'src/frame/probe.ts', AWAITED_IMPORT, IMPORT_REFUSED],
+    ['an import() in a shared folder', 'src/auth/probe.ts', LOOSE_IMPORT, IMPORT_REFUSED],
+    ['an import() in the engine client', 'src/api/probe.ts', AWAITED_IMPORT, IMPORT_REFUSED],
+    ['an import() in the settings store', 'src/settings/model/settingsStore.ts', LOOSE_IMPORT, IMPORT_REFUSED],
+  ])('is refused for %s', async (_what, filePath, code, message) => {
+    expect(await laterLoadErrors(filePath, code)).toEqual([message]);
+  });
+
+  it.each([
+    ['the loader, in an area', 'src/flows/probe.ts', LOADER_IMPORT],
+    ['the loader, in the frame', 'src/frame/probe.ts', LOADER_IMPORT],
+    ['an import() in a test', 'src/flows/probe.test.ts', AWAITED_IMPORT],
+    ['a bare lazy in a test', 'src/flows/probe.test.tsx', BARE_LAZY],
+  ])('is allowed through %s', async (_what, filePath, code) => {
+    expect(await laterLoadErrors(filePath, code)).toEqual([]);
   });
 });

@@ -1,6 +1,7 @@
 // The seam between the sign-in provider and the hosted sign-in service. The real adapter
 // (firebaseSignIn.ts) is loaded only when the service starts; a build without the four sign-in
 // settings swaps it for inertSignIn.ts, so it carries no sign-in library.
+import { lazyArea } from '../ui';
 
 /** A signed-in user of the service. */
 export interface SignInUser {
@@ -41,10 +42,17 @@ export function readSignInSettings(env: Record<string, string | undefined>): Sig
 
 export const BUILD_SIGN_IN_SETTINGS = readSignInSettings(import.meta.env);
 
+const adapter = lazyArea(() => import('./firebaseSignIn'));
 let started: Promise<SignInService> | null = null;
 
-/** Starts the service once per page and hands every later caller the same one. */
+/** Starts the service once per page and hands every later caller the same one; a failed start is tried again. */
 export const startBuildSignInService: StartSignInService = (settings) => {
-  started ??= import('./firebaseSignIn').then((adapter) => adapter.startSignInService(settings));
+  started ??= adapter
+    .load()
+    .then((loaded) => loaded.startSignInService(settings))
+    .catch((error: unknown) => {
+      started = null;
+      throw error;
+    });
   return started;
 };

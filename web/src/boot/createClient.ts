@@ -1,4 +1,8 @@
 import { HttpBridgeClient, type Client } from '../api';
+import { lazyArea } from '../ui';
+
+const demoEngine = lazyArea(() => import('../fakeBridge/showcase/demoShowcaseParams'));
+const demoUpdates = lazyArea(() => import('../fakeBridge/updateTransport'));
 
 /**
  * The one engine client of the page: the demo engine when the address carries `demo` at all.
@@ -7,7 +11,7 @@ import { HttpBridgeClient, type Client } from '../api';
 export async function createEngineClient(search: string): Promise<Client> {
   const params = new URLSearchParams(search);
   if (!params.has('demo')) return new HttpBridgeClient();
-  const { createDemoClient } = await import('../fakeBridge/showcase/demoShowcaseParams');
+  const { createDemoClient } = await demoEngine.load();
   return createDemoClient(params);
 }
 
@@ -16,6 +20,6 @@ export async function createEngineClient(search: string): Promise<Client> {
  * is inferred: naming it here would close an import circle through the updater.
  */
 export async function loadDemoUpdateTransport() {
-  const { demoTransport } = await import('../fakeBridge/updateTransport');
+  const { demoTransport } = await demoUpdates.load();
   return demoTransport();
 }

@@ -10,6 +10,7 @@ import {
   type ToolEvent,
   messageOf,
 } from '../api';
+import { flowsArea } from './areaLoaders';
 import { retryWhileConnecting } from './retryWhileConnecting';
 
 /** The developer cockpit shows only the newest tool events. */
@@ -96,7 +97,10 @@ export function useEngineSession(
             // The flow area comes with the later areas' chunk; a notification can wait for it.
             if (event.flowDelivery) {
               const delivery = event.flowDelivery;
-              void import('./laterAreas').then(({ flows }) => flows.raiseFlowNotification(delivery));
+              flowsArea.load().then(
+                (flows) => flows.raiseFlowNotification(delivery),
+                (error: unknown) => console.warn('flow notification not shown, its code could not be loaded:', error),
+              );
             }
             return;
           case 'flow-budget-pause':

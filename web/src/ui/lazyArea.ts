@@ -79,6 +79,7 @@ export function lazyComponent<M, P extends object>(area: LazyArea<M>, pick: (mod
   // then, so that the next use does.
   let attempt: ComponentType<P> | null = null;
   const startAttempt = () => {
+    // eslint-disable-next-line no-restricted-syntax -- the one loader, which asks again after a failure
     const started = lazy(() =>
       area.load().then(
         (module) => ({ default: pick(module) }),
