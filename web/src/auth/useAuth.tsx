@@ -57,10 +57,6 @@ const AuthContext = createContext<AuthContextValue>(OUTSIDE_PROVIDER);
 /** The frame starts past the login screen in demo mode. */
 export const skipLoginScreen = DEMO_MODE;
 
-export function isSignedIn(state: AuthState): boolean {
-  return state.status === 'signed-in';
-}
-
 /** The engine's capabilities, asked once per client; null until they arrive, a failure counts as disabled. */
 export function useCapabilities(client: Pick<Client, 'profileCapabilities'>): CapabilitiesResponse | null {
   const [capabilities, setCapabilities] = useState<CapabilitiesResponse | null>(null);

@@ -5,7 +5,6 @@ export {
   calibratedEstimate,
   calibrateRatio,
   compactionNotice,
-  CONTEXT_WINDOW_FALLBACK,
   contextGauge,
   contextWindow,
   DEFAULT_CONTEXT_BUDGET,

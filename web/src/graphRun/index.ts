@@ -11,7 +11,6 @@ export {
   tickKindToStatus,
 } from './model/graphTurnState';
 export {
-  findWorker,
   graphAnnouncement,
   PHASE_CHIPS,
   phaseChipState,

@@ -10,7 +10,6 @@ export const TOKENS_PER_CHAR_BYTE = 0.25;
 export const PER_MESSAGE_OVERHEAD = 4;
 export const REPLY_PRIMING_TOKENS = 3;
 export const DEFAULT_CONTEXT_BUDGET = 100_000;
-export const CONTEXT_WINDOW_FALLBACK = DEFAULT_CONTEXT_BUDGET;
 export const MIN_CALIBRATION_RATIO = 0.25;
 export const MAX_CALIBRATION_RATIO = 4;
 
@@ -76,11 +75,11 @@ const WINDOWS: readonly (readonly [readonly string[], number])[] = [
 
 export function contextWindow(modelId: string | undefined): number {
   const id = (modelId ?? '').trim().toLowerCase();
-  if (id === '') return CONTEXT_WINDOW_FALLBACK;
+  if (id === '') return DEFAULT_CONTEXT_BUDGET;
   for (const [prefixes, window] of WINDOWS) {
     if (prefixes.some((prefix) => id.startsWith(prefix))) return window;
   }
-  return CONTEXT_WINDOW_FALLBACK;
+  return DEFAULT_CONTEXT_BUDGET;
 }
 
 /** The gauge's label: "42%"; unusable or negative ratios read "0%". */

@@ -1,5 +1,5 @@
 // Colours and labels of a graph run's strip and canvas.
-import type { GraphNodeStatus, GraphPhase, GraphPlan, GraphTurnState, GraphWorkerSpec } from '../../api';
+import type { GraphNodeStatus, GraphPhase, GraphTurnState } from '../../api';
 
 const ROLE_PALETTE = ['#2563eb', '#16a34a', '#d97706', '#9333ea', '#dc2626', '#0891b2', '#db2777', '#4b5563'];
 
@@ -38,10 +38,6 @@ export function workerBorder(
     borderWidth: `2px 2px 2px ${leftWidth}px`,
     borderColor: `${around} ${around} ${around} ${roleColor(role)}`,
   };
-}
-
-export function findWorker(plan: GraphPlan, id: string): GraphWorkerSpec | undefined {
-  return plan.workers.find((worker) => worker.id === id);
 }
 
 export const capitalized = (word: string) => `${word.charAt(0).toUpperCase()}${word.slice(1)}`;
