@@ -1,11 +1,11 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { CodingStreamFrame } from '../api';
 import { FakeBridgeClient } from '../fakeBridge/FakeBridgeClient';
 import { OverlayProvider } from '../overlays';
 import { RunLogDrawer } from './RunLogDrawer';
-import type { RunLogDrawerClient } from './useRunLogDrawer';
+import { DRAWER_POLL_MS, type RunLogDrawerClient } from './useRunLogDrawer';
 
 function renderDrawer(client: RunLogDrawerClient, runId: string | null = 'run-implementing') {
   const onOpenFullView = vi.fn();
@@ -122,6 +122,8 @@ describe('RunLogDrawer on the demo engine', () => {
 });
 
 describe('RunLogDrawer console', () => {
+  afterEach(() => vi.useRealTimers());
+
   /** The demo's list with streams the test drives, one per run. */
   function drivenStreams() {
     const client = new FakeBridgeClient();
@@ -161,15 +163,20 @@ describe('RunLogDrawer console', () => {
   });
 
   it('asks for a selection and streams nothing without one, or while closed', async () => {
+    vi.useFakeTimers();
     const { client } = drivenStreams();
     const list = vi.spyOn(client, 'listCodingRuns');
     const { rerender, props } = renderDrawer(client, null);
     expect(screen.getByRole('log')).toHaveTextContent('Select a run to see its log.');
     expect(client.streamCodingRun).not.toHaveBeenCalled();
+    // Open, the list is asked for again at each poll; closed, never.
+    const openCalls = list.mock.calls.length;
+    await act(() => vi.advanceTimersByTimeAsync(DRAWER_POLL_MS));
+    expect(list.mock.calls.length).toBe(openCalls + 1);
     rerender(<RunLogDrawer {...props} open={false} runId="run-done" />);
     expect(screen.queryByRole('dialog', { name: 'Run logs' })).not.toBeInTheDocument();
     const calls = list.mock.calls.length;
-    await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
+    await act(() => vi.advanceTimersByTimeAsync(3 * DRAWER_POLL_MS));
     expect(list.mock.calls.length).toBe(calls);
     expect(client.streamCodingRun).not.toHaveBeenCalled();
   });
