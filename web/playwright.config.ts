@@ -1,4 +1,5 @@
 import { defineConfig } from '@playwright/test';
+import { TEST_WORKERS } from './testWorkers.ts';
 
 const port = Number(process.env.ORVIA_E2E_PORT ?? 4179);
 
@@ -6,7 +7,7 @@ const port = Number(process.env.ORVIA_E2E_PORT ?? 4179);
 export default defineConfig({
   testDir: 'e2e',
   fullyParallel: true,
-  workers: 4,
+  workers: TEST_WORKERS,
   retries: 0,
   // One generous limit for every test and every awaited state; on a loaded machine booting the demo
   // alone can take many seconds, and tests wait on states, never on time.

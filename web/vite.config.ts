@@ -3,6 +3,7 @@ import { extname, join, resolve, sep } from 'node:path';
 import { loadEnv, type Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { TEST_WORKERS } from './testWorkers.ts';
 import { parseLibraryList, thirdPartyNotices, type PackageNotice } from './src/legal/model/thirdPartyNotices.ts';
 
 /** The four settings hosted sign-in needs; without all of them the build carries no sign-in library. */
@@ -150,13 +151,15 @@ export default defineConfig(({ mode }) => {
       // take many seconds, and tests decide by awaited states, not by how long they took.
       testTimeout: 120_000,
       hookTimeout: 120_000,
+      maxWorkers: TEST_WORKERS,
       // Loading jsdom is most of a test file's start, and on a loaded machine a worker that takes
       // a minute to start fails its files unrun. So the view tests run in VM contexts: each file
       // gets a fresh page and module graph inside a worker that loaded jsdom once. The engine
       // client's tests (and the demo engine's contract test) read answers through Node's fetch and
       // streams, whose objects come from outside any VM context, so they keep ordinary workers.
-      // The plain model code needs no page, so its tests run in Node; a model test that does use
-      // one says so with a `@vitest-environment jsdom` comment. Each benchmark runs once: one
+      // The plain model code needs no page, so its tests run in Node, in VM contexts too: one
+      // worker serves many files instead of a process started for each. A model test that does use
+      // a page says so with a `@vitest-environment jsdom` comment. Each benchmark runs once: one
       // that draws a view (`.bench.tsx`) in the views' page, the others in Node.
       projects: [
         {
@@ -185,6 +188,7 @@ export default defineConfig(({ mode }) => {
           extends: true,
           test: {
             name: 'models',
+            pool: 'vmThreads',
             environment: 'node',
             include: ['src/**/model/**/*.test.{ts,tsx}'],
             benchmark: { include: ['src/**/*.bench.ts'] },
