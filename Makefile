@@ -8,49 +8,81 @@ TIDY_DIR := build/tidy
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: setup build build-web build-shell check test test-shell test-web test-under-load test-asan run demo bench clean
+.PHONY: setup build build-web build-shell check check-web check-format check-tidy test test-shell test-web \
+  test-under-load test-asan run demo bench clean FORCE
 
 setup:
 	@scripts/install-deps
 
 build: setup build-web build-shell
 
-build-web:
-	cd web && npm run build
+# The web build is a file made from the web sources, so an unchanged interface is not built again.
+# Besides the sources it reads the sign-in settings (environment or web/.env*), recorded by their
+# hash in WEB_SETTINGS, which is rewritten only when they change.
+WEB_BUILT := web/dist/index.html
+WEB_SETTINGS := build/web-sign-in-settings.sha256
+WEB_SOURCES := $(shell find web/src web/public -type f) web/index.html web/package.json web/package-lock.json \
+  web/tsconfig.json web/vite.config.ts shell/third-party-libraries.txt $(wildcard web/.env*)
 
-build-shell:
-	cmake -S shell -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
+build-web: $(WEB_BUILT)
+
+$(WEB_BUILT): $(WEB_SOURCES) $(WEB_SETTINGS) | setup
+	cd web && npm run build
+	@touch $@
+
+$(WEB_SETTINGS): FORCE
+	@mkdir -p $(@D)
+	@env | grep '^VITE_ORVIA_SIGNIN_' | sort | sha256sum >$@.new; \
+	  if cmp -s $@.new $@; then rm $@.new; else mv $@.new $@; fi
+
+FORCE:
+
+# The shell embeds the web build, so it comes after it. Configured once; later changes to the
+# CMake files reconfigure inside the build, and CMAKE_FLAGS given again apply.
+build-shell: build-web
+	@if [ ! -f $(BUILD_DIR)/build.ninja ] || [ -n "$(CMAKE_FLAGS)" ]; then \
+	  echo "cmake -S shell -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)"; \
+	  cmake -S shell -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null; fi
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Type check, lint and format of the web interface; format and clang-tidy (.clang-tidy) of the
-# shell's C++; pyflakes over the integration tests and the test equipment. clang-tidy reads the
-# compile database of a configure-only tree and checks the sources of shell/src in parallel
-# (the build passes GCC warning flags that clang does not know).
-check: setup
+# shell's C++; pyflakes over the integration tests and the test equipment.
+check: check-web check-format check-tidy
+
+check-web: setup
 	cd web && npm run check
+
+check-format: setup
 	find shell/src shell/bench shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
 	  xargs -0 clang-format --dry-run --Werror
 	pyflakes3 shell/tests/integration testing
+
+# clang-tidy reads the compile database of a configure-only tree and checks the sources of
+# shell/src in parallel (the build passes GCC warning flags that clang does not know).
+check-tidy: setup
 	cmake -S shell -B $(TIDY_DIR) -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	run-clang-tidy -p $(TIDY_DIR) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/shell/src/' \
 	  >$(TIDY_DIR)/clang-tidy.txt 2>&1 || { cat $(TIDY_DIR)/clang-tidy.txt; exit 1; }
 
-# The checks come first, so a style fault fails before the long build.
-test: check build
-	$(MAKE) --no-print-directory test-shell test-web
+# The quick checks come first, so a style fault fails before the long build; clang-tidy, the
+# longest check, then runs beside the build and the shell's tests, and the web tests follow.
+test: setup
+	$(MAKE) --no-print-directory check-web check-format
+	$(MAKE) --no-print-directory -j2 check-tidy test-shell
+	$(MAKE) --no-print-directory test-web
 
 # Unit tests need no display; the integration tests run the real program in a desktop session.
-test-shell:
+test-shell: build-shell
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L unit
 	scripts/desktop-session ctest --test-dir $(BUILD_DIR) --output-on-failure -L integration
 
-test-web:
+test-web: build-web
 	cd web && npm test
 	cd web && npm run e2e
 
-# The shell's integration tests, the web unit tests and the browser tests beside a CPU load on every
-# core (stress-ng); reports each suite's result. Not part of `make test`.
-test-under-load: build
+# `make test` beside a CPU load of twice as many workers as cores (stress-ng), as on a busy
+# machine; reports the result and how long it took. Not part of `make test`.
+test-under-load: setup
 	scripts/test-under-load
 
 # The shell's unit and integration tests on a build with AddressSanitizer and

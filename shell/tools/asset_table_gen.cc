@@ -181,17 +181,25 @@ int generate_table(const fs::path& dist, const fs::path& output,
     return 1;
   }
 
-  // Written beside the target and renamed, so an interrupted run leaves no half file.
-  const fs::path temporary = output.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    write_source(out, files, *table, script_hashes);
-    if (!out) {
-      std::cerr << "cannot write " << temporary << "\n";
-      return 1;
+  std::ostringstream generated;
+  write_source(generated, files, *table, script_hashes);
+  const std::string source = std::move(generated).str();
+  // An unchanged table leaves the file as it was, so a web build that brought nothing new
+  // compiles and links nothing again.
+  std::string existing;
+  if (!read_file(output, existing) || existing != source) {
+    // Written beside the target and renamed, so an interrupted run leaves no half file.
+    const fs::path temporary = output.string() + ".tmp";
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      out << source;
+      if (!out) {
+        std::cerr << "cannot write " << temporary << "\n";
+        return 1;
+      }
     }
+    fs::rename(temporary, output);
   }
-  fs::rename(temporary, output);
   std::cout << "embedded " << files.size() << " web assets, " << script_hashes.size()
             << " script hashes\n";
   return 0;
