@@ -199,6 +199,39 @@ TEST(CommandBridge, ArgumentErrorsNameTheCommandAndTheKey) {
   EXPECT_EQ(b.store.touches, 0);
 }
 
+// A text argument holding a NUL would name something else once it is a C string ("k\0x" the
+// entry "k"): every command refuses it before it runs.
+TEST(CommandBridge, RefusesEveryTextArgumentHoldingANul) {
+  const std::string nul("k\0x", 3);
+  struct Case {
+    std::string_view command;
+    std::string_view key;
+    Json args;
+  };
+  const Case cases[] = {
+      {"update_pref_get", "key", {{"key", nul}}},
+      {"update_pref_set", "key", {{"key", nul}, {"value", "v"}}},
+      {"update_pref_set", "key", {{"key", "update-token" + nul}, {"value", "v"}}},
+      {"update_pref_set", "value", {{"key", "k"}, {"value", nul}}},
+      {"update_pref_delete", "key", {{"key", nul}}},
+      {"plugin:log|log", "message", {{"level", 3}, {"message", nul}}},
+      {"plugin:event|listen", "event", {{"event", nul}, {"handler", 1}}},
+      {"plugin:event|unlisten", "event", {{"event", nul}, {"eventId", 1}}},
+      {"plugin:event|emit", "event", {{"event", nul}}},
+      {"plugin:event|emit_to", "event", {{"target", "main"}, {"event", nul}}},
+  };
+  for (const Case& c : cases) {
+    Bridge b;
+    log::ScopedLogCapture records;
+    EXPECT_EQ(b.invoke(c.command, c.args).error(), "invalid args `" + std::string(c.key) +
+                                                       "` for command `" + std::string(c.command) +
+                                                       "`: a string holds a NUL character")
+        << c.command << " " << c.key;
+    EXPECT_EQ(b.store.touches, 0) << c.command;
+    EXPECT_TRUE(records.lines().empty()) << c.command;
+  }
+}
+
 TEST(CommandBridge, LogsAtTheGivenLevel) {
   Bridge b;
   log::ScopedLogCapture records;

@@ -55,7 +55,12 @@ Result<std::string> text_arg(const Json& args, std::string_view command, std::st
   if (!found) return Error{found.error()};
   const Json& value = *found.value();
   if (!value.is_string()) return wrong_type(command, key, value, "a string");
-  return value.get<std::string>();
+  // Every text a page hands in may end up as a C string (a credential attribute, a log line),
+  // which would end at the NUL and name something else.
+  const auto& text = value.get_ref<const std::string&>();
+  if (text.find('\0') != std::string::npos)
+    return Error{argument_error(command, key, "a string holds a NUL character")};
+  return text;
 }
 
 Result<bool> bool_arg(const Json& args, std::string_view command, std::string_view key) {

@@ -19,7 +19,8 @@ std::string argument_error(std::string_view command, std::string_view key, std::
 
 // The argument `key` of `args` (a JSON object; anything else counts as holding no keys).
 // A missing key fails with "command {command} missing required key {key}", a value of
-// another type with "invalid type: {found}, expected {expected}".
+// another type with "invalid type: {found}, expected {expected}"; a text holding a NUL
+// character with "a string holds a NUL character".
 Result<std::string> text_arg(const Json& args, std::string_view command, std::string_view key);
 Result<bool> bool_arg(const Json& args, std::string_view command, std::string_view key);
 Result<std::int64_t> integer_arg(const Json& args, std::string_view command, std::string_view key);

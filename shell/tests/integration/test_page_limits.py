@@ -23,6 +23,8 @@ TOP_PAGE = r"""
   results.huge_value = await call('update_pref_set', { key, value: 'v'.repeat(20 * 1024 * 1024) });
   new Notification('huge body', { body: 'b'.repeat(150 * 1024 * 1024) });
   new Notification('markup body', { body: %(markup)s });
+  results.nul_key_set = await call('update_pref_set', { key: key + '\u0000x', value: 'forged' });
+  results.nul_key_get = await call('update_pref_get', { key: key + '\u0000x' });
   results.after = await call('plugin:app|version');
   await report('top', results);
 
@@ -102,6 +104,13 @@ class APageCannotStallOrEndTheProgram(unittest.TestCase):
         self.assertEqual(answered[:20], [{"ok": True, "value": None}] * 20)
         self.assertEqual(answered[20:], [{"ok": True, "value": "during-19"}, {"ok": True, "value": None}])
         self.assert_still_running()
+
+    def test_a_key_holding_a_nul_is_refused_and_names_no_entry(self):
+        for command in ("update_pref_set", "update_pref_get"):
+            self.assertEqual(self.top["nul_key_" + command.rpartition("_")[2]], {
+                "ok": False, "error": f"invalid args `key` for command `{command}`: a string holds a NUL character"})
+        self.assertEqual(subprocess.run(["secret-tool", "lookup", "service", "orvia", "username", KEY],
+                                        capture_output=True).stdout, b"")
 
     def test_a_lone_surrogate_is_an_argument_error(self):
         self.assertEqual(self.top["surrogate"], {
