@@ -77,6 +77,7 @@ test-shell: build-shell
 	scripts/desktop-session ctest --test-dir $(BUILD_DIR) --output-on-failure -L integration
 
 test-web: build-web
+	cd web && node scripts/bundle-size.mjs
 	cd web && npm test
 	cd web && npm run e2e
 

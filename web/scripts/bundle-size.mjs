@@ -2,7 +2,9 @@
 // the store the program embeds (every file of dist/, each Brotli-compressed as the shell's
 // asset-table generator does it), then every file, largest first, the characters of the built
 // scripts that a typeface subset left out of the build would have drawn (those would fall back to
-// another face), and any embedded font file that no face uses. Run by `make bench` after a build.
+// another face), and any embedded font file that no face uses. Each of the first two is judged
+// against its budget, and a passed budget ends the run with a failure. Run by `make test` and
+// `make bench` after a build.
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, normalize, relative } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -76,10 +78,30 @@ console.log('         raw       brotli');
 line(sum(atStart.filter((r) => r.file.endsWith('.js'))), 'initial JavaScript');
 line(sum(atStart.filter((r) => r.file.endsWith('.css'))), 'initial CSS');
 line(sum(rows), `embedded store (${rows.length} files)`);
-const ratio = (n, of) => `${(n / of).toFixed(3)}x`;
-const initialJS = sum(atStart.filter((r) => r.file.endsWith('.js'))).raw;
-console.log(`initial JavaScript ${initialJS} B: ${ratio(initialJS, REFERENCE_MAIN_SCRIPT)} the reference main script`);
-console.log(`embedded store ${sum(rows).brotli} B: ${ratio(sum(rows).brotli, REFERENCE_STORE)} the reference store`);
+// What the first screen may load and the program may embed, as shares of the reference build.
+const BUDGETS = [
+  {
+    label: 'initial JavaScript',
+    bytes: sum(atStart.filter((r) => r.file.endsWith('.js'))).raw,
+    reference: 'the reference main script',
+    of: REFERENCE_MAIN_SCRIPT,
+    budget: 0.4,
+  },
+  {
+    label: 'embedded store',
+    bytes: sum(rows).brotli,
+    reference: 'the reference store',
+    of: REFERENCE_STORE,
+    budget: 0.15,
+  },
+];
+const passed = BUDGETS.filter(({ bytes, of, budget }) => bytes > of * budget);
+for (const { label, bytes, reference, of, budget } of BUDGETS) {
+  const verdict = bytes > of * budget ? 'OVER BUDGET' : 'within budget';
+  console.log(
+    `${label} ${bytes} B: ${(bytes / of).toFixed(3)}x ${reference} (budget ${budget.toFixed(2)}x): ${verdict}`,
+  );
+}
 console.log('');
 for (const r of rows) line(r, `${initial.has(r.file) ? '* ' : '  '}${r.file}`);
 console.log('(* loaded at start)');
@@ -130,3 +152,8 @@ console.log(
     ? `fonts: ${fontFiles.length} files, each the source of a face of the built stylesheets`
     : `fonts: no face of the built stylesheets uses ${unnamed.join(', ')}`,
 );
+
+if (passed.length > 0) {
+  console.error(`over budget: ${passed.map((b) => b.label).join(', ')}`);
+  process.exit(1);
+}

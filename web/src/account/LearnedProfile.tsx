@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { type Client, type Identity, type UserMindProfileField, type UserMindProfileResponse, messageOf } from '../api';
 import { ConfirmDialog, Dialog, ModalActions } from '../overlays';
-import { downloadTextFile } from '../sap';
+import { downloadTextFile } from '../sap/views';
 import { Icon } from '../ui';
 import {
   CHANGELOG_SHOWN,

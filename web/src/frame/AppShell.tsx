@@ -51,7 +51,7 @@ export function AppShell({ client }: { client: Client }) {
   } = useFrameSession(client, showChat);
   const { settings } = settingsDocument;
   const auth = useAuth();
-  const updater = useUpdater();
+  const updater = useUpdater(updaterArea);
 
   const [entered, setEntered] = useState(skipLoginScreen);
   const version = useAppVersion();

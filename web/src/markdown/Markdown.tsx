@@ -2,7 +2,7 @@
 // element chosen here; the only attribute taken from the source is a checked link address.
 
 import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { CopyButton } from '../overlays';
+import { CopyButton } from '../overlays/views';
 import { parseMarkdown, type DocumentBlock } from './model/document';
 import { codePieces } from './model/codePieces';
 import type { InlineNode } from './model/inline';

@@ -1,3 +1,5 @@
+// The overlay kit the frame draws from its start; the pieces only later views use are in views.ts,
+// so that they are not part of the first screen's script.
 export { Overlay, type OverlayProps, type DrawerSide } from './Overlay';
 export { Dialog, type DialogProps } from './Dialog';
 export { Drawer, type DrawerProps } from './Drawer';
@@ -19,7 +21,6 @@ export {
 export { NotificationStack } from './NotificationStack';
 export { useNotificationClearance, type ClearanceEdge } from './notificationClearance';
 export { ConfirmDialog, type ConfirmDialogProps, type ConfirmTone } from './ConfirmDialog';
-export { PromptDialog, type PromptDialogProps } from './PromptDialog';
 export {
   ModalActions,
   buttonClass,
@@ -27,4 +28,3 @@ export {
   type ModalActionVariant,
   type ModalActionsProps,
 } from './ModalActions';
-export { CopyButton, type CopyButtonProps } from './CopyButton';

@@ -9,7 +9,7 @@ import {
   type CodingRunView,
   messageOf,
 } from '../api';
-import { PromptDialog } from '../overlays';
+import { PromptDialog } from '../overlays/views';
 import { Icon } from '../ui';
 import { BRIEF_PHASES, phaseMark } from './model/briefPhases';
 import { buildLaunchLine, handoffOutcome } from './model/handoff';

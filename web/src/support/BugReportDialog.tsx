@@ -1,7 +1,7 @@
 import { useEffect, useId, useRef, useState } from 'react';
 import { type BugReportBundle, type Client, messageOf } from '../api';
 import { Dialog, ModalActions } from '../overlays';
-import { downloadTextFile } from '../sap';
+import { downloadTextFile } from '../sap/views';
 import { Icon } from '../ui';
 import { BUG_REPORT_LOG_LIMIT, bugReportCounts, formatBugReport } from './model/bugReport';
 import { useCopiedFlag, writeClipboard } from './useCopiedFlag';

@@ -1,6 +1,6 @@
 import { memo, useId, useState } from 'react';
 import type { ChatToolInteraction } from '../api';
-import { CopyButton } from '../overlays';
+import { CopyButton } from '../overlays/views';
 import { Icon, type IconName } from '../ui';
 import { argsText, toolCallCopyText, toolState, TOOL_STATE_WORD, type ToolState } from './model/toolCard';
 import { describeToolCall } from './model/toolLabels';

@@ -2,7 +2,7 @@ import { memo, useState } from 'react';
 import type { ChatTurn, GraphTurnState, InviteProposal } from '../api';
 import { useRevealGrace } from '../composer';
 import { ChatGraphRunView } from '../graphRun/views';
-import { CopyButton } from '../overlays';
+import { CopyButton } from '../overlays/views';
 import { Icon } from '../ui';
 import { BudgetPauseCard } from './BudgetPauseCard';
 import { InviteCard } from './InviteCard';

@@ -1,6 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { INITIAL_UPDATER_STATE } from './model/machine';
+import { INITIAL_UPDATER_STATE } from './model/types';
 import type { UpdaterState, UseUpdaterResult } from './model/types';
 import { UpdateBanner } from './UpdateBanner';
 import { UpdatesCard } from './UpdatesCard';

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { DEMO_NOTES, DEMO_VERSION } from '../fakeBridge/updateTransport';
-import { chooseTransport } from './useUpdater';
+import { chooseTransport } from './createMachine';
 
 describe('chooseTransport outside the shell', () => {
   it('gives the demo transport with demo and update, loaded once so its state lasts', async () => {

@@ -1,26 +1,12 @@
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
-import { loadDemoUpdateTransport } from '../boot/createClient';
-import { isDesktopShell } from '../desktop/shellBridge';
-import { shellUpdater } from '../desktop/updaterBridge';
-import { UpdaterMachine } from './model/machine';
-import { shellTransport } from './model/shellTransport';
-import { lazyTransport, noopTransport } from './model/transports';
-import type { UpdateTransport, UseUpdaterResult } from './model/types';
-import { updaterLog } from './updaterLog';
+import type { LazyArea } from '../ui';
+import { LazyUpdaterMachine, type UpdaterCode } from './model/lazyMachine';
+import type { UseUpdaterResult } from './model/types';
 
-/** Chosen once per frame: demo with `demo` and `update`, the shell's inside it, else nothing. */
-export function chooseTransport(search: string, inShell: boolean): UpdateTransport {
-  const params = new URLSearchParams(search);
-  if (params.has('demo') && params.has('update')) return lazyTransport(loadDemoUpdateTransport);
-  if (inShell) return shellTransport(shellUpdater, updaterLog);
-  return noopTransport();
-}
-
-/** The one self-update machine of the frame; its timer and late results end with it. */
-export function useUpdater(): UseUpdaterResult {
-  const [machine] = useState(
-    () => new UpdaterMachine(chooseTransport(window.location.search, isDesktopShell()), updaterLog),
-  );
+/** The one self-update machine of the frame, from `code` once it has loaded; its timer and late
+ * results end with it. */
+export function useUpdater(code: LazyArea<UpdaterCode>): UseUpdaterResult {
+  const [machine] = useState(() => new LazyUpdaterMachine(code));
   useEffect(() => {
     machine.start();
     return () => machine.dispose();

@@ -1,3 +1,4 @@
-// The updater's banner and its card in Settings, loaded on first use.
+// The updater's banner, its card in Settings and its machine, loaded on first use.
+export { createUpdaterMachine } from './createMachine';
 export { UpdateBanner } from './UpdateBanner';
 export { UpdatesCard } from './UpdatesCard';

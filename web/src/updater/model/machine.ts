@@ -2,6 +2,7 @@
 import { failureName } from './errors';
 import {
   BACKGROUND_INTERVAL_MS,
+  INITIAL_UPDATER_STATE,
   BACKOFF_CAP_MS,
   BACKOFF_START_MS,
   NOT_CONFIGURED,
@@ -12,20 +13,6 @@ import {
   type UpdaterState,
 } from './types';
 import { messageOf } from '../../api';
-
-export const INITIAL_UPDATER_STATE: UpdaterState = {
-  status: 'idle',
-  version: '',
-  notes: '',
-  downloadProgress: 0,
-  error: null,
-  available: false,
-  enabled: true,
-  enabledLoaded: false,
-  tokenSet: false,
-  errorCount: 0,
-  configured: true,
-};
 
 export interface Timers {
   setTimeout(run: () => void, ms: number): unknown;

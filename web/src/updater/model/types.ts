@@ -48,6 +48,20 @@ export interface UpdaterState {
   configured: boolean;
 }
 
+export const INITIAL_UPDATER_STATE: UpdaterState = {
+  status: 'idle',
+  version: '',
+  notes: '',
+  downloadProgress: 0,
+  error: null,
+  available: false,
+  enabled: true,
+  enabledLoaded: false,
+  tokenSet: false,
+  errorCount: 0,
+  configured: true,
+};
+
 export interface UpdaterOperations {
   setEnabled(enabled: boolean): void;
   setToken(token: string): Promise<void>;
