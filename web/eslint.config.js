@@ -6,7 +6,8 @@
 // circle (a lazy import() of a chunk does not count). The demo engine stays out of the product:
 // only the client choice loads it, lazily; tests, test helpers and the test-only pages may use it.
 // The settings document is written only through the one store in settings/model/, so no writer
-// sends a stale copy over another's.
+// sends a stale copy over another's; the chat tree is read and written only by the chat section,
+// through its one write-back, so its writes go one at a time and build on the engine's copy.
 // Code loaded later is loaded only through the one retrying loader (`lazyArea`), so a failed load
 // is asked for again: no bare React `lazy`, and `import()` only as `lazyArea(() => import(…))`.
 import { readdirSync } from 'node:fs';
@@ -169,6 +170,19 @@ export default tseslint.config(
           message: 'Write the settings document through the settings store (settings/model/settingsStore.ts).',
         },
         ...LATER_LOADS,
+      ],
+    },
+  },
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: ['src/api/**', 'src/fakeBridge/**', 'src/chat/useChatSection.ts', 'src/**/*.test.{ts,tsx}'],
+    rules: {
+      'no-restricted-properties': [
+        'error',
+        ...['getChats', 'getChatsBody', 'saveChats'].map((property) => ({
+          property,
+          message: "Read and write the chat tree through the chat section's write-back (chat/useChatSection.ts).",
+        })),
       ],
     },
   },

@@ -112,3 +112,37 @@ describe('loading code later', () => {
     expect(await laterLoadErrors(filePath, code)).toEqual([]);
   });
 });
+
+const CHAT_MESSAGE = "Read and write the chat tree through the chat section's write-back (chat/useChatSection.ts)";
+const chatTreeErrors = async (filePath: string, code: string) => {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.message.includes(CHAT_MESSAGE)).map((m) => m.ruleId);
+};
+const chatCall = (call: string) =>
+  `import type { Client } from '../api';\nexport const probe = (c: Client) => ${call};\n`;
+const TREE = '{ workspaces: [], activeWorkspaceId: "", activeChatId: "" }';
+
+describe('reading and writing the chat tree', () => {
+  it.each([
+    ['a write from an area', 'src/conversation/probe.ts', chatCall(`c.saveChats(${TREE})`)],
+    ['a write from the frame', 'src/frame/probe.tsx', chatCall(`c.saveChats(${TREE})`)],
+    [
+      'a write taken apart from the client',
+      'src/flows/probe.ts',
+      chatCall(`{ const { saveChats } = c; return saveChats; }`),
+    ],
+    ['a load from the frame', 'src/frame/probe.tsx', chatCall('c.getChats()')],
+    ["a raw load from the chat area's model", 'src/chat/model/probe.ts', chatCall('c.getChatsBody()')],
+  ])('is refused for %s', async (_what, filePath, code) => {
+    expect(await chatTreeErrors(filePath, code)).toEqual(['no-restricted-properties']);
+  });
+
+  it.each([
+    ['the chat section', 'src/chat/useChatSection.ts'],
+    ['the engine client', 'src/api/probe.ts'],
+    ['the demo engine', 'src/fakeBridge/probe.ts'],
+    ['a test', 'src/frame/probe.test.tsx'],
+  ])('is allowed in %s', async (_where, filePath) => {
+    expect(await chatTreeErrors(filePath, chatCall(`c.saveChats(${TREE})`))).toEqual([]);
+  });
+});

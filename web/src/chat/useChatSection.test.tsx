@@ -22,12 +22,19 @@ const stored = (): ChatTree => ({
   activeChatId: 'c1',
 });
 
+/** An engine that stores what the page writes and answers it; `setEngine` changes its copy as another page would. */
 function setup(answer: () => ChatTree = stored) {
   const { chat, replies } = fakeChatClient();
+  let engine: string | undefined;
   const client = {
     chat,
-    getChats: vi.fn(async () => answer()),
-    saveChats: vi.fn(async (_tree: ChatTree, _options?: SaveChatsOptions) => {}),
+    getChatsBody: vi.fn(async () => new Blob([engine ?? JSON.stringify(answer())])),
+    saveChats: vi.fn(async (tree: ChatTree, _options?: SaveChatsOptions) => {
+      engine = JSON.stringify(tree);
+    }),
+  };
+  const setEngine = (tree: ChatTree) => {
+    engine = JSON.stringify(tree);
   };
   const showChat = vi.fn();
   const hook = renderHook(() => useChatSection(client, showChat));
@@ -35,7 +42,8 @@ function setup(answer: () => ChatTree = stored) {
   const load = async () => {
     await act(async () => {
       section().loadChatTree();
-      await Promise.resolve();
+      // The answer's body is read and parsed in a few turns of the event loop.
+      for (let turn = 0; turn < 5; turn += 1) await vi.advanceTimersByTimeAsync(0);
     });
   };
   const wait = async (ms: number) => {
@@ -43,7 +51,7 @@ function setup(answer: () => ChatTree = stored) {
       await vi.advanceTimersByTimeAsync(ms);
     });
   };
-  return { client, replies, hook, section, load, wait, showChat };
+  return { client, replies, hook, section, load, wait, showChat, setEngine };
 }
 
 function setVisibility(state: DocumentVisibilityState) {
@@ -60,21 +68,34 @@ afterEach(() => {
 });
 
 describe('chat tree write-back', () => {
-  it('writes a loaded tree that needed nothing once, 400 ms later', async () => {
+  it('writes nothing for a loaded tree that needed nothing: the engine holds it', async () => {
     const answer = stored();
     const { client, section, load, wait } = setup(() => answer);
     await load();
-    expect(section().chatTree).toBe(answer);
+    expect(section().chatTree).toEqual(answer);
+    await wait(60_000);
+    expect(client.saveChats).not.toHaveBeenCalled();
+    expect(section().chatsUnsaved).toBe(false);
+  });
+
+  it('writes a loaded tree that needed repair once, 400 ms later', async () => {
+    const answer = stored();
+    answer.workspaces[0].chats[0].turns = [{ id: 't-1', role: 'assistant', content: 'cut', pending: true }];
+    const { client, section, load, wait } = setup(() => answer);
+    await load();
+    expect(section().chatsUnsaved).toBe(true);
     await wait(399);
     expect(client.saveChats).not.toHaveBeenCalled();
     await wait(1);
     expect(client.saveChats).toHaveBeenCalledTimes(1);
-    expect(client.saveChats).toHaveBeenLastCalledWith(answer);
+    expect(client.saveChats.mock.lastCall?.[0].workspaces[0].chats[0].turns[0]).toMatchObject({ stopped: true });
+    expect(section().chatsUnsaved).toBe(false);
   });
 
   it('starts no timer for operations that change nothing', async () => {
     const { client, section, load, wait } = setup();
     await load();
+    act(() => section().renameChat('c1', 'Changed'));
     await wait(400);
     act(() => {
       section().selectChat('c1');
@@ -88,6 +109,7 @@ describe('chat tree write-back', () => {
   it('writes once per quiet period while a reply streams', async () => {
     const { client, section, load, wait } = setup();
     await load();
+    act(() => section().renameChat('c1', 'Changed'));
     await wait(400);
     const setTurns = section().streams.setTurnsFor('c2');
     for (let i = 0; i < 5; i += 1) {
@@ -101,8 +123,9 @@ describe('chat tree write-back', () => {
   });
 
   it('cancels a waiting write when the frame goes away', async () => {
-    const { client, hook, load, wait } = setup();
+    const { client, hook, section, load, wait } = setup();
     await load();
+    act(() => section().renameChat('c1', 'Changed'));
     hook.unmount();
     await wait(1000);
     expect(client.saveChats).not.toHaveBeenCalled();
@@ -114,10 +137,13 @@ describe('a write-back that fails', () => {
     const { client, section, load, wait } = setup();
     client.saveChats.mockRejectedValueOnce(new Error('save chats: 500'));
     await load();
+    act(() => section().renameChat('c1', 'Changed'));
     await wait(400);
+    expect(section().chatsRetrying).toBe(true);
     expect(section().chatsUnsaved).toBe(true);
     await wait(1000);
     expect(client.saveChats).toHaveBeenCalledTimes(2);
+    expect(section().chatsRetrying).toBe(false);
     expect(section().chatsUnsaved).toBe(false);
   });
 
@@ -138,19 +164,20 @@ describe('a page that goes away', () => {
     ['hidden', () => setVisibility('hidden')],
     ['unloaded', () => window.dispatchEvent(new Event('pagehide'))],
   ])('sends a waiting write at once as a keepalive request when %s', async (_name, hide) => {
-    const { client, load } = setup();
+    const { client, section, load } = setup();
     await load();
+    act(() => section().renameChat('c1', 'Changed'));
     act(hide);
     expect(client.saveChats).toHaveBeenCalledTimes(1);
-    expect(client.saveChats.mock.lastCall?.[1]).toEqual({ keepalive: true });
+    expect(client.saveChats.mock.lastCall?.[1]).toMatchObject({ keepalive: true });
   });
 });
 
 describe('reloading the tree while a reply streams', () => {
   it('sends the waiting write first and keeps the streaming chat as it is in memory', async () => {
-    let answer = stored();
+    const answer = stored();
     answer.workspaces[0].chats[0].turns = [{ id: 't-old', role: 'assistant', content: 'cut', pending: true }];
-    const { client, replies, section, load, wait } = setup(() => answer);
+    const { client, replies, section, load, wait, setEngine } = setup(() => answer);
     await load();
     await wait(400);
     act(() => {
@@ -162,10 +189,11 @@ describe('reloading the tree while a reply streams', () => {
       section().streams.setTurnsFor('c2')([{ id: 't-live', role: 'assistant', content: 'so far', pending: true }]),
     );
 
-    answer = stored();
-    answer.workspaces[0].chats[0].turns = [{ id: 't-new', role: 'assistant', content: 'half', pending: true }];
-    answer.workspaces[0].chats.splice(1, 1);
-    answer.workspaces[0].name = 'Renamed elsewhere';
+    const elsewhere = stored();
+    elsewhere.workspaces[0].chats[0].turns = [{ id: 't-new', role: 'assistant', content: 'half', pending: true }];
+    elsewhere.workspaces[0].chats.splice(1, 1);
+    elsewhere.workspaces[0].name = 'Renamed elsewhere';
+    setEngine(elsewhere);
     await load();
     expect(client.saveChats).toHaveBeenCalledTimes(2);
     expect(client.saveChats.mock.lastCall?.[0].workspaces[0].chats[1].turns[0].id).toBe('t-live');

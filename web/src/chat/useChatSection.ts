@@ -1,19 +1,24 @@
 // The frame's chat section: the chat tree with its load and debounced write-back, the per-chat
 // streams and drafts, the values derived from the active position and the user's operations on
-// the tree.
+// the tree. The engine's tree is read and written here only, through the one write-back; pages
+// of this browser tell each other of each save, so each takes the other's change in at once.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { Chat, ChatTree, ChatWorkspace, Client } from '../api';
 import { onShellQuit } from '../desktop/shellQuit';
-import { activeChat, activeWorkspace, chatList, type ChatListField } from './model/chatTree';
+import { activeChat, activeWorkspace, chatList, prepareLoadedChatTree, type ChatListField } from './model/chatTree';
 import { ChatDrafts } from './model/drafts';
 import { newChatId, newWorkspaceId, nowIso } from './model/ids';
 import { mergeReloadedTree } from './model/reload';
+import { mergeChatTrees } from './model/treeMerge';
 import * as ops from './model/treeOperations';
 import { ChatTreeWriteBack } from './model/writeBack';
 import { useChatStreams, type ChatStreamsApi, type SetChatTree } from './useChatStreams';
 import { usePageHide } from './usePageHide';
 
-export type ChatSectionClient = Pick<Client, 'getChats' | 'saveChats' | 'chat'>;
+export type ChatSectionClient = Pick<Client, 'getChatsBody' | 'saveChats' | 'chat'>;
+
+/** The channel on which pages of this browser announce a save of the chat tree. */
+export const CHATS_CHANNEL = 'orvia.chats';
 
 export interface ChatSection {
   /** Absent until the engine's answer arrives. */
@@ -26,11 +31,15 @@ export interface ChatSection {
   agentIds: readonly string[];
   skillIds: readonly string[];
   streams: ChatStreamsApi;
-  /** True from a failed write of the tree until a later one succeeds. */
+  /** True while a change of the tree is not yet known to be stored by the engine. */
   chatsUnsaved: boolean;
+  /** "Chats not saved yet — retrying": a write failed, or one has hung for a while. */
+  chatsRetrying: boolean;
+  /** The last load of the tree failed while none is loaded. */
+  chatsLoadFailed: boolean;
   /** Each chat's unsent draft, kept while the program runs. */
   drafts: ChatDrafts;
-  /** One boot run's load of the tree; failures leave the tree as it was. */
+  /** One boot run's load of the tree; a failure leaves the tree as it was (and is shown while none is loaded). */
   loadChatTree(): void;
   createWorkspace(): void;
   renameWorkspace(workspaceId: string, name: string): void;
@@ -65,12 +74,34 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     runningRef.current = streams.streams;
   }, [chatTree, streams.streams]);
 
-  const writeBack = useMemo(() => new ChatTreeWriteBack((...save) => client.saveChats(...save)), [client]);
+  const running = useCallback(() => new Set(Object.keys(runningRef.current)), []);
+  const channel = useRef<BroadcastChannel | undefined>(undefined);
+  const writeBack = useMemo(
+    () =>
+      new ChatTreeWriteBack((...save) => client.saveChats(...save), {
+        read: () => client.getChatsBody(),
+        adopt: (change) => setTree((tree) => (tree ? change(tree) : tree)),
+        running,
+        saved: () => channel.current?.postMessage('saved'),
+      }),
+    [client, running],
+  );
   useEffect(() => {
     if (chatTree) writeBack.schedule(chatTree);
   }, [chatTree, writeBack]);
-  useEffect(() => () => writeBack.stop(), [writeBack]);
-  const chatsUnsaved = useSyncExternalStore(writeBack.subscribe, () => writeBack.failing);
+  useEffect(() => {
+    const pages = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHATS_CHANNEL) : undefined;
+    if (pages) pages.onmessage = () => writeBack.sync();
+    channel.current = pages;
+    return () => {
+      channel.current = undefined;
+      pages?.close();
+      writeBack.stop();
+    };
+  }, [writeBack]);
+  const chatsUnsaved = useSyncExternalStore(writeBack.subscribe, () => writeBack.unsaved);
+  const chatsRetrying = useSyncExternalStore(writeBack.subscribe, () => writeBack.retrying);
+  const [chatsLoadFailed, setLoadFailed] = useState(false);
   usePageHide(useCallback(() => void writeBack.flush({ keepalive: true }), [writeBack]));
   // The desktop program waits for this write before it stops the engine.
   useEffect(() => onShellQuit(() => writeBack.flush()), [writeBack]);
@@ -79,15 +110,24 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   const loadChatTree = useCallback(() => {
     // What a reply streamed since the last write goes out before the fresh answer replaces it.
     void writeBack.flush();
-    client.getChats().then(
-      (answer) => {
-        // While the engine refuses the tree, its copy is older than the one in memory.
-        if (writeBack.failing) return;
-        setTree((tree) => mergeReloadedTree(tree, answer, new Set(Object.keys(runningRef.current))));
-      },
-      () => {},
-    );
-  }, [client, writeBack]);
+    client
+      .getChatsBody()
+      .then(async (body) => ({ body, answer: JSON.parse(await body.text()) as ChatTree }))
+      .then(
+        ({ body, answer }) => {
+          // What this page changed since it last knew the engine's copy stays over the answer.
+          const base = writeBack.engineTree;
+          writeBack.loaded(answer, body);
+          setLoadFailed(false);
+          setTree((tree) =>
+            tree && base
+              ? mergeChatTrees(base, tree, prepareLoadedChatTree(answer), running()).tree
+              : mergeReloadedTree(tree, answer, running()),
+          );
+        },
+        () => setLoadFailed(true),
+      );
+  }, [client, writeBack, running]);
 
   const update = useCallback(
     (change: (tree: ChatTree) => ChatTree) => setTree((tree) => (tree ? change(tree) : tree)),
@@ -166,6 +206,8 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     skillIds: chatList(current, 'skillIds'),
     streams,
     chatsUnsaved,
+    chatsRetrying,
+    chatsLoadFailed: chatsLoadFailed && !chatTree,
     drafts,
     loadChatTree,
     ...operations,

@@ -173,6 +173,16 @@ const answers: AnswerRow[] = [
     },
   },
   {
+    name: 'getChatsBody',
+    call: async (c) => JSON.parse(await (await c.getChatsBody()).text()) as unknown,
+    engine: jsonResponse(tree),
+    shape: {
+      workspaces: [expect.objectContaining({ id: any(String), name: any(String), chats: any(Array) })],
+      activeWorkspaceId: any(String),
+      activeChatId: any(String),
+    },
+  },
+  {
     name: 'saveChats',
     call: (c) => c.saveChats(tree),
     engine: jsonResponse({}),
@@ -277,6 +287,7 @@ const aborts: { name: string; call: (c: Client, signal: AbortSignal) => Promise<
   { name: 'installOllamaRuntime', call: (c, s) => c.installOllamaRuntime(() => {}, s) },
   { name: 'createBugReport', call: (c, s) => c.createBugReport({}, s) },
   { name: 'submitFeedback', call: (c, s) => c.submitFeedback({ kind: 'feedback', category: 'ui', message: 'm' }, s) },
+  { name: 'saveChats', call: (c, s) => c.saveChats(tree, { signal: s }) },
 ];
 
 const clients: [string, (answer: ScriptedAnswer) => Client][] = [
@@ -313,9 +324,9 @@ function operationNames(client: object): string[] {
 }
 
 describe('FakeBridgeClient', () => {
-  it('offers exactly the 158 operations of the HTTP client', () => {
+  it('offers exactly the 159 operations of the HTTP client', () => {
     const http = operationNames(new HttpBridgeClient({ base: TEST_BASE, fetch: createRecordingFetch().fetch }));
-    expect(http).toHaveLength(158);
+    expect(http).toHaveLength(159);
     expect(operationNames(new FakeBridgeClient())).toEqual(http);
   });
 });

@@ -3,7 +3,7 @@ import type { ProductClient } from '../api/surfaces/product';
 import type { Agent, Skill } from '../api/types/catalog';
 import { BUILTIN_AGENTS, BUILTIN_SKILLS } from './builtinCatalog';
 import { DEMO_SMART_CARD_TOKEN } from './builtinData';
-import { copy } from './copy';
+import { copy, throwIfAborted } from './copy';
 import { deriveReadiness } from './readiness';
 import { maskSecrets, reconcileSecrets } from './settingsSecrets';
 import type { FakeState } from './state';
@@ -18,6 +18,7 @@ type CoreProduct = Pick<
   | 'listPKCS11Tokens'
   | 'detectPKCS11Module'
   | 'getChats'
+  | 'getChatsBody'
   | 'saveChats'
   | 'getSkills'
   | 'getAgents'
@@ -83,8 +84,13 @@ export function createFakeProductCore(state: FakeState): CoreProduct {
       return copy(state.chats);
     },
 
+    async getChatsBody() {
+      return new Blob([JSON.stringify(state.chats)], { type: 'application/json' });
+    },
+
     // In memory a write is done at once; `keepalive` asks nothing more of it.
-    async saveChats(tree) {
+    async saveChats(tree, options = {}) {
+      throwIfAborted(options.signal);
       state.chats = copy(tree);
     },
 

@@ -182,7 +182,7 @@ export function AppShell({ client }: { client: Client }) {
             onCloseNavMenu={() => dialogs.close('nav-menu')}
             nav={{ groups: navGroups, settingsNeedsProvider }}
             chatList={<ChatList chat={chatSection} onChatOpened={() => dialogs.close('nav-menu')} />}
-            chatsUnsaved={chatSection.chatsUnsaved}
+            chatsUnsaved={chatSection.chatsRetrying}
             onConnectSAP={command('connect-sap')}
             onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}
             renderReadiness={(boundaryRef) => (

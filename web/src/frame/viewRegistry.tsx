@@ -3,7 +3,7 @@
 import type { ReactNode } from 'react';
 import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
 import { settingsFlag } from '../boot/featureFlags';
-import { EmptyState, lazyComponent, type IconName, type LazyArea } from '../ui';
+import { EmptyState, ErrorState, lazyComponent, type IconName, type LazyArea } from '../ui';
 import type { SettingsViewProps } from '../settings/views';
 import type { ViewContext } from './viewContext';
 import {
@@ -76,7 +76,15 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     render: (ctx) => {
       const section = ctx.chatTree;
       const chat = section.activeChat;
-      if (!chat) return null;
+      if (!chat) {
+        if (!section.chatsLoadFailed) return null;
+        return (
+          <ErrorState
+            title="Chat history could not be loaded."
+            retry={{ label: 'Try again', onClick: section.loadChatTree }}
+          />
+        );
+      }
       return (
         <div className="chat-layout">
           <ChatView

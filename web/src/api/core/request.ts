@@ -25,6 +25,8 @@ export interface RequestSpec {
   formQuery?: boolean;
   /** JSON body; undefined fields are left out of the text. */
   json?: unknown;
+  /** A JSON body already encoded (sent as it is, instead of `json`). */
+  jsonBody?: Blob;
   /** Multipart form with the one part "file"; the browser sets the content type. */
   upload?: Blob;
   uploadName?: string;
@@ -75,6 +77,7 @@ export function buildUrl(ctx: RequestContext, spec: Pick<RequestSpec, 'path' | '
 
 function fitsKeepalive(body: RequestInit['body']): boolean {
   if (body === undefined) return true;
+  if (body instanceof Blob) return body.size <= KEEPALIVE_BODY_LIMIT;
   return typeof body === 'string' && new TextEncoder().encode(body).length <= KEEPALIVE_BODY_LIMIT;
 }
 
@@ -86,6 +89,9 @@ function requestInit(spec: RequestSpec): RequestInit {
     if (name === undefined) form.append('file', spec.upload);
     else form.append('file', spec.upload, name);
     init.body = form;
+  } else if (spec.jsonBody !== undefined) {
+    init.headers = { 'Content-Type': 'application/json' };
+    init.body = spec.jsonBody;
   } else if (spec.json !== undefined) {
     init.headers = { 'Content-Type': 'application/json' };
     init.body = JSON.stringify(spec.json);

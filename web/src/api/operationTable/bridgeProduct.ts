@@ -107,6 +107,7 @@ export const productOperations: OperationRow[] = [
     call: (c) => c.detectPKCS11Module(),
   },
   { name: 'getChats', method: 'GET', path: '/api/chats', body: 'none', call: (c) => c.getChats() },
+  { name: 'getChatsBody', method: 'GET', path: '/api/chats', body: 'none', call: (c) => c.getChatsBody() },
   { name: 'saveChats', method: 'PUT', path: '/api/chats', body: 'json', call: (c) => c.saveChats(chatTree) },
   {
     name: 'listModels',

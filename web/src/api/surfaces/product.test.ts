@@ -68,6 +68,7 @@ describe('ProductClient requests', () => {
       body: {},
     },
     { name: 'getChats', call: (c) => c.getChats(), method: 'GET', url: '/api/chats' },
+    { name: 'getChatsBody', call: (c) => c.getChatsBody(), method: 'GET', url: '/api/chats' },
     {
       name: 'saveChats',
       call: (c) => c.saveChats({ workspaces: [], activeWorkspaceId: 'ws-1', activeChatId: 'chat-1' }),

@@ -1,6 +1,7 @@
 // Product operations: feature flags, the settings document, chat history and the chat
 // stream, attachments, support, readiness, smart cards, local models and catalogs.
 
+import { chatTreeBody } from '../core/chatTreeBody';
 import { engineMessage, requestJSON, requestTolerant, requestVoid, send, type RequestContext } from '../core/request';
 import { chatStream } from '../streams/chat';
 import type { ChatEvent, OCRProgress, OllamaRuntimeProgress } from '../streams/events';
@@ -50,6 +51,8 @@ export interface ProductClient {
   listPKCS11Tokens(module: string): Promise<PKCS11TokensResult>;
   detectPKCS11Module(): Promise<PKCS11ModuleDetectResult>;
   getChats(): Promise<ChatTree>;
+  /** GET /api/chats answered as it came, unparsed: the engine's copy compared byte for byte. */
+  getChatsBody(): Promise<Blob>;
   saveChats(tree: ChatTree, options?: SaveChatsOptions): Promise<void>;
   listModels(req: LLMProbeRequest): Promise<LLMModelsResult>;
   modelsInstalled(): Promise<ModelsInstalledResult>;
@@ -148,14 +151,20 @@ export function createProductClient(ctx: RequestContext): ProductClient {
       return requestJSON<ChatTree>(ctx, { path: '/api/chats', label: 'chats', rule: 'status' });
     },
 
+    async getChatsBody() {
+      const res = await send(ctx, { path: '/api/chats', label: 'chats', rule: 'status' });
+      return res.blob();
+    },
+
     saveChats(tree, options = {}) {
       return requestVoid(ctx, {
         method: 'PUT',
         path: '/api/chats',
-        json: tree,
+        jsonBody: chatTreeBody(tree),
         label: 'save chats',
         rule: 'status',
         keepalive: options.keepalive,
+        signal: options.signal,
       });
     },
 

@@ -97,9 +97,11 @@ function abortError(): DOMException {
   return new DOMException('The operation was aborted.', 'AbortError');
 }
 
-function recordBody(body: BodyInit | null | undefined): { bodyForm: BodyForm; body: unknown } {
+async function recordBody(body: BodyInit | null | undefined): Promise<{ bodyForm: BodyForm; body: unknown }> {
   if (body === undefined || body === null) return { bodyForm: 'none', body: undefined };
   if (body instanceof FormData) return { bodyForm: 'multipart', body };
+  // A ready-made JSON body is recorded as its text would be.
+  if (body instanceof Blob) return recordBody(await body.text());
   if (typeof body === 'string') {
     try {
       return { bodyForm: 'json', body: JSON.parse(body) as unknown };
@@ -110,7 +112,7 @@ function recordBody(body: BodyInit | null | undefined): { bodyForm: BodyForm; bo
   return { bodyForm: 'text', body };
 }
 
-function record(input: RequestInfo | URL, init: RequestInit | undefined, base: string): RecordedRequest {
+async function record(input: RequestInfo | URL, init: RequestInit | undefined, base: string): Promise<RecordedRequest> {
   const url = input instanceof Request ? input.url : String(input);
   const parsed = new URL(url, base);
   const headers: Record<string, string> = {};
@@ -124,7 +126,7 @@ function record(input: RequestInfo | URL, init: RequestInit | undefined, base: s
     path: relative.split('?')[0],
     query: parsed.searchParams,
     headers,
-    ...recordBody(init?.body),
+    ...(await recordBody(init?.body)),
     signal: init?.signal ?? undefined,
     keepalive: init?.keepalive === true,
   };
@@ -136,7 +138,7 @@ export function createRecordingFetch(script: ScriptedAnswer[] = [], base = TEST_
   let standing: ScriptedAnswer = () => jsonResponse({});
 
   const fake = async (input: RequestInfo | URL, init?: RequestInit): Promise<Response> => {
-    const req = record(input, init, base);
+    const req = await record(input, init, base);
     requests.push(req);
     if (req.signal?.aborted) throw abortError();
     const next = queue.shift() ?? standing;

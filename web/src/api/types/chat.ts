@@ -129,6 +129,8 @@ export interface ChatTree {
 export interface SaveChatsOptions {
   /** The request outlives the page (sent while the page goes away). */
   keepalive?: boolean;
+  /** Ends the request (a write given up after its time limit). */
+  signal?: AbortSignal;
 }
 
 export interface ChatMessage {

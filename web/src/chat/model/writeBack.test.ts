@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChatTree, SaveChatsOptions } from '../../api';
-import { ChatTreeWriteBack, retryDelay } from './writeBack';
+import { ChatTreeWriteBack, retryDelay, SAVE_TIME_LIMIT_MS, SLOW_SAVE_MS } from './writeBack';
 
 const treeNamed = (name: string): ChatTree => ({
   workspaces: [{ id: 'w1', name, chats: [{ id: 'c1', title: 'New chat', turns: [] }] }],
@@ -34,8 +34,14 @@ function setup() {
         });
       }),
   );
+  // The engine's tree, loaded before anything is written.
+  writeBack.loaded(treeNamed('engine'));
+  // Each time `failing` turns.
   const changes = vi.fn();
-  writeBack.subscribe(changes);
+  let failing = writeBack.failing;
+  writeBack.subscribe(() => {
+    if (writeBack.failing !== failing) changes((failing = writeBack.failing));
+  });
   const names = () => saves.map((save) => save.tree.workspaces[0].name);
   const wait = async (ms: number) => {
     await vi.advanceTimersByTimeAsync(ms);
@@ -116,17 +122,80 @@ describe('a failed save', () => {
     expect(saves).toHaveLength(1);
   });
 
-  it('ending after a newer save succeeded changes nothing', async () => {
+  it('ending after a newer keepalive save succeeded changes nothing', async () => {
     const { writeBack, saves, wait } = setup();
     writeBack.schedule(treeNamed('A'));
     await wait(400);
     writeBack.schedule(treeNamed('B'));
-    await wait(400);
+    writeBack.flush({ keepalive: true });
     await saves[1].ok();
     await saves[0].fail();
     expect(writeBack.failing).toBe(false);
     await wait(60_000);
     expect(saves).toHaveLength(2);
+  });
+});
+
+describe('one save at a time', () => {
+  it.each<[string, 'ok' | 'fail', number]>([
+    ['succeeded', 'ok', 0],
+    ['failed', 'fail', 1000],
+  ])(
+    'a change made while a save is on its way is sent once that save %s, as the tree is by then',
+    async (_name, end, after) => {
+      const { writeBack, saves, names, wait } = setup();
+      writeBack.schedule(treeNamed('A'));
+      await wait(400);
+      writeBack.schedule(treeNamed('B'));
+      await wait(400);
+      writeBack.schedule(treeNamed('C'));
+      await wait(400);
+      expect(names()).toEqual(['A']);
+      await saves[0][end]();
+      await wait(after);
+      expect(names()).toEqual(['A', 'C']);
+      expect(writeBack.unsaved).toBe(true);
+      await saves[1].ok();
+      expect(writeBack.unsaved).toBe(false);
+      await wait(60_000);
+      expect(names()).toEqual(['A', 'C']);
+    },
+  );
+
+  it('a save that hangs shows the sign after 10 s, is ended at its time limit and tried again', async () => {
+    const { writeBack, saves, names, wait } = setup();
+    writeBack.schedule(treeNamed('A'));
+    await wait(400);
+    await wait(SLOW_SAVE_MS - 1);
+    expect(writeBack.retrying).toBe(false);
+    await wait(1);
+    expect([writeBack.retrying, writeBack.failing]).toEqual([true, false]);
+    expect(saves[0].options?.signal?.aborted).toBe(false);
+    await wait(SAVE_TIME_LIMIT_MS - SLOW_SAVE_MS);
+    expect(saves[0].options?.signal?.aborted).toBe(true);
+    // The stand-in save ends as fetch does when its signal fires.
+    await saves[0].fail();
+    expect([writeBack.retrying, writeBack.failing]).toEqual([true, true]);
+    await wait(1000);
+    expect(names()).toEqual(['A', 'A']);
+    await saves[1].ok();
+    expect(writeBack.retrying).toBe(false);
+  });
+
+  it.each([
+    ['the tree just loaded: the engine holds it', true],
+    ['any tree before one was loaded', false],
+  ])('writes nothing for %s', async (_name, load) => {
+    const saves: unknown[] = [];
+    const writeBack = new ChatTreeWriteBack(async (tree) => saves.push(tree));
+    const tree = treeNamed('engine');
+    if (load) writeBack.loaded(tree);
+    writeBack.schedule(tree);
+    await vi.advanceTimersByTimeAsync(60_000);
+    await writeBack.flush();
+    await writeBack.flush({ keepalive: true });
+    expect(saves).toEqual([]);
+    expect(writeBack.unsaved).toBe(false);
   });
 });
 

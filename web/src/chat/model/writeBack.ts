@@ -1,11 +1,21 @@
-// The write-back of the chat tree: one whole-tree save after 400 ms of quiet. A save that fails is
-// tried again, 1 s later and then twice as long each time up to 30 s, with the tree as it is
-// then, until one succeeds; a page that goes away sends an unsaved tree at once.
-import type { ChatTree, SaveChatsOptions } from '../../api';
+// The write-back of the chat tree: one whole-tree save after 400 ms of quiet, and only one at a
+// time: a change made while a save is on its way is sent once that save settled, as the tree is
+// by then. A save that fails is tried again, 1 s later and then twice as long each time up to
+// 30 s, until one succeeds; one that hangs counts as unsaved after 10 s and is ended after 30 s,
+// then tried again. Before each save the engine's copy is read: when another page changed it
+// since this page last knew it, the two are merged chat by chat first. Nothing is written before
+// the engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
+// sends an unsaved tree at once.
+import { chatTreeBody, type ChatTree, type SaveChatsOptions } from '../../api';
+import { mergeChatTrees } from './treeMerge';
 
 export const WRITE_BACK_DELAY_MS = 400;
 export const FIRST_RETRY_MS = 1000;
 export const LONGEST_RETRY_MS = 30_000;
+/** A save not settled by then shows the unsaved sign. */
+export const SLOW_SAVE_MS = 10_000;
+/** A save not settled by then is ended and tried again. */
+export const SAVE_TIME_LIMIT_MS = 30_000;
 
 /** The wait before the next try after `failures` failed saves in a row (at least one). */
 export function retryDelay(failures: number): number {
@@ -14,58 +24,133 @@ export function retryDelay(failures: number): number {
 
 export type SaveChats = (tree: ChatTree, options?: SaveChatsOptions) => Promise<unknown>;
 
+/** What the write-back needs to build on the engine's copy. */
+export interface EngineCopy {
+  /** The engine's tree as it came, unparsed. */
+  read(): Promise<Blob>;
+  /** Applies a merge with another page's change to the page's newest tree. */
+  adopt(update: (tree: ChatTree) => ChatTree): void;
+  /** The chats whose reply streams in this page: they stay as this page has them. */
+  running(): ReadonlySet<string>;
+  /** Called after each save the engine confirmed (other pages of this browser are told). */
+  saved(): void;
+}
+
+/** The engine's tree as this page last knew it, with its body when known. */
+interface Known {
+  tree: ChatTree;
+  body?: Blob;
+}
+
+async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
+  if (a.size !== b.size) return false;
+  const [left, right] = await Promise.all([a.arrayBuffer(), b.arrayBuffer()]);
+  const words = Math.floor(left.byteLength / 4);
+  const l32 = new Uint32Array(left, 0, words);
+  const r32 = new Uint32Array(right, 0, words);
+  for (let i = 0; i < words; i += 1) if (l32[i] !== r32[i]) return false;
+  const l8 = new Uint8Array(left);
+  const r8 = new Uint8Array(right);
+  for (let i = words * 4; i < l8.length; i += 1) if (l8[i] !== r8[i]) return false;
+  return true;
+}
+
 export class ChatTreeWriteBack {
   private timer: ReturnType<typeof setTimeout> | undefined;
-  /** The newest tree handed in, and the newest one a save confirmed. */
+  /** The newest tree handed in. */
   private latest: ChatTree | undefined;
-  private saved: ChatTree | undefined;
-  /** The newest save started and not yet settled. */
-  private sending: { tree: ChatTree; keepalive: boolean; serial: number; settled: Promise<void> } | undefined;
+  private known: Known | undefined;
+  /** The save on its way. */
+  private sending:
+    | { tree: ChatTree; keepalive: boolean; serial: number; settled: Promise<void>; end: () => void }
+    | undefined;
   private started = 0;
   private settled = 0;
   private failures = 0;
+  private slow = false;
+  /** A save or a read of the engine's copy was asked for while one was on its way. */
+  private again = false;
   private stopped = false;
   private readonly listeners = new Set<() => void>();
 
-  constructor(private readonly save: SaveChats) {}
+  constructor(
+    private readonly save: SaveChats,
+    private readonly engine?: EngineCopy,
+  ) {}
 
   /** True from a failed save until a later one succeeds. */
   get failing(): boolean {
     return this.failures > 0;
   }
 
-  /** Calls `listener` whenever `failing` changes; returns the unsubscribe. */
+  /** The sign "Chats not saved yet — retrying": a save failed, or one has been on its way too long. */
+  get retrying(): boolean {
+    return this.failing || this.slow;
+  }
+
+  /** True while the newest tree is not known to be the engine's (waiting, on its way or failing). */
+  get unsaved(): boolean {
+    return this.latest !== undefined && this.known !== undefined && this.latest !== this.known.tree;
+  }
+
+  /** The engine's tree as this page last knew it; absent until one was loaded. */
+  get engineTree(): ChatTree | undefined {
+    return this.known?.tree;
+  }
+
+  /** Calls `listener` whenever `failing`, `retrying` or `unsaved` may have changed; returns the unsubscribe. */
   subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
   };
 
+  /** The engine's tree just loaded (with its body as it came, when at hand). */
+  loaded(tree: ChatTree, body?: Blob): void {
+    this.known = { tree, body };
+    this.notify();
+  }
+
   /** Every change restarts the one quiet timer, a waiting retry included. */
   schedule(tree: ChatTree): void {
     this.stopped = false;
     this.latest = tree;
-    this.wait(WRITE_BACK_DELAY_MS);
+    if (this.known && tree !== this.known.tree) this.wait(WRITE_BACK_DELAY_MS);
+    this.notify();
   }
 
   /**
-   * Sends the latest tree now unless a save confirmed it or it is already on its way; a
-   * `keepalive` save outlives the page, so a plain one on its way is sent again as such.
+   * Sends the latest tree unless the engine holds it or its save is already on its way; a plain
+   * save waits for the one on its way. A `keepalive` save outlives the page, so it goes at once.
    * Resolves once the save of the latest tree has ended, whatever its outcome.
    */
   flush(options: SaveChatsOptions = {}): Promise<void> {
     const tree = this.latest;
-    if (!tree || tree === this.saved) return Promise.resolve();
+    if (!tree || !this.known || tree === this.known.tree) return Promise.resolve();
     const keepalive = options.keepalive === true;
-    if (this.sending?.tree === tree && (this.sending.keepalive || !keepalive)) {
-      return this.sending.settled;
+    const sending = this.sending;
+    if (sending?.tree === tree && (sending.keepalive || !keepalive)) return sending.settled;
+    if (sending && !keepalive) {
+      this.again = true;
+      return sending.settled.then(() => this.sending?.settled);
     }
     return this.write(tree, keepalive);
+  }
+
+  /** Another page wrote: reads the engine's copy and takes its changes in, now or after the save on its way. */
+  sync(): void {
+    if (!this.engine || !this.known || !this.latest || this.stopped) return;
+    if (this.sending) this.again = true;
+    else void this.write(this.latest, false);
   }
 
   /** Drops the waiting timer; a save still on its way no longer schedules a retry. */
   stop(): void {
     this.stopped = true;
     this.clearTimer();
+  }
+
+  private notify(): void {
+    for (const listener of this.listeners) listener();
   }
 
   private wait(ms: number): void {
@@ -83,31 +168,82 @@ export class ChatTreeWriteBack {
 
   private write(tree: ChatTree, keepalive: boolean): Promise<void> {
     this.clearTimer();
+    this.again = false;
     const serial = ++this.started;
-    const settled = (keepalive ? this.save(tree, { keepalive }) : this.save(tree)).then(
-      () => this.settle(serial, tree, true),
-      () => this.settle(serial, tree, false),
+    const controller = new AbortController();
+    const slowTimer = setTimeout(() => {
+      this.slow = true;
+      this.notify();
+    }, SLOW_SAVE_MS);
+    const limitTimer = setTimeout(() => controller.abort(), SAVE_TIME_LIMIT_MS);
+    const end = () => {
+      clearTimeout(slowTimer);
+      clearTimeout(limitTimer);
+    };
+    const record = { tree, keepalive, serial, end, settled: Promise.resolve() };
+    record.settled = this.attempt(record, controller.signal).then(
+      (written) => this.settle(record, written, true),
+      () => this.settle(record, undefined, false),
     );
-    this.sending = { tree, keepalive, serial, settled };
-    return settled;
+    this.sending = record;
+    return record.settled;
   }
 
-  private settle(serial: number, tree: ChatTree, ok: boolean): void {
-    if (this.sending?.serial === serial) this.sending = undefined;
+  /** Reads and merges the engine's copy (not when the page goes away), then saves; the tree written, if any. */
+  private async attempt(record: { tree: ChatTree; keepalive: boolean }, signal: AbortSignal): Promise<Known | undefined> {
+    let tree: ChatTree | undefined = record.tree;
+    if (this.engine && !record.keepalive) tree = await this.merged(tree, this.engine);
+    if (!tree) return undefined;
+    record.tree = tree;
+    const body = chatTreeBody(tree);
+    await (record.keepalive ? this.save(tree, { keepalive: true, signal }) : this.save(tree, { signal }));
+    return { tree, body };
+  }
+
+  /** `tree` with what another page changed since the page last knew the engine's copy; absent when there is nothing to write. */
+  private async merged(tree: ChatTree, engine: EngineCopy): Promise<ChatTree | undefined> {
+    const known = this.known;
+    if (!known) return tree;
+    const body = await engine.read();
+    const unchanged = known.body !== undefined && (await sameBytes(body, known.body));
+    if (!unchanged) {
+      const theirs = JSON.parse(await body.text()) as ChatTree;
+      const running = engine.running();
+      const result = mergeChatTrees(known.tree, tree, theirs, running);
+      this.known = { tree: result.hasMine ? theirs : result.tree, body };
+      if (result.tree !== tree) {
+        this.latest = result.tree;
+        engine.adopt((current) =>
+          current === tree ? result.tree : mergeChatTrees(known.tree, current, theirs, running).tree,
+        );
+      }
+      if (!result.hasMine) return undefined;
+      return result.tree;
+    }
+    return tree === known.tree ? undefined : tree;
+  }
+
+  private settle(record: { serial: number; end: () => void }, written: Known | undefined, ok: boolean): void {
+    record.end();
+    if (this.sending?.serial === record.serial) this.sending = undefined;
     // An older save that ends after a newer one tells nothing new.
-    if (serial < this.settled) return;
-    this.settled = serial;
-    const wasFailing = this.failing;
+    if (record.serial < this.settled) return;
+    this.settled = record.serial;
+    this.slow = false;
     if (ok) {
-      this.saved = tree;
+      if (written) {
+        this.known = written;
+        this.engine?.saved();
+      }
       this.failures = 0;
     } else {
       this.failures += 1;
-      // A change waiting for its quiet timer writes anyway; a newer save on its way reports itself.
-      if (!this.stopped && this.timer === undefined && this.sending === undefined) {
-        this.wait(retryDelay(this.failures));
-      }
     }
-    if (wasFailing !== this.failing) for (const listener of this.listeners) listener();
+    if (!this.stopped && this.sending === undefined) {
+      // A change waiting for its quiet timer writes then anyway.
+      if (!ok && this.timer === undefined) this.wait(retryDelay(this.failures));
+      else if (ok && this.again && this.latest) void this.write(this.latest, false);
+    }
+    this.notify();
   }
 }
