@@ -1,0 +1,203 @@
+import { expect, test, type Browser, type Page, type Response } from '@playwright/test';
+import { stopClock } from './support/clock';
+import {
+  HEALTHY_ENGINE,
+  pointPageAt,
+  startStubEngine,
+  WITH_PROVIDER,
+  type StubEngine,
+  type StubRoutes,
+} from './support/stubEngine';
+
+// The chat tree against a stub engine that stores each write when it answers it (so a write it
+// holds and answers last wins, as an engine applying writes in the order it finishes them does),
+// refuses a load, or serves two pages at once.
+
+let engine: StubEngine | undefined;
+
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+const T = '2026-01-01T00:00:00.000Z';
+/** A stored tree that needs no repair, so a page that loads it writes nothing back. */
+const STORED = {
+  workspaces: [
+    {
+      id: 'ws-a',
+      name: 'Workspace',
+      createdAt: T,
+      updatedAt: T,
+      chats: [{ id: 'chat-a', title: 'New chat', turns: [], createdAt: T, updatedAt: T }],
+    },
+  ],
+  activeWorkspaceId: 'ws-a',
+  activeChatId: 'chat-a',
+};
+const REPLY = 'T001 has 2 company codes.';
+const ANSWERING: StubRoutes = {
+  'POST /api/chat': {
+    sse: [
+      { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },
+      { event: 'done', data: { text: REPLY, steps: 1 } },
+    ],
+  },
+};
+
+const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
+const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
+const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
+const isChatsWrite = (response: Response) =>
+  response.request().method() === 'PUT' && new URL(response.url()).pathname === '/api/chats';
+
+/** What the engine holds now, as a later load would get it. */
+async function engineChat(stub: StubEngine) {
+  const tree = (await (await fetch(`${stub.base}/api/chats`)).json()) as typeof STORED;
+  return tree.workspaces[0].chats[0] as { title: string; turns: { role: string; content: string }[] };
+}
+
+async function open(page: Page, stub: StubEngine): Promise<void> {
+  await pointPageAt(page, stub);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await expect(composer(page)).toBeVisible();
+}
+
+async function ask(page: Page, question: string): Promise<void> {
+  await composer(page).fill(question);
+  await composer(page).press('Enter');
+  await expect(transcript(page).getByText(REPLY)).toBeVisible();
+}
+
+test('a write the engine holds is answered before the next one goes out: the engine ends with the newest tree', async ({
+  page,
+}) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    ...WITH_PROVIDER,
+    ...ANSWERING,
+    'GET /api/chats': { store: 'chats', body: STORED },
+    // The first write is held; a later one is answered at once.
+    'PUT /api/chats': { status: 204, store: 'chats', delay_ms: 1500, then: { status: 204, store: 'chats' } },
+  });
+  let answered = 0;
+  page.on('response', (response) => {
+    if (isChatsWrite(response)) answered += 1;
+  });
+  await page.clock.install();
+  await open(page, engine);
+  await stopClock(page);
+  const renamer = panel(page);
+  await renamer.getByRole('button', { name: 'Rename chat New chat' }).click();
+  await renamer.getByRole('textbox', { name: 'Chat title' }).fill('Month end');
+  await renamer.getByRole('textbox', { name: 'Chat title' }).press('Enter');
+  await page.clock.runFor(400);
+  await expect.poll(() => engine!.bodies('PUT', '/api/chats').length).toBe(1);
+
+  await ask(page, 'List the company codes');
+  await page.clock.runFor(400);
+  // Both writes answered: the held one first, then the one that waited for it.
+  await expect.poll(() => answered, { timeout: 20_000 }).toBe(2);
+  expect(engine.bodies('PUT', '/api/chats')).toHaveLength(2);
+  expect(await engineChat(engine)).toMatchObject({
+    title: 'Month end',
+    turns: [
+      { role: 'user', content: 'List the company codes' },
+      { role: 'assistant', content: REPLY },
+    ],
+  });
+
+  await page.reload();
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await expect(transcript(page).getByText(REPLY)).toBeVisible();
+});
+
+test('a failed load of the chat history says so, writes nothing, and "Try again" loads it', async ({ page }) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    ...WITH_PROVIDER,
+    'GET /api/chats': { status: 500, body: { error: 'disk' }, then: { body: STORED } },
+    'PUT /api/chats': { status: 204 },
+  });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  const failure = page.getByRole('alert').filter({ hasText: 'Chat history could not be loaded.' });
+  await expect(failure).toBeVisible();
+  await expect(composer(page)).toHaveCount(0);
+  await expect(panel(page)).toHaveCount(0);
+
+  await failure.getByRole('button', { name: 'Try again' }).click();
+  await expect(composer(page)).toBeVisible();
+  await expect(failure).toHaveCount(0);
+  await expect(panel(page).getByRole('button', { name: 'New chat', exact: true })).toBeVisible();
+  expect(engine.bodies('PUT', '/api/chats')).toHaveLength(0);
+});
+
+/** A page in a browser context of its own: two programs sharing nothing but the engine. */
+async function pageOfItsOwn(browser: Browser, stub: StubEngine): Promise<Page> {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await open(page, stub);
+  return page;
+}
+
+const TWO_CHATS = {
+  ...STORED,
+  workspaces: [
+    {
+      ...STORED.workspaces[0],
+      chats: [
+        ...STORED.workspaces[0].chats,
+        { id: 'chat-b', title: 'Invoices', turns: [], createdAt: T, updatedAt: T },
+      ],
+    },
+  ],
+};
+
+async function engineChats(stub: StubEngine) {
+  const tree = (await (await fetch(`${stub.base}/api/chats`)).json()) as typeof STORED;
+  return Object.fromEntries(
+    tree.workspaces[0].chats.map((chat) => [chat.id, { title: chat.title, turns: (chat.turns as unknown[]).length }]),
+  );
+}
+
+async function renameChat(page: Page, from: string, to: string): Promise<void> {
+  const rail = panel(page);
+  await rail.getByRole('button', { name: `Rename chat ${from}` }).click();
+  await rail.getByRole('textbox', { name: 'Chat title' }).fill(to);
+  await rail.getByRole('textbox', { name: 'Chat title' }).press('Enter');
+}
+
+test('two pages on one engine, one renaming a chat and one asking in another, lose nothing of either', async ({
+  browser,
+}) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    ...WITH_PROVIDER,
+    ...ANSWERING,
+    'GET /api/chats': { store: 'chats', body: TWO_CHATS },
+    'PUT /api/chats': { status: 204, store: 'chats' },
+  });
+  const renaming = await pageOfItsOwn(browser, engine);
+  const asking = await pageOfItsOwn(browser, engine);
+
+  await renameChat(renaming, 'Invoices', 'Month end');
+  await expect.poll(async () => (await engineChats(engine!))['chat-b']?.title).toBe('Month end');
+
+  // The other page still shows the old title; its write builds on the engine's copy.
+  await ask(asking, 'List the company codes');
+  await expect.poll(async () => (await engineChats(engine!))['chat-a']?.turns).toBe(2);
+  expect(await engineChats(engine)).toEqual({
+    'chat-a': { title: 'List the company codes', turns: 2 },
+    'chat-b': { title: 'Month end', turns: 0 },
+  });
+  await expect(panel(asking).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+
+  // The renaming page's next write keeps the other page's exchange.
+  await renameChat(renaming, 'Month end', 'Quarter end');
+  await expect.poll(async () => (await engineChats(engine!))['chat-b']?.title).toBe('Quarter end');
+  expect((await engineChats(engine))['chat-a']).toEqual({ title: 'List the company codes', turns: 2 });
+  await expect(panel(renaming).getByRole('button', { name: 'List the company codes', exact: true })).toBeVisible();
+});
