@@ -18,6 +18,9 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
+/** Engine operations that may change the settings document on the engine's side. */
+const SETTINGS_CHANGING = '/^(connectSystem|connectDiscoveredSystem|setActiveLocalLlm|setPersona)$/';
+
 /** Folders of src/ that are not areas: the entry, the frame and the pieces every area may use. */
 const SHARED = new Set([
   'api',
@@ -168,6 +171,12 @@ export default tseslint.config(
         {
           selector: "Identifier[name='saveSettings'], Literal[value='saveSettings']",
           message: 'Write the settings document through the settings store (settings/model/settingsStore.ts).',
+        },
+        {
+          // Operations after which the engine's settings document may differ: the store reads it
+          // back whatever they answer.
+          selector: `CallExpression[callee.property.name=${SETTINGS_CHANGING}]:not(CallExpression[callee.property.name='changeOnEngine'] CallExpression)`,
+          message: "Run an operation that changes the settings document through the settings store's changeOnEngine.",
         },
         ...LATER_LOADS,
       ],

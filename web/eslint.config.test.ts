@@ -146,3 +146,29 @@ describe('reading and writing the chat tree', () => {
     expect(await chatTreeErrors(filePath, chatCall(`c.saveChats(${TREE})`))).toEqual([]);
   });
 });
+
+const ENGINE_CHANGE =
+  "Run an operation that changes the settings document through the settings store's changeOnEngine.";
+const bare = (operation: string) =>
+  `import type { Client } from '../api';\nexport const probe = (c: Client) => c.${operation}();\n`;
+const throughStore = (operation: string) =>
+  "import type { Client } from '../api';\nimport type { SettingsStore } from '../settings';\n" +
+  `export const probe = (c: Client, s: SettingsStore) => s.changeOnEngine(() => c.${operation}());\n`;
+
+describe('operations that change the settings document on the engine side', () => {
+  const OPERATIONS = ['connectSystem', 'connectDiscoveredSystem', 'setActiveLocalLlm', 'setPersona'];
+  it.each(OPERATIONS.flatMap((op) => ['src/sap/probe.ts', 'src/frame/probe.tsx'].map((file) => [op, file])))(
+    '%s called bare is refused in %s',
+    async (operation, filePath) => {
+      expect(await settingsWriteErrors(filePath, bare(operation))).toEqual([ENGINE_CHANGE]);
+    },
+  );
+
+  it.each(OPERATIONS)('%s inside changeOnEngine is allowed', async (operation) => {
+    expect(await settingsWriteErrors('src/sap/probe.ts', throughStore(operation))).toEqual([]);
+  });
+
+  it('leaves other operations alone', async () => {
+    expect(await settingsWriteErrors('src/sap/probe.ts', bare('getSystems'))).toEqual([]);
+  });
+});

@@ -39,7 +39,11 @@ Steering (environment variables; the address can also come from --addr or --port
                        and answers a request without a body with what the store holds, once
                        it holds something: an engine that applies each write when it answers
                        it, so a held write answered last wins (kept in STUB_RECORD_DIR when
-                       set, so also across stub processes)
+                       set, so also across stub processes); "stores": {"NAME": body} puts
+                       that body into the named store when the answer goes out, whatever its
+                       status (an engine that writes a document itself, as a connect saves
+                       the system row before it tries the logon); a key "METHOD /path" in
+                       place of a name makes the body the newest one "latest" finds there
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -281,20 +285,32 @@ def narrate(request, steps):
                     pass
 
 
-def latest_body(method_and_path):
-    """The body of the newest recorded request of this method and path, or None."""
+def recorded_lines(name):
     folder = os.environ.get("STUB_RECORD_DIR")
-    path = os.path.join(folder, "requests.jsonl") if folder else None
+    path = os.path.join(folder, name) if folder else None
     if not path or not os.path.exists(path):
-        return None
-    method, _, wanted = method_and_path.partition(" ")
-    body = None
+        return []
     with record_lock, open(path, encoding="utf-8") as f:
-        for line in f:
-            entry = json.loads(line)
-            if entry["method"] == method and (urlsplit(entry["target"]).path or "/") == wanted:
-                raw = base64.b64decode(entry["raw_b64"])
-                body = raw.partition(b"\r\n\r\n")[2]
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def times_seen_all():
+    return len(recorded_lines("requests.jsonl"))
+
+
+def latest_body(method_and_path):
+    """The body of the newest recorded request of this method and path, or of a route's
+    "stores" for it made after that request; None when there is neither."""
+    method, _, wanted = method_and_path.partition(" ")
+    body, position = None, -1
+    for index, entry in enumerate(recorded_lines("requests.jsonl")):
+        if entry["method"] == method and (urlsplit(entry["target"]).path or "/") == wanted:
+            raw = base64.b64decode(entry["raw_b64"])
+            body, position = raw.partition(b"\r\n\r\n")[2], index
+    for entry in recorded_lines("stored.jsonl"):
+        # Stored once the first `position` requests were recorded, so after all of them.
+        if entry["key"] == method_and_path and entry["position"] > position:
+            body, position = json.dumps(entry["body"]).encode("utf-8"), entry["position"]
     return body
 
 
@@ -389,6 +405,11 @@ def handle(conn, routes):
         if "hold_until" in route:
             wait_for_request(route["hold_until"])
         time.sleep(route.get("delay_ms", 0) / 1000)
+        for name, document in route.get("stores", {}).items():
+            if " " in name:
+                record("stored.jsonl", {"key": name, "position": times_seen_all(), "body": document})
+            else:
+                store_put(name, json.dumps(document).encode("utf-8"))
         if "sse" in route:
             serve_sse(conn, request, route["sse"])
             return

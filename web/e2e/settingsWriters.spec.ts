@@ -230,7 +230,11 @@ test("a local model chosen in the chat survives a rail collapse and a new chat's
     ...storingEngine(),
     'GET /api/settings': { body: { ...SETTINGS, models: [qwen] }, latest: 'PUT /api/settings' },
     '/api/models/installed': { body: { ok: true, available: true, models: [{ name: 'qwen3:8b' }] } },
-    'PUT /api/local-llm': { status: 204 },
+    // The engine keeps the choice in its settings document.
+    'PUT /api/local-llm': {
+      status: 204,
+      stores: { 'PUT /api/settings': { ...SETTINGS, models: [qwen], localLlm: { activeModelRef: 'qwen3:8b' } } },
+    },
   });
   const model = page.getByRole('button', { name: 'Model', exact: true });
   await model.click();

@@ -25,6 +25,8 @@ export interface StubRoute {
   then?: StubRoute;
   /** A named store: a request's body is kept when its answer goes out; one without a body reads it. */
   store?: string;
+  /** Named stores given a body when the answer goes out, whatever its status (the engine's own write). */
+  stores?: Record<string, unknown>;
 }
 
 export interface StubEngine {

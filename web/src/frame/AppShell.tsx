@@ -8,6 +8,7 @@ import { flagEnabled } from '../boot/featureFlags';
 import { DEMO_MODE, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { paletteCommands, runCommand, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
 import { acceptLegalTerms, shouldShowLegalGate } from '../legal';
+import { SettingsFailureToasts } from '../settings';
 import { OverlayProvider } from '../overlays';
 import { TerminalButton, useRunsOverview } from '../runs';
 import { progressOverlayArea } from '../sap';
@@ -161,6 +162,7 @@ export function AppShell({ client }: { client: Client }) {
         }
       >
         <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
+        <SettingsFailureToasts store={settingsDocument.store} />
         {engine.flowBudgetPause ? (
           <LazyPart>
             <FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />

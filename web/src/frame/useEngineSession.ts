@@ -10,6 +10,7 @@ import {
   type ToolEvent,
   messageOf,
 } from '../api';
+import type { SettingsStore } from '../settings';
 import { flowsArea } from './areaLoaders';
 import { retryWhileConnecting } from './retryWhileConnecting';
 
@@ -40,6 +41,8 @@ export interface EngineSession {
 export function useEngineSession(
   client: Pick<Client, 'getState' | 'subscribe' | 'setPersona' | 'resolveBudgetPause'>,
   onConnected: () => void,
+  // The engine keeps the chosen persona in the settings document.
+  settings: Pick<SettingsStore, 'changeOnEngine'>,
 ): EngineSession {
   const [engineState, setEngineState] = useState<EngineState>('ready');
   const [startupError, setStartupError] = useState('');
@@ -120,12 +123,14 @@ export function useEngineSession(
   const switchPersona = useCallback(
     (id: string) => {
       setPersonaError('');
-      client.setPersona(id).then(
-        () => setActiveId(id),
-        (err: unknown) => setPersonaError(messageOf(err, 'switching access mode failed')),
-      );
+      settings
+        .changeOnEngine(() => client.setPersona(id))
+        .then(
+          () => setActiveId(id),
+          (err: unknown) => setPersonaError(messageOf(err, 'switching access mode failed')),
+        );
     },
-    [client],
+    [client, settings],
   );
 
   const resolveBudgetPause = useCallback(

@@ -19,15 +19,18 @@ export function useFrameSession(client: Client, showChat: () => void) {
 
   const { probeReadiness } = readiness;
   const { load: loadSettings } = settingsDocument;
-  const { adoptRailPrefs } = rail;
   const { loadChatTree } = chat;
-  const engine = useEngineSession(client, () => {
-    probeReadiness();
-    // Each of these may fail on its own; a missing one only leaves its feature at rest.
-    loadSettings().then(adoptRailPrefs, () => {});
-    loadFeatureFlags();
-    loadChatTree();
-  });
+  const engine = useEngineSession(
+    client,
+    () => {
+      probeReadiness();
+      // Each of these may fail on its own; a missing one only leaves its feature at rest.
+      loadSettings().catch(() => {});
+      loadFeatureFlags();
+      loadChatTree();
+    },
+    settingsDocument.store,
+  );
 
   /** The settings view saved (the shared store already holds its answer): probe again. */
   const settingsSaved = useCallback(() => probeReadiness(), [probeReadiness]);

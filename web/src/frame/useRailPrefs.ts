@@ -1,7 +1,8 @@
-// The side rail's two collapse switches: taken from each loaded settings document, and saved
-// into it when the user flips one.
+// The side rail's two collapse switches. Once the settings document is loaded they are its
+// fields (a flip is shown at once and saved; a refused save flips back to what the engine
+// holds); before that they are the page's own.
 import { useCallback, useState } from 'react';
-import type { FileSettings, UIPrefs } from '../api';
+import type { UIPrefs } from '../api';
 import type { SettingsDocument } from '../settings';
 
 export interface RailPrefs {
@@ -9,36 +10,33 @@ export interface RailPrefs {
   sidebarCollapsed: boolean;
   togglePersonasCollapsed(): void;
   toggleSidebarCollapsed(): void;
-  /** Takes both switches from a freshly loaded document. */
-  adoptRailPrefs(loaded: FileSettings): void;
 }
 
-export function useRailPrefs(settingsDocument: Pick<SettingsDocument, 'update'>): RailPrefs {
-  const [personasCollapsed, setPersonasCollapsed] = useState(false);
-  const [sidebarCollapsed, setSidebarCollapsed] = useState(false);
-  const { update } = settingsDocument;
+type RailPref = 'personasCollapsed' | 'sidebarCollapsed';
 
-  const saveUIPref = useCallback(
-    (pref: Partial<UIPrefs>) => update((loaded) => ({ ...loaded, ui: { ...loaded.ui, ...pref } })),
-    [update],
+export function useRailPrefs(settingsDocument: Pick<SettingsDocument, 'settings' | 'update'>): RailPrefs {
+  const [own, setOwn] = useState<Pick<UIPrefs, RailPref>>({});
+  const { settings, update } = settingsDocument;
+  const prefs = settings ? settings.ui : own;
+  const personasCollapsed = prefs?.personasCollapsed ?? false;
+  const sidebarCollapsed = prefs?.sidebarCollapsed ?? false;
+
+  const toggle = useCallback(
+    (pref: RailPref, next: boolean) => {
+      if (!settings) setOwn((current) => ({ ...current, [pref]: next }));
+      else update((loaded) => ({ ...loaded, ui: { ...loaded.ui, [pref]: next } }));
+    },
+    [settings, update],
   );
 
-  const togglePersonasCollapsed = useCallback(() => {
-    const next = !personasCollapsed;
-    setPersonasCollapsed(next);
-    saveUIPref({ personasCollapsed: next });
-  }, [personasCollapsed, saveUIPref]);
+  const togglePersonasCollapsed = useCallback(
+    () => toggle('personasCollapsed', !personasCollapsed),
+    [toggle, personasCollapsed],
+  );
+  const toggleSidebarCollapsed = useCallback(
+    () => toggle('sidebarCollapsed', !sidebarCollapsed),
+    [toggle, sidebarCollapsed],
+  );
 
-  const toggleSidebarCollapsed = useCallback(() => {
-    const next = !sidebarCollapsed;
-    setSidebarCollapsed(next);
-    saveUIPref({ sidebarCollapsed: next });
-  }, [sidebarCollapsed, saveUIPref]);
-
-  const adoptRailPrefs = useCallback((loaded: FileSettings) => {
-    setPersonasCollapsed(loaded.ui?.personasCollapsed ?? false);
-    setSidebarCollapsed(loaded.ui?.sidebarCollapsed ?? false);
-  }, []);
-
-  return { personasCollapsed, sidebarCollapsed, togglePersonasCollapsed, toggleSidebarCollapsed, adoptRailPrefs };
+  return { personasCollapsed, sidebarCollapsed, togglePersonasCollapsed, toggleSidebarCollapsed };
 }

@@ -217,20 +217,25 @@ describe('settings shared with the frame', () => {
     const client = new FakeBridgeClient({ settings: SETTINGS });
     const store = new SettingsStore(client);
     await store.load();
+    const stores = client.saveSettings.bind(client);
     const save = vi.spyOn(client, 'saveSettings');
     const view = render(<SettingsView client={client} store={store} onSaved={() => {}} section="chat" />);
     await screen.findByRole('navigation', { name: 'Settings sections' });
-    return { store, save, view };
+    return { store, save, view, stores };
   }
 
   it('keeps a save answered after the view was left, and the next frame write starts from it', async () => {
-    const { store, save, view } = await openShared();
-    const answer = deferred<FileSettings>();
-    save.mockReturnValueOnce(answer.promise);
+    const { store, save, view, stores } = await openShared();
+    // The engine stores the document and answers only once the view is gone.
+    const answer = deferred<void>();
+    save.mockImplementationOnce(async (doc) => {
+      await answer.promise;
+      return stores(doc);
+    });
     await userEvent.click(autoSkill());
     await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
     view.unmount();
-    await act(async () => answer.resolve(save.mock.calls[0][0]));
+    await act(async () => answer.resolve());
     expect(store.settings?.chat?.autoSkill).toBe(false);
     store.update(collapse);
     await waitFor(() => expect(save).toHaveBeenCalledTimes(2));

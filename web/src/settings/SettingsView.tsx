@@ -91,7 +91,7 @@ export function SettingsView({
   const sections = useMemo(() => visibleSections(updater !== undefined, isSectionHidden), [updater, isSectionHidden]);
   const shown = shownSection(wanted, sections);
 
-  const { settings, draft, persistedRef, saveDocument, reloadDocument, setWorkingCopy, workspace } = doc;
+  const { settings, draft, persistedRef, saveDocument, changeOnEngine, setWorkingCopy, workspace } = doc;
   const context = useMemo<SettingsPanelContextValue | null>(
     () =>
       settings && {
@@ -99,7 +99,8 @@ export function SettingsView({
         draft,
         persistedRef,
         saveDocument,
-        reloadDocument,
+        changeOnEngine,
+        engineDocument: () => ownStore.settings,
         setWorkingCopy,
         section: shown,
         toast,
@@ -114,7 +115,8 @@ export function SettingsView({
       draft,
       persistedRef,
       saveDocument,
-      reloadDocument,
+      changeOnEngine,
+      ownStore,
       setWorkingCopy,
       shown,
       toast,

@@ -2,6 +2,7 @@
 // settings view and what the panels of other areas use are in views.ts.
 export { DEFAULT_SETTINGS_SECTION, SETTINGS_SECTIONS, type SettingsSection, type SettingsSectionRow } from './sections';
 export { useSettingsDocument, type SettingsDocument } from './useSettingsDocument';
+export { SettingsFailureToasts } from './SettingsFailureToasts';
 export {
   SettingsStore,
   type DocumentChange,

@@ -3,6 +3,7 @@
 import { createContext, useContext, type RefObject } from 'react';
 import type { Client, FileSettings } from '../api';
 import type { ToastApi } from '../ui';
+import type { SettingsStore } from './model/settingsStore';
 import type { SettingsSection } from './sections';
 
 export type SettingsUpdate = FileSettings | ((current: FileSettings) => FileSettings);
@@ -23,8 +24,13 @@ export interface SettingsPanelContextValue {
    * on top, the saved message stays.
    */
   saveDocument(edit: DocumentEdit): Promise<FileSettings>;
-  /** Reads the document the engine holds now (after it wrote one itself); unsaved edits stay on top. */
-  reloadDocument(): Promise<FileSettings>;
+  /**
+   * Runs an engine operation that may change the document on the engine's side (a connect);
+   * whatever its outcome, the engine's document becomes the baseline, unsaved edits stay on top.
+   */
+  changeOnEngine: SettingsStore['changeOnEngine'];
+  /** The document the engine holds, as last read or answered. */
+  engineDocument(): FileSettings | null;
   /** Replaces the working copy without touching the saved message (answers of panel requests). */
   setWorkingCopy(update: SettingsUpdate): void;
   section: SettingsSection;

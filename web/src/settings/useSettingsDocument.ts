@@ -11,9 +11,9 @@ export interface SettingsDocument {
   store: SettingsStore;
   /** Loads the document and keeps it; a failure leaves the kept one and rejects. */
   load(): Promise<FileSettings>;
-  /** Writes one change into the latest document and saves all of it; a failed save is ignored. */
+  /** A frame write: shown at once, then saved whole; a refused one is undone and reported. */
   update(change: DocumentChange): void;
-  /** The chat's local model choice (empty: none); the engine stores it, a refusal is ignored. */
+  /** The chat's local model choice (empty: none); the engine stores it, a refusal is undone and reported. */
   chooseLocalModel(ref: string): void;
 }
 
@@ -43,10 +43,10 @@ export function useSettingsDocument(client: SettingsDocumentClient): SettingsDoc
   const chooseLocalModel = useCallback(
     (ref: string) => {
       store
-        .apply(
-          () => client.setActiveLocalLlm(ref),
-          (latest) => ({ ...latest, localLlm: { ...latest.localLlm, activeModelRef: ref } }),
-        )
+        .changeOnEngine(() => client.setActiveLocalLlm(ref), {
+          shown: (latest) => ({ ...latest, localLlm: { ...latest.localLlm, activeModelRef: ref } }),
+          report: true,
+        })
         .catch(() => {});
     },
     [store, client],

@@ -2,7 +2,8 @@
 // shared document: when another writer changes it (the rail, an SAP connect, a reload), the
 // baseline becomes the new document and the working copy keeps only the user's edits on top.
 // Save, and the panels' own writes, go through the shared store onto the latest document, so
-// their answers reach the frame even after the view was left.
+// their answers reach the frame even after the view was left; a Save that fails after the view
+// was left is told where the user is, and its copies wait in the store for the next view.
 import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { type Client, type FileSettings, type ImplementerStatus, messageOf } from '../api';
 import { dirtySections, documentDirty, type DirtySections } from './model/dirty';
@@ -27,7 +28,7 @@ export interface SettingsDraft {
   draft(update: SettingsUpdate): void;
   setWorkingCopy(update: SettingsUpdate): void;
   saveDocument(edit: DocumentEdit): Promise<FileSettings>;
-  reloadDocument(): Promise<FileSettings>;
+  changeOnEngine: SettingsStore['changeOnEngine'];
   save(): void;
   discard(): void;
 }
@@ -105,7 +106,12 @@ export function useSettingsDraft(
     let current = true;
     // A failed load leaves the page loading; the other two fail soft.
     store.load().then(
-      (doc) => current && commit(adopted(copiesRef.current, doc)),
+      (doc) => {
+        if (!current) return;
+        // The copies of a view whose Save failed after it was left come back, still unsaved.
+        const parked = copiesRef.current.base ? null : store.takeParked();
+        commit(adopted(parked ?? copiesRef.current, doc));
+      },
       () => {},
     );
     client.getImplementerStatus().then(
@@ -151,7 +157,10 @@ export function useSettingsDraft(
     [store],
   );
 
-  const reloadDocument = useCallback(() => store.load(), [store]);
+  const changeOnEngine = useCallback<SettingsStore['changeOnEngine']>(
+    (operation, options) => store.changeOnEngine(operation, options),
+    [store],
+  );
 
   const save = useCallback(() => {
     const { base, working } = copiesRef.current;
@@ -168,14 +177,20 @@ export function useSettingsDraft(
           onSavedRef.current(answer);
         },
         (err: unknown) => {
-          if (alive.current) setSavedMessage(`save failed: ${messageOf(err)}`);
+          if (alive.current) {
+            setSavedMessage(`save failed: ${messageOf(err)}`);
+            return;
+          }
+          const { base: now, working: edited } = copiesRef.current;
+          if (now && edited) store.park({ base: now, working: edited });
+          store.reportFailure(err);
         },
       )
       .finally(() => {
         savingRef.current = false;
         if (alive.current) setSaving(false);
       });
-  }, [write]);
+  }, [write, store]);
 
   const discard = useCallback(() => {
     const { base } = copiesRef.current;
@@ -200,7 +215,7 @@ export function useSettingsDraft(
     draft,
     setWorkingCopy,
     saveDocument: write,
-    reloadDocument,
+    changeOnEngine,
     save,
     discard,
   };

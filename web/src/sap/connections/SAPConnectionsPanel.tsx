@@ -105,7 +105,8 @@ export function SAPConnectionsPanel() {
     client,
     progress,
     save,
-    reload: () => ctxRef.current.reloadDocument(),
+    changeOnEngine: (operation) => ctxRef.current.changeOnEngine(operation),
+    engineDocument: () => ctxRef.current.engineDocument(),
     onSaved: (doc) => ctxRef.current.onSaved(doc),
     onConnected: ctxRef.current.onConnected,
   });

@@ -61,7 +61,8 @@ function deps(stub: Stub = {}) {
       answers.push(answer);
       return answer;
     }),
-    reload: vi.fn(async () => DOC),
+    changeOnEngine: vi.fn((operation: () => Promise<unknown>) => operation()) as ConnectDeps['changeOnEngine'],
+    engineDocument: vi.fn(() => DOC),
     onSaved: vi.fn(),
     onConnected: vi.fn(),
   } satisfies ConnectDeps;
@@ -207,7 +208,8 @@ describe('connect from a table row', () => {
       authMethod: 'spnego',
       runId: runIdOf(progress),
     });
-    expect(d.reload).toHaveBeenCalledTimes(1);
+    expect(d.changeOnEngine).toHaveBeenCalledTimes(1);
+    expect(d.engineDocument).toHaveBeenCalled();
     expect(out.load?.id).toBe('sys-b');
     expect(out.result).toEqual({ ok: true, message: 'Connected', systemId: 'sys-b' });
   });
@@ -225,4 +227,30 @@ describe('connect from a table row', () => {
     });
     expect(progress.end).toHaveBeenCalledWith({ runId: runIdOf(progress), error: 'no address (409)' });
   });
+});
+
+describe('every connect runs through the shared store, whatever the engine answers', () => {
+  const CLOUD = { ...STORED, kind: 'abap-cloud' as const, serviceKey: KEY };
+  const flows: [string, (d: ConnectDeps) => Promise<unknown>][] = [
+    ['the SAP GUI form', (d) => connectSAPGuiDraft(d, { ...STORED, password: 'pw' }, '')],
+    ['the ABAP Cloud form', (d) => connectCloudDraft(d, CLOUD)],
+    ['the browser login', (d) => browserLogin(d, CLOUD)],
+    ['a table row', (d) => connectFromRow(d, STORED)],
+  ];
+  const outcomes: [string, Stub][] = [
+    ['accepted', { connect: { ok: true } }],
+    ['refused', { connect: { ok: false, error: 'logon refused' } }],
+    ['unreachable', { connect: { ok: false, transport: true, error: 'down' } }],
+    ['failed', { connect: new Error('dropped') }],
+  ];
+  it.each(flows.flatMap(([flow, run]) => outcomes.map(([outcome, stub]) => [flow, outcome, run, stub] as const)))(
+    '%s, %s',
+    async (_flow, _outcome, run, stub) => {
+      const { d, client } = deps(stub);
+      await run(d);
+      const connects = client.connectSystem.mock.calls.length + client.connectDiscoveredSystem.mock.calls.length;
+      expect(connects).toBe(1);
+      expect(d.changeOnEngine).toHaveBeenCalledTimes(1);
+    },
+  );
 });

@@ -37,8 +37,10 @@ export interface ConnectDeps {
   progress: ConnectionProgressController;
   /** Writes the working copy changed by `edit` through the shared store; answers what the engine stored. */
   save(edit: (working: FileSettings) => FileSettings): Promise<FileSettings>;
-  /** Reads the document the engine wrote itself into the shared store. */
-  reload(): Promise<FileSettings>;
+  /** Runs a connect, which may change the document on the engine's side, through the shared store. */
+  changeOnEngine<T>(operation: () => Promise<T>): Promise<T>;
+  /** The engine's document as the shared store holds it. */
+  engineDocument(): FileSettings | null;
   onSaved(doc: FileSettings): void;
   onConnected?: () => void;
 }
@@ -104,7 +106,9 @@ async function connectFormRow({ deps, row, pin, refusal, tokenCheck }: FormConne
     load = stored;
     const trimmedPin = (pin ?? '').trim();
     pinSent = true;
-    const answer = await client.connectSystem(trimmedPin ? { runId, clientCertPIN: trimmedPin } : { runId });
+    const answer = await deps.changeOnEngine(() =>
+      client.connectSystem(trimmedPin ? { runId, clientCertPIN: trimmedPin } : { runId }),
+    );
     if (!answer.ok) {
       const message = answer.transport ? SAP_CONNECT_TRANSPORT_GUIDANCE : refusal(answer);
       end(answer.error || 'Connect failed');
@@ -158,7 +162,7 @@ export async function browserLogin(deps: ConnectDeps, draft: SAPSystem): Promise
   try {
     const { saved, load: stored } = await saveActiveRow(deps, row);
     load = stored;
-    const answer = await deps.client.connectSystem();
+    const answer = await deps.changeOnEngine(() => deps.client.connectSystem());
     if (!answer.ok) {
       const message = answer.transport ? SAP_CONNECT_TRANSPORT_GUIDANCE : SAP_CONNECT_CLOUD_BROWSER_GUIDANCE;
       return { result: refusedOutcome(row.id, answer, message), load };
@@ -179,15 +183,17 @@ export async function connectFromRow(deps: ConnectDeps, row: SAPSystem): Promise
   progress.begin(runId, `Connecting to ${row.name || row.url || 'system'}`);
   let answer: ConnectResult;
   try {
-    answer = await client.connectDiscoveredSystem({
-      sid: row.name,
-      user: row.user,
-      password: row.password,
-      client: row.client,
-      language: row.language,
-      authMethod: row.authMethod,
-      runId,
-    });
+    answer = await deps.changeOnEngine(() =>
+      client.connectDiscoveredSystem({
+        sid: row.name,
+        user: row.user,
+        password: row.password,
+        client: row.client,
+        language: row.language,
+        authMethod: row.authMethod,
+        runId,
+      }),
+    );
   } catch (err) {
     progress.end({ runId, error: messageOf(err) });
     return failed(row.id, messageOf(err));
@@ -199,14 +205,9 @@ export async function connectFromRow(deps: ConnectDeps, row: SAPSystem): Promise
   }
   progress.end({ runId });
   const id = answer.systemId || row.id;
-  let load = loadDraftFrom(row);
-  try {
-    const doc = await deps.reload();
-    const stored = sapRows(doc.sap).find((r) => r.id === id);
-    if (stored) load = loadDraftFrom(stored);
-  } catch {
-    // The connect stands; the form then shows the clicked row.
-  }
+  // The store read the document the engine wrote; when that read failed the form shows the clicked row.
+  const stored = sapRows(deps.engineDocument()?.sap).find((r) => r.id === id);
+  const load = loadDraftFrom(stored ?? row);
   deps.onConnected?.();
   return { result: { ok: true, message: CONNECTED, systemId: load.id }, load };
 }

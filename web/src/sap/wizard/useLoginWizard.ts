@@ -185,18 +185,18 @@ export function useLoginWizard(
     let failure: string | null = null;
     try {
       if (mode === 'discovered' && picked) {
-        const result = await client.connectDiscoveredSystem(
-          discoveredConnectRequest(picked, draft, resolution, credentials, runId),
-        );
+        // The engine saves the row before it tries the logon: the store reads it back either way.
+        const request = discoveredConnectRequest(picked, draft, resolution, credentials, runId);
+        const result = await settings.changeOnEngine(() => client.connectDiscoveredSystem(request));
         if (!result.ok) failure = result.error || CONNECT_FAILED;
         else connected(runId, entryName(picked) || 'system', result.systemId);
       } else {
         progress.step('Saving the system row', effectiveURL(draft));
         const row = manualRow(draft, resolution, typedURL, credentials);
         // Through the frame's store, so its copy holds the new row whatever the connect answers.
-        await settings.load();
         await settings.save((latest) => withActiveSystem(latest, row));
-        const result = await client.connectSystem(manualConnectOptions(credentials, runId));
+        const options = manualConnectOptions(credentials, runId);
+        const result = await settings.changeOnEngine(() => client.connectSystem(options));
         if (!result.ok) failure = result.error || CONNECT_FAILED;
         else connected(runId, draft.sid.trim(), row.id);
       }

@@ -10,11 +10,12 @@ const LOADED: FileSettings = {
 
 const tick = () => new Promise((done) => setTimeout(done));
 
-/** An engine whose every write waits for the test to answer it. */
+/** An engine that holds one document and whose every write waits for the test to answer it. */
 function slowEngine() {
+  let held: FileSettings = LOADED;
   const answers: { sent: FileSettings; answer: ReturnType<typeof deferred<FileSettings>> }[] = [];
   const client: SettingsStoreClient = {
-    getSettings: vi.fn(async () => LOADED),
+    getSettings: vi.fn(async () => structuredClone(held)),
     saveSettings: vi.fn((sent: FileSettings) => {
       const answer = deferred<FileSettings>();
       answers.push({ sent, answer });
@@ -24,11 +25,17 @@ function slowEngine() {
   const settle = async (index: number, how: 'store' | 'fail' = 'store') => {
     await tick();
     const { sent, answer } = answers[index];
-    if (how === 'store') answer.resolve(structuredClone(sent));
-    else answer.reject(new Error('engine unreachable'));
+    if (how === 'store') {
+      held = structuredClone(sent);
+      answer.resolve(structuredClone(sent));
+    } else answer.reject(new Error('engine unreachable'));
     await tick();
   };
-  return { client, sent: (index: number) => answers[index]?.sent, writes: () => answers.length, settle };
+  /** The engine changes its document by itself (another page, a connect). */
+  const change = (edit: (doc: FileSettings) => FileSettings) => {
+    held = edit(held);
+  };
+  return { client, sent: (index: number) => answers[index]?.sent, writes: () => answers.length, settle, change };
 }
 
 const collapse = (d: FileSettings): FileSettings => ({ ...d, ui: { ...d.ui, sidebarCollapsed: true } });
@@ -64,17 +71,22 @@ describe('the shared settings document', () => {
     expect(engine.sent(1).ui).toEqual({ theme: 'carbon', sidebarCollapsed: true });
   });
 
-  it('a failed save changes nothing; a failed frame write keeps its change locally', async () => {
+  it('a failed save changes nothing; a failed frame write is undone and reported', async () => {
     const engine = slowEngine();
     const store = new SettingsStore(engine.client);
+    const failures: string[] = [];
+    store.subscribeFailures((text) => failures.push(text));
     await store.load();
-    const saved = store.save(carbon);
+    const saved = expect(store.save(carbon)).rejects.toThrow('engine unreachable');
     await engine.settle(0, 'fail');
-    await expect(saved).rejects.toThrow('engine unreachable');
+    await saved;
     expect(store.settings?.ui?.theme).toBe('paper-ink');
     store.update(collapse);
-    await engine.settle(1, 'fail');
     expect(store.settings?.ui?.sidebarCollapsed).toBe(true);
+    await engine.settle(1, 'fail');
+    expect(store.settings?.ui?.sidebarCollapsed).toBeUndefined();
+    // The view's Save says it in its bar; the frame's write has no bar.
+    expect(failures).toEqual(['Settings not saved: engine unreachable']);
   });
 
   it('tells listeners which save a document answers', async () => {
@@ -115,7 +127,7 @@ describe('the shared settings document', () => {
     await store.load();
     const operation = deferred<void>();
     const choose = (d: FileSettings): FileSettings => ({ ...d, localLlm: { activeModelRef: 'qwen3:8b' } });
-    const applied = store.apply(() => operation.promise, choose);
+    const applied = store.changeOnEngine(() => operation.promise.then(() => engine.change(choose)), { shown: choose });
     store.update(collapse);
     // Shown at once, before the engine answered.
     expect(store.settings?.localLlm?.activeModelRef).toBe('qwen3:8b');
@@ -125,6 +137,79 @@ describe('the shared settings document', () => {
     await engine.settle(0);
     expect(engine.sent(0).localLlm?.activeModelRef).toBe(kept);
     expect(store.settings?.localLlm?.activeModelRef).toBe(kept);
+  });
+
+  const addRow = (d: FileSettings): FileSettings => ({
+    ...d,
+    sap: { systems: [{ id: 'S4H', name: 'S4H', user: 'dev', password: '••••' }], activeId: 'S4H' },
+  });
+  const operationOutcomes: [string, () => Promise<unknown>][] = [
+    ['accepted', async () => ({ ok: true })],
+    ['refused', async () => ({ ok: false, error: 'logon refused' })],
+    [
+      'failed',
+      async () => {
+        throw new Error('dropped');
+      },
+    ],
+  ];
+  it.each(operationOutcomes)(
+    'an engine operation %s leaves the store holding the document the engine wrote',
+    async (_outcome, answer) => {
+      const engine = slowEngine();
+      const store = new SettingsStore(engine.client);
+      await store.load();
+      // The engine saves the row before it tries the logon.
+      await store
+        .changeOnEngine(async () => {
+          engine.change(addRow);
+          return answer();
+        })
+        .catch(() => {});
+      expect(store.settings?.sap?.activeId).toBe('S4H');
+      store.update(collapse);
+      await engine.settle(0);
+      expect(engine.sent(0).sap?.systems.map((s) => s.id)).toEqual(['S4H']);
+    },
+  );
+
+  it.each<[string, (store: SettingsStore) => Promise<unknown>]>([
+    ['a save', (store) => store.save(carbon)],
+    ['a frame write', async (store) => store.update(carbon)],
+  ])('%s refused after the engine changed its document holds the engine’s document', async (_writer, write) => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    void write(store).catch(() => {});
+    await tick();
+    engine.change(addRow);
+    await engine.settle(0, 'fail');
+    expect(store.settings?.ui?.theme).toBe('paper-ink');
+    expect(store.settings?.sap?.activeId).toBe('S4H');
+  });
+
+  it('a refused frame write whose read-back fails too keeps the document from before it', async () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    store.update(carbon);
+    await tick();
+    vi.mocked(engine.client.getSettings).mockRejectedValueOnce(new Error('down'));
+    await engine.settle(0, 'fail');
+    expect(store.settings).toEqual(LOADED);
+  });
+
+  it.each<[string, (store: SettingsStore) => unknown]>([
+    ['a save', (store) => store.save(carbon)],
+    ['a frame write', (store) => store.update(carbon)],
+  ])('%s builds on what another page stored since this one read', async (_writer, write) => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    engine.change((d) => ({ ...d, ui: { ...d.ui, sidebarCollapsed: true }, tovMode: 'expert' }));
+    write(store);
+    await engine.settle(0);
+    expect(engine.sent(0)).toMatchObject({ tovMode: 'expert', ui: { theme: 'carbon', sidebarCollapsed: true } });
   });
 
   it('ignores frame writes before the document loaded', () => {

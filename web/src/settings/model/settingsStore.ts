@@ -1,9 +1,12 @@
 // The page's one settings document, shared by the frame and every area. Every write goes
-// through here, one after the other, and each is built on the latest document the engine
-// answered, so no writer sends a stale copy over another writer's change, and an answer counts
-// whether or not the view that asked for it is still there. Only this file calls saveSettings
-// (a lint rule holds the rest of the page to it).
-import type { Client, FileSettings } from '../../api';
+// through here, one after the other. Each is built on the document the engine holds just
+// before it (read first, since another page on the same engine may have written since), and
+// every call that may change the document on the engine's side, written or refused, answered
+// or not, is followed by a read of it, so the store never keeps a document the engine does not
+// hold. An answer counts whether or not the view that asked for it is still there. Only this
+// file calls saveSettings and the other operations that change the document (a lint rule
+// holds the rest of the page to it).
+import { messageOf, type Client, type FileSettings } from '../../api';
 
 export type SettingsStoreClient = Pick<Client, 'getSettings' | 'saveSettings'>;
 
@@ -13,28 +16,49 @@ export type DocumentChange = (latest: FileSettings) => FileSettings;
 /** `origin` is the token of the save whose answer this document is, else undefined. */
 export type SettingsListener = (doc: FileSettings, origin: object | undefined) => void;
 
+/** Told the text of every failed write the user made no view is left to show. */
+export type FailureListener = (message: string) => void;
+
+/** The text a failed write is shown with wherever the user is. */
+export const failureText = (message: string) => `Settings not saved: ${message}`;
+
 /** What areas write the document through. */
-export type SettingsWrites = Pick<SettingsStore, 'load' | 'save'>;
+export type SettingsWrites = Pick<SettingsStore, 'save' | 'changeOnEngine'>;
+
+export interface EngineOptions {
+  /** Shown at once, and what the operation did when it succeeded but the read after it failed. */
+  shown?: DocumentChange;
+  /** A failure is told to the failure listeners (a frame write that no view reports). */
+  report?: boolean;
+}
+
+/** The unsaved working copy of a Settings view that is gone, kept for the next one. */
+export interface ParkedCopies {
+  base: FileSettings;
+  working: FileSettings;
+}
 
 interface Write {
-  change: DocumentChange;
-  /** Stores the built document on the engine's side; answers the document the engine holds then. */
-  commit(doc: FileSettings): Promise<FileSettings>;
+  /** A document write answers what the engine stored; an operation of the engine answers null. */
+  kind: 'document' | 'operation';
+  /** `latest` is the engine's document for a document write; an operation does not read it. */
+  run(latest: FileSettings): Promise<FileSettings | null>;
   /** Shown before the engine answers. */
-  local: boolean;
-  /** Kept as if stored when the engine refused it. */
-  keepOnFailure: boolean;
+  shown?: DocumentChange;
+  report: boolean;
   origin?: object;
 }
 
 export class SettingsStore {
   private confirmed: FileSettings | null = null;
   private shown: FileSettings | null = null;
+  private parked: ParkedCopies | null = null;
   private readonly writes: Write[] = [];
-  /** Writes the engine has answered so far. */
+  /** Documents read or answered inside the queue so far. */
   private stored = 0;
   private queue: Promise<unknown> = Promise.resolve();
   private readonly listeners = new Set<SettingsListener>();
+  private readonly failureListeners = new Set<FailureListener>();
 
   constructor(private readonly client: SettingsStoreClient) {}
 
@@ -46,6 +70,28 @@ export class SettingsStore {
   subscribe(listener: SettingsListener): () => void {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
+  }
+
+  subscribeFailures(listener: FailureListener): () => void {
+    this.failureListeners.add(listener);
+    return () => this.failureListeners.delete(listener);
+  }
+
+  /** Shows a failure wherever the user is now. */
+  reportFailure(err: unknown): void {
+    const text = failureText(messageOf(err));
+    for (const listener of [...this.failureListeners]) listener(text);
+  }
+
+  /** Keeps a gone view's unsaved copies; the next Settings view takes them. */
+  park(copies: ParkedCopies): void {
+    this.parked = copies;
+  }
+
+  takeParked(): ParkedCopies | null {
+    const parked = this.parked;
+    this.parked = null;
+    return parked;
   }
 
   /** Reads the document; a failure keeps the one held and rejects. */
@@ -61,55 +107,78 @@ export class SettingsStore {
     });
   }
 
-  /** A change shown at once and then written; a failed write is ignored and the change stays until the next load. */
+  /** A frame write: shown at once, then written; a refused one goes back to the engine's document and is reported. */
   update(change: DocumentChange): void {
     if (!this.shown) return;
-    this.enqueue({ change, commit: this.storeDocument, local: true, keepOnFailure: true }).catch(() => {});
+    this.enqueue({ kind: 'document', run: this.writeOf(change), shown: change, report: true }).catch(() => {});
   }
 
   /** A change shown only once the engine stored it; resolves with the engine's answer. */
   save(change: DocumentChange, origin?: object): Promise<FileSettings> {
-    return this.enqueue({ change, commit: this.storeDocument, local: false, keepOnFailure: false, origin });
+    return this.enqueue({ kind: 'document', run: this.writeOf(change), report: false, origin }).then(
+      (doc) => doc as FileSettings,
+    );
   }
 
   /**
-   * An engine operation that changes the document on the engine's side (the local model choice),
-   * queued with the writes: `change` is shown at once and is what the operation did once it
-   * succeeded; a refused one is dropped.
+   * An engine operation that may change the document on the engine's side (a connect, the local
+   * model choice), queued with the writes; whatever its outcome, the document is read back after it.
    */
-  apply(operation: () => Promise<void>, change: DocumentChange): Promise<FileSettings> {
-    const commit = async (doc: FileSettings) => {
-      await operation();
-      return doc;
+  changeOnEngine<T>(operation: () => Promise<T>, options: EngineOptions = {}): Promise<T> {
+    let result: T;
+    const run = async () => {
+      result = await operation();
+      return null;
     };
-    return this.enqueue({ change, commit, local: true, keepOnFailure: false });
+    const { shown, report = false } = options;
+    return this.enqueue({ kind: 'operation', run, shown, report }).then(() => result);
   }
 
-  private readonly storeDocument = (doc: FileSettings) => this.client.saveSettings(doc);
+  private writeOf(change: DocumentChange) {
+    return (latest: FileSettings) => this.client.saveSettings(change(latest));
+  }
 
-  private enqueue(write: Write): Promise<FileSettings> {
+  private enqueue(write: Write): Promise<FileSettings | null> {
     this.writes.push(write);
-    if (write.local) this.refresh(undefined);
+    if (write.shown) this.refresh(undefined);
     const sent = this.queue.then(() => this.send(write));
     this.queue = sent.catch(() => {});
     return sent;
   }
 
-  private async send(write: Write): Promise<FileSettings> {
-    const latest = this.confirmed;
+  /** The engine's document now; a failed read keeps the one held. */
+  private async readBack(): Promise<boolean> {
+    try {
+      this.confirmed = await this.client.getSettings();
+      this.stored += 1;
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  private async send(write: Write): Promise<FileSettings | null> {
     let answered = false;
     try {
-      if (!latest) throw new Error('settings not loaded');
-      const doc = write.change(latest);
-      let answer: FileSettings;
+      // A document is built on what the engine holds now; an operation needs no document.
+      if (write.kind === 'document') await this.readBack();
+      const latest = this.confirmed;
+      if (write.kind === 'document' && !latest) throw new Error('settings not loaded');
+      let answer: FileSettings | null;
       try {
-        answer = await write.commit(doc);
+        answer = await write.run(latest as FileSettings);
       } catch (err) {
-        if (write.keepOnFailure) this.confirmed = doc;
+        // Written or not, stored or not: the engine's document is the one to hold.
+        await this.readBack();
+        if (write.report) this.reportFailure(err);
         throw err;
       }
-      this.confirmed = answer;
-      this.stored += 1;
+      if (answer) {
+        this.confirmed = answer;
+        this.stored += 1;
+      } else if (!(await this.readBack()) && write.shown && this.confirmed) {
+        this.confirmed = write.shown(this.confirmed);
+      }
       answered = true;
       return answer;
     } finally {
@@ -120,7 +189,7 @@ export class SettingsStore {
 
   private refresh(origin: object | undefined): void {
     let doc = this.confirmed;
-    for (const write of this.writes) if (doc && write.local) doc = write.change(doc);
+    for (const write of this.writes) if (doc && write.shown) doc = write.shown(doc);
     if (doc === this.shown) return;
     this.shown = doc;
     if (doc) for (const listener of [...this.listeners]) listener(doc, origin);
