@@ -46,7 +46,8 @@ build-shell: build-web
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Type check, lint and format of the web interface; format and clang-tidy (.clang-tidy) of the
-# shell's C++; pyflakes over the integration tests and the test equipment.
+# shell's C++ and the shell's layers (which folder of shell/src may include which); pyflakes over
+# the integration tests and the test equipment.
 check: check-web check-format check-tidy
 
 check-web: setup
@@ -55,7 +56,8 @@ check-web: setup
 check-format: setup
 	find shell/src shell/bench shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
 	  xargs -0 clang-format --dry-run --Werror
-	pyflakes3 shell/tests/integration testing
+	scripts/check-shell-layers shell/src
+	pyflakes3 shell/tests/integration testing scripts/check-shell-layers
 
 # clang-tidy reads the compile database of a configure-only tree and checks the sources of
 # shell/src in parallel (the build passes GCC warning flags that clang does not know).

@@ -18,6 +18,7 @@
 #include "bridge/command_bridge.h"
 #include "core/fatal.h"
 #include "engine/web_process_recovery.h"
+#include "log/log.h"
 #include "permissions/permission_tables.h"
 #include "platform/capture_facilities.h"
 #include "platform/child_process.h"
@@ -233,10 +234,12 @@ int run(const ChannelOverride& override_channel) {
   static const std::optional<std::string> token_variable = take_update_token_variable();
   config::AppContext context = build_context_on_thread();
   // Before anything else of the program: a second start must not touch the engine or its port.
-  static platform::DataFolderInstanceLock instance(
-      platform::app_data_dir(context.identity.identifier));
+  static platform::UserInstanceLock instance(context.identity.identifier);
   const auto role = claim_or_hand_over(instance);
   if (!role) {
+    if (const auto data_dir = platform::app_data_dir(context.identity.identifier))
+      open_log_file(*data_dir);
+    log::error(role.error());
     std::fprintf(stderr, "%s\n", role.error().c_str());
     return 1;
   }

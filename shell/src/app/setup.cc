@@ -42,12 +42,17 @@ std::vector<std::string> engine_command_line(const std::filesystem::path& worksp
   return args;
 }
 
-Result<bool> setup_app(Application& app) {
-  const auto logs = app_data_dir_or_die(app, "resolve app data dir for logs") / "logs";
+void open_log_file(const std::filesystem::path& app_data_dir) {
+  const auto logs = app_data_dir / "logs";
   std::error_code ignored;
   std::filesystem::create_directories(logs, ignored);
   log::configure_file(logs, "orvia.log");
+}
 
+Result<bool> setup_app(Application& app) {
+  open_log_file(app_data_dir_or_die(app, "resolve app data dir for logs"));
+
+  std::error_code ignored;
   const auto workspace = app_data_dir_or_die(app, "resolve app data dir for sidecar workspace");
   std::filesystem::create_directories(workspace, ignored);
 

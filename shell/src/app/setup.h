@@ -20,6 +20,9 @@ std::vector<std::string> engine_command_line(const std::filesystem::path& worksp
                                              const std::optional<std::filesystem::path>& tov,
                                              const std::optional<std::filesystem::path>& ollama);
 
+// Points the log at "logs/orvia.log" in the application data folder, which it makes.
+void open_log_file(const std::filesystem::path& app_data_dir);
+
 // Fatal failures (no application data folder, no default window icon) end the process;
 // the rest come back as an error.
 Result<bool> setup_app(Application& app);

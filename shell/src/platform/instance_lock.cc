@@ -9,10 +9,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -21,33 +20,50 @@
 namespace orvia::platform {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view kRequest = "show\n";
 constexpr std::string_view kAnswer = "shown\n";
+constexpr std::string_view kLockName = "orvia.lock";
+constexpr std::string_view kSocketName = "orvia.sock";
 // The holder binds its socket right after it takes the lock; a start that finds the lock
 // taken in between waits a little for it.
 constexpr auto kConnectWait = std::chrono::seconds(5);
 // The holder's loop may be busy (a quit waits for the engine up to about 4.6 s).
 constexpr int kAnswerWaitMs = 20'000;
+// A connection that has not sent its request by then is closed: a start sends it at once.
+constexpr guint kIdleSeconds = 3;
 
 std::string system_error(std::string_view what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
 
-// Unique to the lock file and the user: two data folders never share a socket.
-std::string socket_name_of(int lock_fd) {
+// The user's runtime folder, when it is set, the user's own and closed to everyone else.
+bool usable_runtime_folder(const char* value) {
+  if (!value || value[0] != '/') return false;
   struct stat info {};
-  if (::fstat(lock_fd, &info) != 0) return {};
-  return std::string(1, '\0') + "dev.orvia/instance/" + std::to_string(::getuid()) + "/" +
-         std::to_string(info.st_dev) + "/" + std::to_string(info.st_ino);
+  return ::stat(value, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+         (info.st_mode & 077) == 0;
 }
 
-sockaddr_un address_of(const std::string& name, socklen_t& length) {
-  sockaddr_un address{};
+bool fits_socket_address(const fs::path& folder) {
+  return (folder / kSocketName).native().size() < sizeof(sockaddr_un{}.sun_path);
+}
+
+Result<fs::path> lock_folder(const std::string& identifier) {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); usable_runtime_folder(runtime)) {
+    const fs::path folder = fs::path(runtime) / identifier;
+    if (fits_socket_address(folder)) return private_folder(folder);
+  }
+  return private_folder(fs::path("/tmp") / (identifier + "-" + std::to_string(::getuid())));
+}
+
+bool to_address(const fs::path& path, sockaddr_un& address) {
+  address = {};
   address.sun_family = AF_UNIX;
-  const std::size_t size = std::min(name.size(), sizeof address.sun_path);
-  std::memcpy(address.sun_path, name.data(), size);
-  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + size);
-  return address;
+  if (path.native().size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.native().size());
+  return true;
 }
 
 bool peer_is_this_user(int fd) {
@@ -56,11 +72,13 @@ bool peer_is_this_user(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
-// One hand-over request on its way in.
+// One hand-over request on its way in: it ends with its answer, or when it stays idle.
 struct Request {
   UniqueFd fd;
   std::string received;
   const std::function<void()>* show;
+  guint watch = 0;
+  guint timer = 0;
 };
 
 gboolean on_request_readable(gint fd, GIOCondition, gpointer data) {
@@ -75,6 +93,14 @@ gboolean on_request_readable(gint fd, GIOCondition, gpointer data) {
     (*request->show)();
     (void)::send(fd, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL);
   }
+  g_source_remove(request->timer);
+  delete request;
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_request_idle(gpointer data) {
+  auto* request = static_cast<Request*>(data);
+  g_source_remove(request->watch);
   delete request;
   return G_SOURCE_REMOVE;
 }
@@ -87,46 +113,75 @@ gboolean on_incoming(gint listener, GIOCondition, gpointer data) {
     return G_SOURCE_CONTINUE;
   }
   auto* request = new Request{UniqueFd(fd), {}, static_cast<const std::function<void()>*>(data)};
-  g_unix_fd_add(fd, G_IO_IN, on_request_readable, request);
+  request->watch = g_unix_fd_add(fd, G_IO_IN, on_request_readable, request);
+  request->timer = g_timeout_add_seconds(kIdleSeconds, on_request_idle, request);
   return G_SOURCE_CONTINUE;
+}
+
+// A listening socket at `path`; a socket left there by a program that ended is replaced.
+Result<UniqueFd> listen_at(const fs::path& path) {
+  sockaddr_un address{};
+  if (!to_address(path, address)) return Error{"the path is too long"};
+  struct stat left {};
+  if (::lstat(path.c_str(), &left) == 0 && S_ISSOCK(left.st_mode)) ::unlink(path.c_str());
+  UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (listener.get() < 0) return Error{system_error("socket")};
+  if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    return Error{system_error("bind")};
+  if (::listen(listener.get(), 8) != 0) return Error{system_error("listen")};
+  return listener;
 }
 
 }  // namespace
 
-InstanceLock::Claim DataFolderInstanceLock::claim() {
+Result<fs::path> private_folder(const fs::path& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    return Error{path.string() + " cannot be made: " + std::strerror(errno)};
+  UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.get() < 0) return Error{path.string() + " is not a folder: " + std::strerror(errno)};
+  struct stat info {};
+  if (::fstat(folder.get(), &info) != 0) return Error{system_error(path.string())};
+  if (info.st_uid != ::getuid()) return Error{path.string() + " belongs to another user"};
+  if ((info.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0)
+    return Error{path.string() + " cannot be closed to other users: " + std::strerror(errno)};
+  return path;
+}
+
+Result<InstanceLock::Claim> UserInstanceLock::claim() {
   if (lock_.get() >= 0) return Claim::Held;
-  // Without a lock file the program runs unguarded, as it runs without its log file.
-  if (!data_dir_) return Claim::Held;
-  std::error_code ignored;
-  std::filesystem::create_directories(*data_dir_, ignored);
-  UniqueFd file(::open((*data_dir_ / "orvia.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (file.get() < 0) return Claim::Held;
-  socket_name_ = socket_name_of(file.get());
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
-    return errno == EWOULDBLOCK ? Claim::Taken : Claim::Held;
+  auto folder = lock_folder(identifier_);
+  if (!folder) return Error{folder.error()};
+  socket_path_ = folder.value() / kSocketName;
+  const fs::path lock_path = folder.value() / kLockName;
+  UniqueFd file(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (file.get() < 0) return Error{system_error(lock_path.string())};
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return Claim::Taken;
+    return Error{system_error(lock_path.string())};
+  }
   lock_ = std::move(file);
-  if (socket_name_.empty()) return Claim::Held;
-  UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  socklen_t length = 0;
-  const sockaddr_un address = address_of(socket_name_, length);
-  if (listener.get() >= 0 &&
-      ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-      ::listen(listener.get(), 8) == 0)
-    listener_ = std::move(listener);
+  // Held without a socket the program still runs; later starts then cannot reach it.
+  auto listener = listen_at(socket_path_);
+  if (listener)
+    listener_ = std::move(listener.value());
+  else
+    bind_failure_ = listener.error();
   return Claim::Held;
 }
 
-Status DataFolderInstanceLock::hand_over() {
-  if (socket_name_.empty()) return Error{"the lock file cannot be read"};
-  socklen_t length = 0;
-  const sockaddr_un address = address_of(socket_name_, length);
+Status UserInstanceLock::hand_over() {
+  if (socket_path_.empty()) return Error{"no folder of this user to reach it through"};
+  sockaddr_un address{};
+  if (!to_address(socket_path_, address)) return Error{"the path is too long"};
   const auto deadline = std::chrono::steady_clock::now() + kConnectWait;
   UniqueFd fd;
   while (true) {
     fd = UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return Error{system_error("socket")};
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) break;
-    if (errno != ECONNREFUSED || std::chrono::steady_clock::now() >= deadline)
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+      break;
+    // Missing or refused: the holder may be about to bind it.
+    if ((errno != ECONNREFUSED && errno != ENOENT) || std::chrono::steady_clock::now() >= deadline)
       return Error{system_error("connect")};
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -150,7 +205,14 @@ Status DataFolderInstanceLock::hand_over() {
   return {};
 }
 
-void DataFolderInstanceLock::serve(std::function<void()> show) {
+void UserInstanceLock::serve(std::function<void()> show) {
+  if (!bind_failure_.empty()) {
+    log::error(
+        "the hand-over socket could not be bound; a later start cannot reach this "
+        "program path=" +
+        socket_path_.string() + " error=" + bind_failure_);
+    bind_failure_.clear();
+  }
   if (listener_.get() < 0 || show_) return;
   show_ = std::move(show);
   g_unix_fd_add(listener_.get(), G_IO_IN, on_incoming, &show_);

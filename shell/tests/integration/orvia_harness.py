@@ -203,9 +203,14 @@ class ShellRun:
         self.binaries = os.path.join(self.app, "binaries")
         os.makedirs(self.binaries)
         self.data_home = os.path.join(self.root, "data")
+        # Each run is a user of its own: the program is one per user, its lock in the runtime folder.
+        self.runtime_dir = os.path.join(self.root, "runtime")
+        os.makedirs(self.runtime_dir, mode=0o700)
+        self.instance_dir = os.path.join(self.runtime_dir, "dev.orvia")
         self.record_dir = os.path.join(self.root, "engine-records")
         self.log_path = os.path.join(self.data_home, "dev.orvia", "logs", "orvia.log")
-        self.env = dict(os.environ, XDG_DATA_HOME=self.data_home, STUB_RECORD_DIR=self.record_dir, **(env or {}))
+        self.env = dict(os.environ, XDG_DATA_HOME=self.data_home, XDG_RUNTIME_DIR=self.runtime_dir,
+                        STUB_RECORD_DIR=self.record_dir, **(env or {}))
         self.process = None
         self.output = None
         self.window = None
