@@ -7,7 +7,8 @@
 // only the client choice loads it, lazily; tests, test helpers and the test-only pages may use it.
 // The settings document is written only through the one store in settings/model/, so no writer
 // sends a stale copy over another's; the chat tree is read and written only by the chat section,
-// through its one write-back, so its writes go one at a time and build on the engine's copy.
+// through its one write-back, so its writes go one at a time and build on the engine's copy; the
+// views' other engine writes run through the save runner.
 // Code loaded later is loaded only through the one retrying loader (`lazyArea`), so a failed load
 // is asked for again: no bare React `lazy`, and `import()` only as `lazyArea(() => import(…))`.
 import { readdirSync } from 'node:fs';
@@ -60,6 +61,31 @@ const LATER_LOADS = [
   },
 ];
 const PAGE_CODE_ONLY = ['src/**/*.test.{ts,tsx}', 'src/**/*.bench.{ts,tsx}'];
+
+/**
+ * The engine writes of the views. Each runs as the task of a save (`saves.run({ failure, task })`),
+ * so that its failure reaches the user wherever they went and its working copy is kept.
+ */
+const AREA_WRITES = [
+  'saveDashboard',
+  'deleteDashboard',
+  'createProject',
+  'setActiveProject',
+  'saveProjectSpec',
+  'saveProjectFile',
+  'startBrief',
+  'registerFlow',
+  'doclibUpload',
+  'doclibDelete',
+  'deleteSessionNote',
+  'runInvoiceDeskAction',
+  'renameMindSession',
+  'deleteMindSession',
+  'pinMindSession',
+  'unpinMindSession',
+  'clearMind',
+];
+const SAVE_TASK = "ObjectExpression:has(> Property[key.name='failure']) > Property[key.name='task']";
 
 const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && !SHARED.has(entry.name))
@@ -179,6 +205,10 @@ export default tseslint.config(
           message: "Run an operation that changes the settings document through the settings store's changeOnEngine.",
         },
         ...LATER_LOADS,
+        {
+          selector: `CallExpression[callee.property.name=/^(${AREA_WRITES.join('|')})$/]:not(${SAVE_TASK} CallExpression)`,
+          message: 'Write through the save runner: useSaves().run({ failure, task }) (ui/saves.tsx).',
+        },
       ],
     },
   },

@@ -1,5 +1,6 @@
 // The lint's rules that keep the demo engine out of the product, every settings write in the
-// settings store and every later load in the retrying loader, tried on probe files that exist only in memory.
+// settings store, the views' other writes in the save runner and every later load in the retrying
+// loader, tried on probe files that exist only in memory.
 import { fileURLToPath } from 'node:url';
 import { ESLint } from 'eslint';
 import { describe, expect, it } from 'vitest';
@@ -170,5 +171,39 @@ describe('operations that change the settings document on the engine side', () =
 
   it('leaves other operations alone', async () => {
     expect(await settingsWriteErrors('src/sap/probe.ts', bare('getSystems'))).toEqual([]);
+  });
+});
+
+const SAVE_RUNNER = 'Write through the save runner: useSaves().run({ failure, task }) (ui/saves.tsx).';
+
+const AWAITED = 'export const probe = async (c: C) => { await c.deleteDashboard("d"); };\n';
+const CAUGHT = 'export const probe = (c: C) => c.registerFlow(def).catch(() => {});\n';
+const HELPER_TASK = 'export const probe = (c: C, run: R) => run(() => c.saveProjectSpec(spec));\n';
+const TASK_WITHOUT_FAILURE = 'export const probe = (c: C, s: S) => s.run({ task: () => c.doclibDelete("x") });\n';
+const SAVE_TASK =
+  'export const probe = (c: C, s: S) => s.run({ failure: "Spec not saved", task: () => c.saveProjectSpec(spec) });\n';
+const NESTED_TASK =
+  'export const probe = (c: C, s: S) =>\n' +
+  '  s.run({ failure: "Not created", task: async () => c.setActiveProject(await c.createProject(p)) });\n';
+
+describe("a view's engine write", () => {
+  it.each([
+    ['awaited in an area', 'src/dashboards/probe.ts', AWAITED],
+    ['with its failure caught away', 'src/conversation/probe.ts', CAUGHT],
+    ['in a task of a helper of its own', 'src/projects/probe.ts', HELPER_TASK],
+    ['in a task that names no failure', 'src/knowledge/probe.ts', TASK_WITHOUT_FAILURE],
+    ['in the frame', 'src/frame/probe.tsx', AWAITED],
+  ])('is refused %s', async (_where, filePath, code) => {
+    expect(await settingsWriteErrors(filePath, code)).toEqual([SAVE_RUNNER]);
+  });
+
+  it.each([
+    ['as the task of a save', 'src/projects/probe.ts', SAVE_TASK],
+    ['as the task of a save, one after another', 'src/projects/probe.ts', NESTED_TASK],
+    ['in the engine client', 'src/api/probe.ts', AWAITED],
+    ['in the demo engine', 'src/fakeBridge/probe.ts', AWAITED],
+    ['in a test', 'src/dashboards/probe.test.ts', AWAITED],
+  ])('is allowed %s', async (_where, filePath, code) => {
+    expect(await settingsWriteErrors(filePath, code)).toEqual([]);
   });
 });

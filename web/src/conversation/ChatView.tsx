@@ -242,7 +242,7 @@ export function ChatView(props: ChatViewProps) {
             projectId={project.projectId}
             turns={turns}
             onProjectSelected={(picked) => project.setProjectId(picked.id)}
-            onBackToProjects={project.unlink}
+            onBackToProjects={() => void project.unlink()}
             onCodingRunActive={props.onCodingRunActive}
             onBuildLaunched={props.onBuildLaunched}
           />

@@ -1,7 +1,7 @@
 // Saves the previewed report as a dashboard, then shows the dashboards.
 import type { Client } from '../api';
 import { SaveDashboardDialog } from '../dashboards';
-import { useOptionalToast } from '../ui';
+import { useOptionalToast, useSaves } from '../ui';
 import type { DashboardSnapshot } from './SideColumn';
 
 export interface SaveReportDialogProps {
@@ -14,6 +14,7 @@ export interface SaveReportDialogProps {
 
 export function SaveReportDialog({ client, snapshot, onClose, onSaved }: SaveReportDialogProps) {
   const toast = useOptionalToast();
+  const saves = useSaves();
   return (
     <SaveDashboardDialog
       open={snapshot !== null}
@@ -21,7 +22,15 @@ export function SaveReportDialog({ client, snapshot, onClose, onSaved }: SaveRep
       onClose={onClose}
       onSave={async (name, description) => {
         if (!snapshot) return;
-        const saved = await client.saveDashboard({ name, title: snapshot.title, description, html: snapshot.html });
+        const { title, html } = snapshot;
+        const outcome = await saves.run({
+          failure: `Dashboard “${name}” not saved`,
+          task: () => client.saveDashboard({ name, title, description, html }),
+        });
+        if (!outcome) return;
+        // The dialog shows the failure and stays open with the fields kept.
+        if (!outcome.ok) throw outcome.error;
+        const saved = outcome.value;
         toast?.push({ variant: 'success', text: `Saved “${saved.name || name}” to Dashboards` });
         onSaved();
       }}

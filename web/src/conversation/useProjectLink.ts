@@ -1,7 +1,9 @@
 // Build mode and the chat's project: a chat linked to a project opens in build mode; going back
-// to the project list unlinks it in the engine too.
-import { useEffect, useState } from 'react';
+// to the project list unlinks it in the engine first, and a refused unlink leaves the chat linked,
+// as the engine has it, and says so.
+import { useEffect, useRef, useState } from 'react';
 import type { Client } from '../api';
+import { useSaves } from '../ui';
 
 export interface ProjectLink {
   buildMode: boolean;
@@ -9,7 +11,7 @@ export interface ProjectLink {
   /** Empty while no project is linked. */
   projectId: string;
   setProjectId(id: string): void;
-  unlink(): void;
+  unlink(): Promise<void>;
 }
 
 /** `linkedAtStart` is the project the engine had linked to the chat when the view opened. */
@@ -18,17 +20,29 @@ export function useProjectLink(
   chatId: string,
   linkedAtStart: string,
 ): ProjectLink {
+  const saves = useSaves();
   const [buildMode, setBuildMode] = useState(false);
   const [projectId, setProjectId] = useState('');
+  const shownChat = useRef(chatId);
+  useEffect(() => {
+    shownChat.current = chatId;
+  }, [chatId]);
   useEffect(() => {
     if (!linkedAtStart) return;
     setProjectId(linkedAtStart);
     setBuildMode(true);
   }, [linkedAtStart]);
 
-  const unlink = () => {
-    setProjectId('');
-    client.setActiveProject({ chatId, projectId: '' }).catch(() => {});
+  const unlink = async () => {
+    const forChat = chatId;
+    const outcome = await saves.run({
+      failure: 'Project not unlinked from the chat',
+      task: () => client.setActiveProject({ chatId: forChat, projectId: '' }),
+      // The build pane has no line of its own for it.
+      inline: false,
+      stillShown: () => shownChat.current === forChat,
+    });
+    if (outcome?.ok) setProjectId('');
   };
 
   return { buildMode, setBuildMode, projectId, setProjectId, unlink };

@@ -2,6 +2,7 @@
 // checked against the chat it was asked for, so a late answer never lands in another chat.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type NoteSummary, messageOf } from '../api';
+import { useSaves } from '../ui';
 
 export type NotesClient = Pick<Client, 'sessionNotes' | 'sessionNote' | 'deleteSessionNote'>;
 
@@ -33,6 +34,7 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
   const currentChat = useRef(chatId);
   // Each open or close starts a new reading; an answer for an older one is dropped.
   const reading = useRef(0);
+  const saves = useSaves();
 
   const close = useCallback(() => {
     reading.current += 1;
@@ -98,21 +100,26 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
     const forChat = currentChat.current;
     const name = openName;
     setDeleting(true);
-    client.deleteSessionNote(forChat, name).then(
-      () => {
-        if (currentChat.current !== forChat) return;
-        setNotes((list) => list.filter((note) => note.name !== name));
+    void saves
+      .run({
+        failure: `Note “${name}” not deleted`,
+        task: () => client.deleteSessionNote(forChat, name),
+        explain: (err) => messageOf(err, 'failed to delete note'),
+        // Another chat's notes are shown: the failure goes to a toast.
+        stillShown: () => currentChat.current === forChat,
+      })
+      .then((outcome) => {
+        if (!outcome) return;
         setDeleting(false);
-        close();
-      },
-      (err: unknown) => {
-        if (currentChat.current !== forChat) return;
-        setReaderError(messageOf(err, 'failed to delete note'));
-        setDeleting(false);
-        setConfirmingDelete(false);
-      },
-    );
-  }, [client, openName, close]);
+        if (outcome.ok) {
+          setNotes((list) => list.filter((note) => note.name !== name));
+          close();
+        } else {
+          setReaderError(outcome.text);
+          setConfirmingDelete(false);
+        }
+      });
+  }, [client, openName, close, saves]);
 
   return {
     notes,

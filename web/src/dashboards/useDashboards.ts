@@ -2,6 +2,7 @@
 // that answers for an earlier selection is dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type Dashboard, messageOf } from '../api';
+import { useSaves } from '../ui';
 
 export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
 
@@ -15,6 +16,7 @@ export function useDashboards(client: DashboardsClient) {
   const [pageError, setPageError] = useState('');
   const selection = useRef(0);
   const alive = useRef(true);
+  const saves = useSaves();
 
   const reload = useCallback(async () => {
     setLoading(true);
@@ -55,17 +57,20 @@ export function useDashboards(client: DashboardsClient) {
 
   const remove = useCallback(
     async (id: string) => {
-      try {
-        await client.deleteDashboard(id);
-      } catch (err) {
-        if (alive.current) setError(messageOf(err));
+      const name = dashboards.find((dashboard) => dashboard.id === id)?.name ?? id;
+      const outcome = await saves.run({
+        failure: `Dashboard “${name}” not deleted`,
+        task: () => client.deleteDashboard(id),
+      });
+      if (!outcome) return;
+      if (!outcome.ok) {
+        setError(outcome.text);
         return;
       }
-      if (!alive.current) return;
       if (id === selectedId) select(null);
       await reload();
     },
-    [client, reload, select, selectedId],
+    [client, dashboards, reload, saves, select, selectedId],
   );
 
   const selected = dashboards.find((dashboard) => dashboard.id === selectedId) ?? null;

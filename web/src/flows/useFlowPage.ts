@@ -1,9 +1,10 @@
 // The flow page's state and its engine calls. Answers that arrive for a flow no longer selected,
 // or a draft no longer open, are dropped, and so are list and history reads a newer read has
-// overtaken, so a slow answer never overwrites what is shown.
+// overtaken, so a slow answer never overwrites what is shown. A draft whose publish failed is
+// kept, and the page opens on it again, with the failure, until it is published or dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
-import { createOrderGate } from '../ui';
+import { createOrderGate, useSaves } from '../ui';
 import { validate, type Definition } from './model/flow';
 import { newFlowDraft, newFlowID } from './model/draft';
 import { failureText } from './model/run';
@@ -17,6 +18,8 @@ export type FlowEditorTab = 'canvas' | 'runs' | 'settings';
 
 export const FIX_BEFORE_RUN = 'Fix validation errors before running.';
 
+const KEPT_DRAFT = 'flows:draft';
+
 /** The wire form to publish; `toWireDef` never authors a watcher, so the published one is kept. */
 function publishable(draft: Definition, published: FlowWireDef | undefined): FlowWireDef {
   const wire = toWireDef(draft);
@@ -24,18 +27,26 @@ function publishable(draft: Definition, published: FlowWireDef | undefined): Flo
 }
 
 export function useFlowPage(client: FlowPageClient) {
+  const saves = useSaves();
+  const [kept] = useState(() => saves.kept<Definition>(KEPT_DRAFT));
   const [flows, setFlows] = useState<FlowWireDef[]>([]);
-  const [draft, setDraft] = useState<Definition | null>(null);
+  const [draft, setDraftState] = useState<Definition | null>(kept?.value ?? null);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [history, setHistory] = useState<FlowRunSummary[]>([]);
   const [enabled, setEnabled] = useState<Readonly<Record<string, boolean>>>({});
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<string | null>(kept?.failure ?? null);
+  // The kept draft's unsaved mark, which a successful list read does not clear.
+  const keptFailure = useRef(kept?.failure ?? null);
   const [busy, setBusy] = useState(false);
   const [tab, setTab] = useState<FlowEditorTab>('canvas');
   const [lastRun, setLastRun] = useState<FlowRunResult | null>(null);
 
   // What is on screen now, for the answers of earlier requests to compare against.
-  const shown = useRef({ selectedId: null as string | null, draftId: null as string | null, lastDraftId: '' });
+  const shown = useRef({
+    selectedId: null as string | null,
+    draftId: kept?.value.id ?? null,
+    lastDraftId: kept?.value.id ?? '',
+  });
   const live = useRef(true);
   const [flowsGate] = useState(createOrderGate);
   const [historyGate] = useState(createOrderGate);
@@ -51,14 +62,28 @@ export function useFlowPage(client: FlowPageClient) {
     setSelectedId(id);
   }, []);
 
-  const openDraft = useCallback((def: Definition | null) => {
-    shown.current.draftId = def?.id ?? null;
-    if (def && def.id !== shown.current.lastDraftId) {
-      shown.current.lastDraftId = def.id;
-      setTab('canvas');
-    }
-    setDraft(def);
-  }, []);
+  const changeDraft = useCallback(
+    (def: Definition) => {
+      setDraftState(def);
+      saves.track(KEPT_DRAFT, def);
+    },
+    [saves],
+  );
+
+  /** Opening another draft, or none, drops the unsaved one. */
+  const openDraft = useCallback(
+    (def: Definition | null) => {
+      saves.discard(KEPT_DRAFT);
+      keptFailure.current = null;
+      shown.current.draftId = def?.id ?? null;
+      if (def && def.id !== shown.current.lastDraftId) {
+        shown.current.lastDraftId = def.id;
+        setTab('canvas');
+      }
+      setDraftState(def);
+    },
+    [saves],
+  );
 
   const loadFlows = useCallback(async () => {
     const ticket = flowsGate.begin();
@@ -67,7 +92,7 @@ export function useFlowPage(client: FlowPageClient) {
       const list = await client.listFlows();
       if (!newest()) return;
       setFlows(list);
-      setError(null);
+      setError(keptFailure.current);
     } catch (err) {
       if (newest()) setError(failureText(err));
     }
@@ -128,26 +153,29 @@ export function useFlowPage(client: FlowPageClient) {
   const publish = async () => {
     if (!draft || busy || !draftValid) return;
     setBusy(true);
-    try {
-      await client.registerFlow(
-        publishable(
-          draft,
-          flows.find((flow) => flow.id === draft.id),
-        ),
-      );
-      if (!live.current) return;
-      // The user may have chosen another flow meanwhile; that choice stays.
-      if (shown.current.draftId === draft.id) {
-        select(draft.id);
-        openDraft(null);
-        setError(null);
-      }
-      await loadFlows();
-    } catch (err) {
-      if (live.current) setError(failureText(err));
-    } finally {
-      if (live.current) setBusy(false);
+    const wire = publishable(
+      draft,
+      flows.find((flow) => flow.id === draft.id),
+    );
+    const outcome = await saves.run({
+      failure: `Flow “${draft.name || draft.id}” not published`,
+      task: () => client.registerFlow(wire),
+      keep: { key: KEPT_DRAFT, value: draft },
+      explain: failureText,
+    });
+    if (!outcome) return;
+    setBusy(false);
+    if (!outcome.ok) {
+      setError(outcome.text);
+      return;
     }
+    // The user may have chosen another flow meanwhile; that choice stays.
+    if (shown.current.draftId === draft.id) {
+      select(draft.id);
+      openDraft(null);
+      setError(null);
+    }
+    await loadFlows();
   };
 
   const trialRun = async () => {
@@ -210,7 +238,7 @@ export function useFlowPage(client: FlowPageClient) {
     lastRun,
     draftValid,
     setTab,
-    changeDraft: setDraft,
+    changeDraft,
     chooseFlow,
     newFlow,
     edit,

@@ -1,7 +1,7 @@
 // The frame: owns the active view, the engine session, the chat tree and every application-wide
 // dialog, and draws the top bar, the side rail, the banners and the active view around them.
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import { activeProvider, providerConfigured, type Client } from '../api';
+import { activeProvider, messageOf, providerConfigured, type Client } from '../api';
 import { LoginScreen } from '../account';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
 import { flagEnabled } from '../boot/featureFlags';
@@ -12,7 +12,7 @@ import { SettingsFailureToasts } from '../settings';
 import { OverlayProvider } from '../overlays';
 import { TerminalButton, useRunsOverview } from '../runs';
 import { progressOverlayArea } from '../sap';
-import { LazyPart, lazyComponent, prefetchAreas, ToastProvider } from '../ui';
+import { LazyPart, lazyComponent, prefetchAreas, SavesProvider, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
@@ -36,6 +36,7 @@ import './frame.css';
 
 const FlowBudgetPauseBanner = lazyComponent(turnsArea, (area) => area.FlowBudgetPauseBanner);
 const UpdateBanner = lazyComponent(updaterArea, (area) => area.UpdateBanner);
+const explainFailure = (error: unknown) => messageOf(error);
 export const FRAME_AREAS = [progressOverlayArea, diagnosticsArea, turnsArea, updaterArea, ...DIALOG_AREAS];
 
 export function AppShell({ client }: { client: Client }) {
@@ -246,9 +247,12 @@ export function AppShell({ client }: { client: Client }) {
                   openSettings={() => openSettings()}
                 />
               ) : null}
-              <div className="view-frame" key={shownView}>
-                <LazyView label={shownRow.label}>{shownRow.render(viewContext)}</LazyView>
-              </div>
+              {/* Above the keyed view: a save and its working copy outlive the view that started it. */}
+              <SavesProvider explain={explainFailure}>
+                <div className="view-frame" key={shownView}>
+                  <LazyView label={shownRow.label}>{shownRow.render(viewContext)}</LazyView>
+                </div>
+              </SavesProvider>
             </main>
           </div>
           <FrameDialogs ctx={dialogContext} />

@@ -10,6 +10,7 @@ import {
   type DeskAction,
   type StateFilter,
 } from './model/deskActions';
+import { useSaves } from '../ui';
 
 export type InvoiceDeskViewClient = Pick<
   Client,
@@ -27,6 +28,7 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
   const [busy, setBusy] = useState(false);
   const refreshMark = useRef(0);
   const selection = useRef(0);
+  const saves = useSaves();
 
   const refresh = useCallback(async () => {
     const mark = ++refreshMark.current;
@@ -76,14 +78,15 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
     const mark = selection.current;
     setError('');
     setBusy(true);
-    try {
-      const answer = await client.runInvoiceDeskAction(actionRequest(detail.case.caseId, action, companyCode));
-      if (mark === selection.current) show(answer);
-    } catch (err) {
-      setError(messageOf(err));
-    } finally {
-      setBusy(false);
-    }
+    const request = actionRequest(detail.case.caseId, action, companyCode);
+    const outcome = await saves.run({
+      failure: `“${action.label}” not done for invoice case ${detail.case.caseId}`,
+      task: () => client.runInvoiceDeskAction(request),
+    });
+    if (!outcome) return;
+    setBusy(false);
+    if (!outcome.ok) setError(outcome.text);
+    else if (mark === selection.current) show(outcome.value);
     await refresh();
   };
 

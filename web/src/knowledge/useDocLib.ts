@@ -3,11 +3,12 @@
 // applies, so an earlier read answering late never brings back a deleted document.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type DocLibDocument, type DocLibSearchHit, messageOf } from '../api';
-import { createOrderGate } from '../ui';
+import { createOrderGate, useSaves } from '../ui';
 
 export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doclibDelete' | 'doclibSearch'>;
 
 const REQUEST_FAILED = 'document library request failed';
+const explainFailure = (err: unknown) => messageOf(err, REQUEST_FAILED);
 
 export function useDocLib(client: DocLibViewClient) {
   const [docs, setDocs] = useState<DocLibDocument[] | null>(null);
@@ -15,6 +16,7 @@ export function useDocLib(client: DocLibViewClient) {
   const [uploading, setUploading] = useState(false);
   const [error, setError] = useState('');
   const alive = useRef(true);
+  const saves = useSaves();
   const [listGate] = useState(createOrderGate);
   // Only the newest search may set the hits.
   const searchMark = useRef(0);
@@ -43,28 +45,32 @@ export function useDocLib(client: DocLibViewClient) {
   const upload = useCallback(
     async (file: File) => {
       setUploading(true);
-      try {
-        await client.doclibUpload(file);
-        if (alive.current) await list();
-      } catch (err) {
-        if (alive.current) setError(messageOf(err, REQUEST_FAILED));
-      } finally {
-        if (alive.current) setUploading(false);
-      }
+      const outcome = await saves.run({
+        failure: `“${file.name}” not uploaded`,
+        task: () => client.doclibUpload(file),
+        explain: explainFailure,
+      });
+      if (!outcome) return;
+      if (outcome.ok) await list();
+      else setError(outcome.text);
+      if (alive.current) setUploading(false);
     },
-    [client, list],
+    [client, list, saves],
   );
 
   const remove = useCallback(
     async (id: string) => {
-      try {
-        await client.doclibDelete(id);
-        if (alive.current) await list();
-      } catch (err) {
-        if (alive.current) setError(messageOf(err, REQUEST_FAILED));
-      }
+      const name = docs?.find((doc) => doc.id === id)?.name ?? id;
+      const outcome = await saves.run({
+        failure: `Document “${name}” not deleted`,
+        task: () => client.doclibDelete(id),
+        explain: explainFailure,
+      });
+      if (!outcome) return;
+      if (outcome.ok) await list();
+      else setError(outcome.text);
     },
-    [client, list],
+    [client, docs, list, saves],
   );
 
   const search = useCallback(

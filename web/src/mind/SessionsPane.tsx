@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import type { Client, MindSession } from '../api';
 import { ConfirmDialog } from '../overlays';
-import { Icon } from '../ui';
+import { Icon, useSaves } from '../ui';
 import { eventCountText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
 import { relativeTime } from './model/relativeTime';
@@ -39,6 +39,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
   const [clearing, setClearing] = useState(false);
   const live = useRef(true);
   const loads = useRef(0);
+  const saves = useSaves();
 
   const reload = useCallback(() => {
     const load = ++loads.current;
@@ -60,15 +61,14 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
   }, [reload]);
 
   /** Runs one action; a failure leaves the list as it was and shows a notice. */
-  const act = async (run: () => Promise<void>, failed: string, done?: () => void) => {
+  const act = async (request: { failure: string; task: () => Promise<void> }, failed: string, done?: () => void) => {
     setNotice('');
-    try {
-      await run();
-    } catch (error) {
-      if (live.current) setNotice(mindErrorText(error, failed));
+    const outcome = await saves.run({ ...request, explain: (error) => mindErrorText(error, failed) });
+    if (!outcome) return;
+    if (!outcome.ok) {
+      setNotice(outcome.text);
       return;
     }
-    if (!live.current) return;
     done?.();
     reload();
   };
@@ -83,7 +83,8 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
     openRename.current = null;
     setRenaming(null);
     const title = renaming.text.trim();
-    if (commit && title) void act(() => client.renameMindSession(id, title), 'Rename failed.');
+    if (commit && title)
+      void act({ failure: 'Session not renamed', task: () => client.renameMindSession(id, title) }, 'Rename failed.');
   };
   const onRenameKey = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter') {
@@ -121,7 +122,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
           const id = forgetting;
           if (!id) return;
           void act(
-            () => client.deleteMindSession(id),
+            { failure: 'Session not forgotten', task: () => client.deleteMindSession(id) },
             'Delete failed.',
             () => setSelected((current) => (current === id ? null : current)),
           );
@@ -135,10 +136,8 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
         confirmLabel="Forget all"
         tone="danger"
         onConfirm={() =>
-          void act(
-            () => client.clearMind(),
-            'Clear failed.',
-            () => setSelected(null),
+          void act({ failure: 'Mind not cleared', task: () => client.clearMind() }, 'Clear failed.', () =>
+            setSelected(null),
           )
         }
         onClose={() => setClearing(false)}
@@ -203,8 +202,11 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
                     title={session.pinned ? 'Unpin session' : 'Pin session'}
                     onClick={() =>
                       void act(
-                        () =>
-                          session.pinned ? client.unpinMindSession(session.id) : client.pinMindSession(session.id),
+                        {
+                          failure: session.pinned ? 'Session not unpinned' : 'Session not pinned',
+                          task: () =>
+                            session.pinned ? client.unpinMindSession(session.id) : client.pinMindSession(session.id),
+                        },
                         'Pin failed.',
                       )
                     }

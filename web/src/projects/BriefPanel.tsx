@@ -10,7 +10,7 @@ import {
   messageOf,
 } from '../api';
 import { PromptDialog } from '../overlays/views';
-import { Icon } from '../ui';
+import { Icon, useSaves } from '../ui';
 import { BRIEF_PHASES, phaseMark } from './model/briefPhases';
 import { buildLaunchLine, handoffOutcome } from './model/handoff';
 import { useBriefState } from './useBriefState';
@@ -47,17 +47,19 @@ function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBu
   const [blocked, setBlocked] = useState<Blocked | null>(null);
   const [overriding, setOverriding] = useState(false);
   const session = brief.session;
+  const saves = useSaves();
 
   const start = async () => {
     setError('');
     setStarting(true);
-    try {
-      brief.show(await client.startBrief({ projectId }));
-    } catch (err) {
-      setError(messageOf(err));
-    } finally {
-      setStarting(false);
-    }
+    const outcome = await saves.run({
+      failure: 'Build Brief not started',
+      task: () => client.startBrief({ projectId }),
+    });
+    if (!outcome) return;
+    setStarting(false);
+    if (outcome.ok) brief.show(outcome.value);
+    else setError(outcome.text);
   };
 
   const handOff = async (mode: CodingHandoffMode, override?: CodingHandoffOverride) => {

@@ -1,18 +1,25 @@
 // The creation form of the Projects view and the picker: a trimmed name, nothing blank.
 import { useState, type FormEvent, type RefObject } from 'react';
 import type { Project } from '../api';
-import { Icon } from '../ui';
+import { Icon, useSaves } from '../ui';
 
 export interface ProjectFormProps {
   busy: boolean;
   withIcon?: boolean;
   inputRef?: RefObject<HTMLInputElement | null>;
+  /** Where a name whose creation failed is kept, so that the form shows it again. */
+  keptKey: string;
   /** Receives the trimmed name; true when the project was created. */
   onCreate(name: string): Promise<boolean>;
 }
 
-export function ProjectForm({ busy, withIcon = false, inputRef, onCreate }: ProjectFormProps) {
-  const [name, setName] = useState('');
+export function ProjectForm({ busy, withIcon = false, inputRef, keptKey, onCreate }: ProjectFormProps) {
+  const saves = useSaves();
+  const [name, setNameState] = useState(() => saves.kept<string>(keptKey)?.value ?? '');
+  const setName = (text: string) => {
+    setNameState(text);
+    saves.track(keptKey, text);
+  };
   const trimmed = name.trim();
   const submit = async (event: FormEvent) => {
     event.preventDefault();

@@ -1,7 +1,7 @@
 // The project choice of the chat's Build pane: picking or creating a project links it to the
 // chat first, and only then reports it.
 import type { Client, Project } from '../api';
-import { Icon } from '../ui';
+import { Icon, type SaveRequest } from '../ui';
 import { ProjectButtons, ProjectForm } from './ProjectForm';
 import { useProjectList } from './useProjectList';
 import { ErrorLine } from './ErrorLine';
@@ -16,17 +16,24 @@ export interface ProjectPickerProps {
 }
 
 export function ProjectPicker({ client, chatId, onSelected }: ProjectPickerProps) {
-  const list = useProjectList(client);
+  const keptKey = `build-pane:${chatId}:new-name`;
+  const list = useProjectList(client, keptKey);
 
-  const link = async (project: Project) => {
-    await client.setActiveProject({ chatId, projectId: project.id });
-    return project;
-  };
-  const pick = async (task: () => Promise<Project>) => {
-    const project = await list.run(task);
+  const pick = async (request: SaveRequest<Project>) => {
+    const project = await list.run(request);
     if (project) onSelected(project);
     return project !== undefined;
   };
+  const create = (name: string) =>
+    pick({
+      failure: `Project “${name}” not created`,
+      task: async () => {
+        const project = await client.createProject({ name });
+        await client.setActiveProject({ chatId, projectId: project.id });
+        return project;
+      },
+      keep: { key: keptKey, value: name },
+    });
 
   return (
     <section className="project-picker" aria-label="Build mode">
@@ -43,10 +50,18 @@ export function ProjectPicker({ client, chatId, onSelected }: ProjectPickerProps
         <ProjectButtons
           projects={list.projects}
           disabled={list.busy}
-          onPick={(project) => void pick(() => link(project))}
+          onPick={(project) =>
+            void pick({
+              failure: `Project “${project.name}” not linked to the chat`,
+              task: async () => {
+                await client.setActiveProject({ chatId, projectId: project.id });
+                return project;
+              },
+            })
+          }
         />
       )}
-      <ProjectForm busy={list.busy} onCreate={(name) => pick(async () => link(await client.createProject({ name })))} />
+      <ProjectForm busy={list.busy} keptKey={keptKey} onCreate={create} />
     </section>
   );
 }

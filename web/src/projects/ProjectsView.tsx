@@ -17,12 +17,18 @@ export function ProjectsView({ client }: { client: ProjectsViewClient }) {
   return <ProjectListPage client={client} onOpen={setOpen} />;
 }
 
+const NEW_PROJECT_NAME = 'projects:new-name';
+
 function ProjectListPage({ client, onOpen }: { client: ProjectsViewClient; onOpen(project: Project): void }) {
-  const list = useProjectList(client);
+  const list = useProjectList(client, NEW_PROJECT_NAME);
   const nameRef = useRef<HTMLInputElement>(null);
 
   const create = async (name: string) => {
-    const created = await list.run(() => client.createProject({ name }));
+    const created = await list.run({
+      failure: `Project “${name}” not created`,
+      task: () => client.createProject({ name }),
+      keep: { key: NEW_PROJECT_NAME, value: name },
+    });
     if (!created) return false;
     await list.reload();
     onOpen(created);
@@ -51,7 +57,7 @@ function ProjectListPage({ client, onOpen }: { client: ProjectsViewClient; onOpe
       ) : (
         <ProjectButtons projects={list.projects} disabled={list.busy} onPick={onOpen} />
       )}
-      <ProjectForm busy={list.busy} withIcon inputRef={nameRef} onCreate={create} />
+      <ProjectForm busy={list.busy} withIcon inputRef={nameRef} keptKey={NEW_PROJECT_NAME} onCreate={create} />
     </div>
   );
 }

@@ -3,7 +3,7 @@
 import { useMemo } from 'react';
 import { type Client, messageOf } from '../api';
 import { Markdown, parseCodeBlocks, parseSpecBlock, type ProposedCode } from '../markdown';
-import { Icon } from '../ui';
+import { Icon, useSaves } from '../ui';
 import { isSafeRelativePath } from './model/pathGuard';
 import { useProjectSpec, type ProjectSpecClient } from './useProjectSpec';
 import { ErrorLine } from './ErrorLine';
@@ -28,6 +28,7 @@ export function SpecPanel(props: SpecPanelProps) {
 
 function SpecPanelBody({ client, projectId, lastAssistantText, refreshKey = '' }: SpecPanelProps) {
   const spec = useProjectSpec(client, projectId, refreshKey);
+  const saves = useSaves();
   const proposal = useMemo(() => parseSpecBlock(lastAssistantText), [lastAssistantText]);
   const files = useMemo(() => parseCodeBlocks(lastAssistantText), [lastAssistantText]);
 
@@ -35,13 +36,17 @@ function SpecPanelBody({ client, projectId, lastAssistantText, refreshKey = '' }
     client.revealProject(projectId).catch((err: unknown) => spec.setError(messageOf(err)));
   };
   const saveFile = async (file: ProposedCode) => {
-    try {
-      await client.saveProjectFile({ projectId, path: file.file, content: file.content });
-      spec.setError('');
-      spec.setStatus(`Saved ${file.file}`);
-    } catch (err) {
-      spec.setError(messageOf(err));
+    const outcome = await saves.run({
+      failure: `${file.file} not saved`,
+      task: () => client.saveProjectFile({ projectId, path: file.file, content: file.content }),
+    });
+    if (!outcome) return;
+    if (!outcome.ok) {
+      spec.setError(outcome.text);
+      return;
     }
+    spec.setError('');
+    spec.setStatus(`Saved ${file.file}`);
   };
 
   return (

@@ -1,21 +1,27 @@
 // The project's specification document. Every load and save takes a number as it starts and
 // applies its result only while it is the newest, so a reload that finishes after a save
-// never overwrites the saved text. No reload happens while the user edits.
+// never overwrites the saved text. No reload happens while the user edits. A text whose save
+// failed is kept for the project, so the panel opens on it again, in edit mode, with the failure.
 import { useEffect, useRef, useState } from 'react';
 import { type Client, messageOf } from '../api';
-import { createOrderGate } from '../ui';
+import { createOrderGate, useSaves } from '../ui';
 
 export type ProjectSpecClient = Pick<Client, 'getProjectSpec' | 'saveProjectSpec'>;
 
 export function useProjectSpec(client: ProjectSpecClient, projectId: string, refreshKey: string) {
+  const saves = useSaves();
+  const keptKey = `project-spec:${projectId}`;
+  const [kept] = useState(() => saves.kept<string>(keptKey));
   const [content, setContent] = useState('');
-  const [editing, setEditingState] = useState(false);
-  const [draft, setDraft] = useState('');
-  const [error, setError] = useState('');
+  const [editing, setEditingState] = useState(kept !== undefined);
+  const [draft, setDraftState] = useState(kept?.value ?? '');
+  const [error, setError] = useState(kept?.failure ?? '');
   const [status, setStatus] = useState('');
   const [gate] = useState(createOrderGate);
   // Read by the load effect, which must not run again when editing ends.
-  const editingRef = useRef(false);
+  const editingRef = useRef(kept !== undefined);
+  // A panel that opens on a kept text still reads the saved document once, for Cancel to show.
+  const readUnderKept = useRef(kept !== undefined);
   const alive = useRef(true);
 
   const setEditing = (on: boolean) => {
@@ -31,34 +37,43 @@ export function useProjectSpec(client: ProjectSpecClient, projectId: string, ref
   }, []);
 
   useEffect(() => {
-    if (editingRef.current) return;
+    if (editingRef.current && !readUnderKept.current) return;
+    readUnderKept.current = false;
     const ticket = gate.begin();
     const latest = () => alive.current && gate.isLatest(ticket);
     client.getProjectSpec(projectId).then(
       (spec) => {
         if (!latest()) return;
         setContent(spec.content);
-        setError('');
+        if (!editingRef.current) setError('');
       },
       (err: unknown) => {
-        if (latest()) setError(messageOf(err));
+        if (latest() && !editingRef.current) setError(messageOf(err));
       },
     );
   }, [client, gate, projectId, refreshKey]);
 
+  const setDraft = (text: string) => {
+    setDraftState(text);
+    saves.track(keptKey, text);
+  };
+
   const save = async (text: string) => {
     const ticket = gate.begin();
-    const latest = () => alive.current && gate.isLatest(ticket);
-    try {
-      const saved = await client.saveProjectSpec({ projectId, content: text });
-      if (!latest()) return;
-      setContent(saved.content);
-      setEditing(false);
-      setError('');
-      setStatus('Saved');
-    } catch (err) {
-      if (latest()) setError(messageOf(err));
+    const outcome = await saves.run({
+      failure: 'Spec not saved',
+      task: () => client.saveProjectSpec({ projectId, content: text }),
+      keep: { key: keptKey, value: text },
+    });
+    if (!outcome || !gate.isLatest(ticket)) return;
+    if (!outcome.ok) {
+      setError(outcome.text);
+      return;
     }
+    setContent(outcome.value.content);
+    setEditing(false);
+    setError('');
+    setStatus('Saved');
   };
 
   return {
@@ -76,7 +91,8 @@ export function useProjectSpec(client: ProjectSpecClient, projectId: string, ref
     },
     cancel() {
       setEditing(false);
-      setDraft('');
+      setDraftState('');
+      saves.discard(keptKey);
     },
     save,
   };

@@ -52,3 +52,13 @@ export { ErrorBoundary, ErrorPanel, type ErrorBoundaryProps } from './ErrorBound
 export { LazyPart, LoadFailedState, type LazyPartProps } from './LazyPart';
 export { createOrderGate, type OrderGate } from './orderGate';
 export { useRowFocusAfterRemoval, type RowFocusAfterRemoval } from './useRowFocusAfterRemoval';
+export {
+  SaveDesk,
+  SavesProvider,
+  useSaves,
+  type KeptCopy,
+  type SaveOutcome,
+  type SaveRequest,
+  type Saves,
+  type SavesProviderProps,
+} from './saves';

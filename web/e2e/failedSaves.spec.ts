@@ -1,0 +1,229 @@
+import { expect, test, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+
+// Every view's save and delete, refused by the engine after the user left the view: the failure
+// shows where the user is, and a working copy the save wrote shows again when they come back.
+
+failOnPageErrors();
+let engine: StubEngine | undefined;
+
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+const RELEASE = 'POST /test/release';
+/** The engine's refusal, held until the test has left the view. */
+const refused = { status: 500, body: { error: 'disk full' }, hold_until: RELEASE };
+
+const rail = (page: Page) => page.getByRole('navigation', { name: 'Main' });
+const showView = (page: Page, name: string) => rail(page).getByRole('button', { name, exact: true }).click();
+const mindTab = async (page: Page, name: string) => {
+  await showView(page, 'Mind');
+  await page.getByRole('tablist', { name: 'Mind sections' }).getByRole('tab', { name, exact: true }).click();
+};
+
+const PROJECT = { id: 'p1', name: 'Clean Core RFC', path: '/home/u/projects/clean-core' };
+
+interface AreaSave {
+  /** What the user does in the view; it ends with the refused request sent. */
+  act(page: Page): Promise<void>;
+  /** Where the user goes meanwhile. */
+  elsewhere: string;
+  routes: StubRoutes;
+  toast: string;
+  /** Back in the view: the working copy is there again, marked unsaved. */
+  back?(page: Page, toast: string): Promise<void>;
+}
+
+const AREA_SAVES: Record<string, AreaSave> = {
+  'a dashboard delete': {
+    routes: {
+      'GET /api/dashboards': { body: { dashboards: [{ id: 'd1', name: 'Sales' }] } },
+      'DELETE /api/dashboards': refused,
+    },
+    act: async (page) => {
+      await showView(page, 'Dashboards');
+      await page.getByRole('button', { name: 'Delete Sales' }).click();
+    },
+    elsewhere: 'Projects',
+    toast: 'Dashboard “Sales” not deleted: disk full',
+  },
+  "a project's creation": {
+    routes: { 'GET /api/project/list': { body: { projects: [] } }, 'POST /api/project/create': refused },
+    act: async (page) => {
+      await showView(page, 'Projects');
+      await page.getByLabel('New project name').fill('Clean Core RFC');
+      await page.getByRole('button', { name: 'Create project' }).click();
+    },
+    elsewhere: 'Dashboards',
+    toast: 'Project “Clean Core RFC” not created: disk full',
+    back: async (page, toast) => {
+      await showView(page, 'Projects');
+      await expect(page.getByLabel('New project name')).toHaveValue('Clean Core RFC');
+      await expect(page.locator('.projects-view').getByRole('alert')).toHaveText(toast);
+    },
+  },
+  "a project's spec": {
+    routes: {
+      'GET /api/project/list': { body: { projects: [PROJECT] } },
+      'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
+      'PUT /api/project/spec': refused,
+    },
+    act: async (page) => {
+      await showView(page, 'Projects');
+      await page.getByRole('button', { name: /Clean Core RFC/ }).click();
+      await page.getByRole('button', { name: 'Edit' }).click();
+      await page.getByLabel('specification editor').fill('# Edited spec');
+      await page.getByRole('button', { name: 'Save' }).click();
+    },
+    elsewhere: 'Dashboards',
+    toast: 'Spec not saved: disk full',
+    back: async (page, toast) => {
+      await showView(page, 'Projects');
+      await page.getByRole('button', { name: /Clean Core RFC/ }).click();
+      await expect(page.getByLabel('specification editor')).toHaveValue('# Edited spec');
+      const spec = page.getByRole('region', { name: 'Specification' });
+      await expect(spec.getByRole('alert')).toHaveText(toast);
+      // Cancel drops the kept text and shows the saved document.
+      await spec.getByRole('button', { name: 'Cancel' }).click();
+      await expect(spec.getByRole('heading', { name: 'Saved spec' })).toBeVisible();
+    },
+  },
+  "a flow's publish": {
+    routes: { 'GET /api/flows': { body: [] }, 'POST /api/flows': refused },
+    act: async (page) => {
+      await showView(page, 'Flow');
+      await page.getByRole('button', { name: '+ New Flow' }).click();
+      await page.getByRole('button', { name: 'Publish v1' }).click();
+    },
+    elsewhere: 'Dashboards',
+    toast: 'Flow “New Flow” not published: disk full',
+    back: async (page, toast) => {
+      await showView(page, 'Flow');
+      await expect(page.getByRole('heading', { name: 'New Flow' })).toBeVisible();
+      await expect(page.getByRole('button', { name: 'Publish v1' })).toBeEnabled();
+      await expect(page.locator('.flow-detail').getByRole('alert')).toHaveText(toast);
+    },
+  },
+  "a library document's delete": {
+    routes: {
+      'GET /api/doclib': {
+        body: [
+          {
+            id: 'doc1',
+            name: 'Guide.pdf',
+            kind: 'pdf',
+            bytes: 10,
+            sha256: 'x',
+            chunks: 3,
+            status: 'ready',
+            ingestedAt: '2026-01-01T00:00:00Z',
+          },
+        ],
+      },
+      'DELETE /api/doclib/item/doc1': refused,
+    },
+    act: async (page) => {
+      await mindTab(page, 'Library');
+      await page.getByRole('button', { name: 'Delete Guide.pdf' }).click();
+      await page.getByRole('dialog').getByRole('button', { name: 'Delete' }).click();
+    },
+    elsewhere: 'Dashboards',
+    // The library's failures carry the operation and status, not the engine's text.
+    toast: 'Document “Guide.pdf” not deleted: doclib delete: 500',
+  },
+  "a Mind session's forgetting": {
+    routes: {
+      'GET /api/mind/sessions': {
+        body: [{ id: 's1', title: 'Pricing', startedAt: 0, updatedAt: 0, eventCount: 2, pinned: false }],
+      },
+      'DELETE /api/mind/sessions/s1': refused,
+    },
+    act: async (page) => {
+      await mindTab(page, 'Memories');
+      await page.getByRole('button', { name: 'Forget session' }).click();
+      await page.getByRole('dialog').getByRole('button', { name: 'Forget' }).click();
+    },
+    elsewhere: 'Dashboards',
+    toast: 'Session not forgotten: disk full',
+  },
+  "a session note's delete": {
+    routes: {
+      'GET /api/session-notes': { body: { notes: [{ name: 'plan', summary: 'First line' }] } },
+      'GET /api/session-note': { body: { name: 'plan', content: 'The plan.' } },
+      'DELETE /api/session-note': refused,
+    },
+    act: async (page) => {
+      await page.getByRole('button', { name: 'Session notes (1)' }).click();
+      await page.getByRole('button', { name: /plan/ }).click();
+      await page.getByRole('button', { name: 'Delete note' }).click();
+      await page.getByRole('button', { name: 'Confirm delete' }).click();
+    },
+    elsewhere: 'Dashboards',
+    toast: 'Note “plan” not deleted: delete session note: 500',
+  },
+  'an invoice case action': {
+    routes: {
+      'GET /api/invoicedesk/cases': {
+        body: { cases: [{ caseId: 'c1', intakeCaseId: 'i1', state: 'captured', vendor: 'ACME' }] },
+      },
+      'GET /api/invoicedesk/kpis': { body: { total: 1, byState: { captured: 1 } } },
+      'GET /api/invoicedesk/case': {
+        body: { case: { caseId: 'c1', intakeCaseId: 'i1', state: 'captured', vendor: 'ACME' } },
+      },
+      'POST /api/invoicedesk/run': refused,
+    },
+    act: async (page) => {
+      await showView(page, 'Invoice Desk');
+      await page.getByRole('button', { name: /ACME/ }).click();
+      await page.getByRole('button', { name: 'Extract' }).click();
+    },
+    elsewhere: 'Dashboards',
+    toast: '“Extract” not done for invoice case c1: disk full',
+  },
+};
+
+test.describe('a save refused after the user left its view', () => {
+  for (const [what, area] of Object.entries(AREA_SAVES)) {
+    test(`shows ${what} failing where the user is`, async ({ page }) => {
+      engine = await startStubEngine({ ...HEALTHY_ENGINE, ...area.routes });
+      await pointPageAt(page, engine);
+      await page.goto('/');
+      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await area.act(page);
+      await showView(page, area.elsewhere);
+      await expect(page.locator('.app-shell')).toHaveAttribute('data-view', area.elsewhere.toLowerCase());
+      await engine.send(...(RELEASE.split(' ') as [string, string]));
+      const notifications = page.getByRole('region', { name: 'Notifications' });
+      await expect(notifications.getByText(area.toast, { exact: true })).toBeVisible();
+      await area.back?.(page, area.toast);
+    });
+  }
+});
+
+test('a refused “Back to project list” says so, and the chat stays linked as the engine has it', async ({ page }) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    'GET /api/project/active': { body: { projectId: 'p1' } },
+    'GET /api/project/list': { body: { projects: [PROJECT] } },
+    'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
+    'PUT /api/project/active': { status: 500, body: { error: 'project store locked' } },
+  });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  const pane = page.getByRole('complementary', { name: 'Build' });
+  await pane.getByRole('button', { name: 'Back to project list' }).click();
+  await expect(
+    page
+      .getByRole('region', { name: 'Notifications' })
+      .getByText('Project not unlinked from the chat: project store locked', { exact: true }),
+  ).toBeVisible();
+  await expect(pane.getByRole('button', { name: 'Back to project list' })).toBeVisible();
+  await expect(pane.getByRole('heading', { name: 'Build mode' })).toHaveCount(0);
+  expect(engine.bodies('PUT', '/api/project/active').map((body) => JSON.parse(body) as unknown)).toEqual([
+    { chatId: 'chat-a', projectId: '' },
+  ]);
+});

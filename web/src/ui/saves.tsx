@@ -1,0 +1,153 @@
+// The one way a view writes to the engine. A save outlives the view that started it: its failure
+// reaches the user wherever they went (a sticky toast naming it, with the engine's text), and the
+// working copy it wrote is kept above the views until a save of it succeeds, so that the view
+// shows it again, still marked unsaved.
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useOptionalToast, type ToastApi } from './Toast';
+
+/** A working copy whose save did not succeed. */
+export interface KeptCopy<T> {
+  value: T;
+  /** What the toast said, e.g. "Spec not saved: disk full"; the view shows it as its unsaved mark. */
+  failure: string;
+}
+
+export interface SaveRequest<T> {
+  /** Names the failure, e.g. "Spec not saved"; the toast adds ": " and the error's text. */
+  failure: string;
+  task: () => Promise<T>;
+  /** The working copy this save writes, kept under `key` until a save of it succeeds. */
+  keep?: { key: string; value: unknown };
+  /** False: the view has no place of its own for the failure, so it is toasted while shown too. */
+  inline?: boolean;
+  /** Whether what the save was for is still on screen (e.g. the same chat); gone when false. */
+  stillShown?: () => boolean;
+  /** The error's text; the provider's explanation when absent. */
+  explain?: (error: unknown) => string;
+}
+
+/** Handed back only while the caller is still shown; a failure carries the error and its text. */
+export type SaveOutcome<T> = { ok: true; value: T } | { ok: false; error: unknown; text: string };
+
+export interface Saves {
+  /** Resolves with the outcome while the caller is shown, with undefined once it is gone. */
+  run<T>(request: SaveRequest<T>): Promise<SaveOutcome<T> | undefined>;
+  /** The working copy an earlier, failed save under this key left. */
+  kept<T>(key: string): KeptCopy<T> | undefined;
+  /** The user changed a kept working copy further: the newer value is the one kept. */
+  track(key: string, value: unknown): void;
+  /** The user dropped the working copy (or wrote it elsewhere). */
+  discard(key: string): void;
+}
+
+interface Entry {
+  value: unknown;
+  ticket: number;
+  failure?: string;
+}
+
+/** The kept working copies, by key; the newest save of a key decides what happens to it. */
+export class SaveDesk {
+  readonly #entries = new Map<string, Entry>();
+  #tickets = 0;
+
+  begin(key: string, value: unknown): number {
+    const ticket = ++this.#tickets;
+    this.#entries.set(key, { value, ticket });
+    return ticket;
+  }
+
+  settle(key: string, ticket: number, failure?: string): void {
+    const entry = this.#entries.get(key);
+    if (entry?.ticket !== ticket) return;
+    if (failure === undefined) this.#entries.delete(key);
+    else entry.failure = failure;
+  }
+
+  kept<T>(key: string): KeptCopy<T> | undefined {
+    const entry = this.#entries.get(key);
+    return entry?.failure === undefined ? undefined : { value: entry.value as T, failure: entry.failure };
+  }
+
+  track(key: string, value: unknown): void {
+    const entry = this.#entries.get(key);
+    if (entry) entry.value = value;
+  }
+
+  discard(key: string): void {
+    this.#entries.delete(key);
+  }
+}
+
+interface SaveContext {
+  desk: SaveDesk;
+  toast: ToastApi | null;
+  explain(error: unknown): string;
+}
+
+const plainText = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+const SavesContext = createContext<SaveContext | null>(null);
+// Outside the frame (a view's own test) the failure goes to the console, never nowhere.
+const LONE_DESK = new SaveDesk();
+
+export interface SavesProviderProps {
+  children?: ReactNode;
+  /** The text of a failed save's error (the engine's message). */
+  explain(error: unknown): string;
+}
+
+/** Sits below the toasts and above the views, so saves and their working copies outlive a view. */
+export function SavesProvider({ children, explain }: SavesProviderProps) {
+  const toast = useOptionalToast();
+  const [desk] = useState(() => new SaveDesk());
+  const value = useMemo(() => ({ desk, toast, explain }), [desk, toast, explain]);
+  return <SavesContext.Provider value={value}>{children}</SavesContext.Provider>;
+}
+
+/** The save runner of the calling component: it knows whether that component is still shown. */
+export function useSaves(): Saves {
+  const context = useContext(SavesContext);
+  const { desk, toast, explain } = context ?? { desk: LONE_DESK, toast: null, explain: plainText };
+  const shown = useRef(true);
+  useEffect(() => {
+    shown.current = true;
+    return () => {
+      shown.current = false;
+    };
+  }, []);
+
+  const run = useCallback(
+    async <T,>(request: SaveRequest<T>): Promise<SaveOutcome<T> | undefined> => {
+      const { keep, stillShown } = request;
+      const here = () => shown.current && (stillShown?.() ?? true);
+      const ticket = keep ? desk.begin(keep.key, keep.value) : 0;
+      try {
+        const value = await request.task();
+        if (keep) desk.settle(keep.key, ticket);
+        return here() ? { ok: true, value } : undefined;
+      } catch (error) {
+        const text = (request.explain ?? explain)(error);
+        const failure = `${request.failure}: ${text}`;
+        if (keep) desk.settle(keep.key, ticket, failure);
+        const inView = here();
+        if (!inView || request.inline === false) {
+          if (toast) toast.push({ variant: 'error', text: failure, durationMs: 0 });
+          else console.error(failure);
+        }
+        return inView ? { ok: false, error, text } : undefined;
+      }
+    },
+    [desk, toast, explain],
+  );
+
+  return useMemo(
+    () => ({
+      run,
+      kept: <T,>(key: string) => desk.kept<T>(key),
+      track: (key: string, value: unknown) => desk.track(key, value),
+      discard: (key: string) => desk.discard(key),
+    }),
+    [run, desk],
+  );
+}
