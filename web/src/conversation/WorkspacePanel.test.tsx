@@ -1,10 +1,30 @@
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import type { ComponentProps, ReactNode } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import type { ChatTree } from '../api';
+import type { Chat, ChatTree } from '../api';
 import { OverlayProvider } from '../overlays';
 import { deleteConfirmation } from './model/deleteMessages';
 import { WorkspacePanel, type WorkspacePanelProps } from './WorkspacePanel';
+
+/** How often each chat's row was drawn, by chat id: the memoised row's own drawing counted. */
+const rowDraws = vi.hoisted(() => new Map<string, number>());
+vi.mock('./ChatRow', async (importOriginal) => {
+  const actual = await importOriginal<typeof import('./ChatRow')>();
+  type RowProps = ComponentProps<typeof actual.ChatRow>;
+  const memoised = actual.ChatRow as unknown as { type: (props: RowProps) => ReactNode };
+  const draw = memoised.type;
+  return {
+    ...actual,
+    ChatRow: {
+      ...memoised,
+      type: (props: RowProps) => {
+        rowDraws.set(props.chat.id, (rowDraws.get(props.chat.id) ?? 0) + 1);
+        return draw(props);
+      },
+    },
+  };
+});
 
 const recent = new Date().toISOString();
 const tree: ChatTree = {
@@ -128,5 +148,61 @@ describe('delete messages', () => {
     ],
   ] as const)('%o', (target, title, message, toast) => {
     expect(deleteConfirmation(target)).toEqual({ title, message, toast });
+  });
+});
+
+describe('redraws', () => {
+  const chat = (id: string): Chat => ({ id, title: `Chat ${id}`, turns: [], updatedAt: recent });
+  const chats = [chat('c1'), chat('c2'), chat('c3')];
+  const treeOf = (list: Chat[], activeChatId = 'c1'): ChatTree => ({
+    workspaces: [{ id: 'w1', name: 'Month end', chats: list }],
+    activeWorkspaceId: 'w1',
+    activeChatId,
+  });
+  /** Fresh callbacks on every draw, as a frame that made them inline would pass. */
+  const propsOf = (next: Partial<WorkspacePanelProps>): WorkspacePanelProps => ({
+    tree: treeOf(chats),
+    activeWorkspaceId: 'w1',
+    activeChatId: 'c1',
+    onSelectWorkspace: vi.fn(),
+    onCreateWorkspace: vi.fn(),
+    onRenameWorkspace: vi.fn(),
+    onDeleteWorkspace: vi.fn(),
+    onSelectChat: vi.fn(),
+    onCreateChat: vi.fn(),
+    onRenameChat: vi.fn(),
+    onDeleteChat: vi.fn(),
+    ...next,
+  });
+  const panel = (props: WorkspacePanelProps) => (
+    <OverlayProvider>
+      <WorkspacePanel {...props} />
+    </OverlayProvider>
+  );
+  const streamedC2 = [chats[0], { ...chats[1], turns: [{ id: 't1', role: 'assistant', content: 'Hel' }] }, chats[2]];
+
+  it.each<[string, Partial<WorkspacePanelProps>, string[]]>([
+    ['the frame redraws for something else (a settings write)', {}, []],
+    ['a reply streams into another chat', { tree: treeOf(streamedC2 as Chat[]) }, ['c2']],
+    ['another chat starts generating', { isChatStreaming: (id) => id === 'c2' }, ['c2']],
+    ['another chat becomes active', { tree: treeOf(chats, 'c2'), activeChatId: 'c2' }, ['c1', 'c2']],
+  ])('when %s, only the rows it changes are drawn again', (_case, next, drawn) => {
+    const first = propsOf({ tree: treeOf(chats) });
+    const view = render(panel(first));
+    expect([...rowDraws.keys()].sort()).toEqual(['c1', 'c2', 'c3']);
+    rowDraws.clear();
+    view.rerender(panel(propsOf({ tree: first.tree, ...next })));
+    expect([...rowDraws.keys()].sort()).toEqual(drawn);
+    rowDraws.clear();
+  });
+
+  it('a row left alone still opens its chat through the latest callbacks', async () => {
+    const first = propsOf({});
+    const view = render(panel(first));
+    const latest = propsOf({ tree: first.tree });
+    view.rerender(panel(latest));
+    await userEvent.click(screen.getByRole('button', { name: 'Chat c3' }));
+    expect(first.onSelectChat).not.toHaveBeenCalled();
+    expect(latest.onSelectChat).toHaveBeenCalledWith('c3');
   });
 });

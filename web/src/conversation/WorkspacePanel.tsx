@@ -1,12 +1,17 @@
 // The Workspaces section of the side rail: the workspace switcher and the active workspace's
-// chats in recency groups. It shows the tree and passes every intent on.
-import { useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+// chats in recency groups. It shows the tree and passes every intent on. A redraw of the frame
+// for anything else (a settings write, the engine's state, a reply streaming into one chat)
+// redraws only what changed: the panel is skipped while its props are the same, and a row while
+// its chat, its place and its mark are; the rows' callbacks never change.
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import type { Chat, ChatTree } from '../api';
 import { ConfirmDialog } from '../overlays';
 import { Icon, useOptionalToast } from '../ui';
 import { groupChatsByRecency, groupOpen } from './model/chatGroups';
 import { deleteConfirmation, type DeleteTarget } from './model/deleteMessages';
 import { useGroupOverrides } from './useGroupOverrides';
+import { useMinuteClock } from './useMinuteClock';
+import { ChatRow } from './ChatRow';
 
 export interface WorkspacePanelProps {
   tree: ChatTree;
@@ -28,23 +33,44 @@ export interface WorkspacePanelProps {
 /** "ws:" or "chat:" and the id, so a workspace and a chat of the same id never collide. */
 type RenameKey = `ws:${string}` | `chat:${string}`;
 
-export function WorkspacePanel(props: WorkspacePanelProps) {
+const NO_CHATS: readonly Chat[] = [];
+
+export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanelProps) {
   const { tree, activeWorkspaceId, activeChatId } = props;
   const toast = useOptionalToast();
   const [renaming, setRenamingState] = useState<{ key: RenameKey; draft: string } | null>(null);
   // Read by the blur that follows Enter or Escape, before the next render.
   const renamingNow = useRef(renaming);
-  const setRenaming = (next: typeof renaming) => {
+  const setRenaming = useCallback((next: typeof renaming) => {
     renamingNow.current = next;
     setRenamingState(next);
-  };
+  }, []);
   const [pendingDelete, setPendingDelete] = useState<DeleteTarget | null>(null);
   const [overrides, setGroup] = useGroupOverrides(activeWorkspaceId);
+  // The rows' callbacks read the latest props, so that they stay the same objects.
+  const latest = useRef(props);
+  useEffect(() => {
+    latest.current = props;
+  });
 
   const workspace = tree.workspaces.find((ws) => ws.id === activeWorkspaceId);
-  const groups = groupChatsByRecency(workspace?.chats ?? [], new Date());
+  const chats = workspace?.chats ?? NO_CHATS;
+  const minute = useMinuteClock();
+  const groups = useMemo(() => groupChatsByRecency(chats, new Date(minute)), [chats, minute]);
 
   const startRename = (key: RenameKey, current: string) => setRenaming({ key, draft: current });
+  const openChat = useCallback((id: string) => {
+    latest.current.onChatSeen?.(id);
+    latest.current.onSelectChat(id);
+  }, []);
+  const renameChat = useCallback(
+    (chat: Chat) => setRenaming({ key: `chat:${chat.id}`, draft: chat.title }),
+    [setRenaming],
+  );
+  const deleteChat = useCallback(
+    (chat: Chat) => setPendingDelete({ kind: 'chat', id: chat.id, title: chat.title }),
+    [],
+  );
   const commitRename = () => {
     const current = renamingNow.current;
     if (!current) return;
@@ -166,12 +192,9 @@ export function WorkspacePanel(props: WorkspacePanelProps) {
                       active={chat.id === activeChatId}
                       mark={rowMark(props, chat.id)}
                       renameField={renaming?.key === `chat:${chat.id}` ? renameField('Chat title') : null}
-                      onOpen={() => {
-                        props.onChatSeen?.(chat.id);
-                        props.onSelectChat(chat.id);
-                      }}
-                      onRename={() => startRename(`chat:${chat.id}`, chat.title)}
-                      onDelete={() => setPendingDelete({ kind: 'chat', id: chat.id, title: chat.title })}
+                      onOpen={openChat}
+                      onRename={renameChat}
+                      onDelete={deleteChat}
                     />
                   ))}
                 </ul>
@@ -202,7 +225,7 @@ export function WorkspacePanel(props: WorkspacePanelProps) {
       />
     </section>
   );
-}
+});
 
 function splitKey(key: RenameKey): ['ws' | 'chat', string] {
   const at = key.indexOf(':');
@@ -213,51 +236,4 @@ function rowMark(props: WorkspacePanelProps, id: string): 'generating' | 'new ac
   if (props.isChatStreaming?.(id)) return 'generating';
   if (props.hasChatNewActivity?.(id)) return 'new activity';
   return null;
-}
-
-interface ChatRowProps {
-  chat: Chat;
-  active: boolean;
-  mark: 'generating' | 'new activity' | null;
-  renameField: ReactNode;
-  onOpen(): void;
-  onRename(): void;
-  onDelete(): void;
-}
-
-function ChatRow({ chat, active, mark, renameField, onOpen, onRename, onDelete }: ChatRowProps) {
-  return (
-    <li className="chat-row" data-active={active || undefined} aria-current={active ? 'true' : undefined}>
-      {renameField ?? (
-        <>
-          <button type="button" className="chat-row-title" title={chat.title} onClick={onOpen} onDoubleClick={onRename}>
-            {chat.title}
-          </button>
-          {mark ? (
-            <span className={`chat-row-mark chat-row-mark-${mark === 'generating' ? 'generating' : 'activity'}`}>
-              {mark}
-            </span>
-          ) : null}
-          <button
-            type="button"
-            className="icon-button chat-row-action"
-            aria-label={`Rename chat ${chat.title}`}
-            title="Rename chat"
-            onClick={onRename}
-          >
-            <Icon name="edit" size={12} />
-          </button>
-          <button
-            type="button"
-            className="icon-button chat-row-action"
-            aria-label={`Delete chat ${chat.title}`}
-            title="Delete chat"
-            onClick={onDelete}
-          >
-            <Icon name="trash" size={12} />
-          </button>
-        </>
-      )}
-    </li>
-  );
 }

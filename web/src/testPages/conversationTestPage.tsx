@@ -1,6 +1,8 @@
 // The whole interface over the demo engine with one chat per count of `?turns=N,M,…` (default
 // 500), titled "N turns", the first one active; for the conversation benchmarks and the browser
-// tests of long chats.
+// tests of long chats. `?chats=N` gives N chats of 20 turns instead, "Chat 1" to "Chat N", each
+// last changed ten minutes before the one above it, so that a thousand of them all fall into the
+// recency groups that start open: a rail that draws every row.
 import '../styles';
 import { createRoot } from 'react-dom/client';
 import { App } from '../App';
@@ -13,7 +15,17 @@ import { benchTurns } from './turnsFixture';
 const params = new URLSearchParams(window.location.search);
 const { options } = demoSetupFromQuery(params);
 const counts = (params.get('turns') ?? '500').split(',').map(Number);
-const chats = counts.map((count, i) => ({ id: `chat-bench-${i}`, title: `${count} turns`, turns: benchTurns(count) }));
+const many = Number(params.get('chats') ?? 0);
+const TEN_MINUTES_MS = 600_000;
+const chats =
+  many > 0
+    ? Array.from({ length: many }, (_, i) => ({
+        id: `chat-bench-${i}`,
+        title: `Chat ${i + 1}`,
+        turns: benchTurns(20),
+        updatedAt: new Date(Date.now() - i * TEN_MINUTES_MS).toISOString(),
+      }))
+    : counts.map((count, i) => ({ id: `chat-bench-${i}`, title: `${count} turns`, turns: benchTurns(count) }));
 const client = new FakeBridgeClient({
   ...options,
   chats: {
