@@ -15,8 +15,9 @@
 #include <set>
 #include <vector>
 
-#include "updater/tar_reader.h"
 #include "core/unique_fd.h"
+#include "log/log.h"
+#include "updater/tar_reader.h"
 
 namespace orvia::updater {
 namespace {
@@ -74,8 +75,6 @@ Result<std::vector<std::string>> entry_path(const TarEntry& entry) {
   auto parts = components(path);
   for (const auto& part : parts)
     if (part == "..") return refused("holds a path with \"..\"", path);
-  if (!parts.empty() && parts.front() == kUserFolder)
-    return refused("holds an entry in binaries/, which stays as the user placed it", path);
   return parts;
 }
 
@@ -234,11 +233,23 @@ Error unreadable(const fs::path& path, const std::string& why) {
   return Error{"install location cannot be read: " + path.string() + ": " + why};
 }
 
-// Everything below `folder` as an install record lists it: relative paths, folders with a
-// trailing slash, sorted; the record itself left out, and binaries/ when `skip_user_folder`.
+EntryKind kind_of(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return EntryKind::File;
+    case fs::file_type::directory:
+      return EntryKind::Folder;
+    case fs::file_type::symlink:
+      return EntryKind::Link;
+    default:
+      return EntryKind::Other;
+  }
+}
+
+// Everything below `folder`: the record itself left out, and binaries/ when `skip_user_folder`.
 // Links are listed, not followed.
-Result<std::vector<std::string>> entries_of(const fs::path& folder, bool skip_user_folder) {
-  std::vector<std::string> out;
+Result<Listing> entries_of(const fs::path& folder, bool skip_user_folder) {
+  Listing out;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path relative = it->path().lexically_relative(folder);
@@ -247,11 +258,10 @@ Result<std::vector<std::string>> entries_of(const fs::path& folder, bool skip_us
       it.disable_recursion_pending();
       continue;
     }
-    const bool is_folder = it->symlink_status(ec).type() == fs::file_type::directory;
-    out.push_back(relative.string() + (is_folder ? "/" : ""));
+    const EntryKind kind = kind_of(it->symlink_status(ec).type());
+    out.emplace(relative.string() + (kind == EntryKind::Folder ? "/" : ""), kind);
   }
   if (ec) return unreadable(folder, ec.message());
-  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -269,11 +279,10 @@ Result<std::optional<std::set<std::string>>> read_record(const fs::path& folder)
 }
 
 // Fails, naming the first one, when `folder` holds anything its record does not list. A
-// folder without a record is judged by what the package brings (`brought`, in the record's
-// form): a copy unpacked by hand holds nothing else. Before the package is unpacked
-// (`brought` null) such a folder passes, to be judged once it is.
-Status check_owned(const fs::path& folder, bool skip_user_folder,
-                   const std::set<std::string>* brought) {
+// folder without a record is judged by what the package brings (`brought`): a copy unpacked by
+// hand holds nothing else, and each entry is of the kind the package brings there. Before the
+// package is unpacked (`brought` null) such a folder passes, to be judged once it is.
+Status check_owned(const fs::path& folder, bool skip_user_folder, const Listing* brought) {
   const auto foreign = [](const fs::path& path) {
     return Error{"install location holds something no update installed: " + path.string()};
   };
@@ -281,23 +290,24 @@ Status check_owned(const fs::path& folder, bool skip_user_folder,
   if (fs::symlink_status(folder, ec).type() != fs::file_type::directory) return foreign(folder);
   auto record = read_record(folder);
   if (!record) return Error{record.error()};
-  if (!record.value() && !brought) return {};
-  const std::set<std::string>& listed = record.value() ? *record.value() : *brought;
+  const auto& listed = record.value();
+  if (!listed && !brought) return {};
   auto entries = entries_of(folder, skip_user_folder);
   if (!entries) return Error{entries.error()};
-  for (std::string entry : entries.value()) {
-    if (listed.contains(entry)) continue;
-    if (entry.ends_with('/')) entry.pop_back();
-    return foreign(folder / entry);
+  for (const auto& [entry, kind] : entries.value()) {
+    if (listed ? listed->contains(entry) : brought->contains(entry) && brought->at(entry) == kind)
+      continue;
+    return foreign(folder / (entry.ends_with('/') ? entry.substr(0, entry.size() - 1) : entry));
   }
   return {};
 }
 
-// Writes the record of what the package brought into the unpacked `staging`.
-Status write_record(const fs::path& staging, const std::set<std::string>& brought) {
+// Writes the record of `entries` into `folder`, in place of one there.
+Status write_record(const fs::path& folder, const Listing& entries) {
   std::string text;
-  for (const auto& entry : brought) text += entry + "\n";
-  const fs::path path = staging / kInstallRecord;
+  for (const auto& [entry, kind] : entries) text += entry + "\n";
+  const fs::path path = folder / kInstallRecord;
+  ::unlink(path.c_str());
   UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.get() < 0 || !write_all(file.get(), text) || ::fchmod(file.get(), 0644) != 0 ||
       ::fsync(file.get()) != 0)
@@ -331,6 +341,9 @@ Status unpack_package(const fs::path& package, const fs::path& into, std::uint64
       return refused("holds an entry without a name", entry.path);
     }
     if (p.size() == 1 && p.front() == kInstallRecord) return {};
+    // What the package brings there is laid beside the user's entries.
+    if (p.size() == 1 && p.front() == kUserFolder && entry.kind != TarEntry::Kind::Directory)
+      return refused("holds binaries/ as something other than a folder", entry.path);
     auto folder = open_folder(root.get(), p, p.size() - 1, entry.path);
     if (!folder) return Error{folder.error()};
     const int at = folder.value().get();
@@ -381,7 +394,7 @@ Status TarballInstaller::check_installable() {
   return check_replaceable(nullptr);
 }
 
-Status TarballInstaller::check_replaceable(const std::set<std::string>* brought) {
+Status TarballInstaller::check_replaceable(const Listing* brought) {
   if (Status owned = check_owned(root_, true, brought); !owned) return owned;
   // The previous copy is removed by this install; it too must hold only what an install brought.
   const fs::path previous = root_.string() + ".previous";
@@ -417,12 +430,11 @@ Status TarballInstaller::stage(const fs::path& package, const fs::path& staging)
   if (Status unpacked = unpack_package(package, staging, unpack_cap(staging, max_unpacked_));
       !unpacked)
     return unpacked;
-  auto entries = entries_of(staging, false);
-  if (!entries) return Error{entries.error()};
-  const std::set<std::string> brought(entries.value().begin(), entries.value().end());
+  auto brought = entries_of(staging, false);
+  if (!brought) return Error{brought.error()};
   // Folders without a record are judged now that what the package brings is known.
-  if (Status replaceable = check_replaceable(&brought); !replaceable) return replaceable;
-  return write_record(staging, brought);
+  if (Status replaceable = check_replaceable(&brought.value()); !replaceable) return replaceable;
+  return write_record(staging, brought.value());
 }
 
 Status TarballInstaller::swap_in(const fs::path& staging) {
@@ -442,18 +454,32 @@ Status TarballInstaller::swap_in(const fs::path& staging) {
   const auto put_back = [&] {
     if (set_aside) renames_.rename(*set_aside, previous);
   };
-  // The user's binaries/ goes into the new copy before the switch; on a failure it is in
-  // the unused new copy, and comes back from there.
-  const fs::path user_folder = root_ / kUserFolder, carried = staging / kUserFolder;
-  const bool carry = fs::exists(fs::symlink_status(user_folder, ec));
-  if (carry) {
-    if (const int failed = renames_.rename(user_folder, carried)) {
+  // The user's binaries/ goes into the new copy before the switch: all of it, or, where the
+  // package brings a binaries/ of its own, each entry the package does not bring (what it
+  // brings replaces the user's entry of that name, which stays with the old copy). On a
+  // failure they are in the unused new copy, and come back from there.
+  auto carry = user_entries_to_carry(staging);
+  if (!carry) {
+    put_back();
+    return Error{carry.error()};
+  }
+  std::size_t carried = 0;
+  const auto carry_back = [&] {
+    while (carried > 0) {
+      const auto& [from, to] = carry.value()[--carried];
+      renames_.rename(to, from);
+    }
+  };
+  for (const auto& [from, to] : carry.value()) {
+    if (const int failed = renames_.rename(from, to)) {
+      carry_back();
       put_back();
       return switch_failed(failed);
     }
+    ++carried;
   }
   const auto undo = [&](int error) {
-    if (carry) renames_.rename(carried, user_folder);
+    carry_back();
     put_back();
     return switch_failed(error);
   };
@@ -474,7 +500,40 @@ Status TarballInstaller::swap_in(const fs::path& staging) {
     return undo(failed);
   }
   if (set_aside) remove_tree(*set_aside);
+  record_previous(previous);
   return {};
+}
+
+Result<std::vector<std::pair<fs::path, fs::path>>> TarballInstaller::user_entries_to_carry(
+    const fs::path& staging) const {
+  const fs::path user_folder = root_ / kUserFolder, staged = staging / kUserFolder;
+  std::vector<std::pair<fs::path, fs::path>> moves;
+  std::error_code ec;
+  const auto kind = fs::symlink_status(user_folder, ec).type();
+  if (!fs::exists(fs::symlink_status(user_folder, ec))) return moves;
+  if (!fs::exists(fs::symlink_status(staged, ec))) {
+    moves.emplace_back(user_folder, staged);
+    return moves;
+  }
+  if (kind != fs::file_type::directory) return moves;  // the package's folder replaces it
+  for (fs::directory_iterator it(user_folder, ec), end; !ec && it != end; it.increment(ec))
+    if (!fs::exists(fs::symlink_status(staged / it->path().filename(), ec)))
+      moves.emplace_back(it->path(), staged / it->path().filename());
+  if (ec) return unreadable(user_folder, ec.message());
+  return moves;
+}
+
+// The old copy was judged the program's own (by its record, or as a copy unpacked by hand
+// that the package brought all of): its record now lists what it holds, so that the update
+// that later removes it finds it the program's own whatever that update brings.
+void TarballInstaller::record_previous(const fs::path& previous) {
+  auto held = entries_of(previous, false);
+  Status recorded = held ? write_record(previous, held.value()) : Status(Error{held.error()});
+  if (!recorded)
+    log::warn(
+        "update installed, but the previous copy has no record; a later update may refuse "
+        "it component=updater op=install path=" +
+        previous.string() + " err=" + recorded.error());
 }
 
 }  // namespace orvia::updater

@@ -8,15 +8,19 @@
 // ".orvia-install" into it, listing what it brought, and any other entry makes the install
 // refuse before anything changes. A root without a record (a copy unpacked by hand) counts as
 // the program's own when the new package brings everything it holds, by the same path and
-// kind. Only "binaries", where the user puts the engine and its tools, may hold anything: it
-// moves into the new copy as it is, and a package never brings one.
+// kind (regular file, folder or link). Once switched, the old copy's record lists what it
+// holds, so that it stays the program's own for the update that removes it. Only "binaries",
+// where the user puts the engine and its tools, may hold anything: what the package brings
+// there replaces the entry of that name, and the rest moves into the new copy as it is.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "updater/package_installer.h"
 
@@ -27,6 +31,11 @@ inline constexpr std::string_view kUserFolder = "binaries";
 // What a package may unpack to at most, and what it leaves free on the file system.
 inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{2} << 30;
 inline constexpr std::uint64_t kFreeSpaceMargin = std::uint64_t{64} << 20;
+
+// An entry's kind, which a copy unpacked by hand must share with what the package brings.
+enum class EntryKind { File, Folder, Link, Other };
+// Entries by path as an install record lists them (folders with a trailing slash).
+using Listing = std::map<std::string, EntryKind>;
 
 // The renames of the switch, so that tests can make one fail. 0 or an errno value.
 class DirectoryRenames {
@@ -57,7 +66,11 @@ class TarballInstaller final : public PackageInstaller {
  private:
   // The root and its previous copy hold only what an install brought; those without a
   // record, only what `brought` lists (unchecked while it is null).
-  Status check_replaceable(const std::set<std::string>* brought);
+  Status check_replaceable(const Listing* brought);
+  // The moves (from, to) that carry the user's binaries/ into `staging`.
+  Result<std::vector<std::pair<std::filesystem::path, std::filesystem::path>>>
+  user_entries_to_carry(const std::filesystem::path& staging) const;
+  static void record_previous(const std::filesystem::path& previous);
   // Unpacks `package` into `staging` and writes its record there, once the folders it
   // replaces have been judged by what it brings.
   Status stage(const std::filesystem::path& package, const std::filesystem::path& staging);
@@ -70,10 +83,10 @@ class TarballInstaller final : public PackageInstaller {
 
 // Unpacks `package` into the empty folder `into` by the package's entry rules: regular files,
 // folders and relative symlinks that stay inside; no absolute paths, "..", control characters,
-// devices, hard links, set-id bits or "binaries"; an executable "orvia" at the top; at most
-// `max_bytes` in all (each entry counts one block besides its data). Files get 0755 when the
-// package marks them executable, else 0644; folders 0755. A packaged install record is not
-// unpacked: the installer writes its own.
+// devices, hard links, set-id bits, or a "binaries" that is not a folder; an executable "orvia" at
+// the top; at most `max_bytes` in all (each entry counts one block besides its data). Files get
+// 0755 when the package marks them executable, else 0644; folders 0755. A packaged install record
+// is not unpacked: the installer writes its own.
 Status unpack_package(const std::filesystem::path& package, const std::filesystem::path& into,
                       std::uint64_t max_bytes = kMaxUnpackedBytes);
 

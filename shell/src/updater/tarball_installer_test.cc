@@ -252,10 +252,12 @@ TEST(UnpackPackage, EntryRules) {
       {"delete character in a name",
        {kProgram, {"a\x7f", '0', "x"}},
        "update package holds a name with a control character: a\\x7f"},
-      {"the user's binaries",
-       {kProgram, {"binaries/orvia-x86_64-unknown-linux-gnu", '0', "engine", 0755}},
-       "update package holds an entry in binaries/, which stays as the user placed it: "
-       "binaries/orvia-x86_64-unknown-linux-gnu"},
+      {"binaries as a file",
+       {kProgram, {"binaries", '0', "engine", 0755}},
+       "update package holds binaries/ as something other than a folder: binaries"},
+      {"binaries as a link",
+       {kProgram, {"lib", '5', ""}, {"binaries", '2', "lib"}},
+       "update package holds binaries/ as something other than a folder: binaries"},
       {"no program", {{"readme", '0', "x"}}, "update package has no executable orvia at its top"},
       {"program not executable",
        {{"orvia", '0', "x", 0644}},
@@ -370,8 +372,93 @@ TEST(TarballInstaller, ACopyWithoutARecordIsReplacedWhenThePackageBringsAllItHol
     EXPECT_EQ(read_file(i.root / kInstallRecord), "lib/\nlib/helper\norvia\n") << name;
     old.erase("binaries");
     old.erase("binaries/engine");
+    // The old copy now has the record of what it holds.
+    std::string held;
+    for (const auto& [path, what] : old)
+      held += path + (what.starts_with(std::to_string(S_IFDIR | 0755)) ? "/\n" : "\n");
+    old[std::string(kInstallRecord)] = std::to_string(S_IFREG | 0644) + " " + held;
     EXPECT_EQ(snapshot(i.previous), old) << name;
   }
+}
+
+// The next update removes the old copy of one that adopted a copy unpacked by hand, whatever
+// that update no longer brings (here a file and a folder).
+TEST(TarballInstaller, AnAdoptedCopyStaysTheProgramsOwnForTheNextUpdate) {
+  Installation i;
+  fs::remove(i.root / kInstallRecord);
+  fs::create_directories(i.root / "lib");
+  std::ofstream(i.root / "lib" / "helper") << "old helper";
+  fs::create_directories(i.root / "share" / "icons");
+  SystemRenames renames;
+  write_package(i.package, {kProgram, {"lib/helper", '0', "new helper"}, {"share/icons", '5', ""}});
+  ASSERT_TRUE(TarballInstaller(i.root, renames).install(i.package));
+
+  write_package(i.package, {kProgram});
+  TarballInstaller next(i.root, renames);
+  ASSERT_TRUE(next.check_installable());
+  const Status installed = next.install(i.package);
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(names_in(i.root), (std::vector<std::string>{".orvia-install", "binaries", "orvia"}));
+  EXPECT_EQ(read_file(i.previous / "lib" / "helper"), "new helper");
+  EXPECT_TRUE(fs::is_directory(i.previous / "share" / "icons"));
+  EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the user's engine");
+}
+
+// A copy unpacked by hand counts as the program's own only where each entry is of the kind the
+// package brings by that path: regular file, folder and link are told apart.
+TEST(TarballInstaller, ACopyWithoutARecordHoldsEachEntryAsThePackageBringsIt) {
+  const std::vector<std::pair<const char*, char>> kinds = {
+      {"file", '0'}, {"folder", '5'}, {"link", '2'}};
+  for (const auto& [user_kind, user_type] : kinds) {
+    for (const auto& [package_kind, package_type] : kinds) {
+      const std::string name =
+          std::string("the user's ") + user_kind + ", the package's " + package_kind;
+      Installation i;
+      fs::remove(i.root / kInstallRecord);
+      fs::create_directories(i.root / "lib");
+      std::ofstream(i.root / "lib" / "target") << "what links lead to";
+      const fs::path entry = i.root / "lib" / "x";
+      if (user_type == '0') std::ofstream(entry) << "the user's";
+      if (user_type == '5') fs::create_directory(entry);
+      if (user_type == '2') fs::create_symlink("target", entry);
+      write_package(i.package, {kProgram,
+                                {"lib/target", '0', "new"},
+                                {"lib/x", package_type, package_type == '2' ? "target" : ""}});
+      const auto before = snapshot(i.dir.path());
+      SystemRenames renames;
+      const Status installed = TarballInstaller(i.root, renames).install(i.package);
+      if (user_type == package_type) {
+        EXPECT_TRUE(installed) << name << ": " << installed.error();
+        continue;
+      }
+      EXPECT_EQ(installed.error(),
+                "install location holds something no update installed: " + entry.string())
+          << name;
+      EXPECT_EQ(snapshot(i.dir.path()), before) << name;
+    }
+  }
+}
+
+// What the package brings under binaries/ replaces the user's entry of that name, which stays
+// with the old copy until the next update removes it; what the user placed there besides stays.
+TEST(TarballInstaller, APackageBringingBinariesReplacesThoseAndKeepsTheUsersOthers) {
+  Installation i;
+  std::ofstream(i.root / "binaries" / "tool") << "the user's tool";
+  write_package(i.package, {kProgram, {"binaries/engine", '0', "the release's engine", 0755}});
+  SystemRenames renames;
+  const Status installed = TarballInstaller(i.root, renames).install(i.package);
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the release's engine");
+  EXPECT_EQ(read_file(i.root / "binaries" / "tool"), "the user's tool");
+  EXPECT_EQ(read_file(i.previous / "binaries" / "engine"), "the user's engine");
+  EXPECT_EQ(read_file(i.previous / kInstallRecord), "binaries/\nbinaries/engine\norvia\n");
+
+  write_package(i.package, {kProgram});
+  const Status next = TarballInstaller(i.root, renames).install(i.package);
+  ASSERT_TRUE(next) << next.error();
+  EXPECT_EQ(names_in(i.root / "binaries"), (std::vector<std::string>{"engine", "tool"}));
+  EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the release's engine");
+  EXPECT_FALSE(fs::exists(i.previous / "binaries"));
 }
 
 TEST(TarballInstaller, ARootHoldingWhatNoInstallBroughtIsRefusedUntouched) {
@@ -476,6 +563,16 @@ TEST(TarballInstaller, AfterAFailureTheRootIsAsItWasAndNothingIsLeftBeside) {
       {"moving the root away fails", EINVAL, 2, false, {}},
       {"placing the new copy fails", EINVAL, 3, false, {}},
       {"placing the new copy fails, earlier copy", EINVAL, 4, true, {}},
+      {"carrying the user's entry beside the package's binaries fails",
+       0,
+       1,
+       false,
+       {kProgram, {"binaries/other", '0', "the release's"}}},
+      {"keeping the old copy fails after carrying the user's entry",
+       0,
+       2,
+       false,
+       {kProgram, {"binaries/other", '0', "the release's"}}},
   };
   for (const auto& c : cases) {
     Installation i;

@@ -241,9 +241,10 @@ class ReleaseChannel(unittest.TestCase):
         self.assertIn(("ERROR", f"update signature verification failed component=updater op=verify version={NEWEST} "
                                 f"err=the trusted comment does not name version {NEWEST}"), run.records())
 
-    def release(self, version, program, version_file="lib/version"):
-        """A signed package of `version`: `program` as orvia, and a file naming the version."""
-        data = package({"orvia": (0o755, program), version_file: (0o644, version.encode())})
+    def release(self, version, program, version_file="lib/version", files=None):
+        """A signed package of `version`: `program` as orvia, a file naming the version and `files`
+        ({name: (mode, bytes)})."""
+        data = package({"orvia": (0o755, program), version_file: (0o644, version.encode()), **(files or {})})
         self.server.routes[f"/orvia-{version}.tar.gz"] = [{"body": data}]
         return manifest(version, self.server.url(f"/orvia-{version}.tar.gz"),
                         self.key.sign(data, f"version:{version}", self.keys))
@@ -324,8 +325,49 @@ class ReleaseChannel(unittest.TestCase):
         with open(os.path.join(run.app, ".orvia-install")) as record:
             self.assertEqual(record.read(), "VERSION\norvia\n")
         self.assertEqual(tree(run.binaries), binaries)
-        self.assertEqual(tree(run.app + ".previous"),
-                         {path: digest for path, digest in old.items() if not path.startswith("binaries")})
+        previous = tree(run.app + ".previous")
+        # The old copy has the record of what it holds, so that the next update may remove it.
+        with open(os.path.join(run.app + ".previous", ".orvia-install")) as record:
+            self.assertEqual(record.read(), "VERSION\norvia\n")
+        del previous[".orvia-install"]
+        self.assertEqual(previous, {path: digest for path, digest in old.items() if not path.startswith("binaries")})
+        self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
+
+    def test_after_adopting_a_copy_unpacked_by_hand_the_next_update_drops_a_file_and_a_folder(self):
+        with open(ORVIA_TEST_SHELL_BIN, "rb") as f:
+            program = f.read()
+        helper = {"lib/helper": (0o755, b"#!/bin/sh\n"), "share/icons/orvia.png": (0o644, b"png")}
+        self.serve_manifests(self.release(NEWER, program, version_file="VERSION", files=helper),
+                             self.release(NEWEST, program, version_file="VERSION"))
+        # The hand-unpacked copy installs the newer release and restarts into it, which installs
+        # the newest (no lib/helper, no share/) and exits.
+        shell_page = {"per_start": [
+            {"body": page(page_script(1, restart=True)), "content_type": "text/html; charset=utf-8"},
+            {"body": page(page_script(1, restart=False, name="after-restart", exit_after=True)),
+             "content_type": "text/html; charset=utf-8"}]}
+        run = self.start(0, routes=write_routes({"/": shell_page, "POST /report": {"body": "ok"}}), record=False)
+        for name, (mode, data) in helper.items():
+            os.makedirs(os.path.dirname(os.path.join(run.app, name)), exist_ok=True)
+            with open(os.path.join(run.app, name), "wb") as f:
+                f.write(data)
+        binaries = tree(run.binaries)
+        run.start()
+
+        self.assertEqual(run.wait_exit(), 0)
+        answers = dict(reports(run.record_dir))
+        [first] = answers["updates"]
+        self.assertEqual(first["install"], {"ok": True, "value": None})
+        [second] = answers["after-restart"]
+        self.assertEqual(second["check"]["value"]["version"], NEWEST)
+        self.assertEqual(second["install"], {"ok": True, "value": None})
+        with open(os.path.join(run.app, ".orvia-install")) as record:
+            self.assertEqual(record.read(), "VERSION\norvia\n")
+        for folder, version in ((run.app, NEWEST), (run.app + ".previous", NEWER)):
+            with open(os.path.join(folder, "VERSION")) as f:
+                self.assertEqual(f.read(), version)
+        self.assertFalse(os.path.exists(os.path.join(run.app, "lib")))
+        self.assertTrue(os.path.isfile(os.path.join(run.app + ".previous", "share", "icons", "orvia.png")))
+        self.assertEqual(tree(run.binaries), binaries)
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
 
     def test_a_copy_unpacked_by_hand_with_a_users_file_beside_the_program_is_refused(self):
