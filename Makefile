@@ -125,6 +125,8 @@ bench: setup build-web
 	cd web && node scripts/rail-bench.mjs
 	cd web && node scripts/chat-switch-bench.mjs
 	cd web && ../scripts/desktop-session node scripts/chat-switch-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver
+	cd web && node scripts/chat-tree-bench.mjs
+	cd web && ../scripts/desktop-session node scripts/chat-tree-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver
 	cd web && node scripts/console-bench.mjs
 	cd web && node scripts/debug-console-bench.mjs
 	cd web && node scripts/demo-start-bench.mjs

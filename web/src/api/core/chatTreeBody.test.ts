@@ -31,7 +31,23 @@ const w2 = before.workspaces[1];
 /** A tree that carries a value JSON encodes its own way. */
 const withToJSON = <T extends object>(value: T): T => ({ ...value, toJSON: () => ({ replaced: true }) });
 
+/** More chats than one kept run holds. */
+const many = Array.from({ length: 150 }, (_, i) => chat(`m${i}`));
+const manyTree = tree([workspace('wm', many)]);
+
 const cases: Array<[string, ChatTree]> = [
+  ['more chats than a run holds', manyTree],
+  [
+    'one changed among many',
+    tree([
+      workspace(
+        'wm',
+        many.map((c, i) => (i === 70 ? { ...c, title: 'x' } : c)),
+      ),
+    ]),
+  ],
+  ['one appended to many', tree([workspace('wm', [...many, chat('n')])])],
+  ['the first of many removed', tree([workspace('wm', many.slice(1))])],
   ['the tree as loaded', before],
   ['a switch (only the active chat moves)', { ...before, activeChatId: 'b' }],
   ['a changed chat', tree([{ ...w1, chats: [a, { ...b, title: 'Month end' }] }, w2])],
@@ -75,6 +91,7 @@ describe('the chat tree body', () => {
   it.each(cases)('is JSON.stringify of the tree byte for byte: %s', async (_name, value) => {
     // The body of the tree before the change is made first, so the parts kept for it are reused.
     await chatTreeBody(before).text();
+    await chatTreeBody(manyTree).text();
     expect(await chatTreeBody(value).text()).toBe(JSON.stringify(value));
   });
 

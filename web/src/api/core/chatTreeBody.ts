@@ -1,10 +1,15 @@
 // The PUT /api/chats body: byte for byte what JSON.stringify gives for the tree, assembled from
 // parts kept per chat and per workspace by object identity. The tree is changed only by copying
 // the objects on a change's path, so an object seen before still has the same text, and a change
-// encodes only what it touched; a Blob made of kept Blobs is not encoded again.
+// encodes only what it touched: each chat's text is kept, and runs of chats and each workspace as
+// Blobs, and a Blob made of kept Blobs is not encoded again.
 import type { ChatTree } from '../types/chat';
 
-const kept = new WeakMap<object, Blob>();
+const keptText = new WeakMap<object, string>();
+const keptBlob = new WeakMap<object, Blob>();
+/** Runs of this many chats are kept as one Blob: few Blobs (each costs the browser a record), and a change re-encodes only its run. */
+export const CHATS_PER_RUN = 64;
+const keptRuns = new WeakMap<object, { chats: readonly unknown[]; blob: Blob }>();
 
 /** Stands for the cut-out list while the rest of an object is encoded. */
 const HOLE = '\u0000orvia-parts\u0000';
@@ -22,14 +27,34 @@ function plainObject(value: unknown): value is Fields {
   );
 }
 
-/** A list element's part; an element JSON leaves out of a list is "null" there. */
-function elementPart(value: unknown, encode: (value: Fields) => Blob): Blob | string {
-  if (plainObject(value)) return encode(value);
+/** A list element's text; an element JSON leaves out of a list is "null" there. */
+function elementText(value: unknown): string {
+  if (typeof value === 'object' && value !== null) {
+    let text = keptText.get(value);
+    if (text === undefined) {
+      text = JSON.stringify(value) ?? 'null';
+      keptText.set(value, text);
+    }
+    return text;
+  }
   return JSON.stringify(value) ?? 'null';
 }
 
-/** `value` encoded with the list under `key` built from `encode`'s parts of its elements. */
-function withList(value: Fields, key: string, encode: (value: Fields) => Blob): Blob {
+/** The texts of a run of chats as one Blob, kept while the run holds the very same chats. */
+function runPart(chats: readonly unknown[]): Blob {
+  const head = chats[0];
+  const key = typeof head === 'object' && head !== null ? head : undefined;
+  const known = key ? keptRuns.get(key) : undefined;
+  if (known && known.chats.length === chats.length && known.chats.every((chat, i) => chat === chats[i])) {
+    return known.blob;
+  }
+  const blob = new Blob([chats.map(elementText).join(',')]);
+  if (key) keptRuns.set(key, { chats, blob });
+  return blob;
+}
+
+/** `value` encoded with the list under `key` built from `part`'s Blobs of its elements. */
+function withList(value: Fields, key: string, parts: (list: unknown[]) => Array<Blob | string>): Blob {
   const list = value[key];
   if (!Array.isArray(list) || typeof (list as { toJSON?: unknown }).toJSON === 'function') {
     return new Blob([JSON.stringify(value)]);
@@ -38,30 +63,34 @@ function withList(value: Fields, key: string, encode: (value: Fields) => Blob): 
   const at = text.indexOf(HOLE_TEXT);
   // Another field holding the very same text: the cut would be ambiguous.
   if (at < 0 || text.indexOf(HOLE_TEXT, at + 1) >= 0) return new Blob([JSON.stringify(value)]);
-  const parts: Array<Blob | string> = [text.slice(0, at), '['];
-  list.forEach((element, index) => {
-    if (index > 0) parts.push(',');
-    parts.push(elementPart(element, encode));
-  });
-  parts.push(']', text.slice(at + HOLE_TEXT.length));
-  return new Blob(parts);
+  return new Blob([text.slice(0, at), '[', ...parts(list), ']', text.slice(at + HOLE_TEXT.length)]);
 }
 
-function keptPart(value: Fields, make: (value: Fields) => Blob): Blob {
-  let part = kept.get(value);
+function chatParts(chats: unknown[]): Array<Blob | string> {
+  const parts: Array<Blob | string> = [];
+  for (let at = 0; at < chats.length; at += CHATS_PER_RUN) {
+    if (at > 0) parts.push(',');
+    parts.push(runPart(chats.slice(at, at + CHATS_PER_RUN)));
+  }
+  return parts;
+}
+
+function workspacePart(workspace: unknown): Blob | string {
+  if (!plainObject(workspace)) return JSON.stringify(workspace) ?? 'null';
+  let part = keptBlob.get(workspace);
   if (!part) {
-    part = make(value);
-    kept.set(value, part);
+    part = withList(workspace, 'chats', chatParts);
+    keptBlob.set(workspace, part);
   }
   return part;
 }
 
-const chatPart = (chat: Fields) => keptPart(chat, (value) => new Blob([JSON.stringify(value)]));
-const workspacePart = (workspace: Fields) => keptPart(workspace, (value) => withList(value, 'chats', chatPart));
+const workspaceParts = (workspaces: unknown[]): Array<Blob | string> =>
+  workspaces.flatMap((workspace, index) => (index > 0 ? [',', workspacePart(workspace)] : [workspacePart(workspace)]));
 
 /** The tree's JSON text as a Blob, each unchanged chat and workspace taken from before. */
 export function chatTreeBody(tree: ChatTree): Blob {
   const value: unknown = tree;
   if (!plainObject(value)) return new Blob([JSON.stringify(value) ?? '']);
-  return withList(value, 'workspaces', workspacePart);
+  return withList(value, 'workspaces', workspaceParts);
 }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ChatTree, SaveChatsOptions } from '../../api';
+import { chatTreeBody, type ChatTree, type SaveChatsOptions } from '../../api';
 import { ChatTreeWriteBack, retryDelay, SAVE_TIME_LIMIT_MS, SLOW_SAVE_MS } from './writeBack';
 
 const treeNamed = (name: string): ChatTree => ({
@@ -275,5 +275,95 @@ describe('flush', () => {
     await s.saves[0].ok();
     await expect(s.writeBack.flush()).resolves.toBeUndefined();
     expect(s.saves).toHaveLength(1);
+  });
+});
+
+describe('building on the engine copy', () => {
+  const T = '2026-01-01T00:00:00.000Z';
+  const twoChats = (a: string, b: string): ChatTree => ({
+    workspaces: [
+      {
+        id: 'w1',
+        name: 'W',
+        chats: [
+          { id: 'c1', title: a, turns: [], createdAt: T },
+          { id: 'c2', title: b, turns: [], createdAt: T },
+        ],
+      },
+    ],
+    activeWorkspaceId: 'w1',
+    activeChatId: 'c1',
+  });
+  const titles = (tree: ChatTree) => tree.workspaces[0].chats.map((chat) => chat.title);
+
+  /** An engine that stores the body of each save; `page` is the page's tree as adopt leaves it. */
+  function withEngine() {
+    const loaded = twoChats('One', 'Two');
+    let stored = chatTreeBody(loaded);
+    const saved: ChatTree[] = [];
+    const page = { tree: loaded };
+    const announced = vi.fn();
+    const writeBack = new ChatTreeWriteBack(
+      async (tree) => {
+        saved.push(tree);
+        stored = chatTreeBody(tree);
+      },
+      {
+        read: async () => stored,
+        adopt: (change) => {
+          page.tree = change(page.tree);
+        },
+        running: () => new Set(),
+        saved: announced,
+      },
+    );
+    writeBack.loaded(loaded, stored);
+    const otherPageWrites = (tree: ChatTree) => {
+      stored = new Blob([JSON.stringify(tree)]);
+    };
+    const change = (tree: ChatTree) => {
+      page.tree = tree;
+      writeBack.schedule(tree);
+    };
+    return { writeBack, saved, page, announced, otherPageWrites, change, loaded };
+  }
+
+  it("keeps another page's change to another chat in the write and in the page", async () => {
+    const s = withEngine();
+    s.otherPageWrites(twoChats('One', 'Renamed there'));
+    s.change(twoChats('Renamed here', 'Two'));
+    await vi.advanceTimersByTimeAsync(400);
+    expect(s.saved.map(titles)).toEqual([['Renamed here', 'Renamed there']]);
+    expect(titles(s.page.tree)).toEqual(['Renamed here', 'Renamed there']);
+    expect(s.writeBack.unsaved).toBe(false);
+    expect(s.announced).toHaveBeenCalledTimes(1);
+  });
+
+  it("takes in another page's save on sync without writing anything back", async () => {
+    const s = withEngine();
+    s.writeBack.schedule(s.loaded);
+    s.otherPageWrites(twoChats('One', 'Renamed there'));
+    s.writeBack.sync();
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(titles(s.page.tree)).toEqual(['One', 'Renamed there']);
+    s.writeBack.schedule(s.page.tree);
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(s.saved).toEqual([]);
+    expect(s.writeBack.unsaved).toBe(false);
+  });
+
+  it('does not parse an engine copy that is byte for byte the one it knew', async () => {
+    const s = withEngine();
+    const parse = vi.spyOn(JSON, 'parse');
+    s.change(twoChats('Renamed here', 'Two'));
+    await vi.advanceTimersByTimeAsync(400);
+    s.change(twoChats('Renamed again', 'Two'));
+    await vi.advanceTimersByTimeAsync(400);
+    expect(s.saved.map(titles)).toEqual([
+      ['Renamed here', 'Two'],
+      ['Renamed again', 'Two'],
+    ]);
+    expect(parse).not.toHaveBeenCalled();
+    parse.mockRestore();
   });
 });
