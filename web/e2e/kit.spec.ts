@@ -130,3 +130,21 @@ test('the loading shimmer stops when the user prefers reduced motion', async ({ 
   await page.emulateMedia({ reducedMotion: 'reduce' });
   expect(await animation()).toBe('none');
 });
+
+test('Escape closes the topmost overlay even while the focus is in one beneath it', async ({ page }) => {
+  await page.getByRole('button', { name: 'Open drawer' }).click();
+  const drawer = page.getByRole('dialog', { name: 'Run log' });
+  await drawer.getByRole('button', { name: 'Delete run' }).click();
+  const confirm = page.getByRole('dialog', { name: 'Delete this run?' });
+  await expect(confirm.getByRole('button', { name: 'Cancel' })).toBeFocused();
+
+  // Focus put into the drawer by a script; the drawer is hidden from assistive technology meanwhile.
+  const beneath = page.locator('[data-overlay-kind="drawer"] button[aria-label="Close"]');
+  await beneath.focus();
+  await expect(beneath).toBeFocused();
+  await page.keyboard.press('Escape');
+  await expect(confirm).toHaveCount(0);
+  await expect(drawer).toBeVisible();
+  await page.keyboard.press('Escape');
+  await expect(drawer).toHaveCount(0);
+});
