@@ -87,3 +87,48 @@ for (const [way, leave] of [
     await expect.poll(() => writtenChats(engine!).some((chat) => chat.title === 'Month end')).toBe(true);
   });
 }
+
+// While the chats are not saved, leaving asks first (the browser's own question); once saved, it
+// does not. Dismissed, the page stays with its unsaved change.
+for (const [way, leave] of [
+  ['reloaded', (page: Page) => page.reload()],
+  ['closed', (page: Page) => page.close({ runBeforeUnload: true })],
+] as const) {
+  for (const [state, writes, asks] of [
+    ['not saved', { status: 204, then: { status: 500 } }, true],
+    ['saved', { status: 204 }, false],
+  ] as const) {
+    test(`a page ${way} while the chats are ${state} ${asks ? 'asks first' : 'goes without asking'}`, async ({
+      page,
+    }) => {
+      engine = await open(page, { 'PUT /api/chats': writes });
+      const panel = page.getByRole('region', { name: 'Workspaces and chats' });
+      await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
+      const title = panel.getByRole('textbox', { name: 'Chat title' });
+      await title.fill('Month end');
+      await title.press('Enter');
+      await page.clock.runFor(400);
+      await expect.poll(() => writtenChats(engine!).length).toBe(2);
+      await expect(unsavedSign(page)).toHaveCount(asks ? 1 : 0);
+
+      const questions: string[] = [];
+      page.on('dialog', (dialog) => {
+        questions.push(dialog.type());
+        void dialog.dismiss();
+      });
+      const left = leave(page).then(
+        () => true,
+        () => false,
+      );
+      if (asks) {
+        await expect.poll(() => questions).toEqual(['beforeunload']);
+        if (way === 'reloaded')
+          await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+        else expect(page.isClosed()).toBe(false);
+      } else {
+        expect(await left).toBe(true);
+        expect(questions).toEqual([]);
+      }
+    });
+  }
+}

@@ -34,11 +34,16 @@ struct Application {
   PortHolders& port_holders;
   Clock& clock;
 
-  // True while the program waits for the page before it stops the engine. Main thread only.
+  // True while the program waits for the page before it stops the engine; whether the page's
+  // answer may still keep it running (no end that must happen has been asked for meanwhile).
+  // Main thread only.
   bool ending = false;
+  bool end_may_be_kept = false;
 
   // Ends the event loop; the program then exits with `code`. Main thread only.
   std::function<void(int code)> exit;
+  // Has the program start itself again once it has ended; called just before `exit`.
+  std::function<void()> relaunch_after_exit;
   // Runs a blocking job on a thread of its own and returns at once.
   std::function<void(std::function<void()>)> spawn_blocking;
   // Starts the output task of one engine start (pump_sidecar_output) and returns at once.

@@ -109,6 +109,7 @@ struct Runtime {
             .port_holders = port_holders,
             .clock = clock,
             .exit = [this](int code) { loop.quit(code); },
+            .relaunch_after_exit = platform::request_relaunch,
             .spawn_blocking =
                 [](std::function<void()> job) { std::thread(std::move(job)).detach(); },
             .start_output_task =
@@ -139,17 +140,16 @@ struct Runtime {
 };
 
 // Asks for the restart; once the answer has reached the page the program ends like "Quit
-// orvia", the engine asked to stop first.
+// orvia", the engine asked to stop first, and starts again.
 std::function<void()> restart_request(Application& app) {
-  return [&app] {
-    platform::request_relaunch();
-    platform::post_to_main_thread([&app] { quit_app(app); });
-  };
+  return [&app] { platform::post_to_main_thread([&app] { end_app(app, {.relaunch = true}); }); };
 }
 
 // The page's exit, the same way, with the page's code.
 std::function<void(int)> exit_request(Application& app) {
-  return [&app](int code) { platform::post_to_main_thread([&app, code] { quit_app(app, code); }); };
+  return [&app](int code) {
+    platform::post_to_main_thread([&app, code] { end_app(app, {.code = code}); });
+  };
 }
 
 // The environment's update token, read once and dropped from the environment at once, so
@@ -246,7 +246,7 @@ int run(const ChannelOverride& override_channel) {
   if (role.value() == StartRole::HandedOver) return 0;
   auto* runtime = new Runtime(std::move(context));
   const UpdateChannel channel = build_channel(runtime->context, override_channel);
-  runtime->loop.on_end_signal([runtime] { quit_app(runtime->app); });
+  runtime->loop.on_end_signal([runtime] { end_app(runtime->app, {}); });
   const int code = runtime->loop.run([runtime, &channel] {
     if (auto done = setup_app(runtime->app); !done)
       fatal("error while running orvia application: " + done.error());

@@ -47,18 +47,19 @@ class FakeWindows final : public WindowHost {
   void focus(std::string_view label) override { calls.push_back("focus " + std::string(label)); }
   void hide(std::string_view label) override { calls.push_back("hide " + std::string(label)); }
   void close(std::string_view label) override { calls.push_back("close " + std::string(label)); }
-  // Answers at once unless `hold_flushes`; a held answer waits in `flushes`.
+  // Answers `page_answer` at once unless `hold_flushes`; a held answer waits in `flushes`.
   void flush_page(std::string_view label, std::chrono::milliseconds limit,
-                  std::function<void()> done) override {
+                  std::function<void(PageAnswer)> done) override {
     calls.push_back("flush " + std::string(label) + " " + std::to_string(limit.count()) + "ms");
     if (hold_flushes)
       flushes.push_back(std::move(done));
     else
-      done();
+      done(page_answer);
   }
 
   bool hold_flushes = false;
-  std::vector<std::function<void()>> flushes;
+  PageAnswer page_answer = PageAnswer::Quit;
+  std::vector<std::function<void(PageAnswer)>> flushes;
 
   std::set<std::string> open = {"main"};
   std::string navigation_failure;
@@ -174,6 +175,7 @@ struct FakeApp {
           .port_holders = holders,
           .clock = clock,
           .exit = [this](int code) { exit_codes.push_back(code); },
+          .relaunch_after_exit = [this] { ++relaunches; },
           .spawn_blocking =
               [this](std::function<void()> job) { blocking_jobs.push_back(std::move(job)); },
           .start_output_task =
@@ -217,6 +219,7 @@ struct FakeApp {
   std::vector<EngineScript> scripts;
   std::vector<Attempt> outputs;
   std::vector<int> exit_codes;
+  int relaunches = 0;
   std::vector<std::function<void()>> blocking_jobs;
 
  private:

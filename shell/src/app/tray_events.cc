@@ -8,6 +8,7 @@
 #include "core/overlay_flag.h"
 #include "app/setup.h"
 #include "engine/engine_boot.h"
+#include "log/log.h"
 
 namespace orvia {
 namespace {
@@ -24,14 +25,25 @@ void stop_engine(Application& app) {
 }
 
 // Stopping the engine drops what the page has not yet written to it (its chat tree): the page
-// is given its moment first. An end asked for while one waits for the page changes nothing.
-void after_page_flush(Application& app, std::function<void()> then) {
-  if (app.ending) return;
+// is given its moment first, and may keep an end that allows it from happening. An end asked
+// for while one waits for the page is not carried out; one the page may not keep only takes
+// that choice away.
+void after_page_flush(Application& app, bool page_may_keep, std::function<void()> then) {
+  if (app.ending) {
+    if (!page_may_keep) app.end_may_be_kept = false;
+    return;
+  }
   app.ending = true;
-  app.windows.flush_page("main", kPageFlushLimit, [&app, then = std::move(then)] {
-    app.ending = false;
-    then();
-  });
+  app.end_may_be_kept = page_may_keep;
+  app.windows.flush_page(
+      "main", kPageFlushLimit, [&app, then = std::move(then)](PageAnswer answer) {
+        app.ending = false;
+        if (answer == PageAnswer::Keep && app.end_may_be_kept) {
+          log::info("end kept: the page holds work it could not save and asks the user");
+          return;
+        }
+        then();
+      });
 }
 
 }  // namespace
@@ -49,13 +61,16 @@ void show_main_window(Application& app) {
   app.windows.focus("main");
 }
 
-void quit_app(Application& app, int code) {
-  after_page_flush(app, [&app, code] {
+void end_app(Application& app, EndRequest request) {
+  after_page_flush(app, request.page_may_keep, [&app, request] {
     stop_engine(app);
     end_engine(app.state);
-    app.exit(code);
+    if (request.relaunch && app.relaunch_after_exit) app.relaunch_after_exit();
+    app.exit(request.code);
   });
 }
+
+void quit_app(Application& app) { end_app(app, {.code = 0, .page_may_keep = true}); }
 
 void end_engine(ManagedState& state) {
   state.manage(std::make_shared<EngineProcess>());
@@ -82,8 +97,8 @@ bool on_window_event(Application& app, std::string_view label, WindowEvent event
         app.windows.hide("main");
         return true;
       }
-      // Closed once the page and the engine are done.
-      after_page_flush(app, [&app, closing = std::string(label)] {
+      // Closed once the page and the engine are done, unless the page keeps it open.
+      after_page_flush(app, true, [&app, closing = std::string(label)] {
         stop_engine(app);
         app.windows.close(closing);
       });

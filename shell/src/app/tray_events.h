@@ -20,10 +20,26 @@ void on_tray_menu_event(Application& app, std::string_view item_id);
 // start of the program asks for.
 void show_main_window(Application& app);
 
-// "Quit orvia" (also on SIGTERM, SIGINT and SIGHUP, a restart and the page's exit): let the
-// page send what it has not saved, ask the engine to stop, wait up to 2 s for its port,
-// end_engine, exit with `code`. While the page is waited for, another end does nothing.
-void quit_app(Application& app, int code = 0);
+// How one end of the program goes.
+struct EndRequest {
+  int code = 0;
+  // "Quit orvia" and a window's close: the page may answer that its work is not saved, and
+  // the program then keeps running (the page offers to quit anyway). Signals, a restart and
+  // the page's own exit end whatever the page answers.
+  bool page_may_keep = false;
+  // A restart: the program starts itself again once it has ended.
+  bool relaunch = false;
+};
+
+// Lets the page send what it has not saved (up to 2 s), then, unless the page keeps the
+// program running: asks the engine to stop, waits up to 2 s for its port, end_engine, exits
+// with the request's code (after asking for the relaunch, for a restart). While the page is
+// waited for, another end changes nothing, except that one the page may not keep makes the
+// page's answer not count: a restart asked for then does not turn that end into a restart.
+void end_app(Application& app, EndRequest request);
+
+// "Quit orvia": end_app with code 0, which the page may keep from happening.
+void quit_app(Application& app);
 
 // Ends the engine for good, however the program ends: asks its process group to stop
 // (SIGTERM), waits up to 2 s for the engine to be reaped, then kills what is left of the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/overlay_flag.h"
+#include "log/log.h"
 #include "app/test_fakes.h"
 #include "engine/engine_boot.h"
 
@@ -30,7 +31,7 @@ TEST_F(TrayAndWindowEvents, QuitStopsTheEngineEndsWhatIsLeftThenExitsWithZero) {
   // SIGTERM to the group first, then the kill of whatever is left of it.
   EXPECT_EQ(fake.runner.killed, (std::vector<int>{-7, 7}));
   EXPECT_EQ(fake.exit_codes, std::vector<int>{0});
-  quit_app(fake.app(), 3);  // the page's exit with its code: the same path
+  end_app(fake.app(), {.code = 3});  // the page's exit with its code: the same path
   EXPECT_EQ(fake.engine.calls.size(), 4u);
   EXPECT_EQ(fake.exit_codes, (std::vector<int>{0, 3}));
 }
@@ -89,11 +90,91 @@ TEST_F(TrayAndWindowEvents, EveryEndWaitsForThePageBeforeTheEngineIsStopped) {
     // Ends asked for while the page is waited for change nothing.
     on_tray_menu_event(run.app(), "quit");
     EXPECT_TRUE(on_window_event(run.app(), "main", WindowEvent::CloseRequested));
-    quit_app(run.app(), 3);
+    end_app(run.app(), {.code = 3});
     EXPECT_EQ(run.windows.flushes.size(), 1u);
     EXPECT_TRUE(run.exit_codes.empty());
-    run.windows.flushes.front()();
+    run.windows.flushes.front()(PageAnswer::Quit);
     EXPECT_EQ(run.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+  }
+}
+
+// A page whose work is not saved answers Keep: "Quit orvia" and a close then leave the program
+// running (the page asks the user); a signal, a restart and the page's own exit end it anyway.
+TEST_F(TrayAndWindowEvents, OnlyQuitAndCloseAreKeptByThePage) {
+  struct Case {
+    std::string name;
+    std::function<void(Application&)> end;
+    bool kept;
+    std::vector<int> exit_codes;
+    int relaunches;
+  };
+  const std::vector<Case> cases = {
+      {"tray quit", [](Application& app) { on_tray_menu_event(app, "quit"); }, true, {}, 0},
+      {"close",
+       [](Application& app) { on_window_event(app, "main", WindowEvent::CloseRequested); },
+       true,
+       {},
+       0},
+      {"signal", [](Application& app) { end_app(app, {}); }, false, {0}, 0},
+      {"page exit", [](Application& app) { end_app(app, {.code = 4}); }, false, {4}, 0},
+      {"restart", [](Application& app) { end_app(app, {.relaunch = true}); }, false, {0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeApp run;
+    run.windows.page_answer = PageAnswer::Keep;
+    log::ScopedLogCapture records;
+    c.end(run.app());
+    EXPECT_EQ(run.engine.calls.empty(), c.kept);
+    EXPECT_EQ(run.exit_codes, c.exit_codes);
+    EXPECT_EQ(run.relaunches, c.relaunches);
+    if (c.kept) {
+      EXPECT_EQ(run.windows.calls, std::vector<std::string>{"flush main 2000ms"});
+    }
+    EXPECT_EQ(records.lines(),
+              c.kept ? std::vector<std::string>{"[INFO] end kept: the page holds work it could not "
+                                                "save and asks the user"}
+                     : std::vector<std::string>{});
+    // Kept, the program can still be ended: the next end asks the page again.
+    if (c.kept) {
+      run.windows.page_answer = PageAnswer::Quit;
+      on_tray_menu_event(run.app(), "quit");
+      EXPECT_EQ(run.exit_codes, std::vector<int>{0});
+    }
+  }
+}
+
+// While a Quit waits for the page: a restart asked for does not turn it into a restart, and an
+// end that must happen (a signal, a restart) is not kept by the page's answer.
+TEST_F(TrayAndWindowEvents, EndsAskedForWhileThePageIsWaitedFor) {
+  struct Case {
+    std::string name;
+    std::function<void(Application&)> meanwhile;
+    PageAnswer answer;
+    std::vector<int> exit_codes;
+  };
+  const std::vector<Case> cases = {
+      {"restart, page saved",
+       [](Application& app) { end_app(app, {.relaunch = true}); },
+       PageAnswer::Quit,
+       {0}},
+      {"restart, page keeps",
+       [](Application& app) { end_app(app, {.relaunch = true}); },
+       PageAnswer::Keep,
+       {0}},
+      {"signal, page keeps", [](Application& app) { end_app(app, {}); }, PageAnswer::Keep, {0}},
+      {"second quit, page keeps", [](Application& app) { quit_app(app); }, PageAnswer::Keep, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeApp run;
+    run.windows.hold_flushes = true;
+    quit_app(run.app());
+    c.meanwhile(run.app());
+    ASSERT_EQ(run.windows.flushes.size(), 1u);
+    run.windows.flushes.front()(c.answer);
+    EXPECT_EQ(run.exit_codes, c.exit_codes);
+    EXPECT_EQ(run.relaunches, 0);
   }
 }
 

@@ -19,6 +19,10 @@ struct Icon;
 
 enum class WindowEvent { CloseRequested, Destroyed, Other };
 
+// The page's answer when the program is about to end: end, or keep running (its work is not
+// saved and the user is asked in the page).
+enum class PageAnswer { Quit, Keep };
+
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
@@ -32,10 +36,10 @@ class WindowHost {
   // Destroys the window.
   virtual void close(std::string_view label) = 0;
   // Lets the page in the window's top frame finish what it must send before the program ends
-  // (its unsaved writes to the engine). `done` runs once, on the main thread: when the page
-  // has answered, after `limit`, or at once when there is no such window. Main thread only.
+  // (its unsaved writes to the engine). `done` runs once, on the main thread, with the page's
+  // answer; after `limit`, or at once when there is no such window, with Quit. Main thread only.
   virtual void flush_page(std::string_view label, std::chrono::milliseconds limit,
-                          std::function<void()> done) = 0;
+                          std::function<void(PageAnswer)> done) = 0;
 };
 
 struct TrayMenuItem {

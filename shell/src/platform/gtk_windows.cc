@@ -40,29 +40,31 @@ std::string_view termination_reason(WebKitWebProcessTerminationReason reason) {
 }
 
 // Dispatched in the page's top frame before the program ends; the page hands what it still has
-// to send to `waitUntil` (web/src/desktop/shellQuit.ts) and the answer waits for all of it.
+// to send to `waitUntil` (web/src/desktop/shellQuit.ts) and the answer waits for all of it. Work
+// that resolves to "keep" asks the program to keep running.
 constexpr std::string_view kFlushScript = R"JS(
 const waits = [];
 const event = new Event('orvia-quit');
 event.waitUntil = (work) => { waits.push(work); };
 window.dispatchEvent(event);
-await Promise.allSettled(waits);
+const ended = await Promise.allSettled(waits);
+return ended.some((end) => end.status === 'fulfilled' && end.value === 'keep') ? 'keep' : 'quit';
 )JS";
 
 // One flush_page call; held by the script's answer and by the time limit, whichever ends
 // first calls `done`.
 struct PageFlush {
-  std::function<void()> done;
+  std::function<void(PageAnswer)> done;
   GCancellable* cancellable = g_cancellable_new();
   guint limit_source = 0;
   int holders = 2;
 };
 
-void finish(PageFlush* flush) {
+void finish(PageFlush* flush, PageAnswer answer) {
   if (!flush->done) return;
   const auto done = std::move(flush->done);
   flush->done = nullptr;
-  done();
+  done(answer);
 }
 
 void release(PageFlush* flush, int holds = 1) {
@@ -75,9 +77,15 @@ void release(PageFlush* flush, int holds = 1) {
 void on_flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
   auto* flush = static_cast<PageFlush*>(data);
   GError* error = nullptr;
+  PageAnswer answer = PageAnswer::Quit;
   if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
-                                                                              result, &error))
+                                                                              result, &error)) {
+    if (jsc_value_is_string(value)) {
+      const GText text(jsc_value_to_string(value));
+      if (text && std::string_view(text.get()) == "keep") answer = PageAnswer::Keep;
+    }
     g_object_unref(value);
+  }
   // A page that fails or is gone has nothing more to send.
   if (error) g_error_free(error);
   // The answer's hold, and the limit's too when the answer came first.
@@ -87,14 +95,14 @@ void on_flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
     flush->limit_source = 0;
     holds = 2;
   }
-  finish(flush);
+  finish(flush, answer);
   release(flush, holds);
 }
 
 gboolean on_flush_limit(gpointer data) {
   auto* flush = static_cast<PageFlush*>(data);
   flush->limit_source = 0;
-  finish(flush);
+  finish(flush, PageAnswer::Quit);
   g_cancellable_cancel(flush->cancellable);
   release(flush);
   return G_SOURCE_REMOVE;
@@ -289,10 +297,10 @@ void GtkWindowHost::close(std::string_view label) {
 }
 
 void GtkWindowHost::flush_page(std::string_view label, std::chrono::milliseconds limit,
-                               std::function<void()> done) {
+                               std::function<void(PageAnswer)> done) {
   Window* window = find(label);
   if (!window) {
-    done();
+    done(PageAnswer::Quit);
     return;
   }
   auto* flush = new PageFlush{std::move(done)};

@@ -38,7 +38,7 @@ class GtkWindowHost final : public WindowHost {
   void hide(std::string_view label) override;
   void close(std::string_view label) override;
   void flush_page(std::string_view label, std::chrono::milliseconds limit,
-                  std::function<void()> done) override;
+                  std::function<void(PageAnswer)> done) override;
 
   // Entry points of the windows' GTK signals.
   bool handle_close(const std::string& label);

@@ -1,9 +1,12 @@
 """A chat tree the engine has not stored yet is sent to it before the program stops the engine,
 whether the user quits from the tray or closes the window: the program's own interface (the
 built bundle against the stub engine) holds a renamed chat whose writes the engine refuses, and
-its next retry is seconds away when the user ends the program."""
+its next retry is seconds away when the user ends the program. While the engine still refuses
+it, the page offers to quit anyway or keep trying, and the program keeps running until the user
+quits anyway; an end signal still ends it after the page's last write."""
 
 import json
+import signal
 import unittest
 
 from bridge_pages import wait_report
@@ -20,7 +23,17 @@ RENAME = page_script(r"""
   title.dispatchEvent(new Event('input', { bubbles: true }));
   title.blur();
   await until(() => button('Rename chat Month end'));
-  await fetch('/report', { method: 'POST', body: JSON.stringify({ name: 'renamed', value: true }) });
+  const report = (name) => fetch('/report', { method: 'POST', body: JSON.stringify({ name, value: true }) });
+  await report('renamed');
+  // Each offer to quit anyway is answered with the next choice of the plan.
+  const plan = new URLSearchParams(location.search).get('plan').split(',');
+  for (const [n, choice] of plan.entries()) {
+    await until(() => button('Quit anyway'));
+    await report('offered-' + n);
+    button(choice).click();
+    await until(() => !button('Quit anyway'));
+    await report('answered-' + n);
+  }
 """)
 
 # After this many failed writes of the renamed chat the page's next retry is 8 s or more away.
@@ -42,12 +55,12 @@ ENGINE = {
 
 
 class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
-    def start(self):
+    def start(self, plan):
         if not bundle_built():
             self.skipTest("the web interface is not built (npm run build)")
         require_no_bundled_executables(self)
         require_free_engine_port(self)
-        run = ShellRun(env={"STUB_ROUTES": bundle_routes(RENAME, extra=ENGINE)})
+        run = ShellRun(env={"STUB_ROUTES": bundle_routes(RENAME, query="?plan=" + ",".join(plan), extra=ENGINE)})
         self.addCleanup(run.close)
         install_stub(run.binaries)
         run.start()
@@ -56,20 +69,53 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
         wait_until(lambda: len(renamed_writes(chat_writes(run))) >= FAILED_WRITES, "the failed writes of the renamed chat")
         return run, window
 
+    def end(self, run, window, way):
+        if way == "tray Quit":
+            run.activate_tray_item("Quit orvia")
+        else:
+            run.request_window_close(window)
+
+    def assert_ended_after_one_last_write(self, run, sent):
+        requests = run.engine_requests()
+        self.assertEqual([r for r in requests if r.startswith(b"POST /api/shutdown")], [SHUTDOWN_REQUEST])
+        # Sent once more at the end, not left to a retry that the engine's end would drop.
+        self.assertEqual(len(renamed_writes(chat_writes(run, before_shutdown=True)[sent:])), 1)
+
     def test_the_latest_tree_is_sent_before_the_engine_is_asked_to_stop(self):
         for way in ("tray Quit", "window close"):
             with self.subTest(way=way):
-                run, window = self.start()
+                run, window = self.start(["Quit anyway"])
                 sent = len(chat_writes(run))
-                if way == "tray Quit":
-                    run.activate_tray_item("Quit orvia")
-                else:
-                    run.request_window_close(window)
+                self.end(run, window, way)
+                wait_report(run.record_dir, "offered-0")
                 self.assertEqual(run.wait_exit(), 0)
-                requests = run.engine_requests()
-                self.assertEqual([r for r in requests if r.startswith(b"POST /api/shutdown")], [SHUTDOWN_REQUEST])
-                # Sent once more at the end, not left to a retry that the engine's end would drop.
-                self.assertEqual(len(renamed_writes(chat_writes(run, before_shutdown=True)[sent:])), 1)
+                self.assert_ended_after_one_last_write(run, sent)
+
+    def test_keep_trying_leaves_the_program_running_and_quit_anyway_ends_it(self):
+        run, window = self.start(["Keep trying", "Quit anyway"])
+        sent = len(chat_writes(run))
+        self.end(run, window, "window close")
+        wait_report(run.record_dir, "offered-0")
+        wait_report(run.record_dir, "answered-0")
+        self.assertIsNone(run.process.poll(), "the program ended")
+        self.assertEqual(len(run.live_engines()), 1)
+        self.assertFalse(any(r.startswith(b"POST /api/shutdown") for r in run.engine_requests()))
+        self.assertTrue(run.main_window(), "the window is still there")
+        self.end(run, window, "tray Quit")
+        wait_report(run.record_dir, "offered-1")
+        self.assertEqual(run.wait_exit(), 0)
+        requests = run.engine_requests()
+        self.assertEqual([r for r in requests if r.startswith(b"POST /api/shutdown")], [SHUTDOWN_REQUEST])
+        self.assertGreaterEqual(len(renamed_writes(chat_writes(run, before_shutdown=True)[sent:])), 2)
+
+    def test_an_end_signal_still_ends_the_program_after_the_last_write(self):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                run, _ = self.start(["Keep trying"])
+                sent = len(chat_writes(run))
+                run.process.send_signal(sig)
+                self.assertEqual(run.wait_exit(), 0)
+                self.assert_ended_after_one_last_write(run, sent)
 
 
 def renamed_writes(trees):

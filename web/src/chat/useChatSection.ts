@@ -4,7 +4,6 @@
 // of this browser tell each other of each save, so each takes the other's change in at once.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { Chat, ChatTree, ChatWorkspace, Client } from '../api';
-import { onShellQuit } from '../desktop/shellQuit';
 import { activeChat, activeWorkspace, chatList, prepareLoadedChatTree, type ChatListField } from './model/chatTree';
 import { ChatDrafts } from './model/drafts';
 import { newChatId, newWorkspaceId, nowIso } from './model/ids';
@@ -13,6 +12,7 @@ import { mergeChatTrees } from './model/treeMerge';
 import * as ops from './model/treeOperations';
 import { ChatTreeWriteBack } from './model/writeBack';
 import { useChatStreams, type ChatStreamsApi, type SetChatTree } from './useChatStreams';
+import { useLeaveGuard, type LeaveGuard } from './useLeaveGuard';
 import { usePageHide } from './usePageHide';
 
 export type ChatSectionClient = Pick<Client, 'getChatsBody' | 'saveChats' | 'chat'>;
@@ -37,6 +37,8 @@ export interface ChatSection {
   chatsRetrying: boolean;
   /** The last load of the tree failed while none is loaded. */
   chatsLoadFailed: boolean;
+  /** Leaving while the chats are unsaved asks first. */
+  leave: LeaveGuard;
   /** Each chat's unsent draft, kept while the program runs. */
   drafts: ChatDrafts;
   /** One boot run's load of the tree; a failure leaves the tree as it was (and is shown while none is loaded). */
@@ -104,7 +106,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   const [chatsLoadFailed, setLoadFailed] = useState(false);
   usePageHide(useCallback(() => void writeBack.flush({ keepalive: true }), [writeBack]));
   // The desktop program waits for this write before it stops the engine.
-  useEffect(() => onShellQuit(() => writeBack.flush()), [writeBack]);
+  const leave = useLeaveGuard(writeBack);
   const [drafts] = useState(() => new ChatDrafts());
 
   const loadChatTree = useCallback(() => {
@@ -208,6 +210,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     chatsUnsaved,
     chatsRetrying,
     chatsLoadFailed: chatsLoadFailed && !chatTree,
+    leave,
     drafts,
     loadChatTree,
     ...operations,

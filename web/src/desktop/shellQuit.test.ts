@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { onShellQuit, SHELL_QUIT_EVENT } from './shellQuit';
+import { onShellQuit, SHELL_QUIT_EVENT, type ShellQuitAnswer } from './shellQuit';
 
 // What the program dispatches before it stops the engine: an event whose waitUntil it awaits.
 function quit(): Promise<unknown>[] {
@@ -13,7 +13,7 @@ function quit(): Promise<unknown>[] {
 
 describe('onShellQuit', () => {
   it('hands the program the work to wait for until it is unsubscribed', () => {
-    const work = Promise.resolve('saved');
+    const work = Promise.resolve<ShellQuitAnswer>('quit');
     const finish = vi.fn(() => work);
     const unsubscribe = onShellQuit(finish);
     expect(quit()).toEqual([work]);

@@ -9,7 +9,7 @@ import { DEMO_MODE, debugConsoleAutoOpen } from '../boot/pageFlags';
 import { paletteCommands, runCommand, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
 import { acceptLegalTerms, shouldShowLegalGate } from '../legal';
 import { SettingsFailureToasts } from '../settings';
-import { OverlayProvider } from '../overlays';
+import { ConfirmDialog, OverlayProvider } from '../overlays';
 import { TerminalButton, useRunsOverview } from '../runs';
 import { progressOverlayArea } from '../sap';
 import { LazyPart, lazyComponent, prefetchAreas, SavesProvider, ToastProvider } from '../ui';
@@ -256,6 +256,15 @@ export function AppShell({ client }: { client: Client }) {
             </main>
           </div>
           <FrameDialogs ctx={dialogContext} />
+          <ConfirmDialog
+            open={chatSection.leave.quitOffered}
+            title="Chats not saved"
+            message="The engine has not stored the latest changes to your chats. Quitting now loses them."
+            cancelLabel="Keep trying"
+            confirmLabel="Quit anyway"
+            onConfirm={chatSection.leave.quitAnyway}
+            onClose={chatSection.leave.keepTrying}
+          />
         </div>
       </ToastProvider>
     </OverlayProvider>
