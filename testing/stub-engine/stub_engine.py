@@ -43,7 +43,8 @@ Steering (environment variables; the address can also come from --addr or --port
                        that body into the named store when the answer goes out, whatever its
                        status (an engine that writes a document itself, as a connect saves
                        the system row before it tries the logon); a key "METHOD /path" in
-                       place of a name makes the body the newest one "latest" finds there
+                       place of a name makes the body the newest one "latest" finds there;
+                       "drop": true closes the connection instead of answering (after "stores")
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
@@ -410,6 +411,8 @@ def handle(conn, routes):
                 record("stored.jsonl", {"key": name, "position": times_seen_all(), "body": document})
             else:
                 store_put(name, json.dumps(document).encode("utf-8"))
+        if route.get("drop"):
+            return
         if "sse" in route:
             serve_sse(conn, request, route["sse"])
             return

@@ -1,5 +1,12 @@
 import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+import {
+  HEALTHY_ENGINE,
+  pointPageAt,
+  startStubEngine,
+  type StubEngine,
+  type StubRoute,
+  type StubRoutes,
+} from './support/stubEngine';
 
 // Nothing the user typed or saved is lost, against the stub engine (real HTTP): the settings
 // document that the frame and the settings view both write, masked secrets, a chat's systems.
@@ -284,6 +291,383 @@ test.describe('a connect made while Settings holds an unsaved edit keeps the edi
       await expect(page.getByText('Unsaved changes')).toBeVisible();
       await expect(nav(page, 'AI Providers').getByRole('img', { name: 'unsaved changes' })).toBeVisible();
       expect(writes().map((saved) => saved.providers[0].name)).not.toContain('Cloud 2');
+    });
+  }
+});
+
+// A system the engine stores itself: the discovered connect saves the row before it tries the logon.
+const S4D = { id: 'S4D', name: 'S4D', url: 'https://s4d.example:44300', client: '100', user: 'dev', password: MASK };
+const WITH_S4D = { ...SETTINGS, sap: { systems: [...SETTINGS.sap.systems, S4D], activeId: 'S4D' } };
+const S4D_FOUND = {
+  systems: [{ sid: 'S4D', description: 'S4D', url: S4D.url, urlValidated: true, urlResolution: 'well-known' }],
+};
+const progressOverlay = (page: Page) => page.getByRole('dialog', { name: /^Connecting to / });
+const sapTable = (page: Page) => page.getByRole('table', { name: 'SAP systems' });
+
+/** "Connect SAP" → the discovered S4D, logged on, then Finish. */
+async function connectDiscovered(page: Page) {
+  await page.getByRole('button', { name: 'Connect SAP' }).click();
+  const wizard = page.getByRole('dialog', { name: 'New SAP Connection' });
+  await wizard.getByRole('row', { name: /^S4D / }).dblclick();
+  await wizard.getByRole('button', { name: 'Next >' }).click();
+  await wizard.getByLabel('User').fill('dev');
+  await wizard.getByLabel('Password').fill('pw-s4d');
+  await wizard.getByRole('button', { name: 'Finish' }).click();
+  return wizard;
+}
+
+/** The wizard closes by itself after a connect; after a failure the user closes the overlay and it. */
+async function leaveWizard(page: Page, wizard: ReturnType<Page['getByRole']>, accepted: boolean) {
+  if (!accepted) {
+    await expect(wizard.getByRole('alert')).toBeVisible();
+    await progressOverlay(page).getByRole('button', { name: 'Close' }).click();
+    await page.keyboard.press('Escape');
+  }
+  await expect(wizard).toBeHidden();
+}
+
+test.describe('a system added elsewhere while Settings holds an unsaved row edit shows at once and is saved with it', () => {
+  const adders: [string, StubRoutes, string, (page: Page) => Promise<void>][] = [
+    ...([true, false] as const).flatMap((accepted): [string, StubRoutes, string, (page: Page) => Promise<void>][] => [
+      [
+        `the wizard's manual connect, ${accepted ? 'accepted' : 'refused'}`,
+        connectingEngine(accepted ? { ok: true } : { ok: false, error: 'logon refused' }),
+        'S4H',
+        async (page) => leaveWizard(page, await connectByHand(page, 'pw-s4h'), accepted),
+      ],
+      [
+        `the wizard's discovered connect, ${accepted ? 'accepted' : 'refused'}`,
+        {
+          ...connectingEngine({ ok: true }),
+          // The first look is the import's when Settings opens, the next the wizard's.
+          '/api/systems': { body: { systems: [] }, then: { body: S4D_FOUND } },
+          'POST /api/systems/connect-discovered': {
+            body: accepted ? { ok: true, systemId: 'S4D' } : { ok: false, error: 'logon refused' },
+            stores: { 'PUT /api/settings': WITH_S4D },
+          },
+        },
+        'S4D',
+        async (page) => leaveWizard(page, await connectDiscovered(page), accepted),
+      ],
+    ]),
+    [
+      'the landscape import',
+      { ...storingEngine(), '/api/systems': { body: S4D_FOUND, hold_until: 'GET /test/release-import' } },
+      'S4D',
+      async () => {
+        await engine?.send('GET', '/test/release-import');
+      },
+    ],
+  ];
+  for (const [name, routes, added, add] of adders) {
+    test(name, async ({ page }) => {
+      await start(page, routes);
+      await rail(page, 'Settings').click();
+      await nav(page, 'SAP Connections').click();
+      await page.getByLabel('Password', { exact: false }).fill('devpw');
+      await add(page);
+      await expect(sapTable(page)).toContainText(added);
+      await expect(page.getByLabel('Password', { exact: false })).toHaveValue('devpw');
+      const save = page.getByRole('button', { name: 'Save changes' });
+      // The import writes the whole working copy itself; the others leave the edit unsaved.
+      if (await save.isEnabled()) {
+        await save.click();
+        await expect(page.getByText('All changes saved')).toBeVisible();
+      }
+      const saved = writes().at(-1);
+      expect(savedSystem(saved, 'DEV')?.password).toBe('devpw');
+      expect(saved?.sap.systems.map((system) => system.name)).toContain(added);
+      expect(saved?.sap.systems.map((system) => system.id)).toContain(saved?.sap.activeId);
+    });
+  }
+});
+
+test.describe('after every call that may change the settings document, whatever it answered, a rail collapse keeps what the engine holds', () => {
+  const PERSONAS = ['reader', 'architect'].map((id) => ({
+    id,
+    displayName: id === 'reader' ? 'Read' : 'Architect',
+    description: id,
+    scopes: [],
+    safetyLabel: id === 'reader' ? 'read-only' : 'guarded-write',
+    readOnly: id === 'reader',
+    guardedWrite: id !== 'reader',
+  }));
+  const state = HEALTHY_ENGINE['/api/state'].body as Record<string, unknown>;
+  const qwen = { id: 'mdl-qwen', name: 'Qwen 3 8B', url: 'qwen3:8b', ref: 'qwen3:8b', type: 'llm', engine: 'ollama' };
+  const base = {
+    ...connectingEngine({ ok: true }),
+    '/api/state': { body: { ...state, personas: PERSONAS } },
+    'GET /api/settings': { body: { ...SETTINGS, models: [qwen] }, latest: 'PUT /api/settings' },
+    '/api/models/installed': { body: { ok: true, available: true, models: [{ name: 'qwen3:8b' }] } },
+  };
+
+  type Call = {
+    route: string;
+    /** The document the engine holds after the call, and how the test finds what it changed. */
+    engineDoc: Saved;
+    read: (saved: Saved | undefined) => unknown;
+    accepted: StubRoute;
+    refused: StubRoute;
+    act: (page: Page, accepted: boolean) => Promise<void>;
+    routes?: StubRoutes;
+  };
+  const s4dRow = (saved: Saved | undefined) => savedSystem(saved, 'S4D')?.name;
+  const connectAnswers = {
+    accepted: { body: { ok: true, systemId: 'S4D' } },
+    refused: { body: { ok: false, error: 'logon refused' } },
+  };
+  const leaveOverlay = async (page: Page, accepted: boolean) => {
+    if (!accepted) await progressOverlay(page).getByRole('button', { name: 'Close' }).click();
+    await expect(progressOverlay(page)).toBeHidden();
+  };
+  const CALLS: [string, Call][] = [
+    [
+      "the wizard's discovered connect",
+      {
+        route: 'POST /api/systems/connect-discovered',
+        engineDoc: WITH_S4D as Saved,
+        read: s4dRow,
+        ...connectAnswers,
+        act: async (page, accepted) => leaveWizard(page, await connectDiscovered(page), accepted),
+        routes: { '/api/systems': { body: S4D_FOUND } },
+      },
+    ],
+    [
+      "the wizard's manual connect",
+      {
+        route: 'POST /api/systems/connect',
+        engineDoc: WITH_S4D as Saved,
+        read: s4dRow,
+        ...connectAnswers,
+        act: async (page, accepted) => leaveWizard(page, await connectByHand(page, 'pw-s4h'), accepted),
+      },
+    ],
+    [
+      "the SAP form's connect",
+      {
+        route: 'POST /api/systems/connect',
+        engineDoc: WITH_S4D as Saved,
+        read: s4dRow,
+        ...connectAnswers,
+        act: async (page, accepted) => {
+          await rail(page, 'Settings').click();
+          await nav(page, 'SAP Connections').click();
+          await page.getByLabel('Password', { exact: false }).fill('devpw');
+          await page.getByRole('button', { name: 'Connect', exact: true }).click();
+          await leaveOverlay(page, accepted);
+        },
+      },
+    ],
+    [
+      "a table row's connect",
+      {
+        route: 'POST /api/systems/connect-discovered',
+        engineDoc: WITH_S4D as Saved,
+        read: s4dRow,
+        ...connectAnswers,
+        act: async (page, accepted) => {
+          await rail(page, 'Settings').click();
+          await nav(page, 'SAP Connections').click();
+          await page.getByRole('button', { name: 'Connect PRD' }).click();
+          await leaveOverlay(page, accepted);
+        },
+      },
+    ],
+    [
+      'the access-mode switch',
+      {
+        route: 'POST /api/persona',
+        engineDoc: { ...SETTINGS, personaId: 'architect' } as Saved,
+        read: (saved) => (saved as { personaId?: string } | undefined)?.personaId,
+        accepted: { body: { ok: true } },
+        refused: { status: 403, body: { error: 'persona locked' } },
+        act: async (page, accepted) => {
+          const access = page.getByRole('region', { name: 'System access' });
+          await access.getByRole('button', { name: /^Architect/ }).click();
+          if (accepted)
+            await expect(access.getByRole('button', { name: /^Architect/ })).toHaveAttribute('aria-pressed', 'true');
+          else await expect(access.getByRole('alert')).toBeVisible();
+        },
+      },
+    ],
+    [
+      "the chat's local model choice",
+      {
+        route: 'PUT /api/local-llm',
+        engineDoc: { ...SETTINGS, models: [qwen], localLlm: { activeModelRef: 'qwen3:8b' } } as Saved,
+        read: (saved) => (saved as { localLlm?: { activeModelRef?: string } } | undefined)?.localLlm?.activeModelRef,
+        accepted: { status: 204 },
+        refused: { status: 400, body: { error: 'not an llm' } },
+        act: async (page, accepted) => {
+          const model = page.getByRole('button', { name: 'Model', exact: true });
+          await model.click();
+          await page.getByRole('option', { name: 'Qwen 3 8B' }).click();
+          if (!accepted) await expect(page.getByText(/^Settings not saved: /)).toBeVisible();
+        },
+      },
+    ],
+  ];
+  const OUTCOMES: [string, (call: Call) => StubRoute, boolean][] = [
+    ['accepted', (call) => call.accepted, true],
+    ['refused', (call) => call.refused, false],
+    ['an engine error', () => ({ status: 500, body: { error: 'engine failed' } }), false],
+    ['a dropped connection', () => ({ drop: true }), false],
+  ];
+  for (const [name, call] of CALLS) {
+    for (const [outcome, answer, accepted] of OUTCOMES) {
+      test(`${name}, ${outcome}`, async ({ page }) => {
+        await start(page, {
+          ...base,
+          ...call.routes,
+          [call.route]: { ...answer(call), stores: { 'PUT /api/settings': call.engineDoc } },
+        });
+        await call.act(page, accepted);
+        const before = writes().length;
+        await page.getByRole('button', { name: 'Collapse sidebar' }).click();
+        await expect.poll(() => writes().length).toBe(before + 1);
+        expect(writes().at(-1)?.ui).toMatchObject({ sidebarCollapsed: true });
+        expect(call.read(writes().at(-1))).toEqual(call.read(call.engineDoc));
+      });
+    }
+  }
+});
+
+test('a Save that fails after the user left Settings is told where the user is, and Settings shows the edit again', async ({
+  page,
+}) => {
+  await start(page, {
+    ...storingEngine(),
+    // A store that keeps only what it accepted.
+    'GET /api/settings': { body: SETTINGS, store: 'settings' },
+    'PUT /api/settings': {
+      status: 500,
+      body: { error: 'disk full' },
+      store: 'settings',
+      hold_until: 'GET /test/release-save',
+    },
+  });
+  await rail(page, 'Settings').click();
+  await chooseCarbonAndSave(page);
+  await rail(page, 'Skills').click();
+  await engine?.send('GET', '/test/release-save');
+  await expect(page.getByText(/^Settings not saved: save settings: 500/)).toBeVisible();
+  await rail(page, 'Settings').click();
+  await nav(page, 'Appearance').click();
+  await expect(page.getByLabel('Theme')).toHaveValue('carbon');
+  await expect(page.getByText('Unsaved changes')).toBeVisible();
+  await expect(nav(page, 'Appearance').getByRole('img', { name: 'unsaved changes' })).toBeVisible();
+});
+
+test.describe('a refused frame write returns its control to what the engine holds and says so', () => {
+  const qwen = { id: 'mdl-qwen', name: 'Qwen 3 8B', url: 'qwen3:8b', ref: 'qwen3:8b', type: 'llm', engine: 'ollama' };
+  const runOptions = (page: Page) => page.getByRole('button', { name: /^Run options/ });
+  const autoSkill = (page: Page) =>
+    page.getByRole('dialog', { name: 'Run options' }).getByRole('checkbox', { name: /^Auto-select skill/ });
+  const model = (page: Page) => page.getByRole('button', { name: 'Model', exact: true });
+  const cases: [string, StubRoutes, (page: Page) => Promise<void>, (page: Page) => Promise<void>][] = [
+    [
+      "the rail's collapse",
+      { 'PUT /api/settings': { status: 500, body: { error: 'disk full' }, store: 'settings' } },
+      (page) => page.getByRole('button', { name: 'Collapse sidebar' }).click(),
+      (page) => expect(page.locator('.app-shell')).toHaveAttribute('data-sidenav', 'expanded'),
+    ],
+    [
+      "the chat's auto-select switch",
+      { 'PUT /api/settings': { status: 500, body: { error: 'disk full' }, store: 'settings' } },
+      async (page) => {
+        await runOptions(page).click();
+        await autoSkill(page).uncheck();
+      },
+      async (page) => {
+        if (!(await autoSkill(page).isVisible())) await runOptions(page).click();
+        await expect(autoSkill(page)).toBeChecked();
+      },
+    ],
+    [
+      "the chat's local model",
+      { 'PUT /api/local-llm': { status: 500, body: { error: 'runtime gone' } } },
+      async (page) => {
+        await model(page).click();
+        await page.getByRole('option', { name: 'Qwen 3 8B' }).click();
+      },
+      (page) => expect(model(page)).not.toContainText('Qwen 3 8B'),
+    ],
+  ];
+  for (const [name, refusal, change, engineHolds] of cases) {
+    test(name, async ({ page }) => {
+      await start(page, {
+        ...storingEngine(),
+        // A store that keeps only what it accepted.
+        'GET /api/settings': { body: { ...SETTINGS, models: [qwen] }, store: 'settings' },
+        '/api/models/installed': { body: { ok: true, available: true, models: [{ name: 'qwen3:8b' }] } },
+        ...refusal,
+      });
+      await change(page);
+      await expect(page.getByText(/^Settings not saved: /)).toBeVisible();
+      await engineHolds(page);
+      // Page and engine agree after the next load.
+      await page.reload();
+      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await engineHolds(page);
+    });
+  }
+});
+
+test('two pages on one engine keep each other’s settings', async ({ page, context }) => {
+  await start(page, storingEngine());
+  const other = await context.newPage();
+  await pointPageAt(other, engine!);
+  await other.goto('/');
+  await other.getByRole('button', { name: 'Continue without account' }).click();
+  // The other page has its Settings open, read before this page saves a theme.
+  await rail(other, 'Settings').click();
+  await expect(providerName(other)).toHaveValue('Cloud');
+  await rail(page, 'Settings').click();
+  await chooseCarbonAndSave(page);
+  await expect(page.getByText('All changes saved')).toBeVisible();
+
+  await providerName(other).fill('Cloud 2');
+  await other.getByRole('button', { name: 'Save changes' }).click();
+  await expect(other.getByText('All changes saved')).toBeVisible();
+  expect(writes().at(-1)).toMatchObject({ ui: { theme: 'carbon' }, providers: [{ name: 'Cloud 2' }] });
+  await other.getByRole('button', { name: 'Collapse sidebar' }).click();
+  await expect.poll(() => writes().length).toBe(3);
+  expect(writes().at(-1)).toMatchObject({ ui: { theme: 'carbon', sidebarCollapsed: true } });
+});
+
+test.describe('a field put back to what was shown is no unsaved change', () => {
+  const { theme: _saved, ...uiWithoutTheme } = SETTINGS.ui;
+  const cases: [string, string, (page: Page, value: string) => Promise<void>, string, string][] = [
+    [
+      'the confidence threshold',
+      'Chat',
+      (page, value) => page.getByLabel(/^Auto-select confidence threshold/).fill(value),
+      '0.75',
+      '0.6',
+    ],
+    [
+      'the theme',
+      'Appearance',
+      async (page, value) => {
+        await page.getByLabel('Theme').selectOption(value);
+      },
+      'carbon',
+      'paper-ink',
+    ],
+  ];
+  for (const [name, section, set, other, shown] of cases) {
+    test(name, async ({ page }) => {
+      await start(page, {
+        ...storingEngine(),
+        'GET /api/settings': { body: { ...SETTINGS, ui: uiWithoutTheme }, latest: 'PUT /api/settings' },
+      });
+      await rail(page, 'Settings').click();
+      await nav(page, section).click();
+      await set(page, other);
+      await expect(page.getByText('Unsaved changes')).toBeVisible();
+      await set(page, shown);
+      await expect(page.getByText('No pending changes')).toBeVisible();
+      await expect(nav(page, section).getByRole('img', { name: 'unsaved changes' })).toHaveCount(0);
     });
   }
 });

@@ -27,6 +27,8 @@ export interface StubRoute {
   store?: string;
   /** Named stores given a body when the answer goes out, whatever its status (the engine's own write). */
   stores?: Record<string, unknown>;
+  /** Close the connection instead of answering (after `stores`): a dropped connection. */
+  drop?: boolean;
 }
 
 export interface StubEngine {
