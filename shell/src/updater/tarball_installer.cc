@@ -282,7 +282,10 @@ Result<std::optional<std::set<std::string>>> read_record(const fs::path& folder)
 // folder without a record is judged by what the package brings (`brought`): a copy unpacked by
 // hand holds nothing else, and each entry is of the kind the package brings there. Before the
 // package is unpacked (`brought` null) such a folder passes, to be judged once it is.
-Status check_owned(const fs::path& folder, bool skip_user_folder, const Listing* brought) {
+// `adopted_by`: for the previous copy, the record of the copy that replaced it, which lists what
+// an older version adopted without writing the old copy a record of its own.
+Status check_owned(const fs::path& folder, bool skip_user_folder, const Listing* brought,
+                   const std::set<std::string>* adopted_by = nullptr) {
   const auto foreign = [](const fs::path& path) {
     return Error{"install location holds something no update installed: " + path.string()};
   };
@@ -295,8 +298,10 @@ Status check_owned(const fs::path& folder, bool skip_user_folder, const Listing*
   auto entries = entries_of(folder, skip_user_folder);
   if (!entries) return Error{entries.error()};
   for (const auto& [entry, kind] : entries.value()) {
-    if (listed ? listed->contains(entry) : brought->contains(entry) && brought->at(entry) == kind)
-      continue;
+    const bool owned = listed ? listed->contains(entry)
+                              : (brought->contains(entry) && brought->at(entry) == kind) ||
+                                    (adopted_by && adopted_by->contains(entry));
+    if (owned) continue;
     return foreign(folder / (entry.ends_with('/') ? entry.substr(0, entry.size() - 1) : entry));
   }
   return {};
@@ -399,8 +404,11 @@ Status TarballInstaller::check_replaceable(const Listing* brought) {
   // The previous copy is removed by this install; it too must hold only what an install brought.
   const fs::path previous = root_.string() + ".previous";
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(previous, ec))) return check_owned(previous, false, brought);
-  return {};
+  if (!fs::exists(fs::symlink_status(previous, ec))) return {};
+  auto root_record = read_record(root_);
+  if (!root_record) return Error{root_record.error()};
+  const auto& adopted_by = root_record.value();
+  return check_owned(previous, false, brought, adopted_by ? &*adopted_by : nullptr);
 }
 
 Result<fs::path> TarballInstaller::create_download_file() {

@@ -9,7 +9,8 @@
 // refuse before anything changes. A root without a record (a copy unpacked by hand) counts as
 // the program's own when the new package brings everything it holds, by the same path and
 // kind (regular file, folder or link). Once switched, the old copy's record lists what it
-// holds, so that it stays the program's own for the update that removes it. Only "binaries",
+// holds, so that it stays the program's own for the update that removes it (one left without a
+// record by an older version counts as its own where the root's record lists it). Only "binaries",
 // where the user puts the engine and its tools, may hold anything: what the package brings
 // there replaces the entry of that name, and the rest moves into the new copy as it is.
 #pragma once

@@ -404,6 +404,22 @@ TEST(TarballInstaller, AnAdoptedCopyStaysTheProgramsOwnForTheNextUpdate) {
   EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the user's engine");
 }
 
+// An older version adopted a copy unpacked by hand without writing the old copy a record: that
+// copy holds what the root's record lists, and is the program's own whatever the package brings.
+TEST(TarballInstaller, AnOldCopyLeftWithoutARecordIsJudgedByTheRecordOfTheCopyThatReplacedIt) {
+  Installation i;
+  fs::create_directories(i.root / "lib");
+  std::ofstream(i.root / "lib" / "old") << "brought by the first update";
+  write_record(i.root, "lib/\nlib/old\norvia\n");
+  fs::create_directories(i.previous / "lib");
+  std::ofstream(i.previous / "orvia") << "the copy unpacked by hand";
+  std::ofstream(i.previous / "lib" / "old") << "the copy unpacked by hand";
+  SystemRenames renames;
+  const Status installed = TarballInstaller(i.root, renames).install(i.package);
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(read_file(i.previous / "lib" / "old"), "brought by the first update");
+}
+
 // A copy unpacked by hand counts as the program's own only where each entry is of the kind the
 // package brings by that path: regular file, folder and link are told apart.
 TEST(TarballInstaller, ACopyWithoutARecordHoldsEachEntryAsThePackageBringsIt) {
