@@ -57,7 +57,8 @@ check-format: setup
 	find shell/src shell/bench shell/tools shell/tests \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z | \
 	  xargs -0 clang-format --dry-run --Werror
 	scripts/check-shell-layers shell/src
-	pyflakes3 shell/tests/integration testing scripts/check-shell-layers
+	python3 -m unittest discover -s scripts -p '*_test.py'
+	pyflakes3 shell/tests/integration testing scripts/check-shell-layers scripts/check_shell_layers_test.py
 
 # clang-tidy reads the compile database of a configure-only tree and checks the sources of
 # shell/src in parallel (the build passes GCC warning flags that clang does not know).
