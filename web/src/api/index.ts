@@ -2,7 +2,7 @@
 
 export { HttpBridgeClient, type Client, type HttpBridgeClientOptions, type TokenProvider } from './client';
 export * from './core/address';
-export { chatTreeBody } from './core/chatTreeBody';
+export { chatTreeBody, chatTreeBodySteps } from './core/chatTreeBody';
 export * from './core/errors';
 export { newRequestID } from './core/ids';
 export { isAbortError, isNetworkFailure } from './core/request';

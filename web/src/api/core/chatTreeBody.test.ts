@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Chat, ChatTree, ChatWorkspace } from '../types/chat';
-import { chatTreeBody } from './chatTreeBody';
+import { chatTreeBody, chatTreeBodySteps } from './chatTreeBody';
 
 const chat = (id: string, extra: Partial<Chat> = {}): Chat => ({
   id,
@@ -116,5 +116,25 @@ describe('the chat tree body', () => {
     expect(chats.map(encoded)).toEqual([0, 0, 0]);
     stringify.mockRestore();
     expect(body).toBe(JSON.stringify(changed));
+  });
+
+  it('encodes no chat again once the steps after a load have run', async () => {
+    const loaded = tree([
+      workspace(
+        'w',
+        Array.from({ length: 150 }, (_, i) => chat(`s${i}`)),
+      ),
+      workspace('v', [chat('t')]),
+    ]);
+    const steps = chatTreeBodySteps(loaded);
+    // Three runs and the workspace, one run and the workspace.
+    expect(steps).toHaveLength(6);
+    for (const step of steps) step();
+    const stringify = vi.spyOn(JSON, 'stringify');
+    const body = chatTreeBody({ ...loaded, activeChatId: 's3' });
+    const chats = loaded.workspaces.flatMap((ws) => ws.chats);
+    expect(stringify.mock.calls.filter(([value]) => chats.includes(value as Chat))).toHaveLength(0);
+    stringify.mockRestore();
+    expect(await body.text()).toBe(JSON.stringify({ ...loaded, activeChatId: 's3' }));
   });
 });

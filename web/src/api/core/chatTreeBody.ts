@@ -88,6 +88,23 @@ function workspacePart(workspace: unknown): Blob | string {
 const workspaceParts = (workspaces: unknown[]): Array<Blob | string> =>
   workspaces.flatMap((workspace, index) => (index > 0 ? [',', workspacePart(workspace)] : [workspacePart(workspace)]));
 
+/**
+ * Steps that each encode one run of a workspace's chats (and last the workspace), so that the first
+ * write after a load finds the parts kept: run one at a time when the page is idle.
+ */
+export function chatTreeBodySteps(tree: ChatTree): Array<() => void> {
+  const steps: Array<() => void> = [];
+  const workspaces: unknown[] = Array.isArray(tree.workspaces) ? tree.workspaces : [];
+  for (const workspace of workspaces) {
+    if (!plainObject(workspace) || !Array.isArray(workspace.chats)) continue;
+    const chats: unknown[] = workspace.chats;
+    for (let at = 0; at < chats.length; at += CHATS_PER_RUN)
+      steps.push(() => runPart(chats.slice(at, at + CHATS_PER_RUN)));
+    steps.push(() => workspacePart(workspace));
+  }
+  return steps;
+}
+
 /** The tree's JSON text as a Blob, each unchanged chat and workspace taken from before. */
 export function chatTreeBody(tree: ChatTree): Blob {
   const value: unknown = tree;

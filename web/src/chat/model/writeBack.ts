@@ -6,7 +6,7 @@
 // since this page last knew it, the two are merged chat by chat first. Nothing is written before
 // the engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
 // sends an unsaved tree at once.
-import { chatTreeBody, type ChatTree, type SaveChatsOptions } from '../../api';
+import { chatTreeBody, chatTreeBodySteps, type ChatTree, type SaveChatsOptions } from '../../api';
 import { mergeChatTrees } from './treeMerge';
 
 export const WRITE_BACK_DELAY_MS = 400;
@@ -62,8 +62,7 @@ export class ChatTreeWriteBack {
   private known: Known | undefined;
   /** The save on its way. */
   private sending:
-    | { tree: ChatTree; keepalive: boolean; serial: number; settled: Promise<void>; end: () => void }
-    | undefined;
+    { tree: ChatTree; keepalive: boolean; serial: number; settled: Promise<void>; end: () => void } | undefined;
   private started = 0;
   private settled = 0;
   private failures = 0;
@@ -104,10 +103,21 @@ export class ChatTreeWriteBack {
     return () => this.listeners.delete(listener);
   };
 
-  /** The engine's tree just loaded (with its body as it came, when at hand). */
+  /**
+   * The engine's tree just loaded (with its body as it came, when at hand). Its write body's parts
+   * are then made a run of chats at a time, so the first change does not pay for the whole history.
+   */
   loaded(tree: ChatTree, body?: Blob): void {
     this.known = { tree, body };
     this.notify();
+    const steps = chatTreeBodySteps(tree);
+    const next = () => {
+      const step = steps.shift();
+      if (!step || this.stopped || this.known?.tree !== tree) return;
+      step();
+      setTimeout(next, 0);
+    };
+    setTimeout(next, 0);
   }
 
   /** Every change restarts the one quiet timer, a waiting retry included. */
@@ -190,7 +200,10 @@ export class ChatTreeWriteBack {
   }
 
   /** Reads and merges the engine's copy (not when the page goes away), then saves; the tree written, if any. */
-  private async attempt(record: { tree: ChatTree; keepalive: boolean }, signal: AbortSignal): Promise<Known | undefined> {
+  private async attempt(
+    record: { tree: ChatTree; keepalive: boolean },
+    signal: AbortSignal,
+  ): Promise<Known | undefined> {
     let tree: ChatTree | undefined = record.tree;
     if (this.engine && !record.keepalive) tree = await this.merged(tree, this.engine);
     if (!tree) return undefined;
