@@ -1,26 +1,12 @@
-// The state of one opening of the SAP login wizard and what its buttons do. The hook lives
-// only while the dialog is open, so every opening starts blank and closing drops the secrets.
-import { useEffect, useRef, useState } from 'react';
+// One opening of the SAP login wizard: its steps' model (model/wizard.ts) and the requests its
+// buttons make. The hook lives only while the dialog is open, so every opening starts blank and
+// closing drops the secrets.
+import { useEffect, useReducer, useRef, useState } from 'react';
 import { type Client, type ResolveSystemURLResult, type SystemSummary, messageOf } from '../../api';
 import type { SettingsWrites } from '../../settings';
 import { createOrderGate, useOptionalToast } from '../../ui';
-import { systemKey } from '../model/adtUrl';
+import { draftFromPick, effectiveURL, entryName, type AuthMethod, type SettingsDraft } from '../model/draft';
 import {
-  BLANK_DRAFT,
-  authFromHint,
-  clearsResolution,
-  draftFromPick,
-  editDraft,
-  effectiveURL,
-  entryName,
-  seededResolution,
-  type AuthMethod,
-  type SettingsDraft,
-  type Step,
-  type WizardMode,
-} from '../model/draft';
-import {
-  adoptedURL,
   connectTitle,
   discoveredConnectRequest,
   leaveSettingsResolve,
@@ -31,6 +17,7 @@ import {
   type PlannedResolve,
 } from '../model/requests';
 import { newConnectRunID } from '../model/progressRun';
+import { INITIAL_WIZARD, wizardReducer, type WizardAction } from '../model/wizard';
 import { useOptionalConnectionProgress } from '../progress/ConnectionProgressProvider';
 
 export type WizardClient = Pick<
@@ -49,24 +36,8 @@ export function useLoginWizard(
 ) {
   const progress = useOptionalConnectionProgress();
   const toast = useOptionalToast();
-
-  const [step, setStep] = useState<Step>('select');
-  const [mode, setMode] = useState<WizardMode>('discovered');
-  const [systems, setSystems] = useState<SystemSummary[]>([]);
-  const [notice, setNotice] = useState<string | null>(null);
-  const [loading, setLoading] = useState(true);
-  const [selectedKey, setSelectedKey] = useState<string | null>(null);
-  const [picked, setPicked] = useState<SystemSummary | null>(null);
-  const [draft, setDraft] = useState<SettingsDraft>(BLANK_DRAFT);
-  const [authMethod, setAuthMethod] = useState<AuthMethod>('password');
-  const [user, setUser] = useState('');
-  const [password, setPassword] = useState('');
-  const [pin, setPin] = useState('');
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const [resolution, setResolution] = useState<ResolveSystemURLResult | null>(null);
-  const [resolving, setResolving] = useState(false);
-  const [typedURL, setTypedURL] = useState(false);
+  const [state, dispatch] = useReducer(wizardReducer, INITIAL_WIZARD);
+  const { mode, draft, picked, resolution, typedURL, authMethod, user, password, pin } = state;
 
   // False once this opening is over: its late answers change nothing.
   const alive = useRef(true);
@@ -82,17 +53,9 @@ export function useLoginWizard(
   useEffect(() => {
     let current = true;
     client.getSystems().then(
-      (answer) => {
-        if (!current) return;
-        setSystems(answer.systems ?? []);
-        setNotice(answer.notice ?? null);
-        setLoading(false);
-      },
-      () => {
-        if (!current) return;
-        setNotice(LANDSCAPE_READ_FAILED);
-        setLoading(false);
-      },
+      (answer) =>
+        current && dispatch({ type: 'landscape', systems: answer.systems ?? [], notice: answer.notice ?? null }),
+      () => current && dispatch({ type: 'landscape', systems: [], notice: LANDSCAPE_READ_FAILED }),
     );
     return () => {
       current = false;
@@ -103,82 +66,45 @@ export function useLoginWizard(
    * Runs a resolution under the overlay; it never blocks the wizard and shows no failure. Only
    * the newest resolution applies: an earlier pick's answer arriving late is dropped.
    */
-  const resolve = async (plan: PlannedResolve, onAnswer: (answer: ResolveSystemURLResult) => void) => {
+  const resolve = async (
+    plan: PlannedResolve,
+    resolved: (answer: ResolveSystemURLResult) => Extract<WizardAction, { type: 'resolved' }>,
+  ) => {
     const runId = newConnectRunID();
     const ticket = resolutions.begin();
     const newest = () => alive.current && resolutions.isLatest(ticket);
-    setResolving(true);
+    dispatch({ type: 'resolving', on: true });
     progress.begin(runId, plan.title);
     try {
       const answer = await client.resolveSystemURL({ ...plan.request, runId });
-      if (newest() && answer.ok) {
-        setResolution(answer);
-        onAnswer(answer);
-      }
+      if (newest() && answer.ok) dispatch(resolved(answer));
     } catch {
       // The resolution is best effort: the user goes on with the address as entered.
     } finally {
-      if (newest()) setResolving(false);
+      if (newest()) dispatch({ type: 'resolving', on: false });
       progress.end({ runId });
     }
   };
 
   const pick = (entry: SystemSummary) => {
-    const next = draftFromPick(entry);
-    setMode('discovered');
-    setSelectedKey(systemKey(entry));
-    setPicked(entry);
-    setDraft(next);
-    setResolution(seededResolution(entry));
-    setTypedURL(false);
-    setAuthMethod(authFromHint(entry));
-    setStep('settings');
-    const plan = pickResolve(entry, next);
+    dispatch({ type: 'pick', entry });
+    const plan = pickResolve(entry, draftFromPick(entry));
     if (!plan) return;
+    // An edit made meanwhile wins over the engine's address.
     const cameWith = entry.url ?? '';
-    void resolve(plan, (answer) => {
-      // An edit made meanwhile wins over the engine's address.
-      if (answer.validated && answer.resolvedUrl) {
-        setDraft((d) => (d.url === cameWith ? { ...d, url: answer.resolvedUrl } : d));
-      }
-    });
-  };
-
-  const startManual = () => {
-    setMode('manual');
-    setSelectedKey(null);
-    setPicked(null);
-    setDraft(BLANK_DRAFT);
-    setResolution(null);
-    setTypedURL(false);
-    setAuthMethod('password');
-    setStep('settings');
-  };
-
-  const edit = (field: keyof SettingsDraft, value: string) => {
-    setDraft((d) => editDraft(d, field, value));
-    if (clearsResolution(field)) setResolution(null);
-    if (field === 'url') setTypedURL(true);
+    void resolve(plan, (answer) => ({ type: 'resolved', answer, after: 'pick', cameWith }));
   };
 
   const leaveSettings = async () => {
     const plan = leaveSettingsResolve({ mode, draft, picked, resolution, typedURL });
-    if (plan) {
-      await resolve(plan, (answer) => {
-        setDraft((d) => {
-          const url = adoptedURL(answer, d.url);
-          return url ? { ...d, url } : d;
-        });
-      });
-    }
-    if (alive.current) setStep('logon');
+    if (plan) await resolve(plan, (answer) => ({ type: 'resolved', answer, after: 'leave' }));
+    if (alive.current) dispatch({ type: 'show-logon' });
   };
 
   const finish = async () => {
     if (busyRef.current) return;
     busyRef.current = true;
-    setError(null);
-    setBusy(true);
+    dispatch({ type: 'finish-started' });
     const runId = newConnectRunID();
     const credentials = { authMethod, user, password, pin };
     progress.begin(runId, connectTitle(mode, draft, picked));
@@ -205,14 +131,7 @@ export function useLoginWizard(
     }
     if (failure) progress.end({ runId, error: failure });
     busyRef.current = false;
-    if (!alive.current) return;
-    setBusy(false);
-    // After a refusal the user goes Back to fix the address and finishes again without retyping.
-    if (failure) setError(failure);
-    else {
-      setPassword('');
-      setPin('');
-    }
+    if (alive.current) dispatch({ type: 'finish-ended', failure });
   };
 
   const connected = (runId: string, name: string, systemId?: string) => {
@@ -221,36 +140,20 @@ export function useLoginWizard(
     if (alive.current) onConnected(systemId);
   };
 
-  const back = () => setStep((s) => (s === 'logon' ? 'settings' : 'select'));
-
+  const { typedURL: _typed, ...shown } = state;
   return {
-    step,
-    mode,
-    systems,
-    notice,
-    loading,
-    selectedKey,
-    picked,
-    draft,
-    authMethod,
-    user,
-    password,
-    pin,
-    busy,
-    error,
-    resolution,
-    resolving,
-    select: setSelectedKey,
+    ...shown,
+    select: (key: string | null) => dispatch({ type: 'select', key }),
     pick,
-    startManual,
-    edit,
-    setAuthMethod,
-    setUser,
-    setPassword,
-    setPin,
+    startManual: () => dispatch({ type: 'start-manual' }),
+    edit: (field: keyof SettingsDraft, value: string) => dispatch({ type: 'edit', field, value }),
+    setAuthMethod: (method: AuthMethod) => dispatch({ type: 'auth-method', method }),
+    setUser: (value: string) => dispatch({ type: 'credential', field: 'user', value }),
+    setPassword: (value: string) => dispatch({ type: 'credential', field: 'password', value }),
+    setPin: (value: string) => dispatch({ type: 'credential', field: 'pin', value }),
     leaveSettings,
     finish,
-    back,
+    back: () => dispatch({ type: 'back' }),
   };
 }
 
