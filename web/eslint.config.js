@@ -124,7 +124,8 @@ export default tseslint.config(
     languageOptions: { globals: { ...globals.browser } },
     rules: {
       'react-hooks/rules-of-hooks': 'error',
-      'react-hooks/exhaustive-deps': 'error',
+      // The engine read's deps are checked as an effect's are.
+      'react-hooks/exhaustive-deps': ['error', { additionalHooks: '^useEngineRead$' }],
       // Parameters named with a leading underscore are kept for their type (stand-ins, handlers).
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
     },

@@ -1,5 +1,5 @@
-import { useEffect, useState } from 'react';
 import type { Client, PersonaSummary } from '../api';
+import { useEngineRead } from '../ui';
 
 export interface CatalogAnswer<T> {
   items: T[];
@@ -19,22 +19,16 @@ export function useCatalog<T>(
   client: Pick<Client, 'getPersonas'>,
   load: () => Promise<CatalogAnswer<T>>,
 ): LoadedCatalog<T> {
-  const [state, setState] = useState<LoadedCatalog<T>>({ items: [], facets: [], loading: true, personas: [] });
-  useEffect(() => {
-    let live = true;
-    load().then(
-      (answer) => live && setState((s) => ({ ...s, items: answer.items, facets: answer.facets, loading: false })),
-      () => live && setState((s) => ({ ...s, loading: false })),
-    );
-    client.getPersonas().then(
-      (personas) => live && setState((s) => ({ ...s, personas })),
-      () => undefined, // the inspectors fall back to the inheritance note
-    );
-    return () => {
-      live = false;
-    };
-    // Loaded once per entry into the view.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
-  return state;
+  // Loaded once per entry into the view.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const catalog = useEngineRead(load, []);
+  // A failed persona list leaves none: the inspectors fall back to the inheritance note.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const personas = useEngineRead(() => client.getPersonas(), []);
+  return {
+    items: catalog.data?.items ?? [],
+    facets: catalog.data?.facets ?? [],
+    loading: catalog.loading,
+    personas: personas.data ?? [],
+  };
 }

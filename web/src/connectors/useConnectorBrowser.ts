@@ -9,6 +9,7 @@ import {
   type ConnectorSummary,
   messageOf,
 } from '../api';
+import { useEngineRead } from '../ui';
 
 export type ConnectorBrowserClient = Pick<
   Client,
@@ -18,8 +19,6 @@ export type ConnectorBrowserClient = Pick<
 const REQUEST_FAILED = 'connectors request failed';
 
 export function useConnectorBrowser(client: ConnectorBrowserClient) {
-  const [connectors, setConnectors] = useState<ConnectorSummary[]>([]);
-  const [loaded, setLoaded] = useState(false);
   const [selected, setSelected] = useState<string | null>(null);
   const [resources, setResources] = useState<ConnectorResourceView[]>([]);
   const [resource, setResource] = useState<ConnectorResourceView | null>(null);
@@ -30,28 +29,27 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
   const selection = useRef(0);
   const opening = useRef(0);
 
-  useEffect(() => {
-    let alive = true;
-    setError('');
-    client.connectorsList().then(
-      (list) => {
-        if (!alive) return;
-        setConnectors(list);
-        setLoaded(true);
-        setSelected((current) => current ?? list[0]?.id ?? null);
-      },
-      (err: unknown) => {
-        if (!alive) return;
-        setLoaded(true);
-        setError(messageOf(err, REQUEST_FAILED));
-      },
-    );
-    return () => {
-      alive = false;
+  const listing = useEngineRead(
+    () => {
+      setError('');
+      return client.connectorsList();
+    },
+    [client],
+    {
+      onAnswer: (list) => setSelected((current) => current ?? list[0]?.id ?? null),
+      onFailure: (err) => setError(messageOf(err, REQUEST_FAILED)),
+    },
+  );
+  const connectors: ConnectorSummary[] = listing.data ?? [];
+  const loaded = listing.data !== undefined || listing.failed;
+
+  useEffect(
+    () => () => {
       selection.current += 1;
       opening.current += 1;
-    };
-  }, [client]);
+    },
+    [],
+  );
 
   useEffect(() => {
     const mark = ++selection.current;

@@ -2,42 +2,30 @@
 // that answers for an earlier selection is dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type Dashboard, messageOf } from '../api';
-import { useSaves } from '../ui';
+import { useEngineRead, useSaves } from '../ui';
 
 export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
 
 export function useDashboards(client: DashboardsClient) {
-  const [dashboards, setDashboards] = useState<Dashboard[]>([]);
-  const [loading, setLoading] = useState(true);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [html, setHtml] = useState('');
   const [error, setError] = useState('');
   // Why the selected dashboard's page could not be had; it stands where the page would.
   const [pageError, setPageError] = useState('');
   const selection = useRef(0);
-  const alive = useRef(true);
   const saves = useSaves();
+  const list = useEngineRead(() => client.listDashboards(), [client], {
+    onFailure: (err) => setError(messageOf(err)),
+  });
+  const { data: listed, reload } = list;
+  const dashboards: Dashboard[] = listed?.dashboards ?? [];
 
-  const reload = useCallback(async () => {
-    setLoading(true);
-    try {
-      const answer = await client.listDashboards();
-      if (alive.current) setDashboards(answer?.dashboards ?? []);
-    } catch (err) {
-      if (alive.current) setError(messageOf(err));
-    } finally {
-      if (alive.current) setLoading(false);
-    }
-  }, [client]);
-
-  useEffect(() => {
-    alive.current = true;
-    void reload();
-    return () => {
-      alive.current = false;
+  useEffect(
+    () => () => {
       selection.current += 1;
-    };
-  }, [reload]);
+    },
+    [],
+  );
 
   const select = useCallback(
     (id: string | null) => {
@@ -57,7 +45,7 @@ export function useDashboards(client: DashboardsClient) {
 
   const remove = useCallback(
     async (id: string) => {
-      const name = dashboards.find((dashboard) => dashboard.id === id)?.name ?? id;
+      const name = listed?.dashboards?.find((dashboard) => dashboard.id === id)?.name ?? id;
       const outcome = await saves.run({
         failure: `Dashboard “${name}” not deleted`,
         task: () => client.deleteDashboard(id),
@@ -70,9 +58,9 @@ export function useDashboards(client: DashboardsClient) {
       if (id === selectedId) select(null);
       await reload();
     },
-    [client, dashboards, reload, saves, select, selectedId],
+    [client, listed, reload, saves, select, selectedId],
   );
 
   const selected = dashboards.find((dashboard) => dashboard.id === selectedId) ?? null;
-  return { dashboards, loading, selected, html, error, pageError, select, remove };
+  return { dashboards, loading: list.loading, selected, html, error, pageError, select, remove };
 }

@@ -1,5 +1,5 @@
-import { useEffect, useState } from 'react';
 import type { Client } from '../api';
+import { useEngineRead } from '../ui';
 import type { CatalogOption, FlowNodeCatalog } from './model/catalog';
 
 export type FlowCatalogClient = Pick<Client, 'modelsInstalled' | 'getSkills' | 'getAgents' | 'listDashboards'>;
@@ -19,16 +19,6 @@ export async function loadFlowCatalog(client: FlowCatalogClient): Promise<FlowNo
 }
 
 export function useFlowCatalog(client: FlowCatalogClient): FlowNodeCatalog | undefined {
-  const [catalog, setCatalog] = useState<FlowNodeCatalog>();
-  useEffect(() => {
-    let current = true;
-    // Every list fails soft into an empty one, so the whole load cannot fail.
-    void loadFlowCatalog(client).then((loaded) => {
-      if (current) setCatalog(loaded);
-    });
-    return () => {
-      current = false;
-    };
-  }, [client]);
-  return catalog;
+  // Every list fails soft into an empty one, so the whole load cannot fail.
+  return useEngineRead(() => loadFlowCatalog(client), [client]).data;
 }

@@ -3,7 +3,7 @@
 // applies, so an earlier read answering late never brings back a deleted document.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type DocLibDocument, type DocLibSearchHit, messageOf } from '../api';
-import { createOrderGate, useSaves } from '../ui';
+import { useEngineRead, useSaves } from '../ui';
 
 export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doclibDelete' | 'doclibSearch'>;
 
@@ -11,36 +11,27 @@ const REQUEST_FAILED = 'document library request failed';
 const explainFailure = (err: unknown) => messageOf(err, REQUEST_FAILED);
 
 export function useDocLib(client: DocLibViewClient) {
-  const [docs, setDocs] = useState<DocLibDocument[] | null>(null);
   const [hits, setHits] = useState<DocLibSearchHit[]>([]);
   const [uploading, setUploading] = useState(false);
   const [error, setError] = useState('');
   const alive = useRef(true);
   const saves = useSaves();
-  const [listGate] = useState(createOrderGate);
   // Only the newest search may set the hits.
   const searchMark = useRef(0);
 
-  const list = useCallback(async () => {
-    const ticket = listGate.begin();
-    const newest = () => alive.current && listGate.isLatest(ticket);
-    try {
-      const answer = await client.doclibList();
-      if (!newest()) return;
-      setDocs(answer ?? []);
-      setError('');
-    } catch (err) {
-      if (newest()) setError(messageOf(err, REQUEST_FAILED));
-    }
-  }, [client, listGate]);
+  const listing = useEngineRead(() => client.doclibList().then((answer) => answer ?? []), [client], {
+    onAnswer: () => setError(''),
+    onFailure: (err) => setError(explainFailure(err)),
+  });
+  const { data: listed, reload: list } = listing;
+  const docs: DocLibDocument[] | null = listed ?? null;
 
   useEffect(() => {
     alive.current = true;
-    void list();
     return () => {
       alive.current = false;
     };
-  }, [list]);
+  }, []);
 
   const upload = useCallback(
     async (file: File) => {
@@ -60,7 +51,7 @@ export function useDocLib(client: DocLibViewClient) {
 
   const remove = useCallback(
     async (id: string) => {
-      const name = docs?.find((doc) => doc.id === id)?.name ?? id;
+      const name = listed?.find((doc) => doc.id === id)?.name ?? id;
       const outcome = await saves.run({
         failure: `Document “${name}” not deleted`,
         task: () => client.doclibDelete(id),
@@ -70,7 +61,7 @@ export function useDocLib(client: DocLibViewClient) {
       if (outcome.ok) await list();
       else setError(outcome.text);
     },
-    [client, docs, list, saves],
+    [client, listed, list, saves],
   );
 
   const search = useCallback(

@@ -1,36 +1,25 @@
-import { useEffect, useMemo, useState } from 'react';
-import type { Client, MindGraph } from '../api';
+import { useMemo, useState } from 'react';
+import type { Client } from '../api';
+import { useEngineRead } from '../ui';
 import { ENTITY_FETCH_LIMIT, entityTables } from './model/entityTables';
 import { mindErrorText } from './model/mindErrors';
 
-type Loaded = { graph: MindGraph } | { error: string } | null;
-
 export function EntitiesPane({ client }: { client: Pick<Client, 'mindEntities'> }) {
-  const [loaded, setLoaded] = useState<Loaded>(null);
+  const loaded = useEngineRead(() => client.mindEntities(ENTITY_FETCH_LIMIT), [client]);
   const [filter, setFilter] = useState('');
   const [focus, setFocus] = useState('');
-  useEffect(() => {
-    let live = true;
-    client.mindEntities(ENTITY_FETCH_LIMIT).then(
-      (graph) => live && setLoaded({ graph }),
-      (error: unknown) => live && setLoaded({ error: mindErrorText(error, 'Failed to load entities.') }),
-    );
-    return () => {
-      live = false;
-    };
-  }, [client]);
-  const graph = loaded && 'graph' in loaded ? loaded.graph : null;
+  const graph = loaded.data ?? null;
   const tables = useMemo(() => (graph ? entityTables(graph, filter, focus) : null), [graph, filter, focus]);
 
-  if (!loaded) return <p className="mind-muted">Loading entities…</p>;
-  if ('error' in loaded) {
+  if (loaded.loading) return <p className="mind-muted">Loading entities…</p>;
+  if (loaded.failed || !graph) {
     return (
       <p className="mind-alert" role="alert">
-        {loaded.error}
+        {mindErrorText(loaded.error, 'Failed to load entities.')}
       </p>
     );
   }
-  if (!tables || loaded.graph.nodes.length === 0) {
+  if (!tables || graph.nodes.length === 0) {
     return <p className="mind-muted">No entities yet — chat with the assistant to grow the graph.</p>;
   }
   return (

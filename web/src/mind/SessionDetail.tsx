@@ -1,5 +1,5 @@
-import { useEffect, useState } from 'react';
-import type { Client, MindSessionDetail } from '../api';
+import type { Client } from '../api';
+import { useEngineRead } from '../ui';
 import { eventLabel, eventText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
 
@@ -8,31 +8,19 @@ export interface SessionDetailProps {
   sessionId: string;
 }
 
-type Loaded = { id: string; detail: MindSessionDetail } | { id: string; error: string };
-
 /** One session's summary and timeline; an answer for an earlier selection is dropped. */
 export function SessionDetail({ client, sessionId }: SessionDetailProps) {
-  const [loaded, setLoaded] = useState<Loaded | null>(null);
-  useEffect(() => {
-    let live = true;
-    client.mindSessionDetail(sessionId).then(
-      (detail) => live && setLoaded({ id: sessionId, detail }),
-      (error: unknown) => live && setLoaded({ id: sessionId, error: mindErrorText(error, 'Failed to load session.') }),
-    );
-    return () => {
-      live = false;
-    };
-  }, [client, sessionId]);
+  const loaded = useEngineRead(() => client.mindSessionDetail(sessionId), [client, sessionId]);
 
-  if (!loaded || loaded.id !== sessionId) return <p className="mind-muted">Loading…</p>;
-  if ('error' in loaded) {
+  if (loaded.loading) return <p className="mind-muted">Loading…</p>;
+  const detail = loaded.data;
+  if (loaded.failed || !detail) {
     return (
       <p className="mind-alert" role="alert">
-        {loaded.error}
+        {mindErrorText(loaded.error, 'Failed to load session.')}
       </p>
     );
   }
-  const { detail } = loaded;
   return (
     <article className="mind-session-detail">
       <h3>{sessionTitle(detail)}</h3>

@@ -1,7 +1,7 @@
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useRef, useState, type KeyboardEvent } from 'react';
 import type { Client, MindSession } from '../api';
 import { ConfirmDialog } from '../overlays';
-import { Icon, useSaves } from '../ui';
+import { Icon, useEngineRead, useSaves } from '../ui';
 import { eventCountText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
 import { relativeTime } from './model/relativeTime';
@@ -20,15 +20,12 @@ export type SessionsClient = Pick<
   | 'clearMind'
 >;
 
-type Listing = { sessions: MindSession[] } | { error: string } | null;
-
 interface Renaming {
   id: string;
   text: string;
 }
 
 export function SessionsPane({ client }: { client: SessionsClient }) {
-  const [listing, setListing] = useState<Listing>(null);
   const [selected, setSelected] = useState<string | null>(null);
   const [renaming, setRenaming] = useState<Renaming | null>(null);
   // The session whose rename is still open; cleared by the first commit or Escape, so the blur
@@ -37,28 +34,9 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
   const [notice, setNotice] = useState('');
   const [forgetting, setForgetting] = useState<string | null>(null);
   const [clearing, setClearing] = useState(false);
-  const live = useRef(true);
-  const loads = useRef(0);
   const saves = useSaves();
-
-  const reload = useCallback(() => {
-    const load = ++loads.current;
-    client.mindSessions(SESSION_LIST_LIMIT).then(
-      (sessions) => live.current && load === loads.current && setListing({ sessions }),
-      (error: unknown) =>
-        live.current &&
-        load === loads.current &&
-        setListing({ error: mindErrorText(error, 'Failed to load sessions.') }),
-    );
-  }, [client]);
-
-  useEffect(() => {
-    live.current = true;
-    reload();
-    return () => {
-      live.current = false;
-    };
-  }, [reload]);
+  const listing = useEngineRead(() => client.mindSessions(SESSION_LIST_LIMIT), [client]);
+  const { reload } = listing;
 
   /** Runs one action; a failure leaves the list as it was and shows a notice. */
   const act = async (request: { failure: string; task: () => Promise<void> }, failed: string, done?: () => void) => {
@@ -70,7 +48,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
       return;
     }
     done?.();
-    reload();
+    void reload();
   };
 
   const startRename = (session: MindSession) => {
@@ -97,11 +75,11 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
     }
   };
 
-  if (!listing) return <p className="mind-muted">Loading memories…</p>;
-  if ('error' in listing) {
+  const sessions = listing.data;
+  if (listing.failed) {
     return (
       <p className="mind-alert" role="alert">
-        {listing.error}
+        {mindErrorText(listing.error, 'Failed to load sessions.')}
       </p>
     );
   }
@@ -144,7 +122,8 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
       />
     </>
   );
-  if (listing.sessions.length === 0) {
+  if (!sessions) return <p className="mind-muted">Loading memories…</p>;
+  if (sessions.length === 0) {
     return (
       <div className="mind-sessions">
         {noticeLine}
@@ -165,7 +144,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
       </div>
       <div className="mind-sessions-body">
         <ul className="mind-session-list" aria-label="Sessions">
-          {listing.sessions.map((session) => {
+          {sessions.map((session) => {
             const isRenaming = renaming?.id === session.id;
             const meta = `${eventCountText(session.eventCount)} · ${relativeTime(session.updatedAt, now)}`;
             return (

@@ -1,5 +1,5 @@
-import { useEffect, useState } from 'react';
 import type { Client } from '../api';
+import { useEngineRead } from '../ui';
 import { mindErrorText } from './model/mindErrors';
 import { GRAPH_REQUEST, prepareGraph, type PreparedGraph } from './model/prepareGraph';
 
@@ -20,18 +20,18 @@ export interface MindGraphState {
  * answer for a replaced focus, or one after unmount, is dropped.
  */
 export function useMindGraph(client: Pick<Client, 'mindGraph'>, focus: string): MindGraphState {
-  const [state, setState] = useState<MindGraphState>({ drawn: null, loading: true, error: '' });
-  useEffect(() => {
-    let live = true;
-    setState((s) => ({ ...s, loading: true, error: '' }));
-    client.mindGraph(focus ? { focus, ...GRAPH_REQUEST } : { ...GRAPH_REQUEST }).then(
-      (graph) => live && setState({ drawn: { prepared: prepareGraph(graph), focus }, loading: false, error: '' }),
-      (error: unknown) =>
-        live && setState((s) => ({ ...s, loading: false, error: mindErrorText(error, 'Mind graph failed to load.') })),
-    );
-    return () => {
-      live = false;
-    };
-  }, [client, focus]);
-  return state;
+  const graph = useEngineRead(
+    () =>
+      client
+        .mindGraph(focus ? { focus, ...GRAPH_REQUEST } : { ...GRAPH_REQUEST })
+        .then((answer): DrawnGraph => ({ prepared: prepareGraph(answer), focus })),
+    [client, focus],
+  );
+  // A read under way hides the last failure.
+  const failed = graph.failed && !graph.loading;
+  return {
+    drawn: graph.data ?? null,
+    loading: graph.loading,
+    error: failed ? mindErrorText(graph.error, 'Mind graph failed to load.') : '',
+  };
 }

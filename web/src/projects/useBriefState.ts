@@ -1,30 +1,33 @@
 // The project's brief session, fetched again whenever the project or the refresh key changes.
 // A failed fetch means the project has no brief yet. Only the newest request applies.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import type { BriefSession, Client } from '../api';
-import { createOrderGate } from '../ui';
+import { useEngineRead } from '../ui';
 
 export function useBriefState(client: Pick<Client, 'getBriefState'>, projectId: string, refreshKey: string) {
   const [session, setSession] = useState<BriefSession | null>(null);
-  const [gate] = useState(createOrderGate);
-  const alive = useRef(true);
+  const fetches = useRef(0);
+  // Fetches started up to this number were overtaken by a session shown from elsewhere.
+  const overtaken = useRef(0);
 
-  useEffect(() => {
-    alive.current = true;
-    const ticket = gate.begin();
-    const apply = (next: BriefSession | null) => {
-      if (alive.current && gate.isLatest(ticket)) setSession(next);
-    };
-    client.getBriefState(projectId).then(apply, () => apply(null));
-    return () => {
-      alive.current = false;
-    };
-  }, [client, gate, projectId, refreshKey]);
+  useEngineRead(
+    () => {
+      const fetch = ++fetches.current;
+      return client.getBriefState(projectId).then(
+        (next) => ({ fetch, session: next }),
+        () => ({ fetch, session: null }),
+      );
+    },
+    // The refresh key only says when to read again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [client, projectId, refreshKey],
+    { onAnswer: (answer) => answer.fetch > overtaken.current && setSession(answer.session) },
+  );
 
   /** Shows a session the panel got elsewhere (a start), overtaking any fetch still under way. */
   const show = (next: BriefSession) => {
-    gate.begin();
-    if (alive.current) setSession(next);
+    overtaken.current = fetches.current;
+    setSession(next);
   };
 
   return { session, show };

@@ -2,38 +2,23 @@
 // time (busy meanwhile, its failure shown). Answers after the view went away are dropped; the
 // request's failure then shows as a toast, and the name typed for a new project is kept under
 // `keptKey` for the next showing.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useState } from 'react';
 import { type Client, type Project, messageOf } from '../api';
-import { useSaves, type SaveRequest } from '../ui';
+import { useEngineRead, useSaves, type SaveRequest } from '../ui';
 
 export type ProjectListClient = Pick<Client, 'listProjects'>;
 
 export function useProjectList(client: ProjectListClient, keptKey: string) {
   const saves = useSaves();
-  const [projects, setProjects] = useState<Project[]>([]);
-  const [loaded, setLoaded] = useState(false);
   const [error, setError] = useState(() => saves.kept(keptKey)?.failure ?? '');
   const [busy, setBusy] = useState(false);
-  const alive = useRef(true);
-
-  const reload = useCallback(async () => {
-    try {
-      const answer = await client.listProjects();
-      if (alive.current) setProjects(answer.projects ?? []);
-    } catch (err) {
-      if (alive.current) setError(messageOf(err));
-    } finally {
-      if (alive.current) setLoaded(true);
-    }
-  }, [client]);
-
-  useEffect(() => {
-    alive.current = true;
-    void reload();
-    return () => {
-      alive.current = false;
-    };
-  }, [reload]);
+  const list = useEngineRead(() => client.listProjects(), [client], {
+    onFailure: (err) => setError(messageOf(err)),
+  });
+  const projects: Project[] = list.data?.projects ?? [];
+  // Once the first read settled, whatever its outcome.
+  const loaded = list.data !== undefined || list.failed;
+  const { reload } = list;
 
   /** Undefined when the request failed or the view went away meanwhile. */
   const run = useCallback(

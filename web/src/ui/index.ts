@@ -62,3 +62,4 @@ export {
   type Saves,
   type SavesProviderProps,
 } from './saves';
+export { useEngineRead, type EngineRead, type EngineReadOptions } from './useEngineRead';

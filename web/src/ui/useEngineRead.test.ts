@@ -1,0 +1,111 @@
+/* eslint-disable react-hooks/exhaustive-deps -- the reads are made by the test's script */
+import { act, renderHook } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { useEngineRead } from './useEngineRead';
+
+/** A read whose answers the test gives, one pending promise per call, with the signal it got. */
+function scriptedRead() {
+  const calls: { key: string; signal: AbortSignal; answer(value: string): void; fail(error: Error): void }[] = [];
+  const read = (key: string) => (signal: AbortSignal) =>
+    new Promise<string>((resolve, reject) => calls.push({ key, signal, answer: resolve, fail: reject }));
+  return { calls, read };
+}
+
+const settle = (step: () => void) =>
+  act(async () => {
+    step();
+    await Promise.resolve();
+  });
+
+describe('an engine read', () => {
+  it.each([
+    // what happens, steps, then what is shown
+    ['answers', ['answer 0 a'], { data: 'a', loading: false, failed: false }],
+    ['fails', ['fail 0 boom'], { data: undefined, loading: false, failed: true }],
+    [
+      'fails on a reload after an answer, keeping it',
+      ['answer 0 a', 'reload', 'fail 1 boom'],
+      { data: 'a', failed: true },
+    ],
+    [
+      'answers a reload after a failure, clearing it',
+      ['fail 0 boom', 'reload', 'answer 1 b'],
+      { data: 'b', failed: false },
+    ],
+    ['is still loading on a reload, showing the last answer', ['answer 0 a', 'reload'], { data: 'a', loading: true }],
+    ['drops an older read answering after a newer one', ['reload', 'answer 1 new', 'answer 0 old'], { data: 'new' }],
+    [
+      'drops an older failure after a newer answer',
+      ['reload', 'answer 1 new', 'fail 0 late'],
+      { data: 'new', failed: false },
+    ],
+    [
+      'reads again when its input changes, dropping the old read',
+      ['key k2', 'answer 0 old', 'answer 1 k2'],
+      { data: 'k2' },
+    ],
+  ] as const)('that %s', async (_what, steps, shown) => {
+    const { calls, read } = scriptedRead();
+    const { result, rerender } = renderHook(({ key }) => useEngineRead(read(key), [key]), {
+      initialProps: { key: 'k1' },
+    });
+    expect(result.current.loading).toBe(true);
+    for (const step of steps) {
+      const [verb, index, text] = step.split(' ');
+      if (verb === 'reload') await settle(() => void result.current.reload());
+      else if (verb === 'key') rerender({ key: index });
+      else if (verb === 'answer') await settle(() => calls[Number(index)].answer(text));
+      else await settle(() => calls[Number(index)].fail(new Error(text)));
+    }
+    expect(result.current).toMatchObject(shown);
+  });
+
+  it('aborts the running read when the component goes, and applies nothing after', async () => {
+    const { calls, read } = scriptedRead();
+    const onAnswer = vi.fn();
+    const { result, unmount } = renderHook(() => useEngineRead(read('k'), [], { onAnswer }));
+    unmount();
+    expect(calls[0].signal.aborted).toBe(true);
+    await settle(() => calls[0].answer('late'));
+    expect(result.current.data).toBeUndefined();
+    expect(onAnswer).not.toHaveBeenCalled();
+  });
+
+  it('aborts the older read when a newer one starts, and tells only the newest outcome', async () => {
+    const { calls, read } = scriptedRead();
+    const onAnswer = vi.fn();
+    const onFailure = vi.fn();
+    const { result } = renderHook(() => useEngineRead(read('k'), [], { onAnswer, onFailure }));
+    await settle(() => void result.current.reload());
+    expect(calls.map((call) => call.signal.aborted)).toEqual([true, false]);
+    await settle(() => calls[0].fail(new Error('old')));
+    await settle(() => calls[1].fail(new Error('new')));
+    expect(onFailure.mock.calls).toEqual([[new Error('new')]]);
+    expect(result.current.error).toEqual(new Error('new'));
+    expect(onAnswer).not.toHaveBeenCalled();
+  });
+
+  it('counts as loading from the first render with a new input, until its read settled', async () => {
+    const { calls, read } = scriptedRead();
+    const renders: [string, boolean][] = [];
+    const { rerender } = renderHook(
+      ({ key }) => {
+        const state = useEngineRead(read(key), [key]);
+        renders.push([key, state.loading]);
+        return state;
+      },
+      { initialProps: { key: 'k1' } },
+    );
+    await settle(() => calls[0].answer('a'));
+    renders.length = 0;
+    rerender({ key: 'k2' });
+    await settle(() => calls[1].answer('b'));
+    expect(renders[0]).toEqual(['k2', true]);
+    expect(renders.at(-1)).toEqual(['k2', false]);
+  });
+
+  it('reads nothing while it has no read', () => {
+    const { result } = renderHook(() => useEngineRead(null, []));
+    expect(result.current).toMatchObject({ data: undefined, loading: false, failed: false });
+  });
+});

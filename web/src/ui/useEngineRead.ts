@@ -1,0 +1,80 @@
+// The one way a view reads from the engine: a read runs when the component shows and whenever its
+// inputs change; only the newest read applies (a newer read or the component's end aborts the
+// older one), a failed read keeps the last answer beside its error, and `reload` reads again.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type DependencyList } from 'react';
+
+export interface EngineRead<T> {
+  /** The newest answer; kept while a later read runs and after one failed. */
+  data: T | undefined;
+  loading: boolean;
+  /** True while the newest settled read failed; `error` is why. */
+  failed: boolean;
+  error: unknown;
+  /** Reads again (the running read is dropped); resolves once this read settled. */
+  reload(): Promise<void>;
+}
+
+export interface EngineReadOptions<T> {
+  /** The newest read answered (while the component is shown). */
+  onAnswer?(data: T): void;
+  /** The newest read failed (while the component is shown). */
+  onFailure?(error: unknown): void;
+}
+
+/** Reads nothing while `read` is null. `deps` are what the read depends on, as for an effect. */
+export function useEngineRead<T>(
+  read: ((signal: AbortSignal) => Promise<T>) | null,
+  deps: DependencyList,
+  options: EngineReadOptions<T> = {},
+): EngineRead<T> {
+  const [state, setState] = useState<Omit<EngineRead<T>, 'reload'>>(() => ({
+    data: undefined,
+    loading: read !== null,
+    failed: false,
+    error: undefined,
+  }));
+  const latest = useRef({ read, options });
+  useLayoutEffect(() => {
+    latest.current = { read, options };
+  });
+  const running = useRef<AbortController | null>(null);
+  // The inputs of the newest read: with other inputs the shown answer is not theirs yet.
+  const readFor = useRef<DependencyList | null>(null);
+
+  const start = useCallback((): Promise<void> => {
+    running.current?.abort();
+    const { read: current } = latest.current;
+    if (!current) return Promise.resolve();
+    const controller = new AbortController();
+    running.current = controller;
+    setState((shown) => (shown.loading ? shown : { ...shown, loading: true }));
+    const applies = () => !controller.signal.aborted;
+    return current(controller.signal).then(
+      (data) => {
+        if (!applies()) return;
+        setState({ data, loading: false, failed: false, error: undefined });
+        latest.current.options.onAnswer?.(data);
+      },
+      (error: unknown) => {
+        if (!applies()) return;
+        setState((shown) => ({ ...shown, loading: false, failed: true, error }));
+        latest.current.options.onFailure?.(error);
+      },
+    );
+  }, []);
+
+  useEffect(() => {
+    readFor.current = deps;
+    void start();
+    return () => running.current?.abort();
+    // The caller's deps decide when to read again, as an effect's would.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, deps);
+
+  const inputsChanged = read !== null && !sameInputs(readFor.current, deps);
+  return { ...state, loading: state.loading || inputsChanged, reload: start };
+}
+
+function sameInputs(a: DependencyList | null, b: DependencyList): boolean {
+  return a !== null && a.length === b.length && a.every((value, i) => Object.is(value, b[i]));
+}
