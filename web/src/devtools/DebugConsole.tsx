@@ -189,7 +189,7 @@ export function DebugConsole({ client, onClose, logger }: DebugConsoleProps) {
           </div>
         </div>
       </section>
-      <BugReportDialog client={client} open={reportOpen} onOpenChange={setReportOpen} />
+      <BugReportDialog client={client} open={reportOpen} onClose={() => setReportOpen(false)} />
     </>
   );
 }

@@ -37,9 +37,10 @@ export interface DialogContext {
   feedbackCloud: boolean;
 }
 
+/** What every dialog of a row is drawn with: the one close convention of the frame's dialogs. */
 interface DialogState {
   open: boolean;
-  close(): void;
+  onClose(): void;
 }
 
 interface DialogRow {
@@ -62,23 +63,13 @@ const byId = (id: DialogId) => ({
   close: (ctx: DialogContext) => ctx.dialogs.close(id),
 });
 
-const onOpenChange = (dialog: DialogState) => (open: boolean) => {
-  if (!open) dialog.close();
-};
-
 const DIALOGS: readonly DialogRow[] = [
   {
     ...byId('sap-login'),
     area: sapArea,
     frame: { label: 'New SAP Connection', titled: true },
     render: (ctx, dialog) => (
-      <SAPSystemLogin
-        open={dialog.open}
-        onClose={dialog.close}
-        client={ctx.client}
-        settings={ctx.settings}
-        onConnected={ctx.onSAPConnected}
-      />
+      <SAPSystemLogin {...dialog} client={ctx.client} settings={ctx.settings} onConnected={ctx.onSAPConnected} />
     ),
   },
   {
@@ -89,10 +80,9 @@ const DIALOGS: readonly DialogRow[] = [
     frame: { label: 'Run logs', kind: 'drawer' },
     render: (ctx, dialog) => (
       <RunLogDrawer
+        {...dialog}
         client={ctx.client}
-        open={dialog.open}
         runId={ctx.runs.logDrawerRunId}
-        onClose={dialog.close}
         onOpenFullView={ctx.runs.openFullView}
       />
     ),
@@ -103,16 +93,14 @@ const DIALOGS: readonly DialogRow[] = [
     isOpen: (ctx) => ctx.debugTools.available && ctx.dialogs.isOpen('debug-console'),
     whileOpen: true,
     render: (ctx, dialog) => (
-      <DebugConsole client={ctx.client} onClose={dialog.close} logger={ctx.debugTools.logger ?? undefined} />
+      <DebugConsole client={ctx.client} onClose={dialog.onClose} logger={ctx.debugTools.logger ?? undefined} />
     ),
   },
   {
     ...byId('bug-report'),
     area: supportArea,
     frame: { label: 'Report a bug', titled: true },
-    render: (ctx, dialog) => (
-      <BugReportDialog client={ctx.client} open={dialog.open} onOpenChange={onOpenChange(dialog)} />
-    ),
+    render: (ctx, dialog) => <BugReportDialog {...dialog} client={ctx.client} />,
   },
   {
     id: 'legal-gate',
@@ -129,20 +117,13 @@ const DIALOGS: readonly DialogRow[] = [
     ...byId('feedback'),
     area: supportArea,
     frame: { label: 'Send feedback', titled: true },
-    render: (ctx, dialog) => (
-      <FeedbackDialog
-        client={ctx.client}
-        open={dialog.open}
-        onOpenChange={onOpenChange(dialog)}
-        cloud={ctx.feedbackCloud}
-      />
-    ),
+    render: (ctx, dialog) => <FeedbackDialog {...dialog} client={ctx.client} cloud={ctx.feedbackCloud} />,
   },
   {
     ...byId('command-palette'),
     area: paletteArea,
     frame: { label: 'Command palette', kind: 'command' },
-    render: (ctx, dialog) => <CommandMenu open={dialog.open} onClose={dialog.close} commands={ctx.commands} />,
+    render: (ctx, dialog) => <CommandMenu {...dialog} commands={ctx.commands} />,
   },
 ];
 
@@ -150,10 +131,10 @@ const DIALOGS: readonly DialogRow[] = [
 export const DIALOG_AREAS: readonly LazyArea<unknown>[] = [...new Set(DIALOGS.map((row) => row.area))];
 
 function FrameDialog({ row, ctx }: { row: DialogRow; ctx: DialogContext }) {
-  const dialog = { open: row.isOpen(ctx), close: () => row.close(ctx) };
+  const dialog: DialogState = { open: row.isOpen(ctx), onClose: () => row.close(ctx) };
   if (row.whileOpen) return dialog.open ? <LazyPart>{row.render(ctx, dialog)}</LazyPart> : null;
   return (
-    <OnceOpened open={dialog.open} frame={row.frame && { ...row.frame, onClose: dialog.close }}>
+    <OnceOpened open={dialog.open} frame={row.frame && { ...row.frame, onClose: dialog.onClose }}>
       {row.render(ctx, dialog)}
     </OnceOpened>
   );

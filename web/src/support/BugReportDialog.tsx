@@ -10,7 +10,7 @@ import './support.css';
 export interface BugReportDialogProps {
   client: Pick<Client, 'createBugReport'>;
   open: boolean;
-  onOpenChange: (open: boolean) => void;
+  onClose: () => void;
 }
 
 interface BugReportFields {
@@ -25,7 +25,7 @@ const EMPTY_FIELDS: BugReportFields = { summary: '', steps: '', expected: '', ac
 type Action = 'copy' | 'download';
 
 /** Shows the engine's redacted diagnostics for review; nothing leaves the machine from here. */
-export function BugReportDialog({ client, open, onOpenChange }: BugReportDialogProps) {
+export function BugReportDialog({ client, open, onClose }: BugReportDialogProps) {
   // The fields outlive a closing: the frame keeps the dialog mounted.
   const [fields, setFields] = useState<BugReportFields>(EMPTY_FIELDS);
   const [bundle, setBundle] = useState<BugReportBundle | null>(null);
@@ -103,7 +103,7 @@ export function BugReportDialog({ client, open, onOpenChange }: BugReportDialogP
       'download failed',
     );
 
-  const close = () => onOpenChange(false);
+  const close = onClose;
   const field = (key: keyof BugReportFields) => ({
     value: fields[key],
     onChange: (event: { target: { value: string } }) => setFields((now) => ({ ...now, [key]: event.target.value })),

@@ -19,13 +19,13 @@ import './support.css';
 export interface FeedbackDialogProps {
   client: Pick<Client, 'submitFeedback'>;
   open: boolean;
-  onOpenChange: (open: boolean) => void;
+  onClose: () => void;
   /** The hosted feedback service is available. */
   cloud?: boolean;
 }
 
 /** Sends feedback to the engine, which delivers it or saves it locally. */
-export function FeedbackDialog({ client, open, onOpenChange, cloud = false }: FeedbackDialogProps) {
+export function FeedbackDialog({ client, open, onClose, cloud = false }: FeedbackDialogProps) {
   const [form, setForm] = useState<FeedbackForm>(EMPTY_FEEDBACK_FORM);
   const [sending, setSending] = useState(false);
   const [error, setError] = useState('');
@@ -44,7 +44,7 @@ export function FeedbackDialog({ client, open, onOpenChange, cloud = false }: Fe
     setSending(false);
   }, [open]);
 
-  const close = () => onOpenChange(false);
+  const close = onClose;
   const change = (changes: Partial<FeedbackForm>) => setForm((now) => ({ ...now, ...changes }));
   const submittable = canSubmitFeedback(form) && !sending;
 

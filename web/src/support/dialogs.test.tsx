@@ -25,7 +25,7 @@ describe('BugReportDialog', () => {
           <button type="button" onClick={() => setOpen(true)}>
             reopen
           </button>
-          <BugReportDialog client={{ createBugReport }} open={open} onOpenChange={setOpen} />
+          <BugReportDialog client={{ createBugReport }} open={open} onClose={() => setOpen(false)} />
         </OverlayProvider>
       );
     }
@@ -54,18 +54,18 @@ describe('FeedbackDialog', () => {
       false,
     ],
   ])('%s', async (_case, submitFeedback, text, closes) => {
-    const onOpenChange = vi.fn();
+    const onClose = vi.fn();
     render(
       <OverlayProvider>
         <ToastProvider>
-          <FeedbackDialog client={{ submitFeedback }} open onOpenChange={onOpenChange} cloud />
+          <FeedbackDialog client={{ submitFeedback }} open onClose={onClose} cloud />
         </ToastProvider>
       </OverlayProvider>,
     );
     await userEvent.type(screen.getByLabelText('Message'), 'Nice');
     await userEvent.click(screen.getByRole('button', { name: 'Send' }));
     expect(await screen.findByText(text)).toBeInTheDocument();
-    await waitFor(() => expect(onOpenChange.mock.calls).toEqual(closes ? [[false]] : []));
+    await waitFor(() => expect(onClose.mock.calls).toEqual(closes ? [[]] : []));
     if (!closes) expect(screen.getByLabelText('Message')).toHaveValue('Nice');
   });
 });
