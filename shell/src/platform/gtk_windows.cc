@@ -22,6 +22,27 @@ struct GtkWindowHost::SignalContext {
 
 namespace {
 
+// The work area of the monitor the window is on (before it is shown: the primary monitor, where
+// a new window opens), in logical pixels; zero when there is no monitor.
+WindowSize work_area_of(GtkWidget* window) {
+  GdkDisplay* display = gtk_widget_get_display(window);
+  GdkWindow* shown = gtk_widget_get_window(window);
+  GdkMonitor* monitor = shown ? gdk_display_get_monitor_at_window(display, shown) : nullptr;
+  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return {};
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return {area.width, area.height};
+}
+
+void set_minimum(GtkWidget* window, WindowSize minimum) {
+  GdkGeometry hints{};
+  hints.min_width = minimum.width;
+  hints.min_height = minimum.height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+}
+
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
   auto* context = static_cast<GtkWindowHost::SignalContext*>(data);
   return context->host->handle_close(context->label) ? TRUE : FALSE;
@@ -182,11 +203,13 @@ void GtkWindowHost::check_renderer() {
 void GtkWindowHost::create_window(const config::WindowConfig& config, const config::Icon& icon) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
-  GdkGeometry hints{};
-  hints.min_width = config.min_width;
-  hints.min_height = config.min_height;
-  gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  // Neither the first size nor the minimum may exceed the screen's work area.
+  const WindowSize area = work_area_of(window);
+  const WindowSize first = fit_within({config.width, config.height}, area);
+  gtk_window_set_default_size(GTK_WINDOW(window), first.width, first.height);
+  const WindowSize wanted_minimum{config.min_width, config.min_height};
+  const WindowSize minimum = fit_within(wanted_minimum, area);
+  set_minimum(window, minimum);
   gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
   gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
   gtk_window_set_deletable(GTK_WINDOW(window), config.closable);
@@ -205,7 +228,7 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
 
   auto* context = new SignalContext{this, config.label};
   contexts_[config.label] = context;
-  windows_[config.label] = {window, view};
+  windows_[config.label] = {window, view, wanted_minimum, minimum};
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), context);
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                      auto* c = static_cast<SignalContext*>(data);
@@ -213,6 +236,12 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
                    }),
                    context);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), context);
+  g_signal_connect(window, "configure-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
+                     auto* c = static_cast<SignalContext*>(data);
+                     c->host->fit_minimum(c->label);
+                     return FALSE;
+                   }),
+                   context);
 
   attach_web_view(view, config.label);
   if (compositing_ == Compositing::Unknown && !has_render_device(kDriFolder)) {
@@ -240,6 +269,15 @@ void GtkWindowHost::handle_destroyed(const std::string& label) {
   windows_.erase(label);
   // The context stays until the host goes: GTK may still hold the handler's data.
   if (windows_.empty() && on_last_window_gone_) on_last_window_gone_();
+}
+
+void GtkWindowHost::fit_minimum(const std::string& label) {
+  Window* window = find(label);
+  if (!window) return;
+  const WindowSize minimum = fit_within(window->wanted_minimum, work_area_of(window->window));
+  if (minimum == window->minimum) return;
+  window->minimum = minimum;
+  set_minimum(window->window, minimum);
 }
 
 void GtkWindowHost::handle_web_process_gone(const std::string& label, std::string_view reason) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "core/window_fit.h"
 #include "core/window_host.h"
 #include "config/app_config.h"
 
@@ -44,6 +45,8 @@ class GtkWindowHost final : public WindowHost {
   bool handle_close(const std::string& label);
   void handle_destroyed(const std::string& label);
   void handle_web_process_gone(const std::string& label, std::string_view reason);
+  // The window may be on another monitor or its work area changed: its minimum follows.
+  void fit_minimum(const std::string& label);
   // After the first page has loaded: asks the GL renderer when the loop is idle.
   void schedule_renderer_check();
   struct SignalContext;
@@ -52,6 +55,9 @@ class GtkWindowHost final : public WindowHost {
   struct Window {
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
+    // The configured minimum, and the one set for the work area the window was last on.
+    WindowSize wanted_minimum;
+    WindowSize minimum;
   };
 
   Window* find(std::string_view label);

@@ -1,6 +1,7 @@
 """Start-up of the real program: log file, window, command line of the engine."""
 
 import os
+import re
 import unittest
 
 from orvia_harness import (ENGINE_NAME, REPO_ROOT, ShellRun, install_dummy_tool, install_stub, require_free_engine_port,
@@ -42,6 +43,30 @@ class StartWithoutEngine(unittest.TestCase):
         wait_until(lambda: self.run_.pixel(self.window, 4, 4) == BOOT_PAGE_BACKGROUND,
                    "the boot-error page's background")
         self.assertFalse(any(msg.startswith("orvia never reached") for _, msg in self.run_.records()))
+
+
+class StartOnAHighDensityScreen(unittest.TestCase):
+    """At 2x on the session's 1920x1080 screen the work area is 960 by at most 540 logical pixels:
+    neither the window's first size nor its minimum (960 by 600) may exceed it."""
+
+    @classmethod
+    def setUpClass(cls):
+        require_no_bundled_executables(cls)
+        cls.run_ = ShellRun(env={"GDK_SCALE": "2"}).start()
+        cls.addClassCleanup(cls.run_.close)
+        cls.window = cls.run_.main_window()
+
+    def test_the_window_and_its_minimum_fit_the_screen(self):
+        width, height = self.run_.window_geometry(self.window)
+        self.assertLessEqual(width, 1920)
+        self.assertLessEqual(height, 1080)
+        hints = self.run_.window_size_hints(self.window)
+        minimum = re.search(r"program specified minimum size: (\d+) by (\d+)", hints)
+        self.assertIsNotNone(minimum, hints)
+        min_width, min_height = int(minimum[1]), int(minimum[2])
+        self.assertEqual(min_width, 1920)
+        self.assertLessEqual(min_height, 1080)
+        self.assertLessEqual(min_height, height)
 
 
 class EngineCommandLine(unittest.TestCase):
