@@ -132,3 +132,62 @@ for (const [way, leave] of [
     });
   }
 }
+
+// The desktop program's end while the chats are not saved: the page answers that it keeps the
+// program running and offers, in a dialog, to quit anyway (through the program) or keep trying.
+test('the desktop program ended while the chats are not saved offers to quit anyway or keep trying', async ({
+  page,
+}) => {
+  await page.addInitScript(() => {
+    const calls: unknown[] = [];
+    Object.assign(window, { shellCalls: calls });
+    Object.defineProperty(window, '__ORVIA_SHELL__', {
+      value: {
+        invoke: (command: string, args?: unknown) => {
+          calls.push([command, args]);
+          return Promise.resolve(null);
+        },
+        listen: () => Promise.resolve(() => {}),
+      },
+    });
+  });
+  engine = await open(page, { 'PUT /api/chats': { status: 204, then: { status: 500 } } });
+  const panel = page.getByRole('region', { name: 'Workspaces and chats' });
+  await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
+  const title = panel.getByRole('textbox', { name: 'Chat title' });
+  await title.fill('Month end');
+  await title.press('Enter');
+  await page.clock.runFor(400);
+  await expect(unsavedSign(page)).toBeVisible();
+
+  // What the program dispatches before it stops the engine; resolves to the page's answer.
+  const programEnds = () =>
+    page.evaluate(async () => {
+      const waits: Promise<unknown>[] = [];
+      const event = Object.assign(new Event('orvia-quit'), { waitUntil: (work: Promise<unknown>) => waits.push(work) });
+      window.dispatchEvent(event);
+      const answers = await Promise.all(waits);
+      return answers.includes('keep') ? 'keep' : 'quit';
+    });
+  const shellExits = () =>
+    page.evaluate(() =>
+      (window as unknown as { shellCalls: [string, unknown][] }).shellCalls.filter(
+        ([c]) => c === 'plugin:process|exit',
+      ),
+    );
+  const offer = page.getByRole('dialog', { name: 'Chats not saved' });
+
+  expect(await programEnds()).toBe('keep');
+  await expect(offer).toBeVisible();
+  await expect(offer.getByRole('button', { name: 'Keep trying' })).toBeFocused();
+  await offer.getByRole('button', { name: 'Keep trying' }).click();
+  await expect(offer).toHaveCount(0);
+  await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+  expect(await shellExits()).toEqual([]);
+
+  expect(await programEnds()).toBe('keep');
+  await offer.getByRole('button', { name: 'Quit anyway' }).click();
+  await expect(offer).toHaveCount(0);
+  expect(await shellExits()).toEqual([['plugin:process|exit', { code: 0 }]]);
+  expect(await programEnds()).toBe('quit');
+});
