@@ -221,7 +221,7 @@ describe('settings shared with the frame', () => {
     const save = vi.spyOn(client, 'saveSettings');
     const view = render(<SettingsView client={client} store={store} onSaved={() => {}} section="chat" />);
     await screen.findByRole('navigation', { name: 'Settings sections' });
-    return { store, save, view, stores };
+    return { store, save, view, stores, client };
   }
 
   it('keeps a save answered after the view was left, and the next frame write starts from it', async () => {
@@ -240,6 +240,33 @@ describe('settings shared with the frame', () => {
     store.update(collapse);
     await waitFor(() => expect(save).toHaveBeenCalledTimes(2));
     expect(save.mock.calls[1][0]).toMatchObject({ chat: { autoSkill: false }, ui: { sidebarCollapsed: true } });
+  });
+
+  it.each([
+    ['the next view', false],
+    ['a view opened while it was under way', true],
+  ])('a Save that fails after its view was left is told and comes back unsaved in %s', async (_where, early) => {
+    const { store, save, view, client } = await openShared();
+    const failures: string[] = [];
+    store.subscribeFailures((text) => failures.push(text));
+    const answer = deferred<void>();
+    save.mockImplementationOnce(async () => {
+      await answer.promise;
+      throw new Error('disk full');
+    });
+    await userEvent.click(autoSkill());
+    await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
+    view.unmount();
+    const reopen = () => render(<SettingsView client={client} store={store} onSaved={() => {}} section="chat" />);
+    if (early) {
+      reopen();
+      await screen.findByRole('navigation', { name: 'Settings sections' });
+    }
+    await act(async () => answer.resolve());
+    if (!early) reopen();
+    expect(await screen.findByText('Unsaved changes')).toBeInTheDocument();
+    expect(autoSkill()).not.toBeChecked();
+    expect(failures).toEqual(['Settings not saved: disk full']);
   });
 
   it('a rail collapse made while the view is open survives its next Save', async () => {

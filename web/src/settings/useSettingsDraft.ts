@@ -102,6 +102,19 @@ export function useSettingsDraft(
     [store, commit],
   );
 
+  // A view opened while an older one's Save was under way takes that Save's copies when it fails,
+  // unless it holds edits of its own.
+  useEffect(
+    () =>
+      store.subscribeParked(() => {
+        const { base, working } = copiesRef.current;
+        if (!base || !working || documentDirty(working, base)) return;
+        const parked = store.takeParked();
+        if (parked) commit(adopted(parked, base));
+      }),
+    [store, commit],
+  );
+
   useEffect(() => {
     let current = true;
     // A failed load leaves the page loading; the other two fail soft.

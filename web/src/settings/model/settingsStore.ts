@@ -59,6 +59,7 @@ export class SettingsStore {
   private queue: Promise<unknown> = Promise.resolve();
   private readonly listeners = new Set<SettingsListener>();
   private readonly failureListeners = new Set<FailureListener>();
+  private readonly parkListeners = new Set<() => void>();
 
   constructor(private readonly client: SettingsStoreClient) {}
 
@@ -83,9 +84,15 @@ export class SettingsStore {
     for (const listener of [...this.failureListeners]) listener(text);
   }
 
-  /** Keeps a gone view's unsaved copies; the next Settings view takes them. */
+  /** Keeps a gone view's unsaved copies; the next Settings view, or one open now, takes them. */
   park(copies: ParkedCopies): void {
     this.parked = copies;
+    for (const listener of [...this.parkListeners]) listener();
+  }
+
+  subscribeParked(listener: () => void): () => void {
+    this.parkListeners.add(listener);
+    return () => this.parkListeners.delete(listener);
   }
 
   takeParked(): ParkedCopies | null {
