@@ -63,6 +63,8 @@ function setup(initialTurns: ChatTurn[] = [], extra: Partial<ChatSendOptions> = 
   return { client, replies, ocrAnswers, openSettings, openProfile, now, unmount: hook.unmount };
 }
 
+type Now = ReturnType<typeof setup>['now'];
+
 const type = async (now: () => { send: { setDraft(t: string): void } }, text: string) => {
   act(() => now().send.setDraft(text));
 };
@@ -174,6 +176,51 @@ describe('send', () => {
     expect(replies[0].request.messages.map((m) => m.content)).toEqual(['before', 'answer', 'read this']);
     expect(now().send.attachments).toEqual([]);
   });
+
+  it.each([
+    ['nothing', async () => {}, '', ['scan.png']],
+    [
+      'text typed behind the sent text',
+      (now: Now) => type(now, 'read this\nand this too'),
+      'and this too',
+      ['scan.png'],
+    ],
+    ['the text typed over', (now: Now) => type(now, 'another question'), 'another question', ['scan.png']],
+    [
+      'a file attached',
+      async (now: Now) => {
+        await act(async () => {
+          await now().send.onPickFiles([new File(['y'], 'notes.txt')]);
+        });
+      },
+      '',
+      ['scan.png', 'notes.txt'],
+    ],
+  ] as const)(
+    'a send waiting for attachment text clears only what it sent, with %s meanwhile',
+    async (_what, meanwhile, draftAfter, namesSeen) => {
+      const { now, replies, ocrAnswers } = setup();
+      await act(async () => {
+        await now().send.onPickFiles([new File(['x'], 'scan.png')]);
+      });
+      await type(now, 'read this');
+      await act(async () => {
+        void now().send.send();
+      });
+      await meanwhile(now);
+      expect(now().send.attachments.map((a) => a.name)).toEqual(namesSeen);
+      // The extraction ends: for the send's wait and for the list's own.
+      for (let i = 0; i < 4; i++) ocrAnswers.push({ state: 'done', text: 'scanned words' });
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(3000);
+      });
+      expect(replies).toHaveLength(1);
+      expect(replies[0].request.messages.map((m) => m.content)).toEqual(['read this']);
+      expect((replies[0].request.attachments ?? []).map((a) => a.name)).toEqual(['scan.png']);
+      expect(now().send.draft).toBe(draftAfter);
+      expect(now().send.attachments.map((a) => a.name)).toEqual(namesSeen.filter((name) => name !== 'scan.png'));
+    },
+  );
 
   it.each([
     ['a stop', 'stop', { pending: false, stopped: true, content: 'partial' }, 'Stopped.'],

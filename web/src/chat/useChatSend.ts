@@ -8,7 +8,7 @@ import type { ToastInput } from '../ui';
 import type { ChatStreamsApi } from './useChatStreams';
 import { resolveAttachmentOcr, uploadFiles } from './model/attachmentText';
 import type { SendingGuard } from './model/compaction';
-import { EMPTY_DRAFT, type ChatDraft, type ChatDrafts } from './model/drafts';
+import { afterSend, type ChatDraft, type ChatDrafts } from './model/drafts';
 import type { FoldEffects } from './model/foldChatEvent';
 import { historyFrom } from './model/history';
 import { runReply, type ReplyEnv } from './model/runReply';
@@ -193,7 +193,8 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
         setTurns((turns) => [...turns, user, assistant]);
         opts().followBottom?.();
         setAnnouncement('');
-        changeDraft(() => EMPTY_DRAFT);
+        // Only what was sent: text typed and files attached during the wait stay.
+        changeDraft((current) => afterSend(current, { text: typed, attachments: listed }));
         await reply(assistant.id, {
           messages: historyFrom([...before, user]),
           attachments: resolved,

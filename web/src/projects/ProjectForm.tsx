@@ -1,7 +1,7 @@
 // The creation form of the Projects view and the picker: a trimmed name, nothing blank.
-import { useState, type FormEvent, type RefObject } from 'react';
+import { useRef, useState, type FormEvent, type RefObject } from 'react';
 import type { Project } from '../api';
-import { Icon, useSaves } from '../ui';
+import { afterSent, Icon, useSaves } from '../ui';
 
 export interface ProjectFormProps {
   busy: boolean;
@@ -16,7 +16,10 @@ export interface ProjectFormProps {
 export function ProjectForm({ busy, withIcon = false, inputRef, keptKey, onCreate }: ProjectFormProps) {
   const saves = useSaves();
   const [name, setNameState] = useState(() => saves.kept<string>(keptKey)?.value ?? '');
+  // The field as typed, read after a creation's wait.
+  const typed = useRef(name);
   const setName = (text: string) => {
+    typed.current = text;
     setNameState(text);
     saves.track(keptKey, text);
   };
@@ -24,7 +27,9 @@ export function ProjectForm({ busy, withIcon = false, inputRef, keptKey, onCreat
   const submit = async (event: FormEvent) => {
     event.preventDefault();
     if (busy || trimmed === '') return;
-    if (await onCreate(trimmed)) setName('');
+    const sent = name;
+    // What was typed while the project was being created stays.
+    if (await onCreate(trimmed)) setName(afterSent(typed.current, sent));
   };
   return (
     <form className="project-form" onSubmit={submit}>

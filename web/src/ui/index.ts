@@ -51,6 +51,7 @@ export { AreaLoadError, areaPart, lazyArea, lazyComponent, prefetchAreas, type L
 export { ErrorBoundary, ErrorPanel, type ErrorBoundaryProps } from './ErrorBoundary';
 export { LazyPart, LoadFailedState, type LazyPartProps } from './LazyPart';
 export { createOrderGate, type OrderGate } from './orderGate';
+export { afterSent } from './afterSent';
 export { useRowFocusAfterRemoval, type RowFocusAfterRemoval } from './useRowFocusAfterRemoval';
 export {
   SaveDesk,

@@ -1,4 +1,5 @@
-import { render, screen } from '@testing-library/react';
+import { act, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import { INITIAL_UPDATER_STATE } from './model/types';
 import type { UpdaterState, UseUpdaterResult } from './model/types';
@@ -43,5 +44,24 @@ describe('a build without a release channel', () => {
     const card = screen.getByRole('group', { name: 'Updates' });
     expect(card).toHaveTextContent('Updates are not configured in this build.');
     expect(screen.getByRole('button', { name: 'Check for updates' })).toBeDisabled();
+  });
+});
+
+describe('a token typed while the last one is being saved', () => {
+  it.each([
+    ['nothing', '', ''],
+    ['more behind it', '-2', '-2'],
+  ])('stays in the field: %s', async (_typed, typedMeanwhile, stays) => {
+    let saved!: () => void;
+    const shown = updater({ enabled: true });
+    shown.setToken = vi.fn(() => new Promise<void>((resolve) => (saved = resolve)));
+    render(<UpdatesCard updater={shown} />);
+    const field = screen.getByLabelText('GitHub release token (private repo only)');
+    await userEvent.type(field, 'ghp_one');
+    await userEvent.click(screen.getByRole('button', { name: 'Save' }));
+    if (typedMeanwhile) await userEvent.type(field, typedMeanwhile);
+    await act(async () => saved());
+    expect(shown.setToken).toHaveBeenCalledWith('ghp_one');
+    expect(field).toHaveValue(stays);
   });
 });

@@ -1,6 +1,6 @@
 // Settings › Updates: the automatic-check preference, the release token and the hand check.
 import { useId, useState } from 'react';
-import { Icon } from '../ui';
+import { afterSent, Icon } from '../ui';
 import type { UseUpdaterResult } from './model/types';
 import { updaterLog } from './updaterLog';
 import { messageOf } from '../api';
@@ -47,7 +47,8 @@ export function UpdatesCard({ updater }: { updater: UseUpdaterResult }) {
     const replacing = tokenSet;
     try {
       await updater.setToken(field);
-      setField('');
+      // What was typed while it was being saved stays.
+      setField((current) => afterSent(current, field));
       setFlash({ text: replacing ? 'Token replaced.' : 'Token saved.', error: false, tokenSet: true });
     } catch (failure) {
       updaterLog.error('token save surfaced to UI', { op: 'save_ui', err: messageOf(failure, '') });

@@ -2,6 +2,7 @@
 // for every chat, so its draft lives here, by chat id. (The chat's skills, agents, connectors and
 // systems are on the chat record itself.)
 import type { Attachment } from '../../api';
+import { afterSent } from '../../ui/afterSent';
 
 export interface ChatDraft {
   text: string;
@@ -9,6 +10,18 @@ export interface ChatDraft {
 }
 
 export const EMPTY_DRAFT: ChatDraft = { text: '', attachments: [] };
+
+/**
+ * The draft once a send that took `sent` from it went out: what came after stays (text typed
+ * and files attached while the send waited), what was sent goes.
+ */
+export function afterSend(draft: ChatDraft, sent: ChatDraft): ChatDraft {
+  const wasSent = (attachment: Attachment) =>
+    sent.attachments.some((taken) => taken === attachment || (taken.id !== undefined && taken.id === attachment.id));
+  const text = afterSent(draft.text, sent.text);
+  const attachments = draft.attachments.filter((attachment) => !wasSent(attachment));
+  return text === draft.text && attachments.length === draft.attachments.length ? draft : { text, attachments };
+}
 
 export class ChatDrafts {
   private readonly drafts = new Map<string, ChatDraft>();
