@@ -256,6 +256,19 @@ describe('local models', () => {
     await client.setActiveLocalLlm('llama3.2:1b');
     expect(client.getActiveLocalLlmRef()).toBe('llama3.2:1b');
   });
+
+  it.each<[string, (c: FakeBridgeClient) => Promise<void>, Record<string, unknown>]>([
+    [
+      'the local model selection',
+      (c) => c.setActiveLocalLlm('llama3.2:1b'),
+      { localLlm: { activeModelRef: 'llama3.2:1b' } },
+    ],
+    ['the persona switch', (c) => c.setPersona('architect'), { personaId: 'architect' }],
+  ])('keeps %s in its settings document, as the engine does', async (_what, call, kept) => {
+    const client = new FakeBridgeClient();
+    await call(client);
+    expect(await client.getSettings()).toMatchObject(kept);
+  });
 });
 
 describe('catalogs', () => {

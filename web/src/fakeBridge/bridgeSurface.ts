@@ -44,6 +44,8 @@ export function createFakeBridgeSurface(state: FakeState): BridgeClient {
 
     async setPersona(personaId) {
       record.switchedPersona = personaId;
+      // The engine keeps the last persona chosen in its settings document.
+      state.settings = { ...state.settings, personaId };
     },
 
     async getTools(scope) {

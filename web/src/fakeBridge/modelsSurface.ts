@@ -112,6 +112,8 @@ export function createFakeModels(state: FakeState): Models {
     async setActiveLocalLlm(ref) {
       if (options.setActiveLocalLlmError !== undefined) throw new Error(options.setActiveLocalLlmError);
       record.activeLocalLlmRef = ref;
+      // The engine keeps the choice in its settings document.
+      state.settings = { ...state.settings, localLlm: { ...state.settings.localLlm, activeModelRef: ref } };
     },
 
     async agentFitGap(input) {
