@@ -2,6 +2,7 @@
 // and the view is re-created per chat, so an answer never outlives its view.
 import { useEffect, useState } from 'react';
 import type { Agent, Client, ConnectorSummary, FileSettings, ModelRegistryEntry, Skill } from '../api';
+import { useEngineRead } from '../ui';
 import { localModelOptions } from './model/modelChoice';
 import { connectableKey, connectableSystems, CONNECTED_REFRESH_INTERVAL_MS } from './model/systems';
 
@@ -21,56 +22,27 @@ export interface ChatViewLoads {
   linkedProjectAtStart: string;
 }
 
-/** Runs `load` while the component lives; its answer is dropped once it is gone. */
-function useLoad<T>(load: () => Promise<T>, apply: (value: T) => void, deps: readonly unknown[]) {
-  useEffect(() => {
-    let live = true;
-    load().then(
-      (value) => {
-        if (live) apply(value);
-      },
-      () => {},
-    );
-    return () => {
-      live = false;
-    };
-    // The caller names what the load depends on.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, deps);
-}
+// One empty list for every load not answered yet, so an unanswered load changes nothing between renders.
+const NONE: never[] = [];
 
 export function useChatViewLoads(
   client: ChatViewLoadsClient,
   chatId: string,
   settings: FileSettings | null | undefined,
 ): ChatViewLoads {
-  const [skills, setSkills] = useState<Skill[]>([]);
-  const [agents, setAgents] = useState<Agent[]>([]);
-  const [connectors, setConnectors] = useState<ConnectorSummary[]>([]);
-  const [localOptions, setLocalOptions] = useState<ModelRegistryEntry[]>([]);
   const [connected, setConnected] = useState<ReadonlySet<string> | null>(null);
-  const [linkedProjectAtStart, setLinkedProject] = useState('');
 
   const registry = settings?.models;
-  useLoad(
-    () => client.modelsInstalled(),
-    (answer) => setLocalOptions(answer.available ? localModelOptions(registry, answer.models) : []),
+  const local = useEngineRead(
+    () =>
+      client
+        .modelsInstalled()
+        .then((answer): ModelRegistryEntry[] => (answer.available ? localModelOptions(registry, answer.models) : [])),
     [client, registry],
   );
-  useLoad(
-    () => Promise.all([client.getSkills(), client.getAgents()]),
-    ([s, a]) => {
-      setSkills(s.skills);
-      setAgents(a.agents);
-    },
-    [client],
-  );
-  useLoad(() => client.connectorsList(), setConnectors, [client]);
-  useLoad(
-    () => client.getActiveProject(chatId),
-    (link) => setLinkedProject(link.projectId ?? ''),
-    [client, chatId],
-  );
+  const catalogs = useEngineRead(() => Promise.all([client.getSkills(), client.getAgents()]), [client]);
+  const connectors = useEngineRead(() => client.connectorsList(), [client]);
+  const link = useEngineRead(() => client.getActiveProject(chatId), [client, chatId]);
 
   const systemsKey = connectableKey(connectableSystems(settings));
   useEffect(() => {
@@ -90,5 +62,12 @@ export function useChatViewLoads(
     };
   }, [client, systemsKey]);
 
-  return { skills, agents, connectors, localOptions, connected, linkedProjectAtStart };
+  return {
+    skills: catalogs.data?.[0].skills ?? NONE,
+    agents: catalogs.data?.[1].agents ?? NONE,
+    connectors: connectors.data ?? NONE,
+    localOptions: local.data ?? NONE,
+    connected,
+    linkedProjectAtStart: link.data?.projectId ?? '',
+  };
 }

@@ -4,7 +4,7 @@
 // kept, and the page opens on it again, with the failure, until it is published or dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
-import { createOrderGate, useSaves } from '../ui';
+import { createOrderGate, useEngineRead, useSaves } from '../ui';
 import { validate, type Definition } from './model/flow';
 import { newFlowDraft, newFlowID } from './model/draft';
 import { failureText } from './model/run';
@@ -29,7 +29,6 @@ function publishable(draft: Definition, published: FlowWireDef | undefined): Flo
 export function useFlowPage(client: FlowPageClient) {
   const saves = useSaves();
   const [kept] = useState(() => saves.kept<Definition>(KEPT_DRAFT));
-  const [flows, setFlows] = useState<FlowWireDef[]>([]);
   const [draft, setDraftState] = useState<Definition | null>(kept?.value ?? null);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [history, setHistory] = useState<FlowRunSummary[]>([]);
@@ -48,7 +47,6 @@ export function useFlowPage(client: FlowPageClient) {
     lastDraftId: kept?.value.id ?? '',
   });
   const live = useRef(true);
-  const [flowsGate] = useState(createOrderGate);
   const [historyGate] = useState(createOrderGate);
   useEffect(() => {
     live.current = true;
@@ -85,18 +83,12 @@ export function useFlowPage(client: FlowPageClient) {
     [saves],
   );
 
-  const loadFlows = useCallback(async () => {
-    const ticket = flowsGate.begin();
-    const newest = () => live.current && flowsGate.isLatest(ticket);
-    try {
-      const list = await client.listFlows();
-      if (!newest()) return;
-      setFlows(list);
-      setError(keptFailure.current);
-    } catch (err) {
-      if (newest()) setError(failureText(err));
-    }
-  }, [client, flowsGate]);
+  const flowList = useEngineRead(() => client.listFlows(), [client], {
+    onAnswer: () => setError(keptFailure.current),
+    onFailure: (err) => setError(failureText(err)),
+  });
+  const flows: FlowWireDef[] = flowList.data ?? [];
+  const loadFlows = flowList.reload;
 
   const loadHistory = useCallback(
     (id: string) => {
@@ -115,10 +107,6 @@ export function useFlowPage(client: FlowPageClient) {
     },
     [client, historyGate],
   );
-
-  useEffect(() => {
-    void loadFlows();
-  }, [loadFlows]);
 
   const draftOpen = draft !== null;
   useEffect(() => {

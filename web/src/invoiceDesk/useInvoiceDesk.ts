@@ -1,6 +1,6 @@
 // The desk's state: the filtered cases and counts, the selected case's detail and the running
-// action. Refreshes and selections each carry a mark, so an answer overtaken by a later one is
-// dropped. The one error stays until the next action clears it.
+// action. Only the newest refresh applies, and a selection carries a mark, so an answer overtaken by a
+// later one is dropped. The one error stays until the next action clears it.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type InvoiceDeskCase, type InvoiceDeskDetail, type InvoiceDeskKPIs, messageOf } from '../api';
 import {
@@ -10,7 +10,7 @@ import {
   type DeskAction,
   type StateFilter,
 } from './model/deskActions';
-import { useSaves } from '../ui';
+import { useEngineRead, useSaves } from '../ui';
 
 export type InvoiceDeskViewClient = Pick<
   Client,
@@ -19,37 +19,26 @@ export type InvoiceDeskViewClient = Pick<
 
 export function useInvoiceDesk(client: InvoiceDeskViewClient) {
   const [filter, setFilter] = useState<StateFilter>(STATE_FILTERS[0]);
-  const [cases, setCases] = useState<InvoiceDeskCase[]>([]);
-  const [kpis, setKpis] = useState<InvoiceDeskKPIs | null>(null);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [detail, setDetail] = useState<InvoiceDeskDetail | null>(null);
   const [companyCode, setCompanyCodeText] = useState('');
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
-  const refreshMark = useRef(0);
   const selection = useRef(0);
   const saves = useSaves();
 
-  const refresh = useCallback(async () => {
-    const mark = ++refreshMark.current;
-    try {
-      const [list, counts] = await Promise.all([client.listInvoiceDeskCases(filter.states), client.invoiceDeskKPIs()]);
-      if (mark !== refreshMark.current) return;
-      setCases(list?.cases ?? []);
-      setKpis(counts);
-    } catch (err) {
-      if (mark === refreshMark.current) setError(messageOf(err));
-    }
-  }, [client, filter]);
-
-  useEffect(() => {
-    void refresh();
-  }, [refresh]);
+  const board = useEngineRead(
+    () => Promise.all([client.listInvoiceDeskCases(filter.states), client.invoiceDeskKPIs()]),
+    [client, filter],
+    { onFailure: (err) => setError(messageOf(err)) },
+  );
+  const cases: InvoiceDeskCase[] = board.data?.[0]?.cases ?? [];
+  const kpis: InvoiceDeskKPIs | null = board.data?.[1] ?? null;
+  const refresh = board.reload;
 
   useEffect(
     () => () => {
       // Nothing answers into a view that is gone.
-      refreshMark.current += 1;
       selection.current += 1;
     },
     [],

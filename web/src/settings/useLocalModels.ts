@@ -3,7 +3,7 @@
 // list is read again after each download and delete; only the newest read applies.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { isAbortError, type Client, type ModelsInstalledResult, type OCRProgress, messageOf } from '../api';
-import { createOrderGate } from '../ui';
+import { useEngineRead } from '../ui';
 
 export type LocalModelsClient = Pick<Client, 'modelsInstalled' | 'modelDownload' | 'modelDelete'>;
 
@@ -25,31 +25,23 @@ export interface LocalModels {
 }
 
 export function useLocalModels(client: LocalModelsClient): LocalModels {
-  const [installed, setInstalled] = useState<ModelsInstalledResult | null>(null);
   const [downloading, setDownloading] = useState<string | null>(null);
   const [progress, setProgress] = useState<OCRProgress | null>(null);
   const [message, setMessage] = useState<ModelsMessage | null>(null);
   const alive = useRef(true);
   const abort = useRef<AbortController | null>(null);
-  const [gate] = useState(createOrderGate);
-
   // A failed read keeps the last list.
-  const readInstalled = useCallback(() => {
-    const ticket = gate.begin();
-    client.modelsInstalled().then(
-      (answer) => alive.current && gate.isLatest(ticket) && setInstalled(answer),
-      () => {},
-    );
-  }, [client, gate]);
+  const listing = useEngineRead(() => client.modelsInstalled(), [client]);
+  const installed: ModelsInstalledResult | null = listing.data ?? null;
+  const { reload: readInstalled } = listing;
 
   useEffect(() => {
     alive.current = true;
-    readInstalled();
     return () => {
       alive.current = false;
       abort.current?.abort();
     };
-  }, [readInstalled]);
+  }, []);
 
   const download = useCallback(
     (ref: string) => {
