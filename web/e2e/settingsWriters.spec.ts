@@ -358,6 +358,27 @@ test.describe('a system added elsewhere while Settings holds an unsaved row edit
         await engine?.send('GET', '/test/release-import');
       },
     ],
+    [
+      'the landscape import answered after the wizard stored a system',
+      {
+        ...connectingEngine({ ok: true }),
+        // The first look is the import's, held; the wizard's finds nothing.
+        '/api/systems': {
+          body: S4D_FOUND,
+          hold_until: 'GET /test/release-import',
+          then: { body: { systems: [] } },
+        },
+      },
+      'S4D',
+      async (page) => {
+        await leaveWizard(page, await connectByHand(page, 'pw-s4h'), true);
+        await expect(sapTable(page)).toContainText('S4H');
+        await engine?.send('GET', '/test/release-import');
+        await expect(sapTable(page)).toContainText('S4D');
+        await expect(sapTable(page)).toContainText('S4H');
+        await expect.poll(() => savedSystem(writes().at(-1), S4H_ID)?.name).toBe('S4H');
+      },
+    ],
   ];
   for (const [name, routes, added, add] of adders) {
     test(name, async ({ page }) => {
