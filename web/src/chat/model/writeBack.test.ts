@@ -1,6 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chatTreeBody, type ChatTree, type SaveChatsOptions } from '../../api';
-import { ChatTreeWriteBack, retryDelay, SAVE_TIME_LIMIT_MS, SLOW_SAVE_MS } from './writeBack';
+import {
+  ChatTreeWriteBack,
+  DIGEST_FROM_BYTES,
+  retryDelay,
+  SAVE_TIME_LIMIT_MS,
+  sameBytes,
+  SLOW_SAVE_MS,
+} from './writeBack';
 
 const treeNamed = (name: string): ChatTree => ({
   workspaces: [{ id: 'w1', name, chats: [{ id: 'c1', title: 'New chat', turns: [] }] }],
@@ -278,6 +285,17 @@ describe('flush', () => {
   });
 });
 
+/** The timers as they are before a test stops them. */
+const realTimeout = globalThis.setTimeout;
+
+/** Turns the event loop until `done` holds: a digest is worked out off the JavaScript thread. */
+async function until(done: () => boolean): Promise<void> {
+  for (let turn = 0; turn < 500 && !done(); turn += 1) {
+    await new Promise((resolve) => realTimeout(resolve, 1));
+    await vi.advanceTimersByTimeAsync(0);
+  }
+}
+
 describe('building on the engine copy', () => {
   const T = '2026-01-01T00:00:00.000Z';
   const twoChats = (a: string, b: string): ChatTree => ({
@@ -357,13 +375,35 @@ describe('building on the engine copy', () => {
     const parse = vi.spyOn(JSON, 'parse');
     s.change(twoChats('Renamed here', 'Two'));
     await vi.advanceTimersByTimeAsync(400);
+    await until(() => s.saved.length === 1);
     s.change(twoChats('Renamed again', 'Two'));
     await vi.advanceTimersByTimeAsync(400);
+    await until(() => s.saved.length === 2);
     expect(s.saved.map(titles)).toEqual([
       ['Renamed here', 'Two'],
       ['Renamed again', 'Two'],
     ]);
     expect(parse).not.toHaveBeenCalled();
     parse.mockRestore();
+  });
+});
+
+describe('sameBytes', () => {
+  const large = 'x'.repeat(DIGEST_FROM_BYTES);
+  it.each<[string, Blob, Blob, boolean]>([
+    ['small and equal', new Blob(['{"a":1}']), new Blob(['{"a":', '1}']), true],
+    ['small, one byte differs', new Blob(['{"a":1}']), new Blob(['{"a":2}']), false],
+    ['sizes differ', new Blob(['{}']), new Blob(['{ }']), false],
+    [
+      'large and equal, made of other parts',
+      new Blob([large, 'end']),
+      new Blob([large.slice(0, 5), large.slice(5), 'end']),
+      true,
+    ],
+    ['large, the last byte differs', new Blob([large, 'end']), new Blob([large, 'enD']), false],
+    ['large, the first byte differs', new Blob([large, 'end']), new Blob(['y', large.slice(1), 'end']), false],
+  ])('%s', async (_name, a, b, same) => {
+    vi.useRealTimers();
+    expect(await sameBytes(a, b)).toBe(same);
   });
 });

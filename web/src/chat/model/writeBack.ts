@@ -42,9 +42,19 @@ interface Known {
   body?: Blob;
 }
 
-async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
-  if (a.size !== b.size) return false;
-  const [left, right] = await Promise.all([a.arrayBuffer(), b.arrayBuffer()]);
+/** A body's SHA-256, worked out off the main thread where the page may use WebCrypto; kept per Blob. */
+const digests = new WeakMap<Blob, Promise<ArrayBuffer>>();
+function digestOf(blob: Blob, subtle: SubtleCrypto): Promise<ArrayBuffer> {
+  let digest = digests.get(blob);
+  if (!digest) {
+    digest = blob.arrayBuffer().then((bytes) => subtle.digest('SHA-256', bytes));
+    digests.set(blob, digest);
+  }
+  return digest;
+}
+
+function sameWords(left: ArrayBuffer, right: ArrayBuffer): boolean {
+  if (left.byteLength !== right.byteLength) return false;
   const words = Math.floor(left.byteLength / 4);
   const l32 = new Uint32Array(left, 0, words);
   const r32 = new Uint32Array(right, 0, words);
@@ -53,6 +63,26 @@ async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
   const r8 = new Uint8Array(right);
   for (let i = words * 4; i < l8.length; i += 1) if (l8[i] !== r8[i]) return false;
   return true;
+}
+
+/** Bodies from this size on are compared by digest: comparing them word by word would hold the page up. */
+export const DIGEST_FROM_BYTES = 1024 * 1024;
+
+/** Whether two bodies hold the same bytes: large ones by their digests where the page may use WebCrypto. */
+export async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
+  if (a === b) return true;
+  if (a.size !== b.size) return false;
+  const subtle = globalThis.crypto?.subtle;
+  if (subtle && a.size >= DIGEST_FROM_BYTES) {
+    try {
+      const [left, right] = await Promise.all([digestOf(a, subtle), digestOf(b, subtle)]);
+      return sameWords(left, right);
+    } catch {
+      // A page that may not use WebCrypto compares the bytes themselves.
+    }
+  }
+  const [left, right] = await Promise.all([a.arrayBuffer(), b.arrayBuffer()]);
+  return sameWords(left, right);
 }
 
 export class ChatTreeWriteBack {
