@@ -3,7 +3,7 @@
 import signal
 import unittest
 
-from bridge_pages import routes_file
+from bridge_pages import routes_file, wait_report
 from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, port_open, process_state, require_free_engine_port,
                            require_no_bundled_executables, start_shell, wait_until)
 
@@ -85,6 +85,32 @@ class EndSignals(unittest.TestCase):
         self.assertEqual([r for r in run.engine_requests() if r.startswith(b"POST /api/shutdown")], [SHUTDOWN_REQUEST])
         self.assert_engine_gone(run)
         self.assertTrue(all(process_state(pid) in (None, "Z") for pid in run.helper_pids()))
+
+
+# While the program waits for the page's last write at a Quit, the page asks for a restart (as
+# its updater's "Restart" or the boot-error page's button would) and only then ends its work.
+RESTART_DURING_QUIT = r"""
+addEventListener('orvia-quit', (event) => {
+  event.waitUntil((async () => {
+    await report('quit_seen', {});
+    await report('restart_answer', await call('restart_app'));
+  })());
+});
+report('ready', {});
+"""
+
+
+class RestartDuringQuit(unittest.TestCase):
+    def test_a_restart_asked_for_while_quit_waits_for_the_page_stays_a_quit(self):
+        run = start_shell(self, prepare=lambda run: run.env.update(
+            STUB_ROUTES=routes_file({"/": RESTART_DURING_QUIT})))
+        wait_report(run.record_dir, "ready")
+        run.activate_tray_item("Quit orvia")
+        self.assertEqual(wait_report(run.record_dir, "restart_answer"), {"ok": True, "value": None})
+        # The program ends (a restart would carry on in this process, with a second engine).
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(len(run.engine_starts()), 1)
+        self.assertEqual([r for r in run.engine_requests() if r.startswith(b"POST /api/shutdown")], [SHUTDOWN_REQUEST])
 
 
 class QuitWithoutEngine(unittest.TestCase):
