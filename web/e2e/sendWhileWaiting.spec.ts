@@ -1,0 +1,51 @@
+import { expect, test, type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+
+// A send that waits for an attachment's text, against the stub engine holding the extraction:
+// what the user types and attaches meanwhile stays in the composer; only what was sent goes.
+
+let engine: StubEngine | undefined;
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+const TEXT_READY = '/test/text-ready';
+const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
+const file = (name: string, mimeType: string) => ({ name, mimeType, buffer: Buffer.from('x') });
+
+test('text typed and a file attached while a send waits for attachment text stay in the composer', async ({ page }) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    ...WITH_PROVIDER,
+    'PUT /api/chats': { status: 204 },
+    'POST /api/upload': {
+      body: { attachment: { id: 'att-scan', name: 'scan.png', mime: 'image/png', size: 1, ocrPending: true } },
+      then: { body: { attachment: { id: 'att-notes', name: 'notes.txt', mime: 'text/plain', size: 1, text: 'x' } } },
+    },
+    'GET /api/attachment/text': { hold_until: `POST ${TEXT_READY}`, body: { state: 'done', text: 'scanned words' } },
+    'POST /api/chat': { sse: [{ event: 'done', data: { text: 'It shows a scan.', steps: 1 } }] },
+  });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+
+  await page.getByLabel('Attach files').setInputFiles(file('scan.png', 'image/png'));
+  await expect(page.getByText('scan.png reading…')).toBeVisible();
+  await composer(page).fill('read this');
+  await composer(page).press('Enter');
+  await composer(page).press('End');
+  await composer(page).pressSequentially(' and this too');
+  await page.getByLabel('Attach files').setInputFiles(file('notes.txt', 'text/plain'));
+  await expect(page.getByText('notes.txt', { exact: true })).toBeVisible();
+  expect(engine.bodies('POST', '/api/chat')).toEqual([]);
+
+  await engine.send('POST', TEXT_READY);
+  await expect(page.getByRole('list', { name: 'Chat transcript' }).getByText('It shows a scan.')).toBeVisible();
+  const [request] = engine.bodies('POST', '/api/chat').map((body) => JSON.parse(body));
+  expect(request.messages).toEqual([{ role: 'user', content: 'read this' }]);
+  expect(request.attachments).toEqual([{ id: 'att-scan', name: 'scan.png', text: 'scanned words' }]);
+  await expect(composer(page)).toHaveValue('and this too');
+  await expect(page.getByText('notes.txt', { exact: true })).toBeVisible();
+  await expect(page.getByText(/^scan\.png/)).toHaveCount(0);
+});
