@@ -47,7 +47,7 @@ build-shell: build-web
 
 # Type check, lint and format of the web interface; format and clang-tidy (.clang-tidy) of the
 # shell's C++ and the shell's layers (which folder of shell/src may include which); pyflakes over
-# the integration tests and the test equipment.
+# the Python tests, the scripts and the test equipment.
 check: check-web check-format check-tidy
 
 check-web: setup
@@ -58,14 +58,15 @@ check-format: setup
 	  xargs -0 clang-format --dry-run --Werror
 	scripts/check-shell-layers shell/src
 	python3 -m unittest discover -s scripts -p '*_test.py'
-	pyflakes3 shell/tests/integration testing scripts/check-shell-layers scripts/check_shell_layers_test.py
+	pyflakes3 shell/tests/integration testing scripts/check-shell-layers scripts/check_shell_layers_test.py \
+	  scripts/clang-tidy-cached scripts/clang_tidy_cached_test.py
 
 # clang-tidy reads the compile database of a configure-only tree and checks the sources of
-# shell/src in parallel (the build passes GCC warning flags that clang does not know).
+# shell/src in parallel; a file that passed is checked again only when something clang-tidy reads
+# for it changed (scripts/clang-tidy-cached).
 check-tidy: setup
 	cmake -S shell -B $(TIDY_DIR) -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-	run-clang-tidy -p $(TIDY_DIR) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '/shell/src/' \
-	  >$(TIDY_DIR)/clang-tidy.txt 2>&1 || { cat $(TIDY_DIR)/clang-tidy.txt; exit 1; }
+	scripts/clang-tidy-cached $(TIDY_DIR) '/shell/src/' -j $(JOBS)
 
 # The quick checks come first, so a style fault fails before the long build; clang-tidy, the
 # longest check, then runs beside the build and the shell's tests, and the web tests follow.
