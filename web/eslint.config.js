@@ -30,6 +30,7 @@ const SHARED = new Set([
   'commands',
   'desktop',
   'fakeBridge',
+  'flags',
   'frame',
   'overlays',
   'styles',

@@ -3,7 +3,7 @@
 // the user stays signed out. The capabilities still decide what the login card offers.
 import { createContext, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { type CapabilitiesResponse, type Client, type Identity, type ProfileSyncResponse, messageOf } from '../api';
-import { DEMO_MODE } from '../boot/pageFlags';
+import { DEMO_MODE } from '../flags';
 import {
   BUILD_SIGN_IN_SETTINGS,
   startBuildSignInService,

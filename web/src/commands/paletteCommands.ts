@@ -1,5 +1,5 @@
 // The list the frame hands its palette: the recent views' jumps, then every allowed command.
-import type { View } from '../boot/featureFlags';
+import type { View } from '../flags';
 import type { Command } from './model/paletteModel';
 import { COMMANDS, type CommandContext } from './registry';
 

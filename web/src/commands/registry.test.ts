@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { View } from '../boot/featureFlags';
+import type { View } from '../flags';
 import { paletteCommands } from './paletteCommands';
 import {
   commandForKeyPress,

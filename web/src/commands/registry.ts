@@ -1,6 +1,6 @@
 // The one list of user commands. The keyboard shortcuts and the palette read it, so a command is
 // declared once with its label, keys and availability.
-import type { View } from '../boot/featureFlags';
+import type { View } from '../flags';
 
 /** The frame's dialogs that commands open or toggle. */
 export type DialogId = 'command-palette' | 'bug-report' | 'feedback' | 'sap-login' | 'debug-console' | 'nav-menu';

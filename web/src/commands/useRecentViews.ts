@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import type { View } from '../boot/featureFlags';
+import type { View } from '../flags';
 import { pushRecentView } from './model/paletteModel';
 
 /** The views shown last, most recent first; fed by whatever changed the shown view. */

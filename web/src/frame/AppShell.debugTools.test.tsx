@@ -8,8 +8,8 @@ import { loadAllAreas } from './loadAllAreas';
 beforeAll(loadAllAreas, 120_000);
 
 // A release build outside demo mode: only developer mode brings the debug tools.
-vi.mock('../boot/pageFlags', async (original) => {
-  const actual = await original<typeof import('../boot/pageFlags')>();
+vi.mock('../flags/pageFlags', async (original) => {
+  const actual = await original<typeof import('../flags/pageFlags')>();
   const flags = actual.readPageFlags('', false);
   return { ...actual, PAGE_FLAGS: flags, DEMO_MODE: false, debugConsoleAutoOpen: () => false };
 });

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import type { Client, CodingRunView } from '../api';
-import { PAGE_FLAGS } from '../boot/pageFlags';
+import { PAGE_FLAGS } from '../flags';
 import type { View } from './viewRegistry';
 
 /** The project the demo's coding-run deep link starts a run for. */

@@ -2,7 +2,7 @@
 // toggle's badge, and the console opened when developer mode is switched on.
 import { useEffect, useRef, useState } from 'react';
 import type { Client, FileSettings } from '../api';
-import { PAGE_FLAGS } from '../boot/pageFlags';
+import { PAGE_FLAGS } from '../flags';
 import type { DebugLoggerHandle } from '../diagnostics';
 import { diagnosticsArea } from './areaLoaders';
 

@@ -1,7 +1,7 @@
 // The engine's feature flags as last loaded; empty (everything on) until then.
 import { useCallback, useState } from 'react';
 import type { Client } from '../api';
-import type { FeatureFlags } from '../boot/featureFlags';
+import type { FeatureFlags } from '../flags';
 
 export interface FeatureFlagsState {
   featureFlags: FeatureFlags;

@@ -1,8 +1,7 @@
 // The one list of views. The rail's items and groups, the view guard and the frame's rendering
 // all read it; adding a view means one row here and one area folder.
 import type { ReactNode } from 'react';
-import { flagEnabled, viewFlag, VIEWS, type FeatureFlags, type View } from '../boot/featureFlags';
-import { settingsFlag } from '../boot/featureFlags';
+import { flagEnabled, settingsFlag, viewFlag, VIEWS, type FeatureFlags, type View } from '../flags';
 import { EmptyState, ErrorState, lazyComponent, type IconName, type LazyArea } from '../ui';
 import type { SettingsViewProps } from '../settings/views';
 import type { ViewContext } from './viewContext';

@@ -1,6 +1,5 @@
 // The engine's feature flags are a deny list: a key is on unless the map holds exactly false.
 import type { FeatureFlagsResponse } from '../api';
-import { SETTINGS_SECTIONS } from '../settings';
 
 export type FeatureFlags = FeatureFlagsResponse['flags'];
 
@@ -33,6 +32,23 @@ export function viewFlag(view: string): string {
   return `ui.view.${view}`;
 }
 
+/** The settings sections, each hidden by its own flag, in the order of the settings sub-navigation. */
+export const SETTINGS_SECTION_IDS = [
+  'providers',
+  'sap',
+  'connectors',
+  'odata',
+  'models',
+  'chat',
+  'appearance',
+  'websearch',
+  'coding',
+  'updates',
+  'developer',
+] as const;
+
+export type SettingsSection = (typeof SETTINGS_SECTION_IDS)[number];
+
 export function settingsFlag(section: string): string {
   return `ui.settings.${section}`;
 }
@@ -40,7 +56,7 @@ export function settingsFlag(section: string): string {
 /** Every key this interface reads; the engine may send others, which are carried and ignored. */
 export const KNOWN_FLAG_KEYS: readonly string[] = [
   ...VIEWS.map(viewFlag),
-  ...SETTINGS_SECTIONS.map((section) => settingsFlag(section.id)),
+  ...SETTINGS_SECTION_IDS.map(settingsFlag),
   'ui.chat.planMode',
   'ui.feedback.reportProblem',
   'ui.feedback.sendFeedback',
