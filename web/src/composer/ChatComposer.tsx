@@ -1,8 +1,7 @@
 import { createPortal } from 'react-dom';
 import { useEffect, useRef, useState, type DragEvent, type KeyboardEvent, type RefObject } from 'react';
 import type { AutoSkillSkip, SAPSystem } from '../api';
-import { useNotificationClearance } from '../overlays';
-import { Icon } from '../ui';
+import { Icon, useNotificationClearance } from '../ui';
 import { ChatAddMenu, type ComposerAddMenu } from './ChatAddMenu';
 import { ChatComposerConfig } from './ChatComposerConfig';
 import { ComposerChips, type AttachedAgent, type AttachedSkill, type ComposerAttachment } from './ComposerChips';

@@ -3,8 +3,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Client } from '../api';
 import type { DebugLoggerHandle } from '../diagnostics';
 import { BugReportDialog, useCopiedFlag } from '../support';
-import { useNotificationClearance } from '../overlays';
-import { Icon } from '../ui';
+import { Icon, useNotificationClearance } from '../ui';
 import {
   LEVEL_FILTERS,
   SOURCE_BADGES,

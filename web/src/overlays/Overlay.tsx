@@ -10,7 +10,7 @@ import {
   type ScrimVariant,
 } from './overlayStack';
 import { useFocusTrap } from './useFocusTrap';
-import { useNotificationClearance } from './notificationClearance';
+import { useNotificationClearance } from '../ui/notificationClearance';
 
 export type DrawerSide = 'right' | 'left';
 

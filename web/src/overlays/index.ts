@@ -18,8 +18,6 @@ export {
   type PopoverPlacement,
   type PopoverRect,
 } from './popoverAnchor';
-export { NotificationStack } from './NotificationStack';
-export { useNotificationClearance, type ClearanceEdge } from './notificationClearance';
 export { ConfirmDialog, type ConfirmDialogProps, type ConfirmTone } from './ConfirmDialog';
 export {
   ModalActions,

@@ -1,6 +1,6 @@
 // The foot of the settings page, outside the scrolling panels: status, Discard and Save.
 import { useRef } from 'react';
-import { useNotificationClearance } from '../overlays';
+import { useNotificationClearance } from '../ui';
 
 export interface SaveBarProps {
   dirty: boolean;

@@ -1,6 +1,6 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Icon, type IconName } from './Icon';
-import { NotificationStack } from '../overlays/NotificationStack';
+import { NotificationStack } from './NotificationStack';
 
 export type ToastVariant = 'success' | 'warn' | 'error' | 'info';
 

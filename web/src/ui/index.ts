@@ -1,4 +1,5 @@
-// Shared pieces every area may use: icons, the view states, toasts, the access-mode badge and the
+// Shared pieces every area may use: icons, the view states, toasts and the column they stand in
+// (which drawers and action bars push aside), the access-mode badge and the
 // settings panels' form kit, the error boundary and the places lazily loaded parts are drawn in,
 // and the gate that lets only the newest of a hook's requests apply.
 export {
@@ -31,6 +32,8 @@ export {
   type ToastProviderProps,
   type ToastVariant,
 } from './Toast';
+export { NotificationStack } from './NotificationStack';
+export { useNotificationClearance, type ClearanceEdge } from './notificationClearance';
 export { SAFETY_EXPLANATIONS, SafetyBadge, safetyMode, type SafetyBadgeProps, type SafetyMode } from './SafetyBadge';
 export { isWebAddress } from './webAddress';
 export { useStickToBottom, type StickToBottom } from './useStickToBottom';

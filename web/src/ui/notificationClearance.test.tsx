@@ -1,6 +1,6 @@
 import { render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { Drawer } from './Drawer';
+import { Drawer } from '../overlays';
 import { clearanceObstacles, clearanceOffsets, type ClearanceBox } from './notificationClearance';
 
 const viewport = { width: 1400, height: 900 };
