@@ -115,6 +115,53 @@ function areaBoundaries(area) {
   ];
 }
 
+/** The engine writes' rules (and the later loads'), which every file of the page keeps. */
+const WRITE_RULES = [
+  {
+    selector: "Identifier[name='saveSettings'], Literal[value='saveSettings']",
+    message: 'Write the settings document through the settings store (settings/model/settingsStore.ts).',
+  },
+  {
+    // Operations after which the engine's settings document may differ: the store reads it
+    // back whatever they answer.
+    selector: `CallExpression[callee.property.name=${SETTINGS_CHANGING}]:not(CallExpression[callee.property.name='changeOnEngine'] CallExpression)`,
+    message: "Run an operation that changes the settings document through the settings store's changeOnEngine.",
+  },
+  ...LATER_LOADS,
+  {
+    selector: `CallExpression[callee.property.name=/^(${AREA_WRITES.join('|')})$/]:not(${SAVE_TASK} CallExpression)`,
+    message: 'Write through the save runner: useSaves().run({ failure, task }) (ui/saves.tsx).',
+  },
+];
+
+/** A read from the engine in an effect, written by hand. */
+const ENGINE_READ = {
+  selector:
+    "CallExpression[callee.name='useEffect'] :matches(CallExpression[callee.property.name='then'] > MemberExpression.callee > CallExpression.object[callee.object.name='client'], AwaitExpression > CallExpression[callee.object.name='client'])",
+  message: 'Read from the engine through useEngineRead (ui/useEngineRead.ts).',
+};
+
+/** Code that reads from the engine in effects of its own, and why. */
+const OWN_READS = [
+  // The frame, sign-in and the test pages are no views.
+  'src/frame/**',
+  'src/auth/**',
+  'src/testPages/**',
+  // A poll on a timer, and an upload on a shell event.
+  'src/conversation/useChatViewLoads.ts',
+  'src/conversation/useScreenshotCapture.ts',
+  // One mark or gate orders the read with the view's writes (the sync, the spec's saves).
+  'src/knowledge/useKnowledgeBase.ts',
+  'src/projects/useProjectSpec.ts',
+  // The settings store's own read, and the wizard's steps.
+  'src/settings/useSettingsDraft.ts',
+  'src/sap/wizard/useLoginWizard.ts',
+  // Read afresh per identity, per opening, per selection: nothing of the last answer stays.
+  'src/account/LearnedProfile.tsx',
+  'src/support/BugReportDialog.tsx',
+  'src/connectors/useConnectorBrowser.ts',
+];
+
 export default tseslint.config(
   { ignores: ['dist/', 'dist-test-pages/', 'node_modules/', 'test-results/', 'playwright-report/'] },
   js.configs.recommended,
@@ -193,26 +240,12 @@ export default tseslint.config(
     files: ['src/**/*.{ts,tsx}'],
     // The engine client and the demo engine implement the operation; tests read what was written.
     ignores: ['src/api/**', 'src/fakeBridge/**', 'src/settings/model/settingsStore.ts', 'src/**/*.test.{ts,tsx}'],
-    rules: {
-      'no-restricted-syntax': [
-        'error',
-        {
-          selector: "Identifier[name='saveSettings'], Literal[value='saveSettings']",
-          message: 'Write the settings document through the settings store (settings/model/settingsStore.ts).',
-        },
-        {
-          // Operations after which the engine's settings document may differ: the store reads it
-          // back whatever they answer.
-          selector: `CallExpression[callee.property.name=${SETTINGS_CHANGING}]:not(CallExpression[callee.property.name='changeOnEngine'] CallExpression)`,
-          message: "Run an operation that changes the settings document through the settings store's changeOnEngine.",
-        },
-        ...LATER_LOADS,
-        {
-          selector: `CallExpression[callee.property.name=/^(${AREA_WRITES.join('|')})$/]:not(${SAVE_TASK} CallExpression)`,
-          message: 'Write through the save runner: useSaves().run({ failure, task }) (ui/saves.tsx).',
-        },
-      ],
-    },
+    rules: { 'no-restricted-syntax': ['error', ...WRITE_RULES, ENGINE_READ] },
+  },
+  {
+    files: OWN_READS,
+    ignores: ['src/**/*.test.{ts,tsx}'],
+    rules: { 'no-restricted-syntax': ['error', ...WRITE_RULES] },
   },
   {
     files: ['src/**/*.{ts,tsx}'],

@@ -207,3 +207,39 @@ describe("a view's engine write", () => {
     expect(await settingsWriteErrors(filePath, code)).toEqual([]);
   });
 });
+
+const ENGINE_READ = 'Read from the engine through useEngineRead (ui/useEngineRead.ts).';
+const readErrors = async (filePath: string, code: string) => {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.message === ENGINE_READ).map((m) => m.ruleId);
+};
+const inEffect = (body: string) =>
+  "import { useEffect, useState } from 'react';\nimport type { Client } from '../api';\n" +
+  'export function useProbe(client: Client) {\n  const [x, setX] = useState<unknown>(null);\n' +
+  `  useEffect(() => {\n    ${body}\n  }, [client]);\n  return x;\n}\n`;
+const THEN_READ = inEffect(
+  'let live = true;\n    client.listDashboards().then((d) => live && setX(d));\n    return () => { live = false; };',
+);
+const AWAITED_READ = inEffect('void (async () => setX(await client.listProjects()))();');
+const HOOK_READ =
+  "import { useEngineRead } from '../ui';\nimport type { Client } from '../api';\n" +
+  'export const useProbe = (client: Client) => useEngineRead(() => client.listDashboards(), [client]).data;\n';
+
+describe('reading from the engine', () => {
+  it.each([
+    ['in an effect of an area, by then', 'src/dashboards/probe.ts', THEN_READ],
+    ['in an effect of an area, awaited', 'src/projects/probe.ts', AWAITED_READ],
+    ['in an effect of a settings panel', 'src/settings/panels/probe.tsx', THEN_READ],
+  ])('by hand is refused %s', async (_where, filePath, code) => {
+    expect(await readErrors(filePath, code)).toEqual(['no-restricted-syntax']);
+  });
+
+  it.each([
+    ['through the read hook', 'src/dashboards/probe.ts', HOOK_READ],
+    ['by hand in the frame', 'src/frame/probe.ts', THEN_READ],
+    ['by hand where one gate orders it with the saves', 'src/projects/useProjectSpec.ts', THEN_READ],
+    ['by hand in a test', 'src/dashboards/probe.test.ts', THEN_READ],
+  ])('is allowed %s', async (_where, filePath, code) => {
+    expect(await readErrors(filePath, code)).toEqual([]);
+  });
+});

@@ -2,7 +2,7 @@
 // checked against the chat it was asked for, so a late answer never lands in another chat.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type NoteSummary, messageOf } from '../api';
-import { useSaves } from '../ui';
+import { useEngineRead, useSaves } from '../ui';
 
 export type NotesClient = Pick<Client, 'sessionNotes' | 'sessionNote' | 'deleteSessionNote'>;
 
@@ -52,22 +52,18 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
     setDeleting(false);
   }, [chatId, close]);
 
+  // No read without a chat; turnCount: a note saved during a reply shows once it completed.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  useEngineRead(chatId ? () => client.sessionNotes(chatId) : null, [client, chatId, turnCount], {
+    onAnswer: (list) => {
+      setNotes(list);
+      setListError('');
+    },
+    onFailure: (err) => setListError(messageOf(err, 'notes unavailable')),
+  });
   useEffect(() => {
-    if (!chatId) {
-      setNotes([]);
-      return;
-    }
-    client.sessionNotes(chatId).then(
-      (list) => {
-        if (currentChat.current !== chatId) return;
-        setNotes(list);
-        setListError('');
-      },
-      (err: unknown) => {
-        if (currentChat.current === chatId) setListError(messageOf(err, 'notes unavailable'));
-      },
-    );
-  }, [client, chatId, turnCount]);
+    if (!chatId) setNotes([]);
+  }, [chatId]);
 
   const open = useCallback(
     (name: string) => {

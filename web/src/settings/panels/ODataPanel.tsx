@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { type ODataClient, type ODataServiceView, messageOf } from '../../api';
 import { exposureCount, withExposure } from '../model/odata';
 import { useSettingsPanel } from '../panelContext';
-import { Group, PanelHeading } from '../../ui';
+import { Group, PanelHeading, useEngineRead } from '../../ui';
 
 export function ODataPanel() {
   const { client } = useSettingsPanel();
@@ -12,27 +12,25 @@ export function ODataPanel() {
 
 export function ODataSettings({ client }: { client: ODataClient }) {
   const [services, setServices] = useState<ODataServiceView[]>([]);
-  const [loading, setLoading] = useState(true);
   const [discovering, setDiscovering] = useState(false);
   const [switching, setSwitching] = useState<ReadonlySet<string>>(new Set());
   const [error, setError] = useState('');
   const alive = useRef(true);
 
+  const { loading } = useEngineRead(
+    () => {
+      setError('');
+      return client.odataServices();
+    },
+    [client],
+    { onAnswer: setServices, onFailure: (err) => setError(messageOf(err)) },
+  );
   useEffect(() => {
     alive.current = true;
-    setLoading(true);
-    setError('');
-    client
-      .odataServices()
-      .then(
-        (list) => alive.current && setServices(list),
-        (err: unknown) => alive.current && setError(messageOf(err)),
-      )
-      .finally(() => alive.current && setLoading(false));
     return () => {
       alive.current = false;
     };
-  }, [client]);
+  }, []);
 
   const discover = () => {
     setDiscovering(true);
