@@ -1,4 +1,5 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
 
 // Dialogs whose content changes under the focus: the focus stays inside through every step, and
 // Escape closes the dialog wherever the focus went.
@@ -20,6 +21,32 @@ async function focusIn(dialog: Locator) {
     const name = focused?.getAttribute('aria-label') ?? labels?.[0]?.textContent ?? focused?.textContent ?? '';
     return { inside: focused !== null && panel.contains(focused), focused: name.trim() };
   });
+}
+
+let engine: StubEngine | undefined;
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+/** The wizard at its logon step for a system whose logon the stub engine refuses. */
+async function openRefusingWizard(page: Page) {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    '/api/systems': {
+      body: { systems: [{ sid: 'GRP', url: 'https://grp.example.com:44300', urlValidated: true }] },
+    },
+    'POST /api/systems/connect-discovered': { status: 409, body: { ok: false, error: 'logon refused' } },
+  });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await page.getByRole('button', { name: 'Connect SAP' }).click();
+  await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
+  await wizard(page).getByRole('button', { name: 'Next >' }).click();
+  await wizard(page).getByLabel('User').fill('TESTUSER');
+  await wizard(page).getByLabel('Password').fill('secret');
+  return wizard(page);
 }
 
 async function openWizard(page: Page) {
@@ -68,6 +95,22 @@ const DIALOGS: Steps[] = [
         act: (dialog) => press(dialog.getByRole('button', { name: 'Next >' })),
         shown: (dialog) => dialog.getByText('— credentials for the ADT session'),
         focused: 'Authentication Method',
+      },
+    ],
+  },
+  {
+    dialog: 'the SAP login wizard, a refused logon under its progress overlay',
+    open: openRefusingWizard,
+    steps: [
+      {
+        act: async (dialog) => {
+          await press(dialog.getByRole('button', { name: 'Finish' }));
+          const overlay = dialog.page().getByRole('dialog', { name: 'Connecting to GRP' });
+          await overlay.getByRole('button', { name: 'Close' }).click();
+        },
+        shown: (dialog) => dialog.getByRole('alert'),
+        // Back where it was before the overlay opened.
+        focused: 'Finish',
       },
     ],
   },
