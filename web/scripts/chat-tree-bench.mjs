@@ -1,8 +1,9 @@
-// What a change of the chat tree costs with a long history: the longest frame (animation frame to
-// animation frame, so every task counts) from a chat switch, a chat rename and a workspace rename
+// What a change of the chat tree costs with a long history: the longest task (the longest wait of
+// a message the page keeps posting to itself, so any task in between counts) and the longest frame
+// (animation frame to animation frame) from a chat switch, a chat rename and a workspace rename
 // until the write-back's PUT /api/chats has been stored, in a page holding 1,000 chats of 20 turns
 // (about 10 MB) beside the same in a page holding 50; and the start-up: the time until the rail's
-// first chat row shows, and the longest frame in the two seconds after it, with 1,000 chats beside
+// first chat row shows, and the longest task and frame in the two seconds after it, with 1,000 chats beside
 // 2. The visible rail is alike in every page (its workspace holds 50 chats, or 2), so the figures
 // tell what the history's size costs. Each page talks to an engine of its own, served with the
 // built bundle by this script (the page then reaches it by relative paths, as when the engine
@@ -69,21 +70,47 @@ function makeTree(count) {
   return { workspaces, activeWorkspaceId: workspaces[0].id, activeChatId: workspaces[0].chats[0].id };
 }
 
+/**
+ * Starts posting a message to itself after each one arrives; `stop()` gives the longest wait, which
+ * holds the longest task that ran in between. (A source text: the start-up probe runs it inline.)
+ */
+const TASK_PROBE = `() => {
+  const channel = new MessageChannel();
+  let last = performance.now();
+  let longest = 0;
+  let on = true;
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (on) channel.port2.postMessage(0);
+  };
+  channel.port2.postMessage(0);
+  return () => {
+    on = false;
+    channel.port1.close();
+    return longest;
+  };
+}`;
+
 // Records, from the first line of the page on, when the rail's first chat row shows and every
-// frame after it; continues past the login screen as a user would.
+// frame and the longest task after it; continues past the login screen as a user would.
 const PROBE = `<script>(() => {
   const b = (window.__bench = { railMs: undefined, frames: [], done: false });
+  const tasks = (${TASK_PROBE});
   const seen = new MutationObserver(() => {
     const go = [...document.querySelectorAll('button')].find((el) => el.textContent.includes('Continue without account'));
     if (go && !b.clicked) { b.clicked = true; go.click(); }
     if (b.railMs === undefined && document.querySelector('.chat-row-title')) {
       b.railMs = performance.now();
       seen.disconnect();
+      const stopTasks = tasks();
       let last;
       const step = (now) => {
         if (last !== undefined) b.frames.push(now - last);
         last = now;
-        if (now - b.railMs < ${AFTER_START_MS}) globalThis.requestAnimationFrame(step); else b.done = true;
+        if (now - b.railMs < ${AFTER_START_MS}) globalThis.requestAnimationFrame(step);
+        else { b.task = stopTasks(); b.done = true; }
       };
       globalThis.requestAnimationFrame(step);
     }
@@ -175,7 +202,7 @@ async function start(url) {
       new Promise((resolve) => {
         const check = () => {
           const b = globalThis.__bench;
-          if (b?.done) resolve({ railMs: b.railMs, longest: Math.max(...b.frames) });
+          if (b?.done) resolve({ railMs: b.railMs, longest: Math.max(...b.frames), task: b.task });
           else setTimeout(check, 50);
         };
         check();
@@ -190,7 +217,7 @@ async function start(url) {
  */
 const measure = (page, action, round) =>
   page.evaluate(
-    ({ action, round }) =>
+    ({ action, round, probe }) =>
       new Promise((resolve, reject) => {
         const doc = globalThis.document;
         const puts = () =>
@@ -236,6 +263,8 @@ const measure = (page, action, round) =>
               globalThis.requestAnimationFrame((first) => {
                 last = first;
                 globalThis.requestAnimationFrame(step);
+                // The probe's source, shared with the start-up probe.
+                const stopTasks = new Function(`return (${probe})`)()();
                 act();
                 const started = performance.now();
                 const poll = () =>
@@ -243,7 +272,7 @@ const measure = (page, action, round) =>
                     if (n > before && stored === undefined) stored = performance.now();
                     if (stored !== undefined && performance.now() - stored > 300) {
                       stop = true;
-                      resolve({ longest: Math.max(...frames), storedMs: stored - started });
+                      resolve({ longest: Math.max(...frames), task: stopTasks(), storedMs: stored - started });
                     } else if (performance.now() - started > 60_000)
                       reject(new Error(`${action}: nothing was written`));
                     else setTimeout(poll, 50);
@@ -254,7 +283,7 @@ const measure = (page, action, round) =>
           })
           .catch(reject);
       }),
-    { action, round },
+    { action, round, probe: TASK_PROBE },
   );
 
 const LARGE = 1000;
@@ -293,21 +322,23 @@ try {
 
 const ratio = (a, b, pick) => fmt(stats(a.map((x, i) => pick(x) / pick(b[i]))));
 const ms = (runs, pick) => fmt(stats(runs.map(pick)));
+const line = (large, other, otherCount, pick, goal) =>
+  `${ms(large, pick)} ms with ${LARGE} chats, ${ms(other, pick)} ms with ${otherCount}; ${LARGE} / ${otherCount} chats: ` +
+  `${ratio(large, other, pick)} (goal at most ${goal}; min / median / max of ${ROUNDS} rounds)`;
 for (const action of ACTIONS) {
   const [large, medium] = [changes[action][LARGE], changes[action][MEDIUM]];
   console.log(
-    `chat tree (${name}), ${action}: longest frame until stored ${ms(large, (r) => r.longest)} ms with ${LARGE} chats, ` +
-      `${ms(medium, (r) => r.longest)} ms with ${MEDIUM}; ${LARGE} / ${MEDIUM} chats: ${ratio(large, medium, (r) => r.longest)} ` +
-      `(goal at most 3; min / median / max of ${ROUNDS} rounds)`,
+    `chat tree (${name}), ${action}: longest task until stored ${line(large, medium, MEDIUM, (r) => r.task, 3)}`,
+  );
+  console.log(
+    `chat tree (${name}), ${action}: longest frame until stored ${line(large, medium, MEDIUM, (r) => r.longest, 3)}`,
   );
 }
 const [large, small] = [starts[LARGE], starts[SMALL]];
+console.log(`chat tree (${name}), start-up: rail after ${line(large, small, SMALL, (r) => r.railMs, 2.5)}`);
 console.log(
-  `chat tree (${name}), start-up: rail after ${ms(large, (r) => r.railMs)} ms with ${LARGE} chats, ${ms(small, (r) => r.railMs)} ms with ${SMALL}; ` +
-    `${LARGE} / ${SMALL} chats: ${ratio(large, small, (r) => r.railMs)} (goal at most 2.5; min / median / max of ${ROUNDS} rounds)`,
+  `chat tree (${name}), start-up: longest task in the ${AFTER_START_MS} ms after the rail ${line(large, small, SMALL, (r) => r.task, 3)}`,
 );
 console.log(
-  `chat tree (${name}), start-up: longest frame in the ${AFTER_START_MS} ms after the rail ${ms(large, (r) => r.longest)} ms with ${LARGE} chats, ` +
-    `${ms(small, (r) => r.longest)} ms with ${SMALL}; ${LARGE} / ${SMALL} chats: ${ratio(large, small, (r) => r.longest)} ` +
-    `(goal at most 3; min / median / max of ${ROUNDS} rounds)`,
+  `chat tree (${name}), start-up: longest frame in the ${AFTER_START_MS} ms after the rail ${line(large, small, SMALL, (r) => r.longest, 3)}`,
 );
