@@ -1,5 +1,6 @@
 import { HttpBridgeClient, type Client } from '../api';
 import { lazyArea } from '../ui';
+import type { DemoUpdates } from '../updater';
 
 const demoEngine = lazyArea(() => import('../fakeBridge/showcase/demoShowcaseParams'));
 const demoUpdates = lazyArea(() => import('../fakeBridge/updateTransport'));
@@ -16,10 +17,12 @@ export async function createEngineClient(search: string): Promise<Client> {
 }
 
 /**
- * The updater's demo transport, loaded the same way only when the updater asks for it. Its type
- * is inferred: naming it here would close an import circle through the updater.
+ * The updater's demo transport, chosen with the client: with `demo` and `update` in the address, a
+ * loader the frame hands to the updater, which loads the transport the same way on its first call;
+ * null otherwise.
  */
-export async function loadDemoUpdateTransport() {
-  const { demoTransport } = await demoUpdates.load();
-  return demoTransport();
+export function chooseDemoUpdates(search: string): DemoUpdates | null {
+  const params = new URLSearchParams(search);
+  if (!params.has('demo') || !params.has('update')) return null;
+  return async () => (await demoUpdates.load()).demoTransport();
 }

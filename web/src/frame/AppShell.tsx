@@ -15,7 +15,7 @@ import { LazyPart, lazyComponent, prefetchAreas, SavesProvider, ToastProvider } 
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
-import { BANNER_STATUSES, useUpdater } from '../updater';
+import { BANNER_STATUSES, useUpdater, type DemoUpdates } from '../updater';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
 import { TopBar } from './TopBar';
@@ -38,7 +38,7 @@ const UpdateBanner = lazyComponent(updaterArea, (area) => area.UpdateBanner);
 const explainFailure = (error: unknown) => messageOf(error);
 export const FRAME_AREAS = [progressOverlayArea, diagnosticsArea, turnsArea, updaterArea, ...DIALOG_AREAS];
 
-export function AppShell({ client }: { client: Client }) {
+export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates: DemoUpdates | null }) {
   const [view, setView] = useState<View>('chat');
   const showChat = useCallback(() => setView('chat'), []);
   const {
@@ -52,7 +52,7 @@ export function AppShell({ client }: { client: Client }) {
   } = useFrameSession(client, showChat);
   const { settings } = settingsDocument;
   const auth = useAuth();
-  const updater = useUpdater(updaterArea);
+  const updater = useUpdater(updaterArea, demoUpdates);
 
   const [entered, setEntered] = useState(skipLoginScreen);
   const version = useAppVersion();

@@ -1,12 +1,12 @@
 import { useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import type { LazyArea } from '../ui';
 import { LazyUpdaterMachine, type UpdaterCode } from './model/lazyMachine';
-import type { UseUpdaterResult } from './model/types';
+import type { DemoUpdates, UseUpdaterResult } from './model/types';
 
-/** The one self-update machine of the frame, from `code` once it has loaded; its timer and late
- * results end with it. */
-export function useUpdater(code: LazyArea<UpdaterCode>): UseUpdaterResult {
-  const [machine] = useState(() => new LazyUpdaterMachine(code));
+/** The one self-update machine of the frame, from `code` once it has loaded, on the demo's transport
+ * when the page hands one in; its timer and late results end with it. */
+export function useUpdater(code: LazyArea<UpdaterCode>, demoUpdates: DemoUpdates | null = null): UseUpdaterResult {
+  const [machine] = useState(() => new LazyUpdaterMachine(code, demoUpdates));
   useEffect(() => {
     machine.start();
     return () => machine.dispose();

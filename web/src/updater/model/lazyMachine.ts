@@ -3,7 +3,7 @@
 // them. Until then the state is the initial one; an operation asked for meanwhile loads the code
 // and runs once the machine is there.
 import type { LazyArea } from '../../ui';
-import { INITIAL_UPDATER_STATE, type UpdaterOperations, type UpdaterState } from './types';
+import { INITIAL_UPDATER_STATE, type DemoUpdates, type UpdaterOperations, type UpdaterState } from './types';
 
 /** What the loaded code makes: a machine of the updater's own. */
 export interface UpdaterMachineLike extends UpdaterOperations {
@@ -14,7 +14,7 @@ export interface UpdaterMachineLike extends UpdaterOperations {
 }
 
 export interface UpdaterCode {
-  createUpdaterMachine(): UpdaterMachineLike;
+  createUpdaterMachine(demoUpdates: DemoUpdates | null): UpdaterMachineLike;
 }
 
 export class LazyUpdaterMachine implements UpdaterOperations {
@@ -23,7 +23,10 @@ export class LazyUpdaterMachine implements UpdaterOperations {
   private started = false;
   private disposed = false;
 
-  constructor(private readonly code: LazyArea<UpdaterCode>) {}
+  constructor(
+    private readonly code: LazyArea<UpdaterCode>,
+    private readonly demoUpdates: DemoUpdates | null = null,
+  ) {}
 
   snapshot = (): UpdaterState => this.machine?.snapshot() ?? INITIAL_UPDATER_STATE;
 
@@ -69,7 +72,7 @@ export class LazyUpdaterMachine implements UpdaterOperations {
   private arrive(code: UpdaterCode): UpdaterMachineLike | null {
     if (this.disposed) return null;
     if (!this.machine) {
-      const machine = code.createUpdaterMachine();
+      const machine = code.createUpdaterMachine(this.demoUpdates);
       this.machine = machine;
       machine.subscribe(() => this.notify());
       if (this.started) machine.start();

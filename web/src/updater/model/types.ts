@@ -33,6 +33,9 @@ export interface UpdateTransport {
   relaunch(): Promise<void>;
 }
 
+/** The demo's transport, loaded on its first use; the page hands it in with the demo engine. */
+export type DemoUpdates = () => Promise<UpdateTransport>;
+
 export interface UpdaterState {
   status: UpdateStatus;
   version: string;
