@@ -155,7 +155,7 @@ export function useFocusTrap(panelRef: RefObject<HTMLElement | null>, active: bo
       activeTraps.splice(activeTraps.indexOf(trap), 1);
       previouslyFocused?.focus();
       // The opener went, or no longer takes the focus: the focus goes back into the panel below, if any.
-      if (!previouslyFocused || document.activeElement !== previouslyFocused) activeTraps.at(-1)?.regain();
+      if (focusIsLost()) activeTraps.at(-1)?.regain();
     };
   }, [active, panelRef]);
 }
