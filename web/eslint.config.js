@@ -85,6 +85,20 @@ const AREA_WRITES = [
   'pinMindSession',
   'unpinMindSession',
   'clearMind',
+  'createCodingRun',
+  'createBuildRun',
+  'approveCodingRun',
+  'resolveCodingRunBudget',
+  'promoteCodingRun',
+  'pauseCodingRun',
+  'resumeCodingRun',
+  'cancelCodingRun',
+  'forceStopCodingRun',
+  'restartCodingRun',
+  'deleteCodingRun',
+  'bulkDeleteCodingRuns',
+  'approveBuildRun',
+  'cancelBuildRun',
 ];
 const SAVE_TASK = "ObjectExpression:has(> Property[key.name='failure']) > Property[key.name='task']";
 

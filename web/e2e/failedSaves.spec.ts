@@ -164,6 +164,15 @@ const AREA_SAVES: Record<string, AreaSave> = {
     elsewhere: 'Dashboards',
     toast: 'Note “plan” not deleted: delete session note: 500',
   },
+  "a build run's start": {
+    routes: { 'POST /api/build-runs': refused },
+    act: async (page) => {
+      await showView(page, 'Build');
+      await page.getByRole('button', { name: 'Start Build' }).click();
+    },
+    elsewhere: 'Dashboards',
+    toast: 'Build run not started: disk full',
+  },
   'an invoice case action': {
     routes: {
       'GET /api/invoicedesk/cases': {

@@ -254,7 +254,9 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
               </SavesProvider>
             </main>
           </div>
-          <FrameDialogs ctx={dialogContext} />
+          <SavesProvider explain={explainFailure}>
+            <FrameDialogs ctx={dialogContext} />
+          </SavesProvider>
           <ConfirmDialog
             open={chatSection.leave.quitOffered}
             title="Chats not saved"

@@ -16,6 +16,8 @@ export function useCodingRunDeepLink(
   useEffect(() => {
     if (!PAGE_FLAGS.codingRunDeepLink || started.current || view === 'coding-run') return;
     started.current = true;
+    // The demo's deep link only: without a run the page stays as it is, under no view's save runner.
+    // eslint-disable-next-line no-restricted-syntax
     client.createCodingRun(DEMO_PROJECT_ID).then(
       (run) => {
         if (run.runId) showCodingRun(run);

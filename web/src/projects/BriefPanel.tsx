@@ -7,7 +7,6 @@ import {
   type CodingHandoffMode,
   type CodingHandoffOverride,
   type CodingRunView,
-  messageOf,
 } from '../api';
 import { PromptDialog } from '../overlays/views';
 import { Icon, useSaves } from '../ui';
@@ -65,31 +64,43 @@ function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBu
   const handOff = async (mode: CodingHandoffMode, override?: CodingHandoffOverride) => {
     setError('');
     setHandingOff(true);
-    try {
-      const outcome = handoffOutcome(await client.createCodingRun(projectId, mode, override), mode);
-      setLine(outcome.kind === 'created' ? outcome.line : '');
-      setBlocked(outcome.kind === 'blocked' ? { rules: outcome.rules, overridable: outcome.overridable } : null);
-      if (outcome.kind === 'created') onCodingRunActive?.(outcome.run);
-    } catch (err) {
-      setError(messageOf(err));
-    } finally {
-      setHandingOff(false);
+    const handed = await saves.run({
+      failure: 'Coding run not created',
+      // The frame shows a created run wherever the user went meanwhile.
+      task: async () => {
+        const outcome = handoffOutcome(await client.createCodingRun(projectId, mode, override), mode);
+        if (outcome.kind === 'created') onCodingRunActive?.(outcome.run);
+        return outcome;
+      },
+    });
+    if (!handed) return;
+    setHandingOff(false);
+    if (!handed.ok) {
+      setError(handed.text);
+      return;
     }
+    const outcome = handed.value;
+    setLine(outcome.kind === 'created' ? outcome.line : '');
+    setBlocked(outcome.kind === 'blocked' ? { rules: outcome.rules, overridable: outcome.overridable } : null);
   };
 
   const launch = async (briefId: string) => {
     setError('');
     setLaunching(true);
-    try {
-      const view = await client.createBuildRun(projectId, briefId);
-      const launched = buildLaunchLine(view);
-      setLine(launched ?? '');
-      if (launched) onBuildLaunched?.(view.runId);
-    } catch (err) {
-      setError(messageOf(err));
-    } finally {
-      setLaunching(false);
-    }
+    const started = await saves.run({
+      failure: 'Build run not started',
+      // The frame shows a started run wherever the user went meanwhile.
+      task: async () => {
+        const view = await client.createBuildRun(projectId, briefId);
+        const launched = buildLaunchLine(view);
+        if (launched) onBuildLaunched?.(view.runId);
+        return launched;
+      },
+    });
+    if (!started) return;
+    setLaunching(false);
+    if (started.ok) setLine(started.value ?? '');
+    else setError(started.text);
   };
 
   return (

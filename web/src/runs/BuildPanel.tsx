@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { type Client, messageOf } from '../api';
-import { Icon } from '../ui';
+import type { Client } from '../api';
+import { Icon, useSaves } from '../ui';
 import { BuildView } from './BuildView';
 import type { BuildViewClient } from './useBuildRun';
 import './build.css';
@@ -22,19 +22,19 @@ function StartCard({ client, onActive }: Pick<BuildPanelProps, 'client' | 'onAct
   const [starting, setStarting] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
-  const start = () => {
+  const saves = useSaves();
+
+  const start = async () => {
     setStarting(true);
     setError(null);
-    client.createBuildRun('default').then(
-      (run) => {
-        setStarting(false);
-        onActive(run.runId);
-      },
-      (err: unknown) => {
-        setStarting(false);
-        setError(messageOf(err));
-      },
-    );
+    const started = await saves.run({
+      failure: 'Build run not started',
+      // The frame shows the new run wherever the user went meanwhile.
+      task: async () => onActive((await client.createBuildRun('default')).runId),
+    });
+    if (!started) return;
+    setStarting(false);
+    if (!started.ok) setError(started.text);
   };
 
   return (
@@ -49,7 +49,7 @@ function StartCard({ client, onActive }: Pick<BuildPanelProps, 'client' | 'onAct
           {error}
         </div>
       ) : null}
-      <button type="button" className="btn btn-primary" disabled={starting} onClick={start}>
+      <button type="button" className="btn btn-primary" disabled={starting} onClick={() => void start()}>
         <Icon name="build" size={16} />
         {starting ? 'Starting…' : 'Start Build'}
       </button>

@@ -48,7 +48,7 @@ export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: R
 
   const bulkDelete = (ids: string[]) => {
     if (ids.length === 0) return;
-    act(() => client.bulkDeleteCodingRuns(ids));
+    act({ failure: 'Runs not deleted', task: () => client.bulkDeleteCodingRuns(ids) });
     setChecked(new Set());
   };
 
@@ -56,16 +56,17 @@ export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: R
     setMenuFor(null);
     if (action === 'review') onOpenFullView(run.runId);
     else if (action === 'delete') setConfirming([run.runId]);
-    else if (action === 'stop') act(() => client.cancelCodingRun(run.runId));
-    else if (action === 'force-stop') act(() => client.forceStopCodingRun(run.runId));
-    else act(() => client.restartCodingRun(run.runId));
+    else if (action === 'stop') act({ failure: 'Run not stopped', task: () => client.cancelCodingRun(run.runId) });
+    else if (action === 'force-stop')
+      act({ failure: 'Run not force-stopped', task: () => client.forceStopCodingRun(run.runId) });
+    else act({ failure: 'Run not restarted', task: () => client.restartCodingRun(run.runId) });
   };
 
   const confirmDelete = () => {
     if (!confirming) return;
     if (confirming.length === 1) {
       const [only] = confirming;
-      act(() => client.deleteCodingRun(only));
+      act({ failure: 'Run not deleted', task: () => client.deleteCodingRun(only) });
     } else bulkDelete(confirming);
   };
 

@@ -30,8 +30,11 @@ export function useBuildRun(client: BuildViewClient, runId: string) {
     artifacts,
     answerGate: (approved: boolean) =>
       pending &&
-      control(() => client.approveBuildRun(runId, { requestId: pending.requestId, digest: pending.digest, approved })),
-    cancel: () => control(() => client.cancelBuildRun(runId)),
+      control({
+        failure: 'Gate decision not sent',
+        task: () => client.approveBuildRun(runId, { requestId: pending.requestId, digest: pending.digest, approved }),
+      }),
+    cancel: () => control({ failure: 'Build run not stopped', task: () => client.cancelBuildRun(runId) }),
     /** Asked once per stage; a failure (no artifact yet) is kept as an empty text. */
     loadArtifact: (stage: string) => {
       if (asked.current.has(stage)) return;

@@ -48,20 +48,25 @@ export function useCodingRun(client: CodingRunScreenClient, runId: string, onClo
     tests,
     approve: () =>
       pending &&
-      control(() =>
-        client.approveCodingRun(runId, { requestId: pending.requestId, digest: pending.digest, approved: true }),
-      ),
-    promote: () => control(() => client.promoteCodingRun(runId)),
+      control({
+        failure: 'Approval not sent',
+        task: () =>
+          client.approveCodingRun(runId, { requestId: pending.requestId, digest: pending.digest, approved: true }),
+      }),
+    promote: () => control({ failure: 'Run not promoted', task: () => client.promoteCodingRun(runId) }),
     answerBudget: (go: boolean) =>
       pending &&
-      control(() =>
-        client.resolveCodingRunBudget(runId, { requestId: pending.requestId, digest: pending.digest, continue: go }),
-      ),
-    pause: () => control(() => client.pauseCodingRun(runId)),
-    resume: () => control(() => client.resumeCodingRun(runId)),
-    cancel: () => control(() => client.cancelCodingRun(runId)),
-    replan: () => control(() => client.restartCodingRun(runId, 'ui:stale-recovery')),
-    discard: () => busyCall(() => client.deleteCodingRun(runId), onClose),
+      control({
+        failure: 'Budget answer not sent',
+        task: () =>
+          client.resolveCodingRunBudget(runId, { requestId: pending.requestId, digest: pending.digest, continue: go }),
+      }),
+    pause: () => control({ failure: 'Run not paused', task: () => client.pauseCodingRun(runId) }),
+    resume: () => control({ failure: 'Run not resumed', task: () => client.resumeCodingRun(runId) }),
+    cancel: () => control({ failure: 'Run not stopped', task: () => client.cancelCodingRun(runId) }),
+    replan: () =>
+      control({ failure: 'Run not restarted', task: () => client.restartCodingRun(runId, 'ui:stale-recovery') }),
+    discard: () => busyCall({ failure: 'Run not discarded', task: () => client.deleteCodingRun(runId) }, onClose),
     /** Fetched once per object; a failure reads as no diff. */
     loadDiff: (name: string) => {
       if (Object.hasOwn(diffs, name) || diffLoading === name) return;

@@ -50,13 +50,13 @@ describe('a followed run', () => {
   it('keeps a control answer over a fetch started before it, and a fetch started after it over the control', async () => {
     const { fetches, hook, phase, snapshot } = heldRun();
     const paused = deferred<View>();
-    act(() => hook.result.current.control(() => paused.promise));
+    act(() => hook.result.current.control({ failure: 'Run not paused', task: () => paused.promise }));
     await settle(paused, 'paused');
     await settle(fetches[0], 'implementing');
     expect(phase()).toBe('paused');
 
     const resumed = deferred<View>();
-    act(() => hook.result.current.control(() => resumed.promise));
+    act(() => hook.result.current.control({ failure: 'Run not resumed', task: () => resumed.promise }));
     snapshot();
     await settle(fetches[1], 'done');
     await settle(resumed, 'implementing');
@@ -69,8 +69,8 @@ describe('a followed run', () => {
     const { hook, phase } = heldRun();
     const paused = deferred<View>();
     const second = vi.fn(() => deferred<View>().promise);
-    act(() => hook.result.current.control(() => paused.promise));
-    act(() => hook.result.current.control(second));
+    act(() => hook.result.current.control({ failure: 'Run not paused', task: () => paused.promise }));
+    act(() => hook.result.current.control({ failure: 'Run not paused', task: second }));
     expect(second).not.toHaveBeenCalled();
     await settle(paused, 'paused');
     expect(phase()).toBe('paused');

@@ -5,7 +5,7 @@
 // and control calls that answer with the view are numbered as they start: only the newest one's
 // answer is shown, so a late answer never overwrites a newer one.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { createOrderGate } from '../ui';
+import { createOrderGate, useSaves, type SaveRequest } from '../ui';
 import { messageOf } from '../api';
 
 type Follow<E> = (runId: string, after: number, onEvent: (event: E) => void, onSnapshot: () => void) => () => void;
@@ -21,6 +21,7 @@ export function useFollowedRun<V, E extends { seq: number }>(
   const [busy, setBusy] = useState(false);
   const live = useRef(true);
   const [gate] = useState(createOrderGate);
+  const saves = useSaves();
 
   const fetchView = useCallback(() => {
     const ticket = gate.begin();
@@ -58,33 +59,35 @@ export function useFollowedRun<V, E extends { seq: number }>(
     };
   }, [follow, runId, fetchView]);
 
-  /** One control call at a time; a rejection shows its message and frees the controls. */
-  const busyCall = <T>(call: () => Promise<T>, done: (result: T) => void) => {
+  /**
+   * One control call at a time; a rejection shows its message and frees the controls, or, once
+   * the screen is gone, shows as a toast.
+   */
+  const busyCall = <T>(request: SaveRequest<T>, done: (result: T) => void) => {
     if (busy) return;
     setBusy(true);
-    call().then(
-      (result) => {
-        if (live.current) done(result);
-      },
-      (err: unknown) => {
-        if (!live.current) return;
-        setError(messageOf(err));
-        setBusy(false);
-      },
-    );
+    void saves.run(request).then((outcome) => {
+      if (!outcome || !live.current) return;
+      if (outcome.ok) {
+        done(outcome.value);
+        return;
+      }
+      setError(outcome.text);
+      setBusy(false);
+    });
   };
 
   /**
    * A control's answer, a 409's included, is the run's real state and replaces the shown one,
    * unless a fetch started after it; either way the controls are free again.
    */
-  const control = (call: () => Promise<V>) => {
+  const control = (request: SaveRequest<V>) => {
     let ticket = 0;
     const numbered = () => {
       ticket = gate.begin();
-      return call();
+      return request.task();
     };
-    busyCall(numbered, (answered) => {
+    busyCall({ ...request, task: numbered }, (answered) => {
       if (gate.isLatest(ticket)) {
         setView(answered);
         setError(null);

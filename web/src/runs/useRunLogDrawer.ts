@@ -1,8 +1,9 @@
 // The drawer's run list and per-run actions. The list polls only while the drawer is open; every
-// action ignores its failure and fetches the list again, so the list shows the engine's real state.
+// action fetches the list again however it ended, so the list shows the engine's real state, and a
+// failed action says so in a toast (the drawer has no error line).
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, CodingRunSummary } from '../api';
-import { createOrderGate } from '../ui';
+import { createOrderGate, useSaves } from '../ui';
 import { runList } from './model/drawer';
 
 export const DRAWER_POLL_MS = 3000;
@@ -22,6 +23,7 @@ export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
   const [runs, setRuns] = useState<CodingRunSummary[]>([]);
   const [gate] = useState(createOrderGate);
   const isOpen = useRef(open);
+  const saves = useSaves();
 
   const refetch = useCallback(() => {
     const ticket = gate.begin();
@@ -44,12 +46,12 @@ export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
     };
   }, [open, refetch]);
 
-  /** Runs an action, ignores how it ends and shows the list as it is afterwards. */
+  /** Runs an action and shows the list as it is afterwards. */
   const act = useCallback(
-    (call: () => Promise<unknown>) => {
-      call().then(refetch, refetch);
+    (request: { failure: string; task: () => Promise<unknown> }) => {
+      void saves.run({ ...request, inline: false }).then(refetch);
     },
-    [refetch],
+    [refetch, saves],
   );
 
   return { runs, act };
