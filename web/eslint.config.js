@@ -1,5 +1,6 @@
 // Lint rules for the web interface. Besides the usual TypeScript and hooks rules it holds the
-// import direction: an area (a folder of src/ that is not one of the shared ones below) reaches
+// import direction: no import climbs from a lower layer of src/ to a higher one (LAYERS below);
+// an area (a folder of src/ that is not one of the shared ones below) reaches
 // the engine client through its entry only, never imports the frame, and reaches another area
 // only through that area's index.ts, or its views.ts (the part loaded on first use) from code
 // that is itself loaded on first use; its model/ does not import React. No import may close a
@@ -106,6 +107,45 @@ const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: t
   .filter((entry) => entry.isDirectory() && !SHARED.has(entry.name))
   .map((entry) => entry.name);
 
+/**
+ * The layers of src/, from the top down: code imports its own layer and those below it, never one
+ * above. The entry starts the page and chooses the client; the frame holds the areas; the demo
+ * engine stands above the areas whose models it uses; the areas share what lies below them.
+ * Tests, benchmarks, the test pages and the test helpers stand outside the layers.
+ */
+const LAYERS = [
+  ['main.tsx', 'boot'],
+  ['App.tsx', 'frame'],
+  ['fakeBridge'],
+  AREAS,
+  ['auth', 'commands'],
+  ['overlays'],
+  ['desktop', 'flags', 'styles', 'ui'],
+  ['api'],
+];
+const OUTSIDE_LAYERS = ['testPages', 'testing'];
+const TEST_CODE = ['src/**/*.test.{ts,tsx}', 'src/**/*.bench.{ts,tsx}', 'src/testPages/**', 'src/testing/**'];
+
+for (const folder of SHARED) {
+  if (!LAYERS.flat().includes(folder) && !OUTSIDE_LAYERS.includes(folder)) {
+    throw new Error(`eslint.config.js: the shared folder ${folder} has no layer in LAYERS`);
+  }
+}
+
+/**
+ * For each layer, the layers above it as paths it may not import; the demo engine is left to its
+ * own zone below, which refuses it to all product code.
+ */
+const LAYER_ZONES = LAYERS.slice(1).map((layer, index) => ({
+  target: layer.map((name) => `./src/${name}`),
+  from: LAYERS.slice(0, index + 1)
+    .flat()
+    .filter((name) => name !== 'fakeBridge')
+    .map((name) => `./src/${name}`),
+  message: 'This import climbs to a higher layer of src/ (LAYERS in eslint.config.js): hand it in from above.',
+}));
+const BASE_PATH = fileURLToPath(new URL('.', import.meta.url));
+
 function areaBoundaries(area) {
   const others = AREAS.filter((name) => name !== area);
   const patterns = [
@@ -207,16 +247,23 @@ export default tseslint.config(
     rules: { 'import-x/no-cycle': ['error', { allowUnsafeDynamicCyclicDependency: true, includeTypes: true }] },
   },
   ...AREAS.flatMap(areaBoundaries),
+  // Resolved paths, static and dynamic imports alike, so no spelling of the path slips through.
   {
-    // Resolved paths, static and dynamic imports alike, so no spelling of the path slips through.
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: TEST_CODE,
+    rules: { 'import-x/no-restricted-paths': ['error', { basePath: BASE_PATH, zones: LAYER_ZONES }] },
+  },
+  {
+    // A later block replaces the rule's options, so this one repeats the layers.
     files: ['src/**/*.{ts,tsx}'],
     ignores: [...DEMO_USERS, CLIENT_CHOICE],
     rules: {
       'import-x/no-restricted-paths': [
         'error',
         {
-          basePath: fileURLToPath(new URL('.', import.meta.url)),
+          basePath: BASE_PATH,
           zones: [
+            ...LAYER_ZONES,
             {
               target: './src',
               from: './src/fakeBridge',

@@ -243,3 +243,47 @@ describe('reading from the engine', () => {
     expect(await readErrors(filePath, code)).toEqual([]);
   });
 });
+
+const LAYER_MESSAGE = /climbs to a higher layer/;
+const layerErrors = async (filePath: string, code: string) => {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => LAYER_MESSAGE.test(m.message)).map((m) => m.ruleId);
+};
+const importing = (names: string, from: string) =>
+  `import { ${names} } from '${from}';\nexport const probe = [${names}];\n`;
+
+describe('the layers of src/', () => {
+  it.each([
+    ['the entry, from the frame', 'src/frame/probe.tsx', importing('chooseDemoUpdates', '../boot/createClient')],
+    ['the entry, from an area', 'src/updater/probe.ts', importing('chooseDemoUpdates', '../boot/createClient')],
+    ['the root, from an area', 'src/chat/probe.ts', importing('App', '../App')],
+    [
+      'the frame, lazily from an area',
+      'src/settings/probe.ts',
+      "export const probe = () => import('../frame/AppShell');\n",
+    ],
+    ['the frame, from the demo engine', 'src/fakeBridge/probe.ts', importing('AppShell', '../frame/AppShell')],
+    ['an area, from the flags', 'src/flags/probe.ts', importing('SETTINGS_SECTIONS', '../settings')],
+    ['an area, from a shared folder', 'src/auth/probe.ts', importing('SETTINGS_SECTIONS', '../settings')],
+    ['an area, from ui/', 'src/ui/probe.tsx', importing('Markdown', '../markdown')],
+    ['the overlay kit, from ui/', 'src/ui/probe.tsx', importing('Dialog', '../overlays')],
+    ['auth, from the overlay kit', 'src/overlays/probe.ts', importing('useAuth', '../auth/useAuth')],
+    ['ui/, from the engine client', 'src/api/probe.ts', importing('Icon', '../ui')],
+  ])('refuse an import of %s', async (_what, filePath, code) => {
+    expect(await layerErrors(filePath, code)).toEqual(['import-x/no-restricted-paths']);
+  });
+
+  it.each([
+    ['the root, from the entry', 'src/boot/probe.tsx', importing('App', '../App')],
+    ['an area, from the frame', 'src/frame/probe.tsx', importing('SETTINGS_SECTIONS', '../settings')],
+    ['an area, from the demo engine', 'src/fakeBridge/probe.ts', importing('Markdown', '../markdown')],
+    ['another area, from an area', 'src/sap/probe.ts', importing('SETTINGS_SECTIONS', '../settings')],
+    ['the flags, from an area', 'src/settings/probe.ts', importing('SETTINGS_SECTION_IDS', '../flags')],
+    ['the flags, from ui/', 'src/ui/probe.ts', importing('DEMO_MODE', '../flags')],
+    ['ui/, from the overlay kit', 'src/overlays/probe.ts', importing('Icon', '../ui')],
+    ['the overlay kit, from a test of ui/', 'src/ui/probe.test.tsx', importing('Dialog', '../overlays')],
+    ['the root, from a test page', 'src/testPages/probe.tsx', importing('App', '../App')],
+  ])('allow an import of %s', async (_what, filePath, code) => {
+    expect(await layerErrors(filePath, code)).toEqual([]);
+  });
+});
