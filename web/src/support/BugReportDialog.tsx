@@ -103,19 +103,18 @@ export function BugReportDialog({ client, open, onClose }: BugReportDialogProps)
       'download failed',
     );
 
-  const close = onClose;
   const field = (key: keyof BugReportFields) => ({
     value: fields[key],
     onChange: (event: { target: { value: string } }) => setFields((now) => ({ ...now, [key]: event.target.value })),
   });
 
   return (
-    <Dialog open={open} onClose={close} labelledBy={titleId} describedBy={descriptionId} className="support-dialog">
+    <Dialog open={open} onClose={onClose} labelledBy={titleId} describedBy={descriptionId} className="support-dialog">
       <div className="support-dialog-head">
         <h2 id={titleId} className="dialog-title">
           Report a bug
         </h2>
-        <button type="button" className="icon-button" aria-label="close bug report" onClick={close}>
+        <button type="button" className="icon-button" aria-label="close bug report" onClick={onClose}>
           x
         </button>
       </div>
@@ -170,7 +169,7 @@ export function BugReportDialog({ client, open, onClose }: BugReportDialogProps)
         actions={[
           { label: copied ? 'Copied' : 'Copy report', variant: 'ghost', disabled: action !== null, onClick: copy },
           { label: 'Download report', variant: 'ghost', disabled: action !== null, onClick: download },
-          { label: 'Close', variant: 'primary', onClick: close },
+          { label: 'Close', variant: 'primary', onClick: onClose },
         ]}
       />
     </Dialog>

@@ -44,7 +44,6 @@ export function FeedbackDialog({ client, open, onClose, cloud = false }: Feedbac
     setSending(false);
   }, [open]);
 
-  const close = onClose;
   const change = (changes: Partial<FeedbackForm>) => setForm((now) => ({ ...now, ...changes }));
   const submittable = canSubmitFeedback(form) && !sending;
 
@@ -56,7 +55,7 @@ export function FeedbackDialog({ client, open, onClose, cloud = false }: Feedbac
       const answer = await client.submitFeedback(feedbackRequest(form));
       if (answer.delivered) {
         toast?.push({ variant: 'success', text: 'Thanks for your feedback' });
-        close();
+        onClose();
       } else {
         setResult(answer);
       }
@@ -93,12 +92,12 @@ export function FeedbackDialog({ client, open, onClose, cloud = false }: Feedbac
   ) : null;
 
   return (
-    <Dialog open={open} onClose={close} labelledBy={titleId} describedBy={descriptionId} className="support-dialog">
+    <Dialog open={open} onClose={onClose} labelledBy={titleId} describedBy={descriptionId} className="support-dialog">
       <div className="support-dialog-head">
         <h2 id={titleId} className="dialog-title">
           Send feedback
         </h2>
-        <button type="button" className="icon-button" aria-label="close feedback" onClick={close}>
+        <button type="button" className="icon-button" aria-label="close feedback" onClick={onClose}>
           x
         </button>
       </div>
@@ -134,7 +133,7 @@ export function FeedbackDialog({ client, open, onClose, cloud = false }: Feedbac
             </details>
           ) : null}
           {errorLine}
-          <ModalActions actions={[{ label: 'Done', variant: 'primary', onClick: close }]} />
+          <ModalActions actions={[{ label: 'Done', variant: 'primary', onClick: onClose }]} />
         </div>
       ) : (
         <form
@@ -245,7 +244,7 @@ export function FeedbackDialog({ client, open, onClose, cloud = false }: Feedbac
           {errorLine}
           <ModalActions
             actions={[
-              { label: 'Cancel', variant: 'ghost', onClick: close },
+              { label: 'Cancel', variant: 'ghost', onClick: onClose },
               {
                 label: sending ? 'Sending…' : cloud ? 'Send' : 'Save locally',
                 variant: 'primary',
