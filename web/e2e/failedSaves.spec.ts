@@ -236,3 +236,30 @@ test('a refused “Back to project list” says so, and the chat stays linked as
     { chatId: 'chat-a', projectId: '' },
   ]);
 });
+
+test('a run the engine refuses to delete says so in a toast, and the drawer shows the run still there', async ({
+  page,
+}) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    '/api/coding-runs': { body: [{ runId: 'run-done', phase: 'done', status: 'completed' }] },
+    'DELETE /api/coding-runs/run-done': { status: 500, body: { error: 'run store locked' } },
+  });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await page.getByRole('button', { name: /open logs/ }).click();
+  const drawer = page.getByRole('dialog', { name: 'Run logs' });
+  const row = drawer.getByRole('listitem').filter({ has: page.getByLabel('Open run run-done') });
+  await row.getByRole('button', { name: 'Run actions' }).click();
+  await row.getByRole('menuitem', { name: 'Delete' }).click();
+  await page
+    .getByRole('alertdialog')
+    .or(page.getByRole('dialog', { name: 'Delete run?' }))
+    .getByRole('button', { name: 'Delete' })
+    .click();
+  await expect(
+    page.getByRole('region', { name: 'Notifications' }).getByText('Run not deleted: run store locked', { exact: true }),
+  ).toBeVisible();
+  await expect(drawer.getByRole('button', { name: 'Open run run-done' })).toBeVisible();
+});
