@@ -4,7 +4,7 @@
 // the engine client through its entry only, never imports the frame, and reaches another area
 // only through that area's index.ts, or its views.ts (the part loaded on first use) from code
 // that is itself loaded on first use; its model/ does not import React. No import may close a
-// circle (a lazy import() of a chunk does not count). The demo engine stays out of the product:
+// circle of files, a lazy import() too. The demo engine stays out of the product:
 // only the client choice loads it, lazily; tests, test helpers and the test-only pages may use it.
 // The settings document is written only through the one store in settings/model/, so no writer
 // sends a stale copy over another's; the chat tree is read and written only by the chat section,
@@ -244,7 +244,7 @@ export default tseslint.config(
       'import-x/parsers': { '@typescript-eslint/parser': ['.ts', '.tsx'] },
       'import-x/resolver-next': [createNodeResolver({ extensions: ['.ts', '.tsx'] })],
     },
-    rules: { 'import-x/no-cycle': ['error', { allowUnsafeDynamicCyclicDependency: true, includeTypes: true }] },
+    rules: { 'import-x/no-cycle': ['error', { includeTypes: true }] },
   },
   ...AREAS.flatMap(areaBoundaries),
   // Resolved paths, static and dynamic imports alike, so no spelling of the path slips through.

@@ -287,3 +287,21 @@ describe('the layers of src/', () => {
     expect(await layerErrors(filePath, code)).toEqual([]);
   });
 });
+
+describe('import circles', () => {
+  const cycleErrors = async (code: string) => {
+    const [result] = await eslint.lintText(code, { filePath: 'src/auth/firebaseSignIn.ts' });
+    return result.messages.filter((m) => m.ruleId === 'import-x/no-cycle').map((m) => m.ruleId);
+  };
+
+  it('are refused when closed through a lazy import', async () => {
+    // signInService.ts loads the adapter with a lazy import(); the adapter naming it back closes a circle.
+    const code = "import type { SignInService } from './signInService';\nexport type Probe = SignInService;\n";
+    expect(await cycleErrors(code)).toEqual(['import-x/no-cycle']);
+  });
+
+  it('leave the adapter that takes its types from beside the seam', async () => {
+    const code = "import type { SignInService } from './signInTypes';\nexport type Probe = SignInService;\n";
+    expect(await cycleErrors(code)).toEqual([]);
+  });
+});

@@ -11,7 +11,7 @@ import {
   signInWithPopup,
   signOut,
 } from 'firebase/auth';
-import type { SignInService, SignInSettings } from './signInService';
+import type { SignInService, SignInSettings } from './signInTypes';
 
 export async function startSignInService(settings: SignInSettings): Promise<SignInService> {
   const auth = getAuth(initializeApp(settings));

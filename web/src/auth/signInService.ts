@@ -2,32 +2,9 @@
 // (firebaseSignIn.ts) is loaded only when the service starts; a build without the four sign-in
 // settings swaps it for inertSignIn.ts, so it carries no sign-in library.
 import { lazyArea } from '../ui';
+import type { SignInService, SignInSettings, StartSignInService } from './signInTypes';
 
-/** A signed-in user of the service. */
-export interface SignInUser {
-  /** The ID token; the service refreshes it when near expiry. */
-  getIdToken(): Promise<string>;
-}
-
-export interface SignInService {
-  /** Reports the current user at once and on every change; returns the unsubscribe. */
-  onUserChanged(listener: (user: SignInUser | null) => void): () => void;
-  signInWithGoogle(): Promise<void>;
-  signInWithEmail(email: string, password: string): Promise<void>;
-  signUpWithEmail(email: string, password: string): Promise<void>;
-  signInAnonymously(): Promise<void>;
-  sendPasswordReset(email: string): Promise<void>;
-  signOut(): Promise<void>;
-}
-
-export interface SignInSettings {
-  apiKey: string;
-  authDomain: string;
-  projectId: string;
-  appId: string;
-}
-
-export type StartSignInService = (settings: SignInSettings) => Promise<SignInService>;
+export type { SignInService, SignInSettings, SignInUser, StartSignInService } from './signInTypes';
 
 /** The build's sign-in settings, or null unless all four are set. */
 export function readSignInSettings(env: Record<string, string | undefined>): SignInSettings | null {
