@@ -9,7 +9,7 @@
 // The settings document is written only through the one store in settings/model/, so no writer
 // sends a stale copy over another's; the chat tree is read and written only by the chat section,
 // through its one write-back, so its writes go one at a time and build on the engine's copy; the
-// views' other engine writes run through the save runner.
+// views' other engine writes run through the save runner, and their reads through the one read hook.
 // Code loaded later is loaded only through the one retrying loader (`lazyArea`), so a failed load
 // is asked for again: no bare React `lazy`, and `import()` only as `lazyArea(() => import(…))`.
 import { readdirSync } from 'node:fs';
