@@ -74,22 +74,44 @@ test('the newest turns show at the bottom first; the rest arrive above while the
   await expect(turns(page).first()).toBeInViewport();
 });
 
-test('turns added above keep in place what the user scrolled up to', async ({ page }) => {
-  await openShortChat(page);
-  await switchTo(page, `${LONG} turns`);
-  await expect(transcript(page).getByText(`Question ${LONG / 2 - 1}: show company code 1000`)).toBeInViewport();
-  expect(await turns(page).count()).toBeLessThan(LONG);
+/** A page without scroll anchoring (as WebKitGTK before it had it): the list keeps the view itself. */
+async function withoutScrollAnchoring(page: Page) {
+  await page.addInitScript(() => {
+    const supports = CSS.supports.bind(CSS);
+    CSS.supports = ((...args: [string, string?]) =>
+      args[0].trim().startsWith('overflow-anchor')
+        ? false
+        : supports(...(args as [string, string]))) as typeof CSS.supports;
+    document.addEventListener('DOMContentLoaded', () => {
+      const style = document.createElement('style');
+      style.textContent = '* { overflow-anchor: none !important; }';
+      document.head.append(style);
+    });
+  });
+}
 
-  await transcript(page).hover();
-  await page.mouse.wheel(0, -400);
-  await expect.poll(async () => (await where(page)).distance).toBeGreaterThan(80);
-  // The fourth turn from the end, by its place in the list after every turn is drawn.
-  const before = await where(page, -4);
-  await drawAll(page);
-  const after = await where(page, -4);
-  expect(Math.abs(after.top - before.top)).toBeLessThanOrEqual(2);
-  expect(Math.abs(after.distance - before.distance)).toBeLessThanOrEqual(2);
-});
+for (const [name, setUp] of [
+  ['', async () => {}],
+  [", also without the browser's scroll anchoring", withoutScrollAnchoring],
+] as const) {
+  test(`turns added above keep in place what the user scrolled up to${name}`, async ({ page }) => {
+    await setUp(page);
+    await openShortChat(page);
+    await switchTo(page, `${LONG} turns`);
+    await expect(transcript(page).getByText(`Question ${LONG / 2 - 1}: show company code 1000`)).toBeInViewport();
+    expect(await turns(page).count()).toBeLessThan(LONG);
+
+    await transcript(page).hover();
+    await page.mouse.wheel(0, -400);
+    await expect.poll(async () => (await where(page)).distance).toBeGreaterThan(80);
+    // The fourth turn from the end, by its place in the list after every turn is drawn.
+    const before = await where(page, -4);
+    await drawAll(page);
+    const after = await where(page, -4);
+    expect(Math.abs(after.top - before.top)).toBeLessThanOrEqual(2);
+    expect(Math.abs(after.distance - before.distance)).toBeLessThanOrEqual(2);
+  });
+}
 
 test('in the long chat a sent question and its reply end at the bottom, in view', async ({ page }) => {
   await openShortChat(page);

@@ -4,7 +4,7 @@
 // click until every turn is drawn, and the time until then. The 20-turn switch is watched for as
 // many frames as the 500-turn one before it took, so a stall of the machine is as likely to fall
 // into either. Rounds alternate between the two chats; every figure is min / median / max over
-// the rounds.
+// the rounds, the ratios taken round by round.
 import { openEngine } from './bench-engines.mjs';
 import { startPreview } from './bench-support.mjs';
 import { fmt, stats } from './figures.mjs';
@@ -75,9 +75,10 @@ try {
     );
   line(LONG, long);
   line(SHORT, short);
+  const ratio = (key) => fmt(stats(long.map((r, i) => r[key] / short[i][key])));
   console.log(
-    `chat switch (${page.name}), longest frame to ${LONG} turns / to ${SHORT} turns: ` +
-      `${fmt(stats(long.map((r, i) => r.longest / short[i].longest)))} (min / median / max of ${ROUNDS} rounds)`,
+    `chat switch (${page.name}), to ${LONG} turns / to ${SHORT} turns: longest frame ${ratio('longest')}, ` +
+      `every turn drawn ${ratio('drawnMs')} (min / median / max of ${ROUNDS} rounds)`,
   );
 } finally {
   await page?.close();

@@ -1,9 +1,16 @@
-import { useEffect, useId, useRef, useState, type FormEvent } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import type { AuthContextValue } from '../auth/useAuth';
 import { useFocusTrap } from '../overlays';
-import { signInErrorMessage } from './model/signInErrors';
 import { messageOf } from '../api';
+import { lazyArea, lazyComponent, LazyPart } from '../ui';
 import './account.css';
+
+// The hosted sign-in's form comes only where sign-in is on: a build without its settings never
+// draws it, so it is not part of the first screen's script.
+const SignInForm = lazyComponent(
+  lazyArea(() => import('./SignInForm')),
+  (form) => form.SignInForm,
+);
 
 export interface LoginScreenProps {
   auth: AuthContextValue;
@@ -12,16 +19,9 @@ export interface LoginScreenProps {
   demoAutoEnter: boolean;
 }
 
-type Mode = 'sign-in' | 'sign-up';
-
 /** Covers the whole viewport until the user signs in or continues locally. */
 export function LoginScreen({ auth, onEnter, demoAutoEnter }: LoginScreenProps) {
-  const [mode, setMode] = useState<Mode>('sign-in');
-  const [email, setEmail] = useState('');
-  const [password, setPassword] = useState('');
   const [error, setError] = useState('');
-  const [busy, setBusy] = useState(false);
-  const busyRef = useRef(false);
   const titleId = useId();
   const rootRef = useRef<HTMLDivElement>(null);
 
@@ -42,31 +42,6 @@ export function LoginScreen({ auth, onEnter, demoAutoEnter }: LoginScreenProps) 
 
   const enabled = auth.status !== 'loading' && auth.capabilities?.firebase?.enabled === true;
   const syncError = auth.status === 'signed-out' ? auth.syncError : undefined;
-
-  const submit = async (event: FormEvent) => {
-    event.preventDefault();
-    if (busyRef.current) return;
-    busyRef.current = true;
-    setError('');
-    setBusy(true);
-    try {
-      if (mode === 'sign-in') await auth.signInWithEmail(email, password);
-      else await auth.signUpWithEmail(email, password);
-    } catch (failure) {
-      setError(signInErrorMessage(failure));
-    } finally {
-      busyRef.current = false;
-      setBusy(false);
-    }
-  };
-
-  const google = async () => {
-    try {
-      await auth.signInWithGoogle();
-    } catch (failure) {
-      setError(signInErrorMessage(failure));
-    }
-  };
 
   const continueLocally = async () => {
     setError('');
@@ -95,56 +70,15 @@ export function LoginScreen({ auth, onEnter, demoAutoEnter }: LoginScreenProps) 
       ) : (
         <div className="login-card">
           {enabled ? (
-            <>
-              <button type="button" className="btn btn-secondary login-wide" onClick={() => void google()}>
-                Continue with Google
-              </button>
-              <div className="login-divider">or</div>
-              <form className="login-form" onSubmit={(event) => void submit(event)}>
-                <label className="login-field">
-                  <span>Email</span>
-                  <input
-                    className="field"
-                    type="email"
-                    required
-                    autoComplete="email"
-                    value={email}
-                    onChange={(event) => setEmail(event.target.value)}
-                  />
-                </label>
-                <label className="login-field">
-                  <span>Password</span>
-                  <input
-                    className="field"
-                    type="password"
-                    required
-                    autoComplete={mode === 'sign-in' ? 'current-password' : 'new-password'}
-                    value={password}
-                    onChange={(event) => setPassword(event.target.value)}
-                  />
-                </label>
-                <p className="login-error" role="alert">
-                  {shownError}
-                </p>
-                <button type="submit" className="btn btn-primary login-wide" disabled={busy}>
-                  {busy ? 'Please wait…' : mode === 'sign-in' ? 'Sign in' : 'Create account'}
-                </button>
-                <button
-                  type="button"
-                  className="link-button"
-                  onClick={() => {
-                    setMode(mode === 'sign-in' ? 'sign-up' : 'sign-in');
-                    setError('');
-                  }}
-                >
-                  {mode === 'sign-in' ? 'Need an account? Sign up' : 'Already have an account? Sign in'}
-                </button>
-              </form>
-              <div className="login-divider">or</div>
-              <button type="button" className="link-button" onClick={() => void continueLocally()}>
-                Continue without account
-              </button>
-            </>
+            <LazyPart loading={<span className="spinner" aria-hidden="true" />}>
+              <SignInForm
+                auth={auth}
+                error={error}
+                setError={setError}
+                syncError={syncError}
+                onContinueLocally={continueLocally}
+              />
+            </LazyPart>
           ) : (
             <>
               <span className="login-badge">Local Mode</span>

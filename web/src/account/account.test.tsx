@@ -32,6 +32,8 @@ describe('LoginScreen', () => {
   ])('maps a failed %s to its message', async (mode, submitLabel, action, message) => {
     const value = auth(mode === 'sign-in' ? { signInWithEmail: action } : { signUpWithEmail: action });
     render(<LoginScreen auth={value} onEnter={() => {}} demoAutoEnter={false} />);
+    // The hosted sign-in's form comes with code of its own.
+    await screen.findByRole('button', { name: 'Continue with Google' });
     if (mode === 'sign-up') await userEvent.click(screen.getByRole('button', { name: 'Need an account? Sign up' }));
     expect(screen.getByLabelText('Password')).toHaveAttribute(
       'autocomplete',
@@ -52,7 +54,7 @@ describe('LoginScreen', () => {
         demoAutoEnter={false}
       />,
     );
-    await userEvent.click(screen.getByRole('button', { name: 'Continue with Google' }));
+    await userEvent.click(await screen.findByRole('button', { name: 'Continue with Google' }));
     expect(await screen.findByRole('alert')).toHaveTextContent('Sign-in was cancelled.');
     expect(screen.queryByRole('button', { name: /reset|forgot/i })).toBeNull();
   });

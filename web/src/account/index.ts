@@ -1,5 +1,3 @@
-// Account: the login screen and the sign-in helpers; the Profile view with the learned user
-// profile is in views.ts.
+// Account: the login screen; the Profile view with the learned user profile is in views.ts.
 export { LoginScreen, type LoginScreenProps } from './LoginScreen';
 export { fieldSlug } from './model/profileFields';
-export { signInErrorMessage } from './model/signInErrors';

@@ -1,5 +1,5 @@
 import type { Client, PersonaSummary } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export interface CatalogAnswer<T> {
   items: T[];

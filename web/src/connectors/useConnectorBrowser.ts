@@ -9,7 +9,7 @@ import {
   type ConnectorSummary,
   messageOf,
 } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type ConnectorBrowserClient = Pick<
   Client,

@@ -3,7 +3,7 @@ import { useMemo } from 'react';
 import type { ChatTurn } from '../api';
 import type { ChatSend } from '../chat/views';
 import { TurnView } from '../turns';
-import type { StickToBottom } from '../ui';
+import type { StickToBottom } from '../ui/views';
 import { TranscriptList } from './TranscriptList';
 
 export type TurnActions = Pick<
@@ -54,7 +54,7 @@ export function ChatTranscript({ turns, busy, transcript, actions, systemLabelFo
 
   return (
     <div ref={transcript.scrollRef} className="chat-scroll chat-transcript-scroll" onScroll={transcript.onScroll}>
-      <TranscriptList turns={turnViews} contentRef={transcript.contentRef} />
+      <TranscriptList turns={turnViews} contentRef={transcript.contentRef} follow={transcript.follow} />
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // and the view is re-created per chat, so an answer never outlives its view.
 import { useEffect, useState } from 'react';
 import type { Agent, Client, ConnectorSummary, FileSettings, ModelRegistryEntry, Skill } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 import { localModelOptions } from './model/modelChoice';
 import { connectableKey, connectableSystems, CONNECTED_REFRESH_INTERVAL_MS } from './model/systems';
 

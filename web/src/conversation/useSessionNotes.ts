@@ -2,7 +2,8 @@
 // checked against the chat it was asked for, so a late answer never lands in another chat.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type NoteSummary, messageOf } from '../api';
-import { useEngineRead, useSaves } from '../ui';
+import { useSaves } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type NotesClient = Pick<Client, 'sessionNotes' | 'sessionNote' | 'deleteSessionNote'>;
 

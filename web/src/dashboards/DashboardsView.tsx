@@ -3,7 +3,8 @@ import { useState } from 'react';
 import type { Dashboard } from '../api';
 import { CatalogSearch, catalogMatch } from '../catalog';
 import { HTMLPreviewPanel } from '../markdown';
-import { ErrorState, Icon, LoadingState, useRowFocusAfterRemoval } from '../ui';
+import { ErrorState, Icon, LoadingState } from '../ui';
+import { useRowFocusAfterRemoval } from '../ui/views';
 import { useDashboards, type DashboardsClient } from './useDashboards';
 
 export interface DashboardsViewProps {

@@ -2,7 +2,8 @@
 // that answers for an earlier selection is dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type Dashboard, messageOf } from '../api';
-import { useEngineRead, useSaves } from '../ui';
+import { useSaves } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
 

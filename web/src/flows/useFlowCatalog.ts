@@ -1,5 +1,5 @@
 import type { Client } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 import type { CatalogOption, FlowNodeCatalog } from './model/catalog';
 
 export type FlowCatalogClient = Pick<Client, 'modelsInstalled' | 'getSkills' | 'getAgents' | 'listDashboards'>;

@@ -4,7 +4,8 @@
 // kept, and the page opens on it again, with the failure, until it is published or dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
-import { createOrderGate, useEngineRead, useSaves } from '../ui';
+import { createOrderGate, useSaves } from '../ui';
+import { useEngineRead } from '../ui/views';
 import { validate, type Definition } from './model/flow';
 import { newFlowDraft, newFlowID } from './model/draft';
 import { failureText } from './model/run';

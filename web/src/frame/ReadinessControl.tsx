@@ -1,11 +1,11 @@
 import { type RefObject, useRef } from 'react';
 import type { Client, PersonaSummary, ReadinessResponse } from '../api';
-import { Icon } from '../ui';
+import { Icon, useLoadedWhen } from '../ui';
 import { usePopoverPanel } from '../overlays';
 import type { UseUpdaterResult } from '../updater';
 import { useRecentWarnings } from '../diagnostics';
 import { summarizeReadiness } from './readiness';
-import { StatusPopover } from './StatusPopover';
+import { statusPopoverArea } from './areaLoaders';
 
 export interface ReadinessControlProps {
   client: Client;
@@ -36,8 +36,11 @@ export function ReadinessControl({
   const warnings = useRecentWarnings(client);
   const triggerRef = useRef<HTMLButtonElement>(null);
   const popoverRef = useRef<HTMLDivElement>(null);
+  // The popover's code comes after the first screen; opened before it has, it shows once it is
+  // there, so that it takes the focus and its place as it opens.
+  const popover = useLoadedWhen(statusPopoverArea, open);
   const anchor = usePopoverPanel({
-    open,
+    open: popover !== undefined,
     onClose,
     triggerRef,
     popoverRef,
@@ -64,8 +67,8 @@ export function ReadinessControl({
         <span className="readiness-label">{summary.label}</span>
         {summary.issues > 0 ? <span className="readiness-count">{summary.issues}</span> : null}
       </button>
-      {open ? (
-        <StatusPopover
+      {popover ? (
+        <popover.StatusPopover
           ref={popoverRef}
           readiness={readiness}
           warnings={warnings}

@@ -29,6 +29,7 @@ export const paletteArea = laterArea((areas) => areas.palette);
 export const projectsArea = laterArea((areas) => areas.projects);
 export const runsArea = laterArea((areas) => areas.runs);
 export const sapArea = laterArea((areas) => areas.sap);
+export const statusPopoverArea = laterArea((areas) => areas.statusPopover);
 export const supportArea = laterArea((areas) => areas.support);
 export const turnsArea = laterArea((areas) => areas.turns);
 export const updaterArea = laterArea((areas) => areas.updater);

@@ -1,12 +1,13 @@
-// Every area the frame loads on first use, except the chat view's: one module, so that the build
-// makes one chunk of them instead of one per area. A first use of any of them loads them all; the
-// frame prefetches them once the page is idle anyway, and a chunk per area costs more in the
-// embedded store than it saves.
+// Every area the frame loads on first use, except the chat view's, and the frame's status
+// popover: one module, so that the build makes one chunk of them instead of one per area. A first
+// use of any of them loads them all; the frame prefetches them once the page is idle anyway, and a
+// chunk per area costs more in the embedded store than it saves.
 export * as account from '../account/views';
 export * as catalog from '../catalog';
 export * as connectors from '../connectors';
 export * as dashboards from '../dashboards/views';
 export * as devtools from '../devtools';
+export * as statusPopover from './StatusPopover';
 export * as diagnostics from '../diagnostics/views';
 export * as flows from '../flows';
 export * as invoiceDesk from '../invoiceDesk';

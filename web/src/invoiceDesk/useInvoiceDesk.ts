@@ -10,7 +10,8 @@ import {
   type DeskAction,
   type StateFilter,
 } from './model/deskActions';
-import { useEngineRead, useSaves } from '../ui';
+import { useSaves } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type InvoiceDeskViewClient = Pick<
   Client,

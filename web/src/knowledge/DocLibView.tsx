@@ -1,6 +1,7 @@
 import { useRef, useState } from 'react';
 import { ConfirmDialog } from '../overlays';
-import { EmptyState, ErrorState, Icon, useRowFocusAfterRemoval } from '../ui';
+import { EmptyState, ErrorState, Icon } from '../ui';
+import { useRowFocusAfterRemoval } from '../ui/views';
 import { useDocLib, type DocLibViewClient } from './useDocLib';
 
 export interface DocLibViewProps {

@@ -3,7 +3,8 @@
 // applies, so an earlier read answering late never brings back a deleted document.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type DocLibDocument, type DocLibSearchHit, messageOf } from '../api';
-import { useEngineRead, useSaves } from '../ui';
+import { useSaves } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doclibDelete' | 'doclibSearch'>;
 

@@ -1,6 +1,6 @@
 import { useMemo, useState } from 'react';
 import type { Client } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 import { ENTITY_FETCH_LIMIT, entityTables } from './model/entityTables';
 import { mindErrorText } from './model/mindErrors';
 

@@ -1,5 +1,5 @@
 import type { Client } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 import { eventLabel, eventText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
 

@@ -1,7 +1,8 @@
 import { useRef, useState, type KeyboardEvent } from 'react';
 import type { Client, MindSession } from '../api';
 import { ConfirmDialog } from '../overlays';
-import { Icon, useEngineRead, useSaves } from '../ui';
+import { Icon, useSaves } from '../ui';
+import { useEngineRead } from '../ui/views';
 import { eventCountText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
 import { relativeTime } from './model/relativeTime';

@@ -1,5 +1,5 @@
 import type { Client } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 import { mindErrorText } from './model/mindErrors';
 import { GRAPH_REQUEST, prepareGraph, type PreparedGraph } from './model/prepareGraph';
 

@@ -2,7 +2,7 @@
 // A failed fetch means the project has no brief yet. Only the newest request applies.
 import { useRef, useState } from 'react';
 import type { BriefSession, Client } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export function useBriefState(client: Pick<Client, 'getBriefState'>, projectId: string, refreshKey: string) {
   const [session, setSession] = useState<BriefSession | null>(null);

@@ -4,7 +4,8 @@
 // `keptKey` for the next showing.
 import { useCallback, useState } from 'react';
 import { type Client, type Project, messageOf } from '../api';
-import { useEngineRead, useSaves, type SaveRequest } from '../ui';
+import { useSaves, type SaveRequest } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type ProjectListClient = Pick<Client, 'listProjects'>;
 

@@ -3,7 +3,7 @@ import type { Client, CodingStreamFrame } from '../api';
 import type { ConsoleChunks } from './model/consoleBuffer';
 import { shouldStick } from './model/drawer';
 import { consoleRow } from './model/log';
-import { useStickToBottom } from '../ui';
+import { useStickToBottom } from '../ui/views';
 import { useRunConsole } from './useRunConsole';
 
 export interface RunConsoleProps {

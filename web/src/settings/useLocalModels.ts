@@ -3,7 +3,7 @@
 // list is read again after each download and delete; only the newest read applies.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { isAbortError, type Client, type ModelsInstalledResult, type OCRProgress, messageOf } from '../api';
-import { useEngineRead } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type LocalModelsClient = Pick<Client, 'modelsInstalled' | 'modelDownload' | 'modelDelete'>;
 

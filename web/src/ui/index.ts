@@ -36,26 +36,20 @@ export { NotificationStack } from './NotificationStack';
 export { useNotificationClearance, type ClearanceEdge } from './notificationClearance';
 export { SAFETY_EXPLANATIONS, SafetyBadge, safetyMode, type SafetyBadgeProps, type SafetyMode } from './SafetyBadge';
 export { isWebAddress } from './webAddress';
-export { useStickToBottom, type StickToBottom } from './useStickToBottom';
-export {
-  Banner,
-  Group,
-  NumberField,
-  PanelHeading,
-  SecretField,
-  SelectField,
-  Switch,
-  TextField,
-  useSecretInput,
-  withCurrentOption,
-} from './fields';
 export { isMaskedSecret, SAVED_SECRET_HINT } from './secrets';
-export { AreaLoadError, areaPart, lazyArea, lazyComponent, prefetchAreas, type LazyArea } from './lazyArea';
+export {
+  AreaLoadError,
+  areaPart,
+  lazyArea,
+  lazyComponent,
+  prefetchAreas,
+  useLoadedWhen,
+  type LazyArea,
+} from './lazyArea';
 export { ErrorBoundary, ErrorPanel, type ErrorBoundaryProps } from './ErrorBoundary';
 export { LazyPart, LoadFailedState, type LazyPartProps } from './LazyPart';
 export { createOrderGate, type OrderGate } from './orderGate';
 export { afterSent } from './afterSent';
-export { useRowFocusAfterRemoval, type RowFocusAfterRemoval } from './useRowFocusAfterRemoval';
 export {
   SaveDesk,
   SavesProvider,
@@ -66,4 +60,3 @@ export {
   type Saves,
   type SavesProviderProps,
 } from './saves';
-export { useEngineRead, type EngineRead, type EngineReadOptions } from './useEngineRead';

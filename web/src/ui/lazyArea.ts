@@ -1,7 +1,7 @@
 // Code the first screen does not show: each area is its own chunk, loaded when one of its views
 // or dialogs is first drawn, or earlier by `prefetchAreas` once the page is idle, so that the
 // first use rarely waits for it.
-import { createElement, lazy, useState, type ComponentType } from 'react';
+import { createElement, lazy, useEffect, useState, type ComponentType } from 'react';
 
 export interface LazyArea<M> {
   /** The area's module; one load, shared by every caller. A failed load is tried again next time. */
@@ -100,6 +100,28 @@ export function lazyComponent<M, P extends object>(area: LazyArea<M>, pick: (mod
     });
     return createElement(Component, props);
   };
+}
+
+/**
+ * The area's module while `wanted`, loaded then if it has not come yet; undefined until it has.
+ * For a part that must not show before its code is there (a popover that takes the focus when it
+ * opens). A failed load is told, and asked for again the next time `wanted` turns true.
+ */
+export function useLoadedWhen<M>(area: LazyArea<M>, wanted: boolean): M | undefined {
+  const [, arrived] = useState(0);
+  const module = area.loaded();
+  useEffect(() => {
+    if (!wanted || module !== undefined) return;
+    let live = true;
+    area.load().then(
+      () => live && arrived((count) => count + 1),
+      (failure: unknown) => console.warn('the code of this part could not be loaded', failure),
+    );
+    return () => {
+      live = false;
+    };
+  }, [area, wanted, module]);
+  return wanted ? module : undefined;
 }
 
 /** Time-outs for pages without `requestIdleCallback` (WebKitGTK). */

@@ -79,7 +79,8 @@ export function useStickToBottom(
   };
 }
 
-function watchSize(el: HTMLElement, onResize: () => void): () => void {
+/** Calls `onResize` after each layout that changed the element's size; returns the unwatch. */
+export function watchSize(el: HTMLElement, onResize: () => void): () => void {
   if (typeof ResizeObserver === 'undefined') return () => {};
   const observer = new ResizeObserver(onResize);
   observer.observe(el);

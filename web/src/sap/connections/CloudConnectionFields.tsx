@@ -1,6 +1,6 @@
 // The ABAP Cloud part of the connect form: the pasted service key and the browser login.
 import type { SAPSystem } from '../../api';
-import { useSecretInput } from '../../ui';
+import { useSecretInput } from '../../ui/views';
 import { isMaskedKey } from '../model/secrets';
 import type { ServiceKeyPreview } from '../model/serviceKey';
 

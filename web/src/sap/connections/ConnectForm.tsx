@@ -2,7 +2,8 @@
 // the Connect button.
 import type { ReactNode } from 'react';
 import type { Client, SAPSystem } from '../../api';
-import { Icon, SecretField, SelectField, Switch, TextField } from '../../ui';
+import { Icon } from '../../ui';
+import { SecretField, SelectField, Switch, TextField } from '../../ui/views';
 import { LoginLogDownloadButton } from '../loginLog/LoginLogDownloadButton';
 import { connectInputMissing, selfHealLine, type ConnectOutcome } from '../model/connectChecks';
 import { parseServiceKeyPreview } from '../model/serviceKey';

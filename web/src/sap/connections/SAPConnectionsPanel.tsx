@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { FileSettings, SAPSystem } from '../../api';
 import { useSettingsPanel } from '../../settings/views';
-import { Group, PanelHeading } from '../../ui';
+import { Group, PanelHeading } from '../../ui/views';
 import { useZadtTovInstall } from '../addon/useZadtTovInstall';
 import { useOptionalConnectionProgress } from '../progress/ConnectionProgressProvider';
 import { ZadtTovPanel } from '../addon/ZadtTovPanel';

@@ -1,7 +1,7 @@
 // The smart-card pieces of the certificate form: the detected summary or the hint, the PIN, and
 // (inside the advanced disclosure) the module, the label and the token discovery.
 import type { SAPSystem } from '../../api';
-import { Banner, TextField } from '../../ui';
+import { Banner, TextField } from '../../ui/views';
 import { tokenButtonText } from '../model/smartCard';
 import type { SmartCard } from './useSmartCard';
 

@@ -1,7 +1,7 @@
 // "Tool mode" and "Query limits" of the Developer panel: drafts of the frame's single Save, after
 // which the engine relaunches tov with them.
 import { useSettingsPanel } from '../../settings/views';
-import { Group, NumberField } from '../../ui';
+import { Group, NumberField } from '../../ui/views';
 import { chosenTovMode, QUERY_LIMITS, queryLimitFrom, TOV_MODES, withQueryLimit } from '../model/toolServer';
 
 export function ToolServerGroups() {

@@ -3,7 +3,7 @@
 import { useEffect } from 'react';
 import { applyTheme, DEFAULT_THEME_ID, THEMES } from '../../styles/themes';
 import { useSettingsPanel } from '../panelContext';
-import { Group, PanelHeading, SelectField } from '../../ui';
+import { Group, PanelHeading, SelectField } from '../../ui/views';
 
 const THEME_OPTIONS = THEMES.map((t) => ({ value: t.id, label: t.label }));
 

@@ -2,7 +2,7 @@
 import { autoSkillEnabled, autoSkillInviteEnabled, DEFAULT_AUTO_SKILL_THRESHOLD, type ChatConfig } from '../../api';
 import { finiteOrNone } from '../model/numberInput';
 import { useSettingsPanel } from '../panelContext';
-import { Group, NumberField, PanelHeading, Switch } from '../../ui';
+import { Group, NumberField, PanelHeading, Switch } from '../../ui/views';
 
 export function ChatPanel() {
   const { settings, draft } = useSettingsPanel();

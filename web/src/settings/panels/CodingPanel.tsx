@@ -1,7 +1,7 @@
 // "Coding": which outside agent a coding run starts.
 import type { CodingConfig, ImplementerStatus } from '../../api';
 import { useSettingsPanel } from '../panelContext';
-import { Group, PanelHeading, SelectField } from '../../ui';
+import { Group, PanelHeading, SelectField } from '../../ui/views';
 
 type Implementer = NonNullable<CodingConfig['implementer']>;
 

@@ -2,16 +2,8 @@
 // through the engine at once.
 import { useId, useState } from 'react';
 import { type ConnectorConfig, type ConnectorResourceView, messageOf } from '../../api';
-import {
-  Group,
-  isWebAddress,
-  PanelHeading,
-  SecretField,
-  SelectField,
-  Switch,
-  TextField,
-  withCurrentOption,
-} from '../../ui';
+import { isWebAddress } from '../../ui';
+import { Group, PanelHeading, SecretField, SelectField, Switch, TextField, withCurrentOption } from '../../ui/views';
 import {
   A2A_AUTH_METHODS,
   CONNECTOR_PRESETS,

@@ -1,7 +1,8 @@
 // "Developer": the switch that keeps the logs console and Developer tab in any build, and the
 // tool-server groups of the SAP area below it.
 import type { ComponentType } from 'react';
-import { Group, Icon, PanelHeading, Switch } from '../../ui';
+import { Icon } from '../../ui';
+import { Group, PanelHeading, Switch } from '../../ui/views';
 import { useSettingsPanel } from '../panelContext';
 
 export function DeveloperPanel({ extraGroups: ExtraGroups }: { extraGroups?: ComponentType }) {

@@ -6,7 +6,7 @@ import { useSettingsPanel } from '../panelContext';
 import { addModel, changeModelType, chooseActiveModel, isActiveModel, removeModel } from '../model/modelRegistry';
 import { isModelInstalled, normalizeModelRef } from '../model/ocrCatalog';
 import { useLocalModels, type LocalModels } from '../useLocalModels';
-import { Banner, Group, PanelHeading, SelectField, Switch, TextField } from '../../ui';
+import { Banner, Group, PanelHeading, SelectField, Switch, TextField } from '../../ui/views';
 
 const TYPE_OPTIONS: readonly { value: ModelType; label: string }[] = [
   { value: 'ocr', label: 'OCR' },

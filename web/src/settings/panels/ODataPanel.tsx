@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { type ODataClient, type ODataServiceView, messageOf } from '../../api';
 import { exposureCount, withExposure } from '../model/odata';
 import { useSettingsPanel } from '../panelContext';
-import { Group, PanelHeading, useEngineRead } from '../../ui';
+import { Group, PanelHeading, useEngineRead } from '../../ui/views';
 
 export function ODataPanel() {
   const { client } = useSettingsPanel();

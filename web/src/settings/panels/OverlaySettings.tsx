@@ -2,7 +2,7 @@
 // once; it never rides the settings Save.
 import { useEffect, useState } from 'react';
 import { getOverlayEnabled, isDesktopShell, setOverlayEnabled } from '../../desktop/shellBridge';
-import { Group, Switch } from '../../ui';
+import { Group, Switch } from '../../ui/views';
 
 export function OverlaySettings() {
   if (!isDesktopShell()) return null;

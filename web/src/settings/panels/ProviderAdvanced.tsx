@@ -3,7 +3,7 @@
 import type { LLMHeaderConfig, LLMParameterConfig, ProviderConfig } from '../../api';
 import { wholeNumberOrDefault } from '../model/numberInput';
 import { newHeader, newParameter, removeRow, rowKey, updateRow } from '../model/providers';
-import { NumberField, SecretField, SelectField, TextField, withCurrentOption } from '../../ui';
+import { NumberField, SecretField, SelectField, TextField, withCurrentOption } from '../../ui/views';
 
 const DEFAULT_TEMPERATURE = 0.2;
 const DEFAULT_TIMEOUT_SEC = 120;

@@ -2,7 +2,7 @@
 // catalog, so the field never becomes an empty selection.
 import type { ProviderConfig } from '../../api';
 import { CUSTOM_MODEL_VALUE } from '../model/providers';
-import { SelectField, TextField } from '../../ui';
+import { SelectField, TextField } from '../../ui/views';
 
 export function ProviderModelField({
   provider,

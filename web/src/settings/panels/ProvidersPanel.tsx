@@ -15,7 +15,7 @@ import {
 } from '../model/providers';
 import { ProviderAdvanced } from './ProviderAdvanced';
 import { ProviderModelField } from './ProviderModelField';
-import { Banner, Group, PanelHeading, SecretField, SelectField, TextField, withCurrentOption } from '../../ui';
+import { Banner, Group, PanelHeading, SecretField, SelectField, TextField, withCurrentOption } from '../../ui/views';
 
 const OPENAI_BASE_URL = PROVIDER_PRESETS[0].baseUrl;
 

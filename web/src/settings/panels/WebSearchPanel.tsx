@@ -3,7 +3,7 @@ import { EMPTY_WEB_SEARCH } from '../model/webSearch';
 import { useSettingsPanel } from '../panelContext';
 import { OverlaySettings } from './OverlaySettings';
 import { WebSearchSettings } from './WebSearchSettings';
-import { Group, PanelHeading } from '../../ui';
+import { Group, PanelHeading } from '../../ui/views';
 
 export function WebSearchPanel() {
   const { settings, draft } = useSettingsPanel();

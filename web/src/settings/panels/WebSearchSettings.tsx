@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import type { WebSearchConfig } from '../../api';
 import { addWebSearchProvider, removeWebSearchProvider } from '../model/webSearch';
-import { SecretField, SelectField, Switch, TextField } from '../../ui';
+import { SecretField, SelectField, Switch, TextField } from '../../ui/views';
 
 const ADD_TYPES = [
   { value: 'searxng', label: 'SearXNG (self-hosted, no key)' },

@@ -1,0 +1,18 @@
+// What only views loaded on first use draw: the form kit of the settings panels, the engine read
+// hook, the scroll box that follows its bottom and the focus after a removed row. Apart from
+// index.ts so that none of it is part of the first screen's script.
+export {
+  Banner,
+  Group,
+  NumberField,
+  PanelHeading,
+  SecretField,
+  SelectField,
+  Switch,
+  TextField,
+  useSecretInput,
+  withCurrentOption,
+} from './fields';
+export { useStickToBottom, watchSize, type StickToBottom } from './useStickToBottom';
+export { useRowFocusAfterRemoval, type RowFocusAfterRemoval } from './useRowFocusAfterRemoval';
+export { useEngineRead, type EngineRead, type EngineReadOptions } from './useEngineRead';
