@@ -1,6 +1,7 @@
 // Document library: uploaded files split into chunks and embedded for semantic search.
 import { KBError } from '../core/errors';
 import { requestJSON, requestTolerant, requestVoid, seg, type RequestContext } from '../core/request';
+import { requestChecked } from './answerFields';
 import type { DocLibDocument, DocLibSearchHit, DocLibStatus } from '../types/knowledge';
 
 export interface DocLibClient {
@@ -19,7 +20,11 @@ export function createDocLibClient(ctx: RequestContext): DocLibClient {
   return {
     doclibList: () => requestJSON(ctx, { path: '/api/doclib', label: 'doclib list', ...failure }),
     doclibUpload: (file) =>
-      requestJSON(ctx, { method: 'POST', path: '/api/doclib', upload: file, label: 'doclib upload', ...failure }),
+      requestChecked<DocLibDocument>(
+        ctx,
+        { method: 'POST', path: '/api/doclib', upload: file, label: 'doclib upload', ...failure },
+        { id: 'string', name: 'string', status: ['ready', 'extracting', 'embedding', 'failed'] },
+      ),
     doclibGet: (id, preview = false) =>
       requestJSON(ctx, {
         path: `/api/doclib/item/${seg(id)}`,

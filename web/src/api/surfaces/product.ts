@@ -40,7 +40,24 @@ import {
   type FeedbackRequest,
   type FeedbackResponse,
 } from '../types/support';
-import { asRecord, listOrEmpty, readRecord, sendOrTransport, stringOrEmpty } from './answerFields';
+import {
+  asRecord,
+  listOrEmpty,
+  readRecord,
+  requestChecked,
+  sendOrTransport,
+  stringOrEmpty,
+  type FieldChecks,
+} from './answerFields';
+
+// The composer lists the attachment by name, polls its text by id while it is pending, and
+// sends its text along.
+const ATTACHMENT_CHECKS: FieldChecks<Attachment> = {
+  name: 'string',
+  id: 'string?',
+  text: 'string?',
+  ocrPending: 'boolean?',
+};
 
 export interface ProductClient {
   getFeatureFlags(): Promise<FeatureFlagsResponse>;
@@ -278,23 +295,20 @@ export function createProductClient(ctx: RequestContext): ProductClient {
     },
 
     async uploadFile(file) {
-      const body = await requestJSON<unknown>(ctx, {
-        method: 'POST',
-        path: '/api/upload',
-        upload: file,
-        label: 'upload',
-        rule: 'status',
-      });
-      return asRecord(body).attachment as Attachment;
+      const body = await requestChecked<{ attachment: Attachment }>(
+        ctx,
+        { method: 'POST', path: '/api/upload', upload: file, label: 'upload', rule: 'status' },
+        { attachment: ATTACHMENT_CHECKS },
+      );
+      return body.attachment;
     },
 
     ocrAttachmentText(id) {
-      return requestJSON<OCRTextResult>(ctx, {
-        path: '/api/attachment/text',
-        query: { id },
-        label: 'attachment text',
-        rule: 'status',
-      });
+      return requestChecked<OCRTextResult>(
+        ctx,
+        { path: '/api/attachment/text', query: { id }, label: 'attachment text', rule: 'status' },
+        { state: ['pending', 'done', 'failed'], text: 'string?' },
+      );
     },
 
     chat(req, onEvent, signal) {
