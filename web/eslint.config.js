@@ -314,7 +314,7 @@ export default tseslint.config(
     rules: {
       'no-restricted-properties': [
         'error',
-        ...['getChats', 'getChatsBody', 'saveChats'].map((property) => ({
+        ...['getChats', 'getChatsBody', 'getChatsBodyIfChanged', 'saveChats'].map((property) => ({
           property,
           message: "Read and write the chat tree through the chat section's write-back (chat/useChatSection.ts).",
         })),

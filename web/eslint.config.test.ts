@@ -134,6 +134,7 @@ describe('reading and writing the chat tree', () => {
     ],
     ['a load from the frame', 'src/frame/probe.tsx', chatCall('c.getChats()')],
     ["a raw load from the chat area's model", 'src/chat/model/probe.ts', chatCall('c.getChatsBody()')],
+    ["a compared load from the chat area's model", 'src/chat/model/probe.ts', chatCall('c.getChatsBodyIfChanged()')],
   ])('is refused for %s', async (_what, filePath, code) => {
     expect(await chatTreeErrors(filePath, code)).toEqual(['no-restricted-properties']);
   });

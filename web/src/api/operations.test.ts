@@ -7,7 +7,7 @@ import { createRecordingFetch, TEST_BASE } from './testing/recordingFetch';
 import type { OperationRow } from './operationTable/row';
 
 const TABLE_FILES = ['bridgeProduct', 'buildRuns', 'knowledgeConnectors'];
-const OPERATION_COUNT = 159;
+const OPERATION_COUNT = 160;
 const STREAM_OPERATIONS = [
   'subscribe',
   'streamCodingRunEvents',

@@ -26,9 +26,12 @@ const stored = (): ChatTree => ({
 function setup(answer: () => ChatTree = stored) {
   const { chat, replies } = fakeChatClient();
   let engine: string | undefined;
+  const engineBody = async () => new Blob([engine ?? JSON.stringify(answer())]);
   const client = {
     chat,
-    getChatsBody: vi.fn(async () => new Blob([engine ?? JSON.stringify(answer())])),
+    getChatsBody: vi.fn(engineBody),
+    // Answers the body whatever the page knows: the write-back compares it then.
+    getChatsBodyIfChanged: vi.fn(engineBody),
     saveChats: vi.fn(async (tree: ChatTree, _options?: SaveChatsOptions) => {
       engine = JSON.stringify(tree);
     }),

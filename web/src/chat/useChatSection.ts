@@ -15,7 +15,7 @@ import { useChatStreams, type ChatStreamsApi, type SetChatTree } from './useChat
 import { useLeaveGuard, type LeaveGuard } from './useLeaveGuard';
 import { usePageHide } from './usePageHide';
 
-export type ChatSectionClient = Pick<Client, 'getChatsBody' | 'saveChats' | 'chat'>;
+export type ChatSectionClient = Pick<Client, 'getChatsBody' | 'getChatsBodyIfChanged' | 'saveChats' | 'chat'>;
 
 /** The channel on which pages of this browser announce a save of the chat tree. */
 export const CHATS_CHANNEL = 'orvia.chats';
@@ -81,7 +81,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   const writeBack = useMemo(
     () =>
       new ChatTreeWriteBack((...save) => client.saveChats(...save), {
-        read: () => client.getChatsBody(),
+        read: (known) => client.getChatsBodyIfChanged(known),
         adopt: (change) => setTree((tree) => (tree ? change(tree) : tree)),
         running,
         saved: () => channel.current?.postMessage('saved'),

@@ -183,6 +183,16 @@ const answers: AnswerRow[] = [
     },
   },
   {
+    name: 'getChatsBodyIfChanged',
+    call: async (c) => JSON.parse((await (await c.getChatsBodyIfChanged())?.text()) ?? 'null') as unknown,
+    engine: jsonResponse(tree),
+    shape: {
+      workspaces: [expect.objectContaining({ id: any(String), name: any(String), chats: any(Array) })],
+      activeWorkspaceId: any(String),
+      activeChatId: any(String),
+    },
+  },
+  {
     name: 'saveChats',
     call: (c) => c.saveChats(tree),
     engine: jsonResponse({}),
@@ -324,9 +334,9 @@ function operationNames(client: object): string[] {
 }
 
 describe('FakeBridgeClient', () => {
-  it('offers exactly the 159 operations of the HTTP client', () => {
+  it('offers exactly the 160 operations of the HTTP client', () => {
     const http = operationNames(new HttpBridgeClient({ base: TEST_BASE, fetch: createRecordingFetch().fetch }));
-    expect(http).toHaveLength(159);
+    expect(http).toHaveLength(160);
     expect(operationNames(new FakeBridgeClient())).toEqual(http);
   });
 });

@@ -1,4 +1,5 @@
 // Flags, settings, readiness, chats, smart cards and catalogs of the demo engine.
+import { changedBody } from '../api/core/bodyCompare';
 import type { ProductClient } from '../api/surfaces/product';
 import type { Agent, Skill } from '../api/types/catalog';
 import { BUILTIN_AGENTS, BUILTIN_SKILLS } from './builtinCatalog';
@@ -19,6 +20,7 @@ type CoreProduct = Pick<
   | 'detectPKCS11Module'
   | 'getChats'
   | 'getChatsBody'
+  | 'getChatsBodyIfChanged'
   | 'saveChats'
   | 'getSkills'
   | 'getAgents'
@@ -86,6 +88,11 @@ export function createFakeProductCore(state: FakeState): CoreProduct {
 
     async getChatsBody() {
       return new Blob([JSON.stringify(state.chats)], { type: 'application/json' });
+    },
+
+    // In memory the copy is compared in the page.
+    async getChatsBodyIfChanged(known) {
+      return changedBody(new Blob([JSON.stringify(state.chats)], { type: 'application/json' }), known);
     },
 
     // In memory a write is done at once; `keepalive` asks nothing more of it.

@@ -28,6 +28,7 @@ export function createRequestContext(options: HttpBridgeClientOptions = {}): Cli
   return {
     base,
     fetch: send,
+    platformFetch: options.fetch === undefined,
     WebSocket: options.WebSocket ?? globalThis.WebSocket,
     EventSource: options.EventSource ?? globalThis.EventSource,
     setTokenProvider(p) {

@@ -11,6 +11,8 @@ export interface RequestContext {
   readonly fetch: typeof fetch;
   readonly WebSocket: typeof WebSocket;
   readonly EventSource: typeof EventSource;
+  /** True when requests go through the platform's own fetch, so a worker may send them as well. */
+  readonly platformFetch?: boolean;
   /** Sends with the learned-profile token rules (Content-Type for bodies, Authorization when a token). */
   authedFetch(path: string, init?: RequestInit): Promise<Response>;
 }
@@ -81,7 +83,8 @@ function fitsKeepalive(body: RequestInit['body']): boolean {
   return typeof body === 'string' && new TextEncoder().encode(body).length <= KEEPALIVE_BODY_LIMIT;
 }
 
-function requestInit(spec: RequestSpec): RequestInit {
+/** How the request is sent (without the base and the token of an authed one). */
+export function requestInit(spec: RequestSpec): RequestInit {
   const init: RequestInit = { method: spec.method ?? 'GET' };
   if (spec.upload !== undefined) {
     const form = new FormData();

@@ -108,6 +108,13 @@ export const productOperations: OperationRow[] = [
   },
   { name: 'getChats', method: 'GET', path: '/api/chats', body: 'none', call: (c) => c.getChats() },
   { name: 'getChatsBody', method: 'GET', path: '/api/chats', body: 'none', call: (c) => c.getChatsBody() },
+  {
+    name: 'getChatsBodyIfChanged',
+    method: 'GET',
+    path: '/api/chats',
+    body: 'none',
+    call: (c) => c.getChatsBodyIfChanged(),
+  },
   { name: 'saveChats', method: 'PUT', path: '/api/chats', body: 'json', call: (c) => c.saveChats(chatTree) },
   {
     name: 'listModels',

@@ -6,7 +6,6 @@ import {
   failureError,
   isNetworkFailure,
   parseJSONOrUndefined,
-  send,
   sendRaw,
   type RequestContext,
   type RequestSpec,
@@ -48,57 +47,4 @@ export async function sendOrTransport(
   }
   if (!res.ok) throw await failureError(res, spec);
   return res;
-}
-
-/**
- * What an answer's field must hold for the callers that read it: a JSON type (with "?" the field
- * may also be absent), one of a few texts, or a record with fields of its own.
- */
-export type FieldCheck =
-  'string' | 'string?' | 'boolean?' | readonly string[] | { readonly [field: string]: FieldCheck };
-
-export type FieldChecks<T> = { readonly [K in keyof T]?: FieldCheck };
-
-/** Why `value` fails `check` at `path`, or null when it holds. */
-function fieldFault(value: unknown, check: FieldCheck, path: string): string | null {
-  if (typeof check === 'string') {
-    const optional = check.endsWith('?');
-    if (value === undefined || value === null) return optional ? null : `missing ${path}`;
-    return typeof value === check.replace('?', '') ? null : `invalid ${path}`;
-  }
-  if (value === undefined || value === null) return `missing ${path}`;
-  if (isTextChoice(check)) return typeof value === 'string' && check.includes(value) ? null : `invalid ${path}`;
-  if (typeof value !== 'object' || Array.isArray(value)) return `invalid ${path}`;
-  return recordFault(value as Record<string, unknown>, check, `${path}.`);
-}
-
-function isTextChoice(check: FieldCheck): check is readonly string[] {
-  return Array.isArray(check);
-}
-
-function recordFault(record: Record<string, unknown>, checks: FieldChecks<unknown>, prefix: string): string | null {
-  for (const [field, check] of Object.entries(checks as Record<string, FieldCheck>)) {
-    const fault = fieldFault(record[field], check, prefix + field);
-    if (fault) return fault;
-  }
-  return null;
-}
-
-/**
- * Sends the request and reads a JSON answer whose fields hold what `checks` names. An answer of
- * another shape fails the operation like a failure status does (its label, the operation's error
- * kind), with "<label>: invalid answer" or "<label>: missing|invalid <field>", so that a caller shows
- * a message instead of drawing a value its type promised and the engine did not send.
- */
-export async function requestChecked<T>(ctx: RequestContext, spec: RequestSpec, checks: FieldChecks<T>): Promise<T> {
-  const res = await send(ctx, spec);
-  // A body that is not JSON still fails with the platform's parse error.
-  const body = (await res.json()) as unknown;
-  const fault =
-    body === null || typeof body !== 'object' || Array.isArray(body)
-      ? 'invalid answer'
-      : recordFault(body as Record<string, unknown>, checks, '');
-  if (fault === null) return body as T;
-  const message = `${spec.label}: ${fault}`;
-  throw spec.errorKind ? new spec.errorKind(message, res.status) : new Error(message);
 }

@@ -1,7 +1,6 @@
 // Document library: uploaded files split into chunks and embedded for semantic search.
 import { KBError } from '../core/errors';
 import { requestJSON, requestTolerant, requestVoid, seg, type RequestContext } from '../core/request';
-import { requestChecked } from './answerFields';
 import type { DocLibDocument, DocLibSearchHit, DocLibStatus } from '../types/knowledge';
 
 export interface DocLibClient {
@@ -20,11 +19,7 @@ export function createDocLibClient(ctx: RequestContext): DocLibClient {
   return {
     doclibList: () => requestJSON(ctx, { path: '/api/doclib', label: 'doclib list', ...failure }),
     doclibUpload: (file) =>
-      requestChecked<DocLibDocument>(
-        ctx,
-        { method: 'POST', path: '/api/doclib', upload: file, label: 'doclib upload', ...failure },
-        { id: 'string', name: 'string', status: ['ready', 'extracting', 'embedding', 'failed'] },
-      ),
+      requestJSON(ctx, { method: 'POST', path: '/api/doclib', upload: file, label: 'doclib upload', ...failure }),
     doclibGet: (id, preview = false) =>
       requestJSON(ctx, {
         path: `/api/doclib/item/${seg(id)}`,

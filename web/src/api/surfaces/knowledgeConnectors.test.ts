@@ -34,21 +34,6 @@ const setup = scriptedSurfaces(surfaces);
 
 const html = () => textResponse('<html>Bad gateway</html>', 502);
 
-describe('doclibUpload answers of another shape', () => {
-  const doc = { id: 'doc_1', name: 'notes.txt', status: 'ready' };
-  it.each<[string, unknown, string]>([
-    ['no id', { ...doc, id: undefined }, 'doclib upload: missing id'],
-    ['no name', { ...doc, name: undefined }, 'doclib upload: missing name'],
-    ['an unknown status', { ...doc, status: 'done' }, 'doclib upload: invalid status'],
-    ['a list', [doc], 'doclib upload: invalid answer'],
-  ])('%s fails with a KBError', async (_name, answer, message) => {
-    const { c } = setup(jsonResponse(answer));
-    const err = await c.doclibUpload(new Blob(['x'])).catch((e: unknown) => e);
-    expect(err).toBeInstanceOf(KBError);
-    expect(err).toMatchObject({ message, status: 200 });
-  });
-});
-
 describe('failure mapping', () => {
   it.each<[string, (c: Surfaces) => Promise<unknown>, Response, ErrorConstructor | typeof KBError, string, number]>([
     // engine message, with the area kind

@@ -28,40 +28,6 @@ const settings = {
 const userMessage = { role: 'user' as const, content: 'Which plants exist?' };
 const tree = { workspaces: [], activeWorkspaceId: 'ws-1', activeChatId: 'chat-1' };
 
-// Answers the callers could not read: each fails with a message naming what is missing.
-describe('ProductClient answers of another shape', () => {
-  const upload: Call = (c) => c.uploadFile(new File(['x'], 'scan.png'));
-  const ocr: Call = (c) => c.ocrAttachmentText('att-1');
-  it.each<[string, Call, unknown, string]>([
-    ['upload without its attachment', upload, { ok: true }, 'upload: missing attachment'],
-    ['upload with a null attachment', upload, { attachment: null }, 'upload: missing attachment'],
-    ['upload with a text for the attachment', upload, { attachment: 'att-1' }, 'upload: invalid attachment'],
-    ['upload with an attachment list', upload, { attachment: [] }, 'upload: invalid attachment'],
-    ['upload without a name', upload, { attachment: { id: 'att-1' } }, 'upload: missing attachment.name'],
-    ['upload with a numeric id', upload, { attachment: { id: 7, name: 'a' } }, 'upload: invalid attachment.id'],
-    [
-      'upload with a text for ocrPending',
-      upload,
-      { attachment: { name: 'a', ocrPending: 'yes' } },
-      'upload: invalid attachment.ocrPending',
-    ],
-    ['upload with a list', upload, [], 'upload: invalid answer'],
-    ['upload with null', upload, null, 'upload: invalid answer'],
-    ['attachment text answered null', ocr, null, 'attachment text: invalid answer'],
-    ['attachment text without a state', ocr, { text: 'x' }, 'attachment text: missing state'],
-    ['attachment text with another state', ocr, { state: 'busy' }, 'attachment text: invalid state'],
-    ['attachment text with a numeric text', ocr, { state: 'done', text: 1 }, 'attachment text: invalid text'],
-  ])('%s', async (_name, call, answer, message) => {
-    const { c } = client(jsonResponse(answer));
-    await expect(call(c)).rejects.toThrow(new Error(message));
-  });
-
-  it('passes an absent optional field and a null one', async () => {
-    const { c } = client(jsonResponse({ attachment: { name: 'scan.png', id: null } }));
-    expect(await c.uploadFile(new File(['x'], 'scan.png'))).toStrictEqual({ name: 'scan.png', id: null });
-  });
-});
-
 describe('ProductClient requests', () => {
   const rows: {
     name: string;
@@ -103,6 +69,7 @@ describe('ProductClient requests', () => {
     },
     { name: 'getChats', call: (c) => c.getChats(), method: 'GET', url: '/api/chats' },
     { name: 'getChatsBody', call: (c) => c.getChatsBody(), method: 'GET', url: '/api/chats' },
+    { name: 'getChatsBodyIfChanged', call: (c) => c.getChatsBodyIfChanged(), method: 'GET', url: '/api/chats' },
     {
       name: 'saveChats',
       call: (c) => c.saveChats({ workspaces: [], activeWorkspaceId: 'ws-1', activeChatId: 'chat-1' }),
@@ -175,7 +142,6 @@ describe('ProductClient requests', () => {
       call: (c) => c.ocrAttachmentText('att 1'),
       method: 'GET',
       url: '/api/attachment/text?id=att%201',
-      answer: jsonResponse({ state: 'pending' }),
     },
     {
       name: 'chat',

@@ -2,7 +2,16 @@
 // stream, attachments, support, readiness, smart cards, local models and catalogs.
 
 import { chatTreeBody } from '../core/chatTreeBody';
-import { engineMessage, requestJSON, requestTolerant, requestVoid, send, type RequestContext } from '../core/request';
+import { offThreadReader } from '../core/offThreadRead';
+import {
+  engineMessage,
+  requestJSON,
+  requestTolerant,
+  requestVoid,
+  send,
+  type RequestContext,
+  type RequestSpec,
+} from '../core/request';
 import { chatStream } from '../streams/chat';
 import type { ChatEvent, OCRProgress, OllamaRuntimeProgress } from '../streams/events';
 import { installOllamaRuntimeStream, modelDownloadStream } from '../streams/progress';
@@ -40,24 +49,7 @@ import {
   type FeedbackRequest,
   type FeedbackResponse,
 } from '../types/support';
-import {
-  asRecord,
-  listOrEmpty,
-  readRecord,
-  requestChecked,
-  sendOrTransport,
-  stringOrEmpty,
-  type FieldChecks,
-} from './answerFields';
-
-// The composer lists the attachment by name, polls its text by id while it is pending, and
-// sends its text along.
-const ATTACHMENT_CHECKS: FieldChecks<Attachment> = {
-  name: 'string',
-  id: 'string?',
-  text: 'string?',
-  ocrPending: 'boolean?',
-};
+import { asRecord, listOrEmpty, readRecord, sendOrTransport, stringOrEmpty } from './answerFields';
 
 export interface ProductClient {
   getFeatureFlags(): Promise<FeatureFlagsResponse>;
@@ -70,6 +62,11 @@ export interface ProductClient {
   getChats(): Promise<ChatTree>;
   /** GET /api/chats answered as it came, unparsed: the engine's copy compared byte for byte. */
   getChatsBody(): Promise<Blob>;
+  /**
+   * GET /api/chats compared with `known` where receiving it does not hold up the page (a worker):
+   * undefined when the engine's copy holds the bytes of `known`, its body otherwise.
+   */
+  getChatsBodyIfChanged(known?: Blob): Promise<Blob | undefined>;
   saveChats(tree: ChatTree, options?: SaveChatsOptions): Promise<void>;
   listModels(req: LLMProbeRequest): Promise<LLMModelsResult>;
   modelsInstalled(): Promise<ModelsInstalledResult>;
@@ -92,7 +89,10 @@ export interface ProductClient {
   submitFeedback(req: FeedbackRequest, signal?: AbortSignal): Promise<FeedbackResponse>;
 }
 
+const CHATS_READ: RequestSpec = { path: '/api/chats', label: 'chats', rule: 'status' };
+
 export function createProductClient(ctx: RequestContext): ProductClient {
+  const readCompared = offThreadReader(ctx);
   return {
     getFeatureFlags() {
       return requestJSON<FeatureFlagsResponse>(ctx, {
@@ -169,8 +169,12 @@ export function createProductClient(ctx: RequestContext): ProductClient {
     },
 
     async getChatsBody() {
-      const res = await send(ctx, { path: '/api/chats', label: 'chats', rule: 'status' });
+      const res = await send(ctx, CHATS_READ);
       return res.blob();
+    },
+
+    getChatsBodyIfChanged(known) {
+      return readCompared(CHATS_READ, known);
     },
 
     saveChats(tree, options = {}) {
@@ -295,20 +299,23 @@ export function createProductClient(ctx: RequestContext): ProductClient {
     },
 
     async uploadFile(file) {
-      const body = await requestChecked<{ attachment: Attachment }>(
-        ctx,
-        { method: 'POST', path: '/api/upload', upload: file, label: 'upload', rule: 'status' },
-        { attachment: ATTACHMENT_CHECKS },
-      );
-      return body.attachment;
+      const body = await requestJSON<unknown>(ctx, {
+        method: 'POST',
+        path: '/api/upload',
+        upload: file,
+        label: 'upload',
+        rule: 'status',
+      });
+      return asRecord(body).attachment as Attachment;
     },
 
     ocrAttachmentText(id) {
-      return requestChecked<OCRTextResult>(
-        ctx,
-        { path: '/api/attachment/text', query: { id }, label: 'attachment text', rule: 'status' },
-        { state: ['pending', 'done', 'failed'], text: 'string?' },
-      );
+      return requestJSON<OCRTextResult>(ctx, {
+        path: '/api/attachment/text',
+        query: { id },
+        label: 'attachment text',
+        rule: 'status',
+      });
     },
 
     chat(req, onEvent, signal) {

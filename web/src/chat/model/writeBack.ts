@@ -6,7 +6,14 @@
 // since this page last knew it, the two are merged chat by chat first. Nothing is written before
 // the engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
 // sends an unsaved tree at once.
-import { chatTreeBody, chatTreeBodySteps, type ChatTree, type SaveChatsOptions } from '../../api';
+import {
+  chatTreeBody,
+  chatTreeBodySteps,
+  DIGEST_FROM_BYTES,
+  sameBytes,
+  type ChatTree,
+  type SaveChatsOptions,
+} from '../../api';
 import { mergeChatTrees } from './treeMerge';
 
 export const WRITE_BACK_DELAY_MS = 400;
@@ -26,8 +33,11 @@ export type SaveChats = (tree: ChatTree, options?: SaveChatsOptions) => Promise<
 
 /** What the write-back needs to build on the engine's copy. */
 export interface EngineCopy {
-  /** The engine's tree as it came, unparsed. */
-  read(): Promise<Blob>;
+  /**
+   * The engine's tree as it came, unparsed; undefined when it holds the bytes of `known` (a reader
+   * that does not compare answers the body, which is then compared here).
+   */
+  read(known?: Blob): Promise<Blob | undefined>;
   /** Applies a merge with another page's change to the page's newest tree. */
   adopt(update: (tree: ChatTree) => ChatTree): void;
   /** The chats whose reply streams in this page: they stay as this page has them. */
@@ -42,48 +52,8 @@ interface Known {
   body?: Blob;
 }
 
-/** A body's SHA-256, worked out off the main thread where the page may use WebCrypto; kept per Blob. */
-const digests = new WeakMap<Blob, Promise<ArrayBuffer>>();
-function digestOf(blob: Blob, subtle: SubtleCrypto): Promise<ArrayBuffer> {
-  let digest = digests.get(blob);
-  if (!digest) {
-    digest = blob.arrayBuffer().then((bytes) => subtle.digest('SHA-256', bytes));
-    digests.set(blob, digest);
-  }
-  return digest;
-}
-
-function sameWords(left: ArrayBuffer, right: ArrayBuffer): boolean {
-  if (left.byteLength !== right.byteLength) return false;
-  const words = Math.floor(left.byteLength / 4);
-  const l32 = new Uint32Array(left, 0, words);
-  const r32 = new Uint32Array(right, 0, words);
-  for (let i = 0; i < words; i += 1) if (l32[i] !== r32[i]) return false;
-  const l8 = new Uint8Array(left);
-  const r8 = new Uint8Array(right);
-  for (let i = words * 4; i < l8.length; i += 1) if (l8[i] !== r8[i]) return false;
-  return true;
-}
-
-/** Bodies from this size on are compared by digest: comparing them word by word would hold the page up. */
-export const DIGEST_FROM_BYTES = 1024 * 1024;
-
-/** Whether two bodies hold the same bytes: large ones by their digests where the page may use WebCrypto. */
-export async function sameBytes(a: Blob, b: Blob): Promise<boolean> {
-  if (a === b) return true;
-  if (a.size !== b.size) return false;
-  const subtle = globalThis.crypto?.subtle;
-  if (subtle && a.size >= DIGEST_FROM_BYTES) {
-    try {
-      const [left, right] = await Promise.all([digestOf(a, subtle), digestOf(b, subtle)]);
-      return sameWords(left, right);
-    } catch {
-      // A page that may not use WebCrypto compares the bytes themselves.
-    }
-  }
-  const [left, right] = await Promise.all([a.arrayBuffer(), b.arrayBuffer()]);
-  return sameWords(left, right);
-}
+// The comparison lives beside the client's read, which may do it off the page.
+export { DIGEST_FROM_BYTES, sameBytes };
 
 export class ChatTreeWriteBack {
   private timer: ReturnType<typeof setTimeout> | undefined;
@@ -247,9 +217,8 @@ export class ChatTreeWriteBack {
   private async merged(tree: ChatTree, engine: EngineCopy): Promise<ChatTree | undefined> {
     const known = this.known;
     if (!known) return tree;
-    const body = await engine.read();
-    const unchanged = known.body !== undefined && (await sameBytes(body, known.body));
-    if (!unchanged) {
+    const body = await engine.read(known.body);
+    if (body !== undefined && !(known.body !== undefined && (await sameBytes(body, known.body)))) {
       const theirs = JSON.parse(await body.text()) as ChatTree;
       const running = engine.running();
       const result = mergeChatTrees(known.tree, tree, theirs, running);
