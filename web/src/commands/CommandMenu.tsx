@@ -1,25 +1,44 @@
 import { useEffect, useId, useMemo, useState, type KeyboardEvent } from 'react';
 import { Overlay } from '../overlays';
+import type { View } from '../flags';
 import { clampActive, filterCommands, type Command } from './model/paletteModel';
+import { paletteCommands } from './paletteCommands';
+import type { CommandContext } from './registry';
 import './commandMenu.css';
 
 export interface CommandMenuProps {
   open: boolean;
   onClose: () => void;
-  commands: readonly Command[];
+  /** What the commands run against; the list is made from it at each opening. */
+  context: CommandContext;
+  recentViews: readonly View[];
   placeholder?: string;
 }
 
-export function CommandMenu({ open, onClose, commands, placeholder = 'Search commands…' }: CommandMenuProps) {
+export function CommandMenu({
+  open,
+  onClose,
+  context,
+  recentViews,
+  placeholder = 'Search commands…',
+}: CommandMenuProps) {
   return (
     <Overlay open={open} onClose={onClose} kind="command" ariaLabel="Command palette" className="command-menu">
-      {open ? <CommandMenuBody onClose={onClose} commands={commands} placeholder={placeholder} /> : null}
+      {open ? (
+        <CommandMenuBody onClose={onClose} commands={paletteCommands(context, recentViews)} placeholder={placeholder} />
+      ) : null}
     </Overlay>
   );
 }
 
+interface CommandMenuBodyProps {
+  onClose: () => void;
+  commands: readonly Command[];
+  placeholder: string;
+}
+
 /** Mounted afresh on every opening, so the query and the active row start over. */
-function CommandMenuBody({ onClose, commands, placeholder }: Required<Omit<CommandMenuProps, 'open'>>) {
+function CommandMenuBody({ onClose, commands, placeholder }: CommandMenuBodyProps) {
   const [query, setQuery] = useState('');
   const [active, setActive] = useState(0);
   const shown = useMemo(() => filterCommands(commands, query), [commands, query]);

@@ -1,4 +1,4 @@
-// The list the frame hands its palette: the recent views' jumps, then every allowed command.
+// The palette's list, made at each opening: the recent views' jumps, then every allowed command.
 import type { View } from '../flags';
 import type { Command } from './model/paletteModel';
 import { COMMANDS, type CommandContext } from './registry';

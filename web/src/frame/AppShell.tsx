@@ -5,7 +5,7 @@ import { activeProvider, messageOf, providerConfigured, type Client } from '../a
 import { LoginScreen } from '../account';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
 import { DEMO_MODE, debugConsoleAutoOpen, flagEnabled } from '../flags';
-import { paletteCommands, runCommand, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
+import { runCommand, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
 import { acceptLegalTerms, shouldShowLegalGate } from '../legal';
 import { SettingsFailureToasts } from '../settings';
 import { ConfirmDialog, OverlayProvider } from '../overlays';
@@ -148,7 +148,8 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
     settings: settingsDocument.store,
     dialogs,
     runs,
-    commands: paletteCommands(commandContext, recentViews),
+    commandContext,
+    recentViews,
     onSAPConnected,
     debugTools,
     // Never underneath the login screen, where it would hold the focus unseen.

@@ -2,7 +2,7 @@
 // frame it is drawn in while its code loads and how it is drawn. A dialog is one row plus its area.
 import type { ReactNode } from 'react';
 import type { Client } from '../api';
-import type { Command, DialogId } from '../commands';
+import type { CommandContext, DialogId } from '../commands';
 import type { DebugLoggerHandle } from '../diagnostics';
 import type { RunsOverview } from '../runs';
 import type { SettingsWrites } from '../settings';
@@ -10,6 +10,7 @@ import { LazyPart, lazyComponent, type LazyArea } from '../ui';
 import { devtoolsArea, legalArea, paletteArea, runsArea, sapArea, supportArea } from './areaLoaders';
 import { OnceOpened, type DialogFrame } from './OnceOpened';
 import type { OpenDialogs } from './useOpenDialogs';
+import type { View } from './viewRegistry';
 
 const SAPSystemLogin = lazyComponent(sapArea, (area) => area.SAPSystemLogin);
 const RunLogDrawer = lazyComponent(runsArea, (area) => area.RunLogDrawer);
@@ -26,8 +27,9 @@ export interface DialogContext {
   settings: SettingsWrites;
   dialogs: OpenDialogs;
   runs: RunsOverview;
-  /** The palette's list. */
-  commands: Command[];
+  /** What the palette's commands run against, and the views it offers as recent. */
+  commandContext: CommandContext;
+  recentViews: readonly View[];
   onSAPConnected(): void;
   debugTools: { available: boolean; logger: DebugLoggerHandle | null };
   /** The legal terms still wait for an answer. */
@@ -123,7 +125,7 @@ const DIALOGS: readonly DialogRow[] = [
     ...byId('command-palette'),
     area: paletteArea,
     frame: { label: 'Command palette', kind: 'command' },
-    render: (ctx, dialog) => <CommandMenu {...dialog} commands={ctx.commands} />,
+    render: (ctx, dialog) => <CommandMenu {...dialog} context={ctx.commandContext} recentViews={ctx.recentViews} />,
   },
 ];
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { clampActive, filterCommands, pushRecentView, type Command } from './paletteModel';
+import { clampActive, filterCommands, type Command } from './paletteModel';
+import { pushRecentView } from './recentViews';
 
 const command = (label: string, keywords?: string, hint?: string): Command => ({
   id: label,

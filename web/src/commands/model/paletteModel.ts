@@ -33,11 +33,3 @@ export function filterCommands(commands: readonly Command[], query: string): rea
 export function clampActive(active: number, count: number, step = 0): number {
   return Math.max(0, Math.min(active + step, count - 1));
 }
-
-export const MAX_RECENT_VIEWS = 4;
-
-/** The visited views, most recent first, without repeats, at most four. */
-export function pushRecentView<V>(recent: readonly V[], view: V): readonly V[] {
-  if (recent[0] === view) return recent;
-  return [view, ...recent.filter((v) => v !== view)].slice(0, MAX_RECENT_VIEWS);
-}
