@@ -100,6 +100,11 @@ const AREA_WRITES = [
   'bulkDeleteCodingRuns',
   'approveBuildRun',
   'cancelBuildRun',
+  'usermindFieldPut',
+  'usermindFieldDelete',
+  'usermindConfirm',
+  'usermindPause',
+  'usermindClearAll',
 ];
 const SAVE_TASK = "ObjectExpression:has(> Property[key.name='failure']) > Property[key.name='task']";
 

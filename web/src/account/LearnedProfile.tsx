@@ -2,7 +2,7 @@ import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { type Client, type Identity, type UserMindProfileField, type UserMindProfileResponse, messageOf } from '../api';
 import { ConfirmDialog, Dialog, ModalActions } from '../overlays';
 import { downloadTextFile } from '../sap/views';
-import { Icon } from '../ui';
+import { Icon, useSaves } from '../ui';
 import {
   CHANGELOG_SHOWN,
   evidenceLine,
@@ -63,10 +63,11 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
     );
   }, [client]);
 
-  // A field action that fails leaves the panel as it is.
-  const act = (request: () => Promise<void>) => {
+  const saves = useSaves();
+  // A field action that fails leaves the panel as it is and says so (the panel has no error line).
+  const act = (request: { failure: string; task: () => Promise<void> }) => {
     setExportError('');
-    request().then(reload, () => {});
+    void saves.run({ ...request, inline: false }).then((outcome) => outcome?.ok && reload());
   };
 
   const exportProfile = () => {
@@ -108,7 +109,7 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
                   type="button"
                   className="icon-button"
                   aria-label="Stop rendering"
-                  onClick={() => act(() => client.usermindFieldDelete(row.key))}
+                  onClick={() => act({ failure: 'Field not removed', task: () => client.usermindFieldDelete(row.key) })}
                 >
                   <Icon name="close" size={16} />
                 </button>
@@ -125,7 +126,7 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
                 <button
                   type="button"
                   className="btn btn-ghost learned-chip"
-                  onClick={() => act(() => client.usermindConfirm(entry))}
+                  onClick={() => act({ failure: 'Entry not confirmed', task: () => client.usermindConfirm(entry) })}
                 >
                   Yes
                 </button>
@@ -150,7 +151,12 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
           <button
             type="button"
             className="btn btn-ghost"
-            onClick={() => act(() => client.usermindPause(!profile.paused))}
+            onClick={() =>
+              act({
+                failure: profile.paused ? 'Learning not resumed' : 'Learning not paused',
+                task: () => client.usermindPause(!profile.paused),
+              })
+            }
           >
             {profile.paused ? 'Resume learning' : 'Pause learning'}
           </button>
@@ -169,7 +175,7 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
           message="Clear all learned profile data? This cannot be undone."
           confirmLabel="Clear all"
           tone="danger"
-          onConfirm={() => act(() => client.usermindClearAll('yes'))}
+          onConfirm={() => act({ failure: 'Learned profile not cleared', task: () => client.usermindClearAll('yes') })}
           onClose={() => setConfirmingClear(false)}
         />
         {editing ? (
@@ -177,7 +183,14 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
             row={editing}
             onCancel={() => setEditing(null)}
             onSave={async (value, confidence) => {
-              await client.usermindFieldPut({ field: editing.key, value, confidence, source: 'user_corrected' });
+              const field = editing.key;
+              const outcome = await saves.run({
+                failure: 'Field not saved',
+                task: () => client.usermindFieldPut({ field, value, confidence, source: 'user_corrected' }),
+              });
+              if (!outcome) return;
+              // The dialog shows the failure and stays open.
+              if (!outcome.ok) throw outcome.error;
               setEditing(null);
               reload();
             }}

@@ -1,9 +1,10 @@
-import { render, screen, waitFor } from '@testing-library/react';
+import { render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
 import type { UserMindProfileResponse } from '../api';
 import type { AuthContextValue } from '../auth/useAuth';
 import { OverlayProvider } from '../overlays';
+import { SavesProvider, ToastProvider } from '../ui';
 import { LearnedProfile, type LearnedProfileClient } from './LearnedProfile';
 import { LoginScreen } from './LoginScreen';
 
@@ -163,6 +164,53 @@ describe('LearnedProfile', () => {
     await userEvent.click(screen.getAllByRole('button', { name: 'Clear all' }).at(-1)!);
     expect(client.usermindClearAll).toHaveBeenCalledWith('yes');
     await waitFor(() => expect(client.usermindProfile).toHaveBeenCalledTimes(5));
+  });
+
+  it.each<[string, keyof LearnedProfileClient, (user: ReturnType<typeof userEvent.setup>) => Promise<void>, string]>([
+    [
+      'a removed field',
+      'usermindFieldDelete',
+      (user) => user.click(screen.getAllByRole('button', { name: 'Stop rendering' })[1]),
+      'Field not removed: boom',
+    ],
+    [
+      'a confirmed entry',
+      'usermindConfirm',
+      (user) => user.click(screen.getByRole('button', { name: 'Yes' })),
+      'Entry not confirmed: boom',
+    ],
+    [
+      'resumed learning',
+      'usermindPause',
+      (user) => user.click(screen.getByRole('button', { name: 'Resume learning' })),
+      'Learning not resumed: boom',
+    ],
+    [
+      'a cleared profile',
+      'usermindClearAll',
+      async (user) => {
+        await user.click(screen.getByRole('button', { name: 'Clear all' }));
+        await user.click(screen.getAllByRole('button', { name: 'Clear all' }).at(-1)!);
+      },
+      'Learned profile not cleared: boom',
+    ],
+  ])('says so when %s is refused, and reads nothing again', async (_what, operation, press, toast) => {
+    const client = stubClient({ [operation]: vi.fn(async () => Promise.reject(new Error('boom'))) });
+    const user = userEvent.setup();
+    render(
+      <ToastProvider>
+        <SavesProvider explain={(error) => (error as Error).message}>
+          <OverlayProvider>
+            <LearnedProfile identity={{ uid: 'u1' }} client={client} />
+          </OverlayProvider>
+        </SavesProvider>
+      </ToastProvider>,
+    );
+    await screen.findByText(/^Last updated: /);
+    await press(user);
+    const notifications = screen.getByRole('region', { name: 'Notifications' });
+    expect(await within(notifications).findByText(toast)).toBeInTheDocument();
+    expect(client.usermindProfile).toHaveBeenCalledTimes(1);
   });
 
   it('saves an edit as a correction, and keeps the dialog open when the save fails', async () => {
