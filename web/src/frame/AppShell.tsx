@@ -30,20 +30,13 @@ import { useAppVersion } from './useAppVersion';
 import { useCodingRunDeepLink } from './useCodingRunDeepLink';
 import { useViewTargets } from './useViewTargets';
 import { guardView, VIEW_AREAS, viewRow, visibleNavGroups, type View } from './viewRegistry';
-import { conversationArea, diagnosticsArea, statusPopoverArea, turnsArea, updaterArea } from './areaLoaders';
+import { conversationArea, statusPopoverArea, turnsArea, updaterArea } from './areaLoaders';
 import './frame.css';
 
 const FlowBudgetPauseBanner = lazyComponent(turnsArea, (area) => area.FlowBudgetPauseBanner);
 const UpdateBanner = lazyComponent(updaterArea, (area) => area.UpdateBanner);
 const explainFailure = (error: unknown) => messageOf(error);
-export const FRAME_AREAS = [
-  progressOverlayArea,
-  diagnosticsArea,
-  turnsArea,
-  updaterArea,
-  statusPopoverArea,
-  ...DIALOG_AREAS,
-];
+export const FRAME_AREAS = [progressOverlayArea, turnsArea, updaterArea, statusPopoverArea, ...DIALOG_AREAS];
 
 export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates: DemoUpdates | null }) {
   const [view, setView] = useState<View>('chat');

@@ -20,7 +20,6 @@ export const catalogArea = laterArea((areas) => areas.catalog);
 export const connectorsArea = laterArea((areas) => areas.connectors);
 export const dashboardsArea = laterArea((areas) => areas.dashboards);
 export const devtoolsArea = laterArea((areas) => areas.devtools);
-export const diagnosticsArea = laterArea((areas) => areas.diagnostics);
 export const flowsArea = laterArea((areas) => areas.flows);
 export const invoiceDeskArea = laterArea((areas) => areas.invoiceDesk);
 export const legalArea = laterArea((areas) => areas.legal);

@@ -8,7 +8,6 @@ export * as connectors from '../connectors';
 export * as dashboards from '../dashboards/views';
 export * as devtools from '../devtools';
 export * as statusPopover from './StatusPopover';
-export * as diagnostics from '../diagnostics/views';
 export * as flows from '../flows';
 export * as invoiceDesk from '../invoiceDesk';
 export * as legal from '../legal/views';

@@ -1,33 +1,31 @@
-import { act, renderHook, waitFor } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
+import { renderHook } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Client, FileSettings } from '../api';
-import type { DebugLoggerHandle } from '../diagnostics';
 import { useDebugTools } from './useDebugTools';
 
-// The diagnostics area's code: its first load fails, and it comes later through another use.
-const area = vi.hoisted(() => {
-  const handle = { stop: () => {}, buffer: [], subscribe: () => () => {} };
-  let arrive: (module: unknown) => void = () => {};
-  const arrival = new Promise((resolve) => (arrive = resolve));
-  const module = { initDebugLogger: () => handle };
-  return {
-    handle,
-    arrive: () => arrive(module),
+// Every later chunk of the frame's areas: its first load fails and it never comes.
+vi.mock('./areaLoaders', () => {
+  const never = {
     load: () => Promise.reject(new Error('Failed to fetch dynamically imported module')),
-    whenLoaded: () => arrival,
+    whenLoaded: () => new Promise(() => {}),
   };
+  return new Proxy({}, { get: () => never });
 });
-vi.mock('./areaLoaders', () => ({ diagnosticsArea: { load: area.load, whenLoaded: area.whenLoaded } }));
 
 const DEVELOPER_MODE = { ui: { developerMode: true } } as FileSettings;
+const client = { postLogs: () => Promise.resolve() } as unknown as Client;
 
 describe('the debug tools', () => {
-  it('start console capture once the code comes, after a load of it failed', async () => {
-    const { result } = renderHook(() => useDebugTools({} as Client, DEVELOPER_MODE, () => {}));
-    await act(async () => {});
-    expect(result.current.logger).toBeNull();
+  let unmount = () => {};
+  afterEach(() => unmount());
 
-    area.arrive();
-    await waitFor(() => expect(result.current.logger).toBe(area.handle as DebugLoggerHandle));
+  it('capture the console from the frame mount on, without waiting for a later chunk', () => {
+    const hook = renderHook(() => useDebugTools(client, DEVELOPER_MODE, () => {}));
+    unmount = hook.unmount;
+    const logger = hook.result.current.logger;
+    expect(logger).not.toBeNull();
+
+    console.warn('cache miss');
+    expect(logger?.buffer.map((entry) => [entry.level, entry.msg])).toEqual([['warn', 'cache miss']]);
   });
 });

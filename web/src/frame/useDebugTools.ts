@@ -3,8 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import type { Client, FileSettings } from '../api';
 import { PAGE_FLAGS } from '../flags';
-import type { DebugLoggerHandle } from '../diagnostics';
-import { diagnosticsArea } from './areaLoaders';
+import { initDebugLogger, type DebugLoggerHandle } from '../diagnostics';
 
 export function useDebugTools(client: Client, settings: FileSettings | null, openConsole: () => void) {
   const developerMode = settings?.ui?.developerMode === true;
@@ -13,21 +12,12 @@ export function useDebugTools(client: Client, settings: FileSettings | null, ope
 
   useEffect(() => {
     if (!available) return;
-    let live = true;
-    let handle: DebugLoggerHandle | null = null;
-    // A failed load of the area's code (the engine restarting, say) is not the end of the capture:
-    // it starts once the code has come, whichever later use of the area loads it.
-    void diagnosticsArea
-      .load()
-      .catch(() => diagnosticsArea.whenLoaded())
-      .then(({ initDebugLogger }) => {
-        if (!live) return;
-        handle = initDebugLogger(client);
-        setLogger(handle);
-      });
+    // Capture comes with the first load, not a later chunk, so it starts with the frame and what
+    // the page writes to the console meanwhile is kept.
+    const handle = initDebugLogger(client);
+    setLogger(handle);
     return () => {
-      live = false;
-      handle?.stop();
+      handle.stop();
       setLogger(null);
     };
   }, [available, client]);
