@@ -1,4 +1,5 @@
-// The engine client: one object of all 18 surfaces over one request context.
+// The engine client: one object of all 18 surfaces over one request context; the surfaces only
+// later views call come with their own chunk (laterSurfaces.ts), loaded at the first such call.
 
 import {
   createRequestContext,
@@ -6,69 +7,178 @@ import {
   type HttpBridgeClientOptions,
   type TokenProvider,
 } from './core/context';
+import type { LaterSurfaces } from './laterSurfaces';
 import { createBridgeClient, type BridgeClient } from './surfaces/bridge';
-import { createBriefClient, type BriefClient } from './surfaces/brief';
 import { createBuildRunClient, type BuildRunClient } from './surfaces/buildRun';
 import { createCodingRunClient, type CodingRunClient } from './surfaces/codingRun';
-import { createConnectorsClient, type ConnectorsClient } from './surfaces/connectors';
-import { createDashboardClient, type DashboardClient } from './surfaces/dashboard';
 import { createDebugClient, type DebugClient } from './surfaces/debug';
-import { createDocLibClient, type DocLibClient } from './surfaces/docLib';
-import { createInvoiceDeskClient, type InvoiceDeskClient } from './surfaces/invoiceDesk';
-import { createKBClient, type KBClient } from './surfaces/kb';
-import { createMindClient, type MindClient } from './surfaces/mind';
-import { createNotesClient, type NotesClient } from './surfaces/notes';
-import { createODataClient, type ODataClient } from './surfaces/odata';
-import { createProcessTriageClient, type ProcessTriageClient } from './surfaces/processTriage';
 import { createProductClient, type ProductClient } from './surfaces/product';
 import { createProfileClient, type ProfileClient } from './surfaces/profile';
-import { createProjectClient, type ProjectClient } from './surfaces/project';
-import { createUserMindClient, type UserMindClient } from './surfaces/userMind';
 
 export type { HttpBridgeClientOptions, TokenProvider };
 
 /** Everything a view may ask of the engine; implemented by HttpBridgeClient and the demo engine. */
 export interface Client
-  extends
-    BridgeClient,
-    ProductClient,
-    KBClient,
-    DocLibClient,
-    NotesClient,
-    ConnectorsClient,
-    MindClient,
-    DebugClient,
-    ProjectClient,
-    BriefClient,
-    DashboardClient,
-    CodingRunClient,
-    ProcessTriageClient,
-    ProfileClient,
-    UserMindClient,
-    ODataClient,
-    BuildRunClient,
-    InvoiceDeskClient {}
+  extends BridgeClient, ProductClient, DebugClient, CodingRunClient, ProfileClient, BuildRunClient, LaterSurfaces {}
 
 const surfaceFactories: ReadonlyArray<(ctx: ClientContext) => object> = [
   createBridgeClient,
   createProductClient,
-  createKBClient,
-  createDocLibClient,
-  createNotesClient,
-  createConnectorsClient,
-  createMindClient,
   createDebugClient,
-  createProjectClient,
-  createBriefClient,
-  createDashboardClient,
   createCodingRunClient,
-  createProcessTriageClient,
   createProfileClient,
-  createUserMindClient,
-  createODataClient,
   createBuildRunClient,
-  createInvoiceDeskClient,
 ];
+
+/** Loads the later surfaces' chunk; handed in from above, where code is loaded later. */
+export type LaterSurfacesLoader = () => Promise<typeof import('./laterSurfaces')>;
+
+type AsyncOperation = (...args: never[]) => Promise<unknown>;
+
+/**
+ * Every operation of the later surfaces, so that the client has each of them before their code
+ * arrives; an operation that answered other than by a promise could not wait for it.
+ */
+const LATER_OPERATIONS: { [K in keyof LaterSurfaces]: LaterSurfaces[K] extends AsyncOperation ? true : never } = {
+  // ProductLaterClient
+  getImplementerStatus: true,
+  listPKCS11Tokens: true,
+  detectPKCS11Module: true,
+  listModels: true,
+  modelsInstalled: true,
+  modelDownload: true,
+  modelDelete: true,
+  ollamaRuntimeState: true,
+  installOllamaRuntime: true,
+  uninstallOllamaRuntime: true,
+  getSkills: true,
+  getAgents: true,
+  getRecommendStatus: true,
+  agentFitGap: true,
+  uploadFile: true,
+  ocrAttachmentText: true,
+  compactChat: true,
+  createBugReport: true,
+  submitFeedback: true,
+  // KBClient
+  kbState: true,
+  kbSync: true,
+  kbQuery: true,
+  kbDocs: true,
+  kbDoc: true,
+  kbAgents: true,
+  // DocLibClient
+  doclibList: true,
+  doclibUpload: true,
+  doclibGet: true,
+  doclibDelete: true,
+  doclibSearch: true,
+  doclibStatus: true,
+  // NotesClient
+  sessionNotes: true,
+  sessionNote: true,
+  deleteSessionNote: true,
+  // ConnectorsClient
+  connectorsList: true,
+  connectorsDetail: true,
+  connectorsTest: true,
+  connectorsResources: true,
+  connectorsResource: true,
+  connectorsNormalize: true,
+  connectorsOAuthStart: true,
+  connectorsFolders: true,
+  // MindClient
+  mindGraph: true,
+  summarizeMind: true,
+  mindSessions: true,
+  mindSessionDetail: true,
+  mindEntities: true,
+  renameMindSession: true,
+  deleteMindSession: true,
+  mindHealth: true,
+  pinMindSession: true,
+  unpinMindSession: true,
+  clearMind: true,
+  // ProjectClient
+  listProjects: true,
+  createProject: true,
+  getProjectSpec: true,
+  saveProjectSpec: true,
+  listProjectFiles: true,
+  readProjectFile: true,
+  saveProjectFile: true,
+  revealProject: true,
+  getActiveProject: true,
+  setActiveProject: true,
+  // BriefClient
+  startBrief: true,
+  getBriefState: true,
+  askBriefQuestions: true,
+  answerBriefQuestion: true,
+  updateBriefRequirements: true,
+  recordBriefEvidence: true,
+  generateBriefDesign: true,
+  planBriefObjects: true,
+  recordBriefGeneratedFiles: true,
+  recordBriefValidation: true,
+  recordBriefRepair: true,
+  stageBriefMemory: true,
+  generateBriefManifest: true,
+  advanceBriefPhase: true,
+  renderBriefSpec: true,
+  // DashboardClient
+  listDashboards: true,
+  getDashboardHTML: true,
+  saveDashboard: true,
+  deleteDashboard: true,
+  listFlows: true,
+  registerFlow: true,
+  runFlow: true,
+  flowHistory: true,
+  // ProcessTriageClient
+  processtriage: true,
+  // UserMindClient
+  usermindProfile: true,
+  usermindFieldPut: true,
+  usermindFieldDelete: true,
+  usermindFieldDisagree: true,
+  usermindConfirm: true,
+  usermindPause: true,
+  usermindClearAll: true,
+  usermindExport: true,
+  usermindSync: true,
+  // ODataClient
+  odataServices: true,
+  odataDiscover: true,
+  odataExpose: true,
+  // InvoiceDeskClient
+  registerInvoiceDeskCase: true,
+  listInvoiceDeskCases: true,
+  getInvoiceDeskCase: true,
+  runInvoiceDeskAction: true,
+  invoiceDeskKPIs: true,
+};
+
+/** The later surfaces' operations over `ctx`: each loads the chunk (once), then calls the real one. */
+function laterOperations(ctx: ClientContext, load: LaterSurfacesLoader): object {
+  // Made once; a failed load is asked for again at the next call.
+  let surfaces: Promise<LaterSurfaces> | undefined;
+  const ready = () =>
+    (surfaces ??= load().then(
+      (module) => module.createLaterSurfaces(ctx),
+      (error: unknown) => {
+        surfaces = undefined;
+        throw error;
+      },
+    ));
+  const operation =
+    (name: keyof LaterSurfaces) =>
+    async (...args: unknown[]): Promise<unknown> =>
+      ((await ready())[name] as (...args: unknown[]) => Promise<unknown>)(...args);
+  return Object.fromEntries(
+    Object.keys(LATER_OPERATIONS).map((name) => [name, operation(name as keyof LaterSurfaces)]),
+  );
+}
 
 // The class gets its operations from the surface factories; the interface tells the compiler.
 // eslint-disable-next-line @typescript-eslint/no-empty-object-type, @typescript-eslint/no-unsafe-declaration-merging -- merged into the class below
@@ -82,9 +192,10 @@ export interface HttpBridgeClient extends Client {}
 export class HttpBridgeClient {
   readonly #context: ClientContext;
 
-  constructor(options: HttpBridgeClientOptions = {}) {
+  constructor(options: HttpBridgeClientOptions, laterSurfaces: LaterSurfacesLoader) {
     this.#context = createRequestContext(options);
     for (const create of surfaceFactories) Object.assign(this, create(this.#context));
+    Object.assign(this, laterOperations(this.#context, laterSurfaces));
   }
 
   /** Installs, replaces or (with null) clears the token source of the learned-profile operations. */

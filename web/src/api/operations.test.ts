@@ -3,6 +3,7 @@
 
 import { describe, expect, it } from 'vitest';
 import { HttpBridgeClient } from './client';
+import * as laterSurfaces from './laterSurfaces';
 import { createRecordingFetch, TEST_BASE } from './testing/recordingFetch';
 import type { OperationRow } from './operationTable/row';
 
@@ -67,12 +68,15 @@ function recordingClient() {
     }
     close() {}
   }
-  const client = new HttpBridgeClient({
-    base: TEST_BASE,
-    fetch: rec.fetch,
-    WebSocket: RecordingSocket as unknown as typeof WebSocket,
-    EventSource: RecordingEventSource as unknown as typeof EventSource,
-  });
+  const client = new HttpBridgeClient(
+    {
+      base: TEST_BASE,
+      fetch: rec.fetch,
+      WebSocket: RecordingSocket as unknown as typeof WebSocket,
+      EventSource: RecordingEventSource as unknown as typeof EventSource,
+    },
+    async () => laterSurfaces,
+  );
   const sent = (): Sent[] => [
     ...rec.requests.map((r) => ({ method: r.method, path: r.path, body: r.bodyForm })),
     ...opened,

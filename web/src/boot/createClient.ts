@@ -1,7 +1,10 @@
 import { HttpBridgeClient, type Client } from '../api';
-import { lazyArea } from '../ui';
+import { lazyArea, prefetchAreas } from '../ui';
 import type { DemoUpdates } from '../updater';
 
+// The engine surfaces only later views call: loaded once the page is idle, or at the first call
+// of one of their operations.
+const laterSurfaces = lazyArea(() => import('../api/laterSurfaces'));
 const demoEngine = lazyArea(() => import('../fakeBridge/showcase/demoShowcaseParams'));
 const demoUpdates = lazyArea(() => import('../fakeBridge/updateTransport'));
 
@@ -11,7 +14,10 @@ const demoUpdates = lazyArea(() => import('../fakeBridge/updateTransport'));
  */
 export async function createEngineClient(search: string): Promise<Client> {
   const params = new URLSearchParams(search);
-  if (!params.has('demo')) return new HttpBridgeClient();
+  if (!params.has('demo')) {
+    prefetchAreas([laterSurfaces]);
+    return new HttpBridgeClient({}, laterSurfaces.load);
+  }
   const { createDemoClient } = await demoEngine.load();
   return createDemoClient(params);
 }

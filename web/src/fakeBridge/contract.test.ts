@@ -2,6 +2,7 @@
 // same error kinds and statuses, and "AbortError" on abort.
 import { describe, expect, it } from 'vitest';
 import { HttpBridgeClient, type Client } from '../api/client';
+import * as laterSurfaces from '../api/laterSurfaces';
 import { BriefError, ConnectorsError, FlowError, MindError } from '../api/core/errors';
 import { createRecordingFetch, jsonResponse, TEST_BASE, type ScriptedAnswer } from '../api/testing/recordingFetch';
 import { FakeBridgeClient } from './FakeBridgeClient';
@@ -15,7 +16,7 @@ const aborted = () => {
 
 function httpClient(answer: ScriptedAnswer): Client {
   const rec = createRecordingFetch([answer]);
-  return new HttpBridgeClient({ base: TEST_BASE, fetch: rec.fetch });
+  return new HttpBridgeClient({ base: TEST_BASE, fetch: rec.fetch }, async () => laterSurfaces);
 }
 
 const engine = { state: 'ready', personaId: 'read-write', workspaceId: 'ws-test' };
@@ -335,7 +336,9 @@ function operationNames(client: object): string[] {
 
 describe('FakeBridgeClient', () => {
   it('offers exactly the 160 operations of the HTTP client', () => {
-    const http = operationNames(new HttpBridgeClient({ base: TEST_BASE, fetch: createRecordingFetch().fetch }));
+    const http = operationNames(
+      new HttpBridgeClient({ base: TEST_BASE, fetch: createRecordingFetch().fetch }, async () => laterSurfaces),
+    );
     expect(http).toHaveLength(160);
     expect(operationNames(new FakeBridgeClient())).toEqual(http);
   });

@@ -9,10 +9,14 @@ import {
   type ScriptedAnswer,
 } from '../testing/recordingFetch';
 import { createProductClient, type ProductClient } from './product';
+import { createProductLaterClient } from './productLater';
 
 type Call = (c: ProductClient) => Promise<unknown>;
 
-const client = scriptedSurfaces(createProductClient);
+const client = scriptedSurfaces((ctx): ProductClient => ({
+  ...createProductClient(ctx),
+  ...createProductLaterClient(ctx),
+}));
 
 const noop = (): void => {};
 const bundle = {

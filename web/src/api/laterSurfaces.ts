@@ -1,0 +1,53 @@
+// The surfaces only views loaded on first use call: their own chunk, loaded at the first call of one
+// of their operations (see HttpBridgeClient), so the first screen's script does not carry them.
+
+import type { RequestContext } from './core/request';
+import { createBriefClient, type BriefClient } from './surfaces/brief';
+import { createConnectorsClient, type ConnectorsClient } from './surfaces/connectors';
+import { createDashboardClient, type DashboardClient } from './surfaces/dashboard';
+import { createDocLibClient, type DocLibClient } from './surfaces/docLib';
+import { createInvoiceDeskClient, type InvoiceDeskClient } from './surfaces/invoiceDesk';
+import { createKBClient, type KBClient } from './surfaces/kb';
+import { createMindClient, type MindClient } from './surfaces/mind';
+import { createNotesClient, type NotesClient } from './surfaces/notes';
+import { createODataClient, type ODataClient } from './surfaces/odata';
+import { createProcessTriageClient, type ProcessTriageClient } from './surfaces/processTriage';
+import { createProductLaterClient, type ProductLaterClient } from './surfaces/productLater';
+import { createProjectClient, type ProjectClient } from './surfaces/project';
+import { createUserMindClient, type UserMindClient } from './surfaces/userMind';
+
+export interface LaterSurfaces
+  extends
+    ProductLaterClient,
+    KBClient,
+    DocLibClient,
+    NotesClient,
+    ConnectorsClient,
+    MindClient,
+    ProjectClient,
+    BriefClient,
+    DashboardClient,
+    ProcessTriageClient,
+    UserMindClient,
+    ODataClient,
+    InvoiceDeskClient {}
+
+const laterFactories: ReadonlyArray<(ctx: RequestContext) => object> = [
+  createProductLaterClient,
+  createKBClient,
+  createDocLibClient,
+  createNotesClient,
+  createConnectorsClient,
+  createMindClient,
+  createProjectClient,
+  createBriefClient,
+  createDashboardClient,
+  createProcessTriageClient,
+  createUserMindClient,
+  createODataClient,
+  createInvoiceDeskClient,
+];
+
+export function createLaterSurfaces(ctx: RequestContext): LaterSurfaces {
+  return Object.assign({}, ...laterFactories.map((create) => create(ctx))) as LaterSurfaces;
+}
