@@ -209,7 +209,7 @@ const OWN_READS = [
   // A poll on a timer, and an upload on a shell event.
   'src/conversation/useChatViewLoads.ts',
   'src/conversation/useScreenshotCapture.ts',
-  // One mark or gate orders the read with the view's writes (the sync, the spec's saves).
+  // One mark or gate orders the read with the view's writes (the sync, the project spec's saves).
   'src/knowledge/useKnowledgeBase.ts',
   'src/projects/useProjectSpec.ts',
   // The settings store's own read, and the wizard's steps.

@@ -7,7 +7,7 @@ import unittest
 
 from bridge_pages import wait_report
 from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
-from web_bundle import bundle_built, bundle_routes, page_script
+from web_bundle import ONE_CHAT_TREE, READY_ENGINE, bundle_built, bundle_routes, page_script
 
 # Keeps what the page's workers answer, renames the one chat twice and reports those answers.
 RENAME_TWICE = page_script(r"""
@@ -19,38 +19,19 @@ RENAME_TWICE = page_script(r"""
       this.addEventListener('message', (event) => answers.push(event.data));
     }
   };
-  const rename = async (from, to) => {
-    (await until(() => button('Rename chat ' + from))).click();
-    const title = await until(() => document.querySelector('input[aria-label="Chat title"]'));
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(title, to);
-    title.dispatchEvent(new Event('input', { bubbles: true }));
-    title.blur();
-    await until(() => button('Rename chat ' + to));
-  };
   (await until(() => button('Continue without account'))).click();
-  await rename('New chat', 'Month end');
+  await renameChat('New chat', 'Month end');
   await until(() => answers.length === 1);
-  await rename('Month end', 'Year end');
+  await renameChat('Month end', 'Year end');
   await until(() => answers.length === 2);
   const value = answers.map((answer) => ('same' in answer ? answer.same : 'no body'));
   await fetch('/report', { method: 'POST', body: JSON.stringify({ name: 'answers', value }) });
 """)
 
-TREE = {"workspaces": [{"id": "ws-a", "name": "Workspace",
-                        "chats": [{"id": "chat-a", "title": "New chat", "turns": []}]}],
-        "activeWorkspaceId": "ws-a", "activeChatId": "chat-a"}
-
-ENGINE = {
-    "/api/state": {"body": {"engine": {"state": "ready", "personaId": "reader", "workspaceId": "ws-1"},
-                            "workspace": {"id": "ws-1"}, "personas": []}},
-    "POST /api/readiness/probe": {"body": {"overall": "ready", "message": "Engine ready", "checks": []}},
-    "/api/settings": {"body": {"providers": [], "ui": {"legalAcknowledgedAt": "2026-01-01T00:00:00.000Z"}}},
-    "/api/feature-flags": {"body": {"flags": {}}},
-    "/api/chats": {"body": TREE, "store": "chats"},
-    "PUT /api/chats": {"body": {}, "store": "chats"},
-    "/api/coding-runs": {"body": []},
-    "/api/capabilities": {"body": {"firebase": {"enabled": False}}},
-}
+# The engine stores each write of the chats, so its copy is what the page last wrote.
+ENGINE = {**READY_ENGINE,
+          "/api/chats": {"body": ONE_CHAT_TREE, "store": "chats"},
+          "PUT /api/chats": {"body": {}, "store": "chats"}}
 
 
 class TheChatTreeReadBeforeAWrite(unittest.TestCase):

@@ -12,17 +12,12 @@ import unittest
 from bridge_pages import wait_report
 from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
-from web_bundle import bundle_built, bundle_routes, page_script
+from web_bundle import READY_ENGINE, bundle_built, bundle_routes, page_script
 
 # Continues without an account, renames the one chat and reports once the panel shows it.
 RENAME = page_script(r"""
   (await until(() => button('Continue without account'))).click();
-  (await until(() => button('Rename chat New chat'))).click();
-  const title = await until(() => document.querySelector('input[aria-label="Chat title"]'));
-  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(title, 'Month end');
-  title.dispatchEvent(new Event('input', { bubbles: true }));
-  title.blur();
-  await until(() => button('Rename chat Month end'));
+  await renameChat('New chat', 'Month end');
   const report = (name) => fetch('/report', { method: 'POST', body: JSON.stringify({ name, value: true }) });
   await report('renamed');
   // Each offer to quit anyway is answered with the next choice of the plan.
@@ -39,19 +34,7 @@ RENAME = page_script(r"""
 # After this many failed writes of the renamed chat the page's next retry is 8 s or more away.
 FAILED_WRITES = 4
 
-ENGINE = {
-    "/api/state": {"body": {"engine": {"state": "ready", "personaId": "reader", "workspaceId": "ws-1"},
-                            "workspace": {"id": "ws-1"}, "personas": []}},
-    "POST /api/readiness/probe": {"body": {"overall": "ready", "message": "Engine ready", "checks": []}},
-    "/api/settings": {"body": {"providers": [], "ui": {"legalAcknowledgedAt": "2026-01-01T00:00:00.000Z"}}},
-    "/api/feature-flags": {"body": {"flags": {}}},
-    "/api/chats": {"body": {"workspaces": [{"id": "ws-a", "name": "Workspace",
-                                            "chats": [{"id": "chat-a", "title": "New chat", "turns": []}]}],
-                            "activeWorkspaceId": "ws-a", "activeChatId": "chat-a"}},
-    "PUT /api/chats": {"status": 500, "body": {"error": "disk full"}},
-    "/api/coding-runs": {"body": []},
-    "/api/capabilities": {"body": {"firebase": {"enabled": False}}},
-}
+ENGINE = {**READY_ENGINE, "PUT /api/chats": {"status": 500, "body": {"error": "disk full"}}}
 
 
 class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):

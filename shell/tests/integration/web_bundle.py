@@ -16,7 +16,8 @@ def bundle_built():
 
 
 # What a test's page script has at hand: `sleep(ms)`, `until(find)` (polls until `find()` answers
-# something) and `button(name, root)` (a button by its accessible name or its text).
+# something), `button(name, root)` (a button by its accessible name or its text) and
+# `renameChat(from, to)`.
 PAGE_HELPERS = r"""
   const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   async function until(find) {
@@ -28,7 +29,34 @@ PAGE_HELPERS = r"""
   }
   const button = (name, root = document) => [...root.querySelectorAll('button')].find(
     (b) => b.getAttribute('aria-label') === name || b.textContent.trim() === name);
+  // Renames a chat of the rail as a user does, and waits until the rail shows the new title.
+  const renameChat = async (from, to) => {
+    (await until(() => button('Rename chat ' + from))).click();
+    const title = await until(() => document.querySelector('input[aria-label="Chat title"]'));
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(title, to);
+    title.dispatchEvent(new Event('input', { bubbles: true }));
+    title.blur();
+    await until(() => button('Rename chat ' + to));
+  };
 """
+
+# One workspace holding one empty chat, as a chat tree the engine stores.
+ONE_CHAT_TREE = {"workspaces": [{"id": "ws-a", "name": "Workspace",
+                                 "chats": [{"id": "chat-a", "title": "New chat", "turns": []}]}],
+                 "activeWorkspaceId": "ws-a", "activeChatId": "chat-a"}
+
+# What a ready engine answers to the page's boot: no provider, the legal notice acknowledged,
+# ONE_CHAT_TREE as its chats. A test adds or overrides its own answers.
+READY_ENGINE = {
+    "/api/state": {"body": {"engine": {"state": "ready", "personaId": "reader", "workspaceId": "ws-1"},
+                            "workspace": {"id": "ws-1"}, "personas": []}},
+    "POST /api/readiness/probe": {"body": {"overall": "ready", "message": "Engine ready", "checks": []}},
+    "/api/settings": {"body": {"providers": [], "ui": {"legalAcknowledgedAt": "2026-01-01T00:00:00.000Z"}}},
+    "/api/feature-flags": {"body": {"flags": {}}},
+    "/api/chats": {"body": ONE_CHAT_TREE},
+    "/api/coding-runs": {"body": []},
+    "/api/capabilities": {"body": {"firebase": {"enabled": False}}},
+}
 
 
 def page_script(steps):
