@@ -43,11 +43,9 @@ const tree: ChatTree = {
   activeChatId: 'c1',
 };
 
-function setup(extra: Partial<WorkspacePanelProps> = {}) {
-  const props: WorkspacePanelProps = {
-    tree,
-    activeWorkspaceId: 'w1',
-    activeChatId: 'c1',
+/** A fresh spy for each callback the panel takes. */
+function callbacks() {
+  return {
     onSelectWorkspace: vi.fn(),
     onCreateWorkspace: vi.fn(),
     onRenameWorkspace: vi.fn(),
@@ -56,6 +54,15 @@ function setup(extra: Partial<WorkspacePanelProps> = {}) {
     onCreateChat: vi.fn(),
     onRenameChat: vi.fn(),
     onDeleteChat: vi.fn(),
+  };
+}
+
+function setup(extra: Partial<WorkspacePanelProps> = {}) {
+  const props: WorkspacePanelProps = {
+    tree,
+    activeWorkspaceId: 'w1',
+    activeChatId: 'c1',
+    ...callbacks(),
     ...extra,
   };
   render(
@@ -164,14 +171,7 @@ describe('redraws', () => {
     tree: treeOf(chats),
     activeWorkspaceId: 'w1',
     activeChatId: 'c1',
-    onSelectWorkspace: vi.fn(),
-    onCreateWorkspace: vi.fn(),
-    onRenameWorkspace: vi.fn(),
-    onDeleteWorkspace: vi.fn(),
-    onSelectChat: vi.fn(),
-    onCreateChat: vi.fn(),
-    onRenameChat: vi.fn(),
-    onDeleteChat: vi.fn(),
+    ...callbacks(),
     ...next,
   });
   const panel = (props: WorkspacePanelProps) => (
