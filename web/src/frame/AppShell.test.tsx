@@ -139,6 +139,8 @@ describe('access mode', () => {
   it('keeps the previous pill pressed and shows the engine text when a switch is refused', async () => {
     bootFrame({}, (c) => vi.spyOn(c, 'setPersona').mockRejectedValue(new Error('persona locked')));
     const pills = await screen.findAllByRole('button', { pressed: false, name: /read-only/ });
+    // The chat view's mode switch comes with its later chunk, on a busy machine after the personas.
+    await screen.findByRole('button', { name: 'Chat', pressed: true });
     const before = screen.getAllByRole('button', { pressed: true }).map((b) => b.textContent);
     await userEvent.click(pills[0]);
     expect(await screen.findByText('persona locked')).toBeInTheDocument();
