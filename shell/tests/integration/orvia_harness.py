@@ -249,6 +249,15 @@ class ShellRun:
     def engine_pids(self):
         return [start["pid"] for start in self.engine_starts()]
 
+    def kill_engine(self):
+        """Kills the running engine once the program has seen its page land: an engine that dies
+        before is a failed boot, which ends in the boot-error page instead of the engine's page
+        (a page can report before the program has read the engine's request line)."""
+        self.wait_record("INFO", LOADED_RECORD)
+        for pid in self.engine_pids():
+            os.kill(pid, 9)
+        wait_until(lambda: not port_open(), "the engine port to close")
+
     def engine_requests(self):
         return raw_requests(self.record_dir)
 

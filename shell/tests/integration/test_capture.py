@@ -10,7 +10,7 @@ import unittest
 import zlib
 
 from bridge_pages import SecondServer, free_port, reports, routes_file, wait_report
-from orvia_harness import (ShellRun, install_stub, port_open, require_free_engine_port,
+from orvia_harness import (ShellRun, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
 SCREEN = (1920, 1080)
@@ -153,9 +153,7 @@ class ShortcutCapturesAndCropReachesThePage(CaptureTest):
 
 class NothingIsCapturedWhileTheEngineIsDown(CaptureTest):
     def test_the_shortcut_is_blocked_and_logged(self):
-        for pid in self.run_.engine_pids():
-            os.kill(pid, 9)
-        wait_until(lambda: not port_open(), "the engine port to close")
+        self.run_.kill_engine()
         self.press_shortcut()
         self.run_.wait_record("INFO", "open_region_select blocked: sidecar not ready")
         # Two more reads of the session after the blocked capture.
