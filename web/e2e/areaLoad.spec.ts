@@ -113,6 +113,37 @@ test.describe('code that could not be loaded', () => {
     expect(await frameLayout(page)).toEqual(layout);
   });
 
+  test('icons whose glyphs could not be loaded keep their places, and all are drawn once a new one loads them', async ({
+    page,
+  }) => {
+    const glyphs = await chunkGate(page, 'laterGlyphs', 'abort');
+    await openDemo(page);
+    await glyphs.requested();
+    const send = page.locator('.composer-send svg');
+    const add = page.getByRole('button', { name: 'Add to chat' });
+    await expect(send).toHaveAttribute('width', '16');
+    await expect(send).not.toHaveClass(/lucide/);
+    await expect(add.locator('svg')).not.toHaveClass(/lucide/);
+    // A rail row, which nothing below draws again.
+    const rename = page
+      .locator('.side-nav')
+      .getByRole('button', { name: /^Rename chat / })
+      .first()
+      .locator('svg');
+    await expect(rename).not.toHaveClass(/lucide/);
+    const places = [await box(page.locator('.composer-send')), await box(add)];
+    // The frame's own glyphs came with the first screen.
+    await expect(page.locator('.readiness-badge svg')).toHaveClass(/lucide/);
+
+    await glyphs.open();
+    await add.click();
+    await expect(page.getByRole('dialog', { name: 'Add to chat' }).locator('svg.lucide-paperclip')).toBeVisible();
+    await expect(send).toHaveClass(/lucide-arrow-up/);
+    await expect(add.locator('svg')).toHaveClass(/lucide-plus/);
+    await expect(rename).toHaveClass(/lucide-pencil/);
+    expect([await box(page.locator('.composer-send')), await box(add)]).toEqual(places);
+  });
+
   test("the chat view and the rail's chat list come back once the chat code answers", async ({ page }) => {
     const conversation = await chunkGate(page, 'conversation', 'abort');
     await page.goto('/?demo');

@@ -11,7 +11,7 @@ import { SettingsFailureToasts } from '../settings';
 import { ConfirmDialog, OverlayProvider } from '../overlays';
 import { TerminalButton, useRunsOverview } from '../runs';
 import { progressOverlayArea } from '../sap';
-import { LazyPart, lazyComponent, prefetchAreas, SavesProvider, ToastProvider } from '../ui';
+import { laterGlyphs, LazyPart, lazyComponent, prefetchAreas, SavesProvider, ToastProvider } from '../ui';
 import { BackendErrorToasts } from './BackendErrorToasts';
 import { isEngineDown } from './engineError';
 import { EngineErrorBanner } from './EngineErrorBanner';
@@ -76,9 +76,11 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
   }, [view, access]);
   const shownView = guardView(view, access);
 
-  // The chat view's area comes at once; the other areas load once the page is idle.
+  // The chat view's area and the glyphs it draws come at once; the other areas load once the page
+  // is idle.
   useEffect(() => {
     conversationArea.load().catch(() => {});
+    laterGlyphs.load().catch(() => {});
     return prefetchAreas([...VIEW_AREAS, ...FRAME_AREAS]);
   }, []);
 

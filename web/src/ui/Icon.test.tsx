@@ -1,28 +1,54 @@
-import { render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { CatalogIcon, ICON_NAMES, Icon, catalogIcon, type IconName } from './Icon';
+import { LATER_ICON_NAMES } from './iconNames';
 
 describe('Icon', () => {
-  it('has the 60 names of the vocabulary, every one drawing a glyph', () => {
+  // First, while this file's module has not yet asked for the later glyphs.
+  it('holds the place of a later glyph at its size, with its label, until its code has come', async () => {
+    vi.resetModules();
+    const fresh = await import('./Icon');
+    let arrive = () => {};
+    const held = new Promise<void>((resolve) => (arrive = resolve));
+    vi.spyOn(fresh.laterGlyphs, 'load').mockImplementation(async () => {
+      await held;
+      vi.mocked(fresh.laterGlyphs.load).mockRestore();
+      return fresh.laterGlyphs.load();
+    });
+    const { container } = render(<fresh.Icon name="send" size={16} title="Send" className="x" />);
+    const place = container.querySelector('svg')!;
+    expect(place).not.toHaveClass('lucide');
+    expect(place).toHaveAttribute('width', '16');
+    expect(place).toHaveClass('x');
+    expect(screen.getByRole('img', { name: 'Send' })).toBe(place);
+    arrive();
+    await waitFor(() => expect(container.querySelector('svg.lucide-arrow-up')).not.toBeNull());
+    expect(screen.getByRole('img', { name: 'Send' })).toHaveAttribute('width', '16');
+  });
+
+  it('has the 60 names of the vocabulary, 29 of them drawn from the later glyphs', () => {
     expect(ICON_NAMES).toHaveLength(60);
-    for (const name of ICON_NAMES) {
-      const { container, unmount } = render(<Icon name={name} />);
-      expect(container.querySelector('svg'), name).not.toBeNull();
-      unmount();
-    }
+    expect(new Set(ICON_NAMES).size).toBe(60);
+    expect(LATER_ICON_NAMES).toHaveLength(29);
+  });
+
+  it.each(ICON_NAMES)('%s draws a glyph', async (name) => {
+    const { container } = render(<Icon name={name} />);
+    await waitFor(() => expect(container.querySelector('svg.lucide')).not.toBeNull());
   });
 
   it.each<[IconName, IconName]>([
     ['impact', 'flow'],
     ['tool', 'tools'],
     ['developer', 'terminal'],
-  ])('%s and %s share one glyph', (a, b) => {
+  ])('%s and %s share one glyph', async (a, b) => {
     const { container } = render(
       <>
         <Icon name={a} />
         <Icon name={b} />
       </>,
     );
+    await waitFor(() => expect(container.querySelectorAll('svg.lucide')).toHaveLength(2));
     const [first, second] = container.querySelectorAll('svg');
     expect(first.innerHTML).toBe(second.innerHTML);
   });

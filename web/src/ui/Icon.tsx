@@ -1,111 +1,65 @@
 import type { SVGProps } from 'react';
 import {
-  ArrowLeft,
-  ArrowUp,
-  ArrowUpRight,
   Bot,
   Bug,
-  Building,
   Check,
   ChevronDown,
   ChevronRight,
-  Circle,
   CircleCheck,
-  CircleDot,
-  Cloud,
-  Copy,
-  Cpu,
-  Flame,
-  FingerprintPattern,
-  Focus,
-  IdCard,
   Info,
-  KeyRound,
   LayoutDashboard,
   Library,
-  ListChecks,
   LoaderCircle,
   Lock,
   LockKeyhole,
   Menu,
   Network,
-  Palette,
   PanelLeftClose,
   PanelLeftOpen,
-  Paperclip,
-  Pause,
-  Pencil,
   PencilRuler,
   Plug,
-  Plus,
   RefreshCw,
-  ScanSearch,
-  Search,
   Settings,
   Shield,
-  ShieldExclamationPoint,
-  ShieldX,
   Siren,
-  Sparkles,
-  Square,
   SquareTerminal,
-  Star,
   Trash,
   TriangleExclamationPoint,
   User,
   Workflow,
-  Wrench,
   X,
   Zap,
   type LucideIcon,
 } from 'lucide-react';
+import { LATER_ICON_NAMES, type LaterIconName } from './iconNames';
+import { lazyArea, useLoadedWhen } from './lazyArea';
 
-// The closed icon vocabulary: semantic names, each bound to one glyph.
-const GLYPHS = {
+// The closed icon vocabulary: semantic names, each bound to one glyph. The glyphs the frame draws
+// at start are here; the others come in a chunk of their own (`laterGlyphs`), asked for at start
+// beside the chat view's code and by the first icon that needs one.
+const FIRST_GLYPHS = {
   // primary navigation
   skills: Zap,
   agents: Bot,
-  inspect: ScanSearch,
   knowledge: Library,
   impact: Workflow,
   dashboard: LayoutDashboard,
-  fraud: ShieldExclamationPoint,
   settings: Settings,
   developer: SquareTerminal,
   profile: User,
   // chrome
   menu: Menu,
-  'system-on': CircleDot,
-  'system-off': Circle,
   debug: Bug,
   close: X,
   'caret-down': ChevronDown,
   'caret-right': ChevronRight,
-  'arrow-left': ArrowLeft,
-  model: Cpu,
   'sidebar-collapse': PanelLeftClose,
   'sidebar-expand': PanelLeftOpen,
   // chat
-  attach: Paperclip,
-  send: ArrowUp,
-  'arrow-up-right': ArrowUpRight,
-  copy: Copy,
   regenerate: RefreshCw,
-  paused: Pause,
-  stopped: Square,
   error: TriangleExclamationPoint,
-  tool: Wrench,
-  'tool-denied': ShieldX,
-  hero: Sparkles,
   build: PencilRuler,
-  plan: ListChecks,
-  edit: Pencil,
   // catalog
-  cloud: Cloud,
-  search: Search,
-  fire: Flame,
-  building: Building,
-  tools: Wrench,
   siren: Siren,
   // safety and readiness
   'safety-readonly': Lock,
@@ -115,28 +69,28 @@ const GLYPHS = {
   checking: LoaderCircle,
   // miscellaneous
   check: Check,
-  plus: Plus,
   mind: Network,
   flow: Workflow,
-  focus: Focus,
-  palette: Palette,
   plug: Plug,
   trash: Trash,
-  pin: Star,
   info: Info,
   terminal: SquareTerminal,
-  // sign-in method
-  'auth-password': KeyRound,
-  'auth-sso': FingerprintPattern,
-  'auth-cert': IdCard,
 } satisfies Record<string, LucideIcon>;
 
-export type IconName = keyof typeof GLYPHS;
+export const laterGlyphs = lazyArea(() => import('./laterGlyphs'));
 
-export const ICON_NAMES = Object.keys(GLYPHS) as IconName[];
+export type IconName = keyof typeof FIRST_GLYPHS | LaterIconName;
+
+export const ICON_NAMES = [...Object.keys(FIRST_GLYPHS), ...LATER_ICON_NAMES] as IconName[];
+
+const LATER: ReadonlySet<string> = new Set(LATER_ICON_NAMES);
 
 export function isIconName(name: string): name is IconName {
-  return Object.hasOwn(GLYPHS, name);
+  return Object.hasOwn(FIRST_GLYPHS, name) || LATER.has(name);
+}
+
+function isLaterName(name: string): name is LaterIconName {
+  return LATER.has(name);
 }
 
 export interface IconProps extends Omit<SVGProps<SVGSVGElement>, 'name' | 'ref'> {
@@ -148,14 +102,23 @@ export interface IconProps extends Omit<SVGProps<SVGSVGElement>, 'name' | 'ref'>
 }
 
 export function Icon({ name, size = 24, title, ...svg }: IconProps) {
+  const laterTable = useLoadedWhen(laterGlyphs, isLaterName(name))?.LATER_GLYPHS;
   if (!isIconName(name)) return null;
-  const Glyph = GLYPHS[name];
+  const Glyph = isLaterName(name) ? laterTable?.[name] : FIRST_GLYPHS[name];
   const a11y = title
     ? { role: 'img', 'aria-label': title }
     : { 'aria-hidden': true as const, focusable: 'false' as const };
+  const label = title ? <title>{title}</title> : null;
+  // While a later glyph's code comes, its place is held at its size.
+  if (!Glyph)
+    return (
+      <svg {...svg} {...a11y} width={size} height={size} viewBox="0 0 24 24" fill="none">
+        {label}
+      </svg>
+    );
   return (
     <Glyph {...svg} {...a11y} size={size} strokeWidth={1.5} color="currentColor" fill="none">
-      {title ? <title>{title}</title> : null}
+      {label}
     </Glyph>
   );
 }

@@ -8,6 +8,7 @@ export {
   Icon,
   catalogIcon,
   isIconName,
+  laterGlyphs,
   type CatalogIconProps,
   type IconName,
   type IconProps,

@@ -105,7 +105,8 @@ export function lazyComponent<M, P extends object>(area: LazyArea<M>, pick: (mod
 /**
  * The area's module while `wanted`, loaded then if it has not come yet; undefined until it has.
  * For a part that must not show before its code is there (a popover that takes the focus when it
- * opens). A failed load is told, and asked for again the next time `wanted` turns true.
+ * opens, an icon). A failed load is told, and asked for again the next time `wanted` turns true;
+ * the module is given as soon as any other use has loaded it.
  */
 export function useLoadedWhen<M>(area: LazyArea<M>, wanted: boolean): M | undefined {
   const [, arrived] = useState(0);
@@ -113,10 +114,11 @@ export function useLoadedWhen<M>(area: LazyArea<M>, wanted: boolean): M | undefi
   useEffect(() => {
     if (!wanted || module !== undefined) return;
     let live = true;
-    area.load().then(
-      () => live && arrived((count) => count + 1),
-      (failure: unknown) => console.warn('the code of this part could not be loaded', failure),
-    );
+    const redraw = () => live && arrived((count) => count + 1);
+    area.load().then(redraw, (failure: unknown) => {
+      console.warn('the code of this part could not be loaded', failure);
+      void area.whenLoaded().then(redraw);
+    });
     return () => {
       live = false;
     };

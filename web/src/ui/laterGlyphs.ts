@@ -1,0 +1,71 @@
+import {
+  ArrowLeft,
+  ArrowUp,
+  ArrowUpRight,
+  Building,
+  Circle,
+  CircleDot,
+  Cloud,
+  Copy,
+  Cpu,
+  FingerprintPattern,
+  Flame,
+  Focus,
+  IdCard,
+  KeyRound,
+  ListChecks,
+  Palette,
+  Paperclip,
+  Pause,
+  Pencil,
+  Plus,
+  ScanSearch,
+  Search,
+  ShieldExclamationPoint,
+  ShieldX,
+  Sparkles,
+  Square,
+  Star,
+  Wrench,
+  type LucideIcon,
+} from 'lucide-react';
+import type { LaterIconName } from './iconNames';
+
+// The glyphs only views loaded later draw (see `Icon`).
+export const LATER_GLYPHS = {
+  // primary navigation
+  inspect: ScanSearch,
+  fraud: ShieldExclamationPoint,
+  // chrome
+  'system-on': CircleDot,
+  'system-off': Circle,
+  'arrow-left': ArrowLeft,
+  model: Cpu,
+  // chat
+  attach: Paperclip,
+  send: ArrowUp,
+  'arrow-up-right': ArrowUpRight,
+  copy: Copy,
+  paused: Pause,
+  stopped: Square,
+  tool: Wrench,
+  'tool-denied': ShieldX,
+  hero: Sparkles,
+  plan: ListChecks,
+  edit: Pencil,
+  // catalog
+  cloud: Cloud,
+  search: Search,
+  fire: Flame,
+  building: Building,
+  tools: Wrench,
+  // miscellaneous
+  plus: Plus,
+  focus: Focus,
+  palette: Palette,
+  pin: Star,
+  // sign-in method
+  'auth-password': KeyRound,
+  'auth-sso': FingerprintPattern,
+  'auth-cert': IdCard,
+} satisfies Record<LaterIconName, LucideIcon>;
