@@ -201,3 +201,79 @@ test('two pages on one engine, one renaming a chat and one asking in another, lo
   expect((await engineChats(engine))['chat-a']).toEqual({ title: 'List the company codes', turns: 2 });
   await expect(panel(renaming).getByRole('button', { name: 'List the company codes', exact: true })).toBeVisible();
 });
+
+/** Moves the stopped clock on in steps until `done` holds (each step may fire a timer of the page). */
+async function stepUntil(page: Page, done: () => Promise<boolean> | boolean, step: number): Promise<void> {
+  await expect
+    .poll(async () => {
+      if (await done()) return true;
+      await page.clock.runFor(step);
+      return done();
+    })
+    .toBe(true);
+}
+
+const LAND = '/test/land-first-write';
+const FINISH = '/test/finish-reply';
+
+// The engine applies the first write (the question with its reply still pending) only after the
+// page gave it up and wrote the finished reply, so it ends holding the page's older tree: the page
+// must write its tree over it again, or a reload shows the reply as an empty stopped turn.
+for (const [name, afterLanding] of [
+  ['with nothing changed since, a later read of the engine copy finds it', async () => {}],
+  [
+    "and the next change's write does not take it for another page's edit",
+    async (page: Page) => {
+      await renameChat(page, 'List the company codes', 'Month end');
+      await page.clock.runFor(400);
+    },
+  ],
+] as const) {
+  test(`a write given up and applied late by the engine is written over ${name}`, async ({ page }) => {
+    engine = await startStubEngine({
+      ...HEALTHY_ENGINE,
+      ...WITH_PROVIDER,
+      'POST /api/chat': {
+        sse: [
+          { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },
+          { event: 'done', data: { text: REPLY, steps: 1 }, after: `POST ${FINISH}` },
+        ],
+      },
+      'GET /api/chats': { store: 'chats', body: STORED },
+      // The first write is held until the test lets the engine apply it; later ones at once.
+      'PUT /api/chats': {
+        status: 204,
+        store: 'chats',
+        hold_until: `POST ${LAND}`,
+        then: { status: 204, store: 'chats' },
+      },
+    });
+    await page.clock.install();
+    await open(page, engine);
+    await stopClock(page);
+    await composer(page).fill('List the company codes');
+    await composer(page).press('Enter');
+    await expect(transcript(page).getByText('List the company codes')).toBeVisible();
+    await page.clock.runFor(400);
+    await expect.poll(() => engine!.bodies('PUT', '/api/chats').length).toBe(1);
+    expect(JSON.parse(engine.bodies('PUT', '/api/chats')[0]).workspaces[0].chats[0].turns[1]).toMatchObject({
+      pending: true,
+    });
+    await engine.send('POST', FINISH);
+    await expect(transcript(page).getByText(REPLY)).toBeVisible();
+
+    // The held write reaches its time limit; the retry writes the finished reply.
+    await page.clock.runFor(30_000);
+    await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length >= 2, 500);
+    await expect.poll(async () => (await engineChat(engine!)).turns[1]?.content).toBe(REPLY);
+
+    await engine.send('POST', LAND);
+    await expect.poll(async () => (await engineChat(engine!)).turns[1]?.content).toBe('');
+
+    await afterLanding(page);
+    await stepUntil(page, async () => (await engineChat(engine!)).turns[1]?.content === REPLY, 1000);
+    await page.reload();
+    await page.getByRole('button', { name: 'Continue without account' }).click();
+    await expect(transcript(page).getByText(REPLY)).toBeVisible();
+  });
+}

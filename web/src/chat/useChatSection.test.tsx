@@ -162,6 +162,35 @@ describe('a write-back that fails', () => {
   });
 });
 
+describe('a save the engine applies after the page gave it up', () => {
+  it("is the page's own older tree to a boot run's load: the page keeps its tree and writes it over", async () => {
+    const { client, section, load, wait, setEngine } = setup();
+    await load();
+    // The first write hangs until the page ends it; the engine applies it later all the same.
+    let late: ChatTree | undefined;
+    client.saveChats.mockImplementationOnce(
+      (tree, options) =>
+        new Promise<void>((_resolve, reject) => {
+          late = tree;
+          options?.signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+        }),
+    );
+    act(() => section().renameChat('c1', 'First'));
+    await wait(400);
+    act(() => section().renameChat('c1', 'Second'));
+    await wait(30_000);
+    await wait(1000);
+    expect(client.saveChats).toHaveBeenCalledTimes(2);
+    setEngine(late!);
+    await load();
+    expect(section().chatTree!.workspaces[0].chats[0].title).toBe('Second');
+    expect(section().chatsUnsaved).toBe(true);
+    await wait(400);
+    expect(client.saveChats.mock.lastCall?.[0].workspaces[0].chats[0].title).toBe('Second');
+    expect(section().chatsUnsaved).toBe(false);
+  });
+});
+
 describe('a page that goes away', () => {
   it.each<[string, () => void]>([
     ['hidden', () => setVisibility('hidden')],

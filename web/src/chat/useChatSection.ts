@@ -114,13 +114,18 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     void writeBack.flush();
     client
       .getChatsBody()
-      .then(async (body) => ({ body, answer: JSON.parse(await body.text()) as ChatTree }))
+      // This page's own older save, applied late: the page's tree is written over it, not replaced.
+      .then(async (body) =>
+        (await writeBack.ownLateSave(body)) ? undefined : { body, answer: JSON.parse(await body.text()) as ChatTree },
+      )
       .then(
-        ({ body, answer }) => {
+        (loaded) => {
+          setLoadFailed(false);
+          if (!loaded) return;
+          const { body, answer } = loaded;
           // What this page changed since it last knew the engine's copy stays over the answer.
           const base = writeBack.engineTree;
           writeBack.loaded(answer, body);
-          setLoadFailed(false);
           setTree((tree) =>
             tree && base
               ? mergeChatTrees(base, tree, prepareLoadedChatTree(answer), running()).tree

@@ -3,6 +3,7 @@ import { chatTreeBody, type ChatTree, type SaveChatsOptions } from '../../api';
 import {
   ChatTreeWriteBack,
   DIGEST_FROM_BYTES,
+  LATE_CHECKS,
   retryDelay,
   SAVE_TIME_LIMIT_MS,
   sameBytes,
@@ -385,6 +386,191 @@ describe('building on the engine copy', () => {
     ]);
     expect(parse).not.toHaveBeenCalled();
     parse.mockRestore();
+  });
+});
+
+describe('a save the engine applies late', () => {
+  const T = '2026-01-01T00:00:00.000Z';
+  const twoChats = (a: string, b: string): ChatTree => ({
+    workspaces: [
+      {
+        id: 'w1',
+        name: 'W',
+        chats: [
+          { id: 'c1', title: a, turns: [], createdAt: T },
+          { id: 'c2', title: b, turns: [], createdAt: T },
+        ],
+      },
+    ],
+    activeWorkspaceId: 'w1',
+    activeChatId: 'c1',
+  });
+  const titles = (tree: ChatTree) => tree.workspaces[0].chats.map((chat) => chat.title);
+
+  /**
+   * An engine that applies each save when it answers it and can hold a save: a held save is
+   * ended by the page at its time limit and applied (`land`) whenever the test says, as an
+   * engine that got the request and finishes it late does. Its reads answer a fresh copy.
+   */
+  function withLateEngine() {
+    const loaded = twoChats('One', 'Two');
+    let stored = new TextEncoder().encode(JSON.stringify(loaded));
+    const held: Array<{ tree: ChatTree; land: () => void; answer: () => void }> = [];
+    let holdNext = 0;
+    let reads = 0;
+    const page = { tree: loaded };
+    const writeBack = new ChatTreeWriteBack(
+      async (tree, options) => {
+        const bytes = new Uint8Array(await chatTreeBody(tree).arrayBuffer());
+        if (holdNext > 0) {
+          holdNext -= 1;
+          await new Promise<void>((resolve, reject) => {
+            held.push({
+              tree,
+              land: () => {
+                stored = bytes;
+              },
+              answer: () => {
+                stored = bytes;
+                resolve();
+              },
+            });
+            options?.signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+          });
+          return;
+        }
+        stored = bytes;
+      },
+      {
+        read: async () => {
+          reads += 1;
+          return new Blob([stored.slice()]);
+        },
+        adopt: (change) => {
+          page.tree = change(page.tree);
+        },
+        running: () => new Set(),
+        saved: () => {},
+      },
+    );
+    writeBack.loaded(loaded, new Blob([stored.slice()]));
+    const change = (tree: ChatTree) => {
+      page.tree = tree;
+      writeBack.schedule(tree);
+    };
+    return {
+      writeBack,
+      page,
+      held,
+      change,
+      hold: () => {
+        holdNext += 1;
+      },
+      reads: () => reads,
+      engineTitles: () => titles(JSON.parse(new TextDecoder().decode(stored)) as ChatTree),
+      otherPageWrites: (tree: ChatTree) => {
+        stored = new TextEncoder().encode(JSON.stringify(tree));
+      },
+    };
+  }
+  type Late = ReturnType<typeof withLateEngine>;
+
+  /** Lets timers run `ms` and the page's reads and comparisons finish. */
+  async function run(ms: number): Promise<void> {
+    await vi.advanceTimersByTimeAsync(ms);
+    for (let turn = 0; turn < 20; turn += 1) {
+      await new Promise((resolve) => realTimeout(resolve, 1));
+      await vi.advanceTimersByTimeAsync(0);
+    }
+  }
+
+  /** "First" goes out and is held; "Second" is made meanwhile; the held save is given up and the retry writes "Second". */
+  async function givenUpThenRetried(s: Late): Promise<void> {
+    s.hold();
+    s.change(twoChats('First', 'Two'));
+    await run(400);
+    expect(s.held).toHaveLength(1);
+    s.change(twoChats('Second', 'Two'));
+    await run(SAVE_TIME_LIMIT_MS);
+    await run(1000);
+    expect(s.engineTitles()).toEqual(['Second', 'Two']);
+    expect(s.writeBack.unsaved).toBe(false);
+  }
+
+  it.each<[string, (s: Late) => Promise<void>, string[]]>([
+    [
+      'after the retry, with nothing changed since: a later read finds it and writes the newest tree over it',
+      async (s) => {
+        await givenUpThenRetried(s);
+        s.held[0].land();
+        // No change: only the reads after the given-up save can find it.
+        for (let check = 0; check < LATE_CHECKS; check += 1) await run(retryDelay(check + 1));
+      },
+      ['Second', 'Two'],
+    ],
+    [
+      "after the retry, then a change to another chat: the write's read takes it for the page's own, not another page's change",
+      async (s) => {
+        await givenUpThenRetried(s);
+        s.held[0].land();
+        s.change(twoChats('Second', 'Renamed'));
+        await run(400);
+      },
+      ['Second', 'Renamed'],
+    ],
+    [
+      "before the retry's read: the retry writes over it",
+      async (s) => {
+        s.hold();
+        s.change(twoChats('First', 'Two'));
+        await run(400);
+        s.change(twoChats('Second', 'Two'));
+        await run(SAVE_TIME_LIMIT_MS);
+        s.held[0].land();
+        await run(1000);
+      },
+      ['Second', 'Two'],
+    ],
+    [
+      'a save answered only after the newer keepalive save: a later read writes the newest tree again',
+      async (s) => {
+        s.hold();
+        s.change(twoChats('First', 'Two'));
+        await run(400);
+        s.change(twoChats('Second', 'Two'));
+        await s.writeBack.flush({ keepalive: true });
+        expect(s.engineTitles()).toEqual(['Second', 'Two']);
+        s.held[0].answer();
+        await run(0);
+        expect(s.engineTitles()).toEqual(['First', 'Two']);
+        for (let check = 0; check < LATE_CHECKS; check += 1) await run(retryDelay(check + 1));
+      },
+      ['Second', 'Two'],
+    ],
+  ])('a save given up and applied late %s', async (_name, steps, ending) => {
+    const s = withLateEngine();
+    await steps(s);
+    expect(s.engineTitles()).toEqual(ending);
+    expect(titles(s.page.tree)).toEqual(ending);
+    expect(s.writeBack.unsaved).toBe(false);
+  });
+
+  it("still merges another page's write that lands after a save was given up", async () => {
+    const s = withLateEngine();
+    await givenUpThenRetried(s);
+    s.otherPageWrites(twoChats('Second', 'Renamed there'));
+    s.change(twoChats('Third', 'Two'));
+    await run(400);
+    expect(s.engineTitles()).toEqual(['Third', 'Renamed there']);
+    expect(titles(s.page.tree)).toEqual(['Third', 'Renamed there']);
+  });
+
+  it('reads the engine copy only a bounded number of times after a given-up save', async () => {
+    const s = withLateEngine();
+    await givenUpThenRetried(s);
+    const before = s.reads();
+    await run(60 * 60_000);
+    expect(s.reads() - before).toBe(LATE_CHECKS);
   });
 });
 

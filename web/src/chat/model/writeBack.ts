@@ -3,8 +3,12 @@
 // by then. A save that fails is tried again, 1 s later and then twice as long each time up to
 // 30 s, until one succeeds; one that hangs counts as unsaved after 10 s and is ended after 30 s,
 // then tried again. Before each save the engine's copy is read: when another page changed it
-// since this page last knew it, the two are merged chat by chat first. Nothing is written before
-// the engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
+// since this page last knew it, the two are merged chat by chat first. A save given up may still
+// be applied by the engine later, after newer ones: an engine copy holding the bytes of such a
+// save is this page's own older tree, not another page's change, so the newest tree is written
+// over it; and after a save was given up the engine's copy is read again a few times, so that a
+// late landing is repaired even when nothing changes any more. Nothing is written before the
+// engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
 // sends an unsaved tree at once.
 import {
   chatTreeBody,
@@ -23,6 +27,10 @@ export const LONGEST_RETRY_MS = 30_000;
 export const SLOW_SAVE_MS = 10_000;
 /** A save not settled by then is ended and tried again. */
 export const SAVE_TIME_LIMIT_MS = 30_000;
+/** How many saves the engine did not confirm are kept, to be told apart from another page's write. */
+const UNCONFIRMED_KEPT = 4;
+/** After a save the engine did not confirm, its copy is read again this many times, on the retry waits. */
+export const LATE_CHECKS = 8;
 
 /** The wait before the next try after `failures` failed saves in a row (at least one). */
 export function retryDelay(failures: number): number {
@@ -52,6 +60,17 @@ interface Known {
   body?: Blob;
 }
 
+/** A save: the tree handed in, replaced by the one sent once it is on the wire. */
+interface Sending {
+  tree: ChatTree;
+  keepalive: boolean;
+  serial: number;
+  settled: Promise<void>;
+  end: () => void;
+  /** The tree and body put on the wire, once they were. */
+  sent?: Required<Known>;
+}
+
 // The comparison lives beside the client's read, which may do it off the page.
 export { DIGEST_FROM_BYTES, sameBytes };
 
@@ -61,8 +80,12 @@ export class ChatTreeWriteBack {
   private latest: ChatTree | undefined;
   private known: Known | undefined;
   /** The save on its way. */
-  private sending:
-    { tree: ChatTree; keepalive: boolean; serial: number; settled: Promise<void>; end: () => void } | undefined;
+  private sending: Sending | undefined;
+  /** Saves sent that the engine did not confirm (or confirmed after a newer one), oldest first. */
+  private unconfirmed: Required<Known>[] = [];
+  /** Reads of the engine's copy still to come after such a save, and the timer of the next. */
+  private lateChecks = 0;
+  private checkTimer: ReturnType<typeof setTimeout> | undefined;
   private started = 0;
   private settled = 0;
   private failures = 0;
@@ -153,10 +176,30 @@ export class ChatTreeWriteBack {
     else void this.write(this.latest, false);
   }
 
-  /** Drops the waiting timer; a save still on its way no longer schedules a retry. */
+  /** Drops the waiting timers; a save still on its way no longer schedules a retry. */
   stop(): void {
     this.stopped = true;
     this.clearTimer();
+    if (this.checkTimer !== undefined) clearTimeout(this.checkTimer);
+    this.checkTimer = undefined;
+  }
+
+  /**
+   * Whether `body`, read from the engine, is a save of this page the engine did not confirm and
+   * applied late. Then the engine holds an older tree of this page's own: it counts as the
+   * engine's copy, and the newest tree is written over it.
+   */
+  async ownLateSave(body: Blob): Promise<boolean> {
+    const candidates = this.unconfirmed.filter((save) => save.body.size === body.size);
+    for (const save of candidates) {
+      if (!(await sameBytes(save.body, body))) continue;
+      this.unconfirmed = this.unconfirmed.filter((kept) => kept !== save);
+      this.known = save;
+      if (!this.stopped && !this.sending && this.latest && this.latest !== save.tree) this.wait(WRITE_BACK_DELAY_MS);
+      this.notify();
+      return true;
+    }
+    return false;
   }
 
   private notify(): void {
@@ -190,7 +233,7 @@ export class ChatTreeWriteBack {
       clearTimeout(slowTimer);
       clearTimeout(limitTimer);
     };
-    const record = { tree, keepalive, serial, end, settled: Promise.resolve() };
+    const record: Sending = { tree, keepalive, serial, end, settled: Promise.resolve() };
     record.settled = this.attempt(record, controller.signal).then(
       (written) => this.settle(record, written, true),
       () => this.settle(record, undefined, false),
@@ -200,17 +243,15 @@ export class ChatTreeWriteBack {
   }
 
   /** Reads and merges the engine's copy (not when the page goes away), then saves; the tree written, if any. */
-  private async attempt(
-    record: { tree: ChatTree; keepalive: boolean },
-    signal: AbortSignal,
-  ): Promise<Known | undefined> {
+  private async attempt(record: Sending, signal: AbortSignal): Promise<Known | undefined> {
     let tree: ChatTree | undefined = record.tree;
     if (this.engine && !record.keepalive) tree = await this.merged(tree, this.engine);
     if (!tree) return undefined;
     record.tree = tree;
     const body = chatTreeBody(tree);
+    record.sent = { tree, body };
     await (record.keepalive ? this.save(tree, { keepalive: true, signal }) : this.save(tree, { signal }));
-    return { tree, body };
+    return record.sent;
   }
 
   /** `tree` with what another page changed since the page last knew the engine's copy; absent when there is nothing to write. */
@@ -218,6 +259,8 @@ export class ChatTreeWriteBack {
     const known = this.known;
     if (!known) return tree;
     const body = await engine.read(known.body);
+    // This page's own older save: the tree is written over it as it is.
+    if (body !== undefined && (await this.ownLateSave(body))) return tree === this.known?.tree ? undefined : tree;
     if (body !== undefined && !(known.body !== undefined && (await sameBytes(body, known.body)))) {
       const theirs = JSON.parse(await body.text()) as ChatTree;
       const running = engine.running();
@@ -235,11 +278,17 @@ export class ChatTreeWriteBack {
     return tree === known.tree ? undefined : tree;
   }
 
-  private settle(record: { serial: number; end: () => void }, written: Known | undefined, ok: boolean): void {
+  private settle(record: Sending, written: Known | undefined, ok: boolean): void {
     record.end();
     if (this.sending?.serial === record.serial) this.sending = undefined;
+    // A save sent that was not confirmed, or that ends after a newer one, may be applied after it.
+    const overtaken = record.serial < this.settled;
+    if (record.sent && (!ok || overtaken)) this.keepUnconfirmed(record.sent);
     // An older save that ends after a newer one tells nothing new.
-    if (record.serial < this.settled) return;
+    if (overtaken) {
+      this.checkLater();
+      return;
+    }
     this.settled = record.serial;
     this.slow = false;
     if (ok) {
@@ -256,6 +305,26 @@ export class ChatTreeWriteBack {
       if (!ok && this.timer === undefined) this.wait(retryDelay(this.failures));
       else if (ok && this.again && this.latest) void this.write(this.latest, false);
     }
+    if (ok) this.checkLater();
     this.notify();
+  }
+
+  private keepUnconfirmed(sent: Required<Known>): void {
+    this.unconfirmed = [...this.unconfirmed.filter((kept) => kept.body !== sent.body), sent].slice(-UNCONFIRMED_KEPT);
+    this.lateChecks = LATE_CHECKS;
+  }
+
+  /** Reads the engine's copy again later while checks are left and no save is failing or on its way. */
+  private checkLater(): void {
+    if (this.stopped || this.lateChecks === 0 || this.checkTimer !== undefined || this.failing || this.sending) return;
+    this.checkTimer = setTimeout(
+      () => {
+        this.checkTimer = undefined;
+        this.lateChecks -= 1;
+        // A save on its way or waiting reads the copy first anyway; it schedules the next check.
+        if (!this.sending && this.timer === undefined) this.sync();
+      },
+      retryDelay(LATE_CHECKS - this.lateChecks + 1),
+    );
   }
 }
