@@ -9,16 +9,27 @@ import json
 import signal
 import unittest
 
-from bridge_pages import wait_report
+from bridge_pages import reports, wait_report
 from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 from web_bundle import READY_ENGINE, bundle_built, bundle_routes, page_script
 
 # Continues without an account, renames the one chat and reports once the panel shows it.
 RENAME = page_script(r"""
+  const report = (name) => fetch('/report', { method: 'POST', body: JSON.stringify({ name, value: true }) });
+  // Tells when the answer to each chat write has reached the page ("settled-N"): the engine records
+  // a write before it answers, and a write still on its way at the end is the one the end waits for.
+  let settled = 0;
+  const platformFetch = window.fetch;
+  window.fetch = async (input, init) => {
+    try {
+      return await platformFetch(input, init);
+    } finally {
+      if (init?.method === 'PUT' && String(input).endsWith('/api/chats')) void report('settled-' + ++settled);
+    }
+  };
   (await until(() => button('Continue without account'))).click();
   await renameChat('New chat', 'Month end');
-  const report = (name) => fetch('/report', { method: 'POST', body: JSON.stringify({ name, value: true }) });
   await report('renamed');
   // Each offer to quit anyway is answered with the next choice of the plan.
   const plan = new URLSearchParams(location.search).get('plan').split(',');
@@ -52,6 +63,13 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
         wait_until(lambda: len(renamed_writes(chat_writes(run))) >= FAILED_WRITES, "the failed writes of the renamed chat")
         return run, window
 
+    def writes_settled(self, run):
+        """The number of chat writes the engine received, once the page has had the answer to each."""
+        def settled():
+            writes = len(chat_writes(run))
+            return writes if f"settled-{writes}" in (name for name, _ in reports(run.record_dir)) else None
+        return wait_until(settled, "the page to have the answers to its chat writes")
+
     def end(self, run, window, way):
         if way == "tray Quit":
             run.activate_tray_item("Quit orvia")
@@ -68,7 +86,7 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
         for way in ("tray Quit", "window close"):
             with self.subTest(way=way):
                 run, window = self.start(["Quit anyway"])
-                sent = len(chat_writes(run))
+                sent = self.writes_settled(run)
                 self.end(run, window, way)
                 wait_report(run.record_dir, "offered-0")
                 self.assertEqual(run.wait_exit(), 0)
@@ -76,7 +94,7 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
 
     def test_keep_trying_leaves_the_program_running_and_quit_anyway_ends_it(self):
         run, window = self.start(["Keep trying", "Quit anyway"])
-        sent = len(chat_writes(run))
+        sent = self.writes_settled(run)
         self.end(run, window, "window close")
         wait_report(run.record_dir, "offered-0")
         wait_report(run.record_dir, "answered-0")
@@ -95,7 +113,7 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
                 run, _ = self.start(["Keep trying"])
-                sent = len(chat_writes(run))
+                sent = self.writes_settled(run)
                 run.process.send_signal(sig)
                 self.assertEqual(run.wait_exit(), 0)
                 self.assert_ended_after_one_last_write(run, sent)

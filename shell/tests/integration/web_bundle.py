@@ -40,9 +40,13 @@ PAGE_HELPERS = r"""
   };
 """
 
-# One workspace holding one empty chat, as a chat tree the engine stores.
-ONE_CHAT_TREE = {"workspaces": [{"id": "ws-a", "name": "Workspace",
-                                 "chats": [{"id": "chat-a", "title": "New chat", "turns": []}]}],
+# One workspace holding one empty chat, as a chat tree the engine stores: whole, so that the page
+# has nothing to repair in it and writes only what a test changes (a repaired tree is written back
+# after the quiet time, which on a busy machine comes before the test's own change).
+STAMP = "2026-01-01T00:00:00.000Z"
+ONE_CHAT_TREE = {"workspaces": [{"id": "ws-a", "name": "Workspace", "createdAt": STAMP, "updatedAt": STAMP,
+                                 "chats": [{"id": "chat-a", "title": "New chat", "turns": [],
+                                            "createdAt": STAMP, "updatedAt": STAMP}]}],
                  "activeWorkspaceId": "ws-a", "activeChatId": "chat-a"}
 
 # What a ready engine answers to the page's boot: no provider, the legal notice acknowledged,
