@@ -99,6 +99,17 @@ void write(Level level, std::string_view message) {
   record += "][";
   record += level_name(level);
   record += "] ";
+  // A NUL byte of any text, the shell's own too, would make the file binary to every reader.
+  std::string escaped;
+  if (message.find('\0') != std::string_view::npos) {
+    for (char c : message) {
+      if (c == '\0')
+        escaped += "\\0";
+      else
+        escaped += c;
+    }
+    message = escaped;
+  }
   // The file must stay under its bound even with this record alone in it.
   std::string cut;
   if (record.size() + message.size() + 1 >= kMaxFileBytes) {

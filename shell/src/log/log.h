@@ -1,6 +1,7 @@
 // The application log: records "{timestamp}[app_lib][LEVEL] message" at Info and above
 // into one file that is begun anew when a write would take it past 40,000 bytes. A record
-// that alone would pass that is cut (whole characters) and ends with kCutMarker.
+// that alone would pass that is cut (whole characters) and ends with kCutMarker. A NUL byte
+// of a message is written as \0.
 //
 // Every function here is safe from any thread. Until `configure_file` has run (and in unit
 // tests) records go nowhere, unless a ScopedLogCapture is alive.

@@ -88,6 +88,22 @@ TEST_F(LogFileTest, ARecordLongerThanTheBoundIsCutBetweenCharactersWithAMarker) 
   EXPECT_EQ(static_cast<unsigned char>(kept.back()), 0xA9) << "ends after a whole character";
 }
 
+TEST_F(LogFileTest, NoRecordWritesANulByte) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("key\0x", 5), "key\\0x"},
+      {one_line(std::string("a\0\nb", 4)), "a\\0\\nb"},
+      {std::string("\0", 1), "\\0"},
+  };
+  for (const auto& [message, written] : cases) {
+    std::filesystem::remove(folder_ / "orvia.log");
+    configure_file(folder_, "orvia.log");
+    warn(message);
+    const std::string text = read_file(folder_ / "orvia.log");
+    EXPECT_EQ(text.find('\0'), std::string::npos) << written;
+    EXPECT_TRUE(text.ends_with("[WARN] " + written + "\n")) << text;
+  }
+}
+
 TEST(OneLine, LineBreaksCannotStartRecords) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},

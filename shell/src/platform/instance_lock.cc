@@ -1,6 +1,7 @@
 #include "platform/instance_lock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <glib-unix.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "log/log.h"
 
@@ -38,11 +40,10 @@ std::string system_error(std::string_view what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
 
-// The user's runtime folder, when it is set, the user's own and closed to everyone else.
-bool usable_runtime_folder(const char* value) {
-  if (!value || value[0] != '/') return false;
+// A folder that is the user's own and closed to everyone else.
+bool users_closed_folder(const fs::path& path) {
   struct stat info {};
-  return ::stat(value, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
          (info.st_mode & 077) == 0;
 }
 
@@ -50,13 +51,61 @@ bool fits_socket_address(const fs::path& folder) {
   return (folder / kSocketName).native().size() < sizeof(sockaddr_un{}.sun_path);
 }
 
-Result<fs::path> lock_folder(const std::string& identifier) {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); usable_runtime_folder(runtime)) {
-    const fs::path folder = fs::path(runtime) / identifier;
-    if (fits_socket_address(folder)) return private_folder(folder);
-  }
-  return private_folder(fs::path("/tmp") / (identifier + "-" + std::to_string(::getuid())));
+// Something that another user (or something other than a folder) holds at `path`: what a
+// start of this user cannot take over, however often it tries.
+bool held_by_someone_else(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid());
 }
+
+fs::path in_network(const fs::path& user_folder, const std::string& network) {
+  return network.empty() ? user_folder : user_folder / ("net-" + network);
+}
+
+// The network's own folder inside the user's: the engine's port is one per network.
+Result<fs::path> network_folder(const fs::path& user_folder, const std::string& network) {
+  auto folder = private_folder(user_folder);
+  if (!folder || network.empty()) return folder;
+  return private_folder(in_network(user_folder, network));
+}
+
+}  // namespace
+
+LockPlaces LockPlaces::of_this_process() {
+  LockPlaces places;
+  places.user = std::to_string(::getuid());
+  char link[64] = {};
+  const ssize_t size = ::readlink("/proc/self/ns/net", link, sizeof link - 1);
+  const std::string_view text(link, size > 0 ? static_cast<std::size_t>(size) : 0);
+  // "net:[4026531840]"
+  if (text.starts_with("net:[") && text.ends_with("]"))
+    places.network = std::string(text.substr(5, text.size() - 6));
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/')
+    places.home = found->pw_dir;
+  return places;
+}
+
+Result<fs::path> lock_folder(const std::string& identifier, const LockPlaces& places) {
+  // The user's login runtime folder, found by the user's id and not by the environment.
+  const fs::path runtime = places.runtime_root / places.user;
+  if (users_closed_folder(runtime) &&
+      fits_socket_address(in_network(runtime / identifier, places.network)))
+    return network_folder(runtime / identifier, places.network);
+  const fs::path shared = places.shared_root / (identifier + "-" + places.user);
+  auto folder = network_folder(shared, places.network);
+  // Another user made it first: the user's home, which no one else can take, serves instead.
+  if (!folder && held_by_someone_else(shared) && !places.home.empty()) {
+    (void)::mkdir((places.home / ".cache").c_str(), 0700);  // a folder there already is fine
+    return network_folder(places.home / ".cache" / identifier, places.network);
+  }
+  return folder;
+}
+
+namespace {
 
 bool to_address(const fs::path& path, sockaddr_un& address) {
   address = {};
@@ -149,7 +198,7 @@ Result<fs::path> private_folder(const fs::path& path) {
 
 Result<InstanceLock::Claim> UserInstanceLock::claim() {
   if (lock_.get() >= 0) return Claim::Held;
-  auto folder = lock_folder(identifier_);
+  auto folder = lock_folder(identifier_, places_);
   if (!folder) return Error{folder.error()};
   socket_path_ = folder.value() / kSocketName;
   const fs::path lock_path = folder.value() / kLockName;

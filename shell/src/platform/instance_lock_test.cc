@@ -75,67 +75,123 @@ TEST(PrivateFolder, IsTheUsersOwnAndClosedToEveryoneElse) {
   }
 }
 
-// Sets XDG_RUNTIME_DIR for the test's life.
-class RuntimeFolder {
+// Sets (or, given null, unsets) an environment variable for the test's life.
+class ScopedVariable {
  public:
-  explicit RuntimeFolder(const char* value) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
     if (value)
-      ::setenv("XDG_RUNTIME_DIR", value, 1);
+      ::setenv(name, value, 1);
     else
-      ::unsetenv("XDG_RUNTIME_DIR");
+      ::unsetenv(name);
   }
-  ~RuntimeFolder() {
+  ~ScopedVariable() {
     if (old_)
-      ::setenv("XDG_RUNTIME_DIR", old_->c_str(), 1);
+      ::setenv(name_, old_->c_str(), 1);
     else
-      ::unsetenv("XDG_RUNTIME_DIR");
+      ::unsetenv(name_);
   }
-  RuntimeFolder(const RuntimeFolder&) = delete;
-  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
 
  private:
+  const char* name_;
   std::optional<std::string> old_;
 };
 
-// The lock lives in the runtime folder when it is the user's own and closed, else in a folder of
-// the user's under /tmp; a second lock of the same user finds it taken.
-TEST(UserInstanceLock, TakesTheLockInTheUsersOwnFolder) {
-  TempDir dir;
-  const std::string identifier = "dev.orvia.test-" + dir.path().filename().string();
-  const fs::path runtime = dir.path() / "runtime";
-  const fs::path fallback = fs::path("/tmp") / (identifier + "-" + std::to_string(::getuid()));
-  const struct {
+// The lock lives in the user's login runtime folder when it is the user's own and closed, else in
+// a folder of the user's under the shared temporary folder, or in the user's home when another
+// user made that one first; one folder per network. A second lock of the same user finds it
+// taken whatever its environment says, and so does one started with another runtime, data or
+// home folder.
+TEST(UserInstanceLock, TakesTheLockInTheUsersOwnFolderWhateverTheEnvironment) {
+  const std::string user = std::to_string(::getuid());
+  const std::string identifier = "dev.orvia";
+  struct Case {
     const char* name;
-    std::optional<std::string> value;
-    mode_t mode;
-    fs::path folder;
-  } cases[] = {
-      {"runtime folder", runtime.string(), 0700, runtime / identifier},
-      {"runtime folder open to others", runtime.string(), 0755, fallback},
-      {"relative runtime folder", "runtime", 0700, fallback},
-      {"no runtime folder", std::nullopt, 0700, fallback},
+    std::function<void(const fs::path& root)> arrange;
+    std::function<fs::path(const fs::path& root)> folder;
+    bool needs_root = false;
+  };
+  const auto runtime_folder = [user](mode_t mode) {
+    return [user, mode](const fs::path& root) {
+      fs::create_directories(root / "run" / user);
+      ::chmod((root / "run" / user).c_str(), mode);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"login runtime folder", runtime_folder(0700),
+       [&](const fs::path& root) { return root / "run" / user / identifier / "net-77"; }},
+      {"login runtime folder open to others", runtime_folder(0755),
+       [&](const fs::path& root) { return root / "tmp" / (identifier + "-" + user) / "net-77"; }},
+      {"no login runtime folder", [](const fs::path&) {},
+       [&](const fs::path& root) { return root / "tmp" / (identifier + "-" + user) / "net-77"; }},
+      {"the shared folder's name taken by another user",
+       [&](const fs::path& root) {
+         const fs::path taken = root / "tmp" / (identifier + "-" + user);
+         fs::create_directories(taken);
+         EXPECT_EQ(::chown(taken.c_str(), kNobody, kNobody), 0);
+       },
+       [&](const fs::path& root) { return root / "home" / ".cache" / identifier / "net-77"; },
+       true},
+      {"the shared folder's name taken by a link",
+       [&](const fs::path& root) {
+         fs::create_directories(root / "tmp");
+         fs::create_directory_symlink(root / "elsewhere", root / "tmp" / (identifier + "-" + user));
+       },
+       [&](const fs::path& root) { return root / "home" / ".cache" / identifier / "net-77"; }},
+  };
+  // What a start may be given that names other folders: none of it moves the lock.
+  const std::vector<std::pair<const char*, const char*>> environments = {
+      {"XDG_RUNTIME_DIR", nullptr},
+      {"XDG_RUNTIME_DIR", "/tmp"},
+      {"XDG_DATA_HOME", "/tmp/other-data"},
+      {"HOME", "/tmp/other-home"},
   };
   for (const auto& c : cases) {
-    fs::create_directories(runtime);
-    ::chmod(runtime.c_str(), c.mode);
-    RuntimeFolder set(c.value ? c.value->c_str() : nullptr);
-    {
-      UserInstanceLock lock(identifier);
-      const auto claimed = lock.claim();
-      ASSERT_TRUE(claimed) << c.name << ": " << claimed.error();
-      EXPECT_EQ(claimed.value(), InstanceLock::Claim::Held) << c.name;
-      EXPECT_TRUE(fs::is_regular_file(c.folder / "orvia.lock")) << c.name;
-      EXPECT_TRUE(fs::is_socket(c.folder / "orvia.sock")) << c.name;
-      EXPECT_EQ(mode_of(c.folder), 0700) << c.name;
-
-      UserInstanceLock second(identifier);
+    if (c.needs_root && ::getuid() != 0) continue;  // only root can give a folder away
+    TempDir dir;
+    const fs::path root = dir.path();
+    fs::create_directories(root / "tmp");
+    fs::create_directories(root / "home");
+    c.arrange(root);
+    const LockPlaces places{root / "run", root / "tmp", user, "77", root / "home"};
+    const fs::path folder = c.folder(root);
+    UserInstanceLock lock(identifier, places);
+    const auto claimed = lock.claim();
+    ASSERT_TRUE(claimed) << c.name << ": " << claimed.error();
+    EXPECT_EQ(claimed.value(), InstanceLock::Claim::Held) << c.name;
+    EXPECT_TRUE(fs::is_regular_file(folder / "orvia.lock")) << c.name;
+    EXPECT_TRUE(fs::is_socket(folder / "orvia.sock")) << c.name;
+    EXPECT_EQ(mode_of(folder), 0700) << c.name;
+    EXPECT_EQ(mode_of(folder.parent_path()), 0700) << c.name;
+    for (const auto& [variable, value] : environments) {
+      const ScopedVariable set(variable, value);
+      UserInstanceLock second(identifier, places);
       const auto again = second.claim();
-      ASSERT_TRUE(again) << c.name << ": " << again.error();
-      EXPECT_EQ(again.value(), InstanceLock::Claim::Taken) << c.name;
+      ASSERT_TRUE(again) << c.name << ", " << variable << ": " << again.error();
+      EXPECT_EQ(again.value(), InstanceLock::Claim::Taken) << c.name << ", " << variable;
     }
-    fs::remove_all(c.folder);
+    UserInstanceLock other_network(
+        identifier, LockPlaces{root / "run", root / "tmp", user, "78", root / "home"});
+    const auto apart = other_network.claim();
+    ASSERT_TRUE(apart) << c.name << ": " << apart.error();
+    EXPECT_EQ(apart.value(), InstanceLock::Claim::Held) << c.name << ": another network's port";
   }
+}
+
+// The process's own places: its user's id, its network namespace and its home, none of them
+// from the environment.
+TEST(LockPlaces, AreThoseOfTheProcessNotOfItsEnvironment) {
+  const ScopedVariable home("HOME", "/tmp/other-home");
+  const ScopedVariable runtime("XDG_RUNTIME_DIR", "/tmp");
+  const LockPlaces places = LockPlaces::of_this_process();
+  EXPECT_EQ(places.runtime_root, fs::path("/run/user"));
+  EXPECT_EQ(places.shared_root, fs::path("/tmp"));
+  EXPECT_EQ(places.user, std::to_string(::getuid()));
+  EXPECT_EQ("net:[" + places.network + "]", fs::read_symlink("/proc/self/ns/net").string());
+  EXPECT_NE(places.home, fs::path("/tmp/other-home"));
+  EXPECT_FALSE(places.home.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ import os
 import re
 import shutil
 import socket
+import stat
 import subprocess
 import tempfile
 import time
@@ -188,6 +189,21 @@ def start_notification_service(cls, folder, markup=False):
     return record
 
 
+def instance_folder():
+    """The folder of the program's instance lock in this network (shell/src/platform/instance_lock.h):
+    chosen by the user's id, whatever the environment of a start says."""
+    user = str(os.getuid())
+    network = os.readlink("/proc/self/ns/net")[len("net:["):-1]
+    runtime = os.path.join("/run/user", user)
+    try:
+        info = os.stat(runtime)
+        closed = stat.S_ISDIR(info.st_mode) and info.st_uid == os.getuid() and info.st_mode & 0o77 == 0
+    except OSError:
+        closed = False
+    folder = os.path.join(runtime, "dev.orvia") if closed else os.path.join("/tmp", "dev.orvia-" + user)
+    return os.path.join(folder, "net-" + network)
+
+
 class ShellRun:
     def __init__(self, env=None, program=None, app_folder=False):
         """`app_folder`: the program goes into a folder of its own (root/app), which an update
@@ -203,10 +219,9 @@ class ShellRun:
         self.binaries = os.path.join(self.app, "binaries")
         os.makedirs(self.binaries)
         self.data_home = os.path.join(self.root, "data")
-        # Each run is a user of its own: the program is one per user, its lock in the runtime folder.
         self.runtime_dir = os.path.join(self.root, "runtime")
         os.makedirs(self.runtime_dir, mode=0o700)
-        self.instance_dir = os.path.join(self.runtime_dir, "dev.orvia")
+        self.instance_dir = instance_folder()
         self.record_dir = os.path.join(self.root, "engine-records")
         self.log_path = os.path.join(self.data_home, "dev.orvia", "logs", "orvia.log")
         self.env = dict(os.environ, XDG_DATA_HOME=self.data_home, XDG_RUNTIME_DIR=self.runtime_dir,
@@ -236,6 +251,9 @@ class ShellRun:
         if self.output:
             self.output.close()
         wait_until(lambda: not port_open(), "port 7878 to be free after the test")
+        # What a test did to the lock's folder does not reach the next run.
+        if self.process:
+            shutil.rmtree(self.instance_dir, ignore_errors=True)
         shutil.rmtree(self.root, ignore_errors=True)
 
     def program_output(self):

@@ -182,9 +182,23 @@ class OneProgramPerUser(unittest.TestCase):
         with urllib.request.urlopen("http://127.0.0.1:7878/", timeout=WAIT_LIMIT) as answer:
             self.assertEqual(answer.status, 200)
 
-    def test_a_second_start_hands_over_whatever_its_data_folder_or_lock(self):
+    def test_a_second_start_hands_over_whatever_its_environment_or_lock(self):
         def other_data_folder(run):
             return dict(run.env, XDG_DATA_HOME=os.path.join(run.root, "other-data"))
+
+        def other_runtime_folder(run):
+            folder = os.path.join(run.root, "other-runtime")
+            os.makedirs(folder, mode=0o700)
+            return dict(run.env, XDG_RUNTIME_DIR=folder)
+
+        def no_runtime_folder(run):
+            return {name: value for name, value in run.env.items() if name != "XDG_RUNTIME_DIR"}
+
+        def other_home(run):
+            home = os.path.join(run.root, "other-home")
+            os.makedirs(home)
+            return dict(run.env, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+                        XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"))
 
         def unusable_lock(run):
             # The lock file the program holds becomes one no start can open.
@@ -193,7 +207,10 @@ class OneProgramPerUser(unittest.TestCase):
             os.mkdir(held)
             return run.env
 
-        for name, second_env in (("another data folder", other_data_folder), ("an unusable lock", unusable_lock)):
+        for name, second_env in (("another data folder", other_data_folder),
+                                 ("another runtime folder", other_runtime_folder),
+                                 ("no runtime folder", no_runtime_folder), ("another home", other_home),
+                                 ("an unusable lock", unusable_lock)):
             with self.subTest(name):
                 run, engine = self.start_program()
                 try:
