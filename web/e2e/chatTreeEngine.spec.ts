@@ -277,3 +277,31 @@ for (const [name, afterLanding] of [
     await expect(transcript(page).getByText(REPLY)).toBeVisible();
   });
 }
+
+test('a read of the engine copy that hangs before a write is ended at the time limit, and the write goes on the retry', async ({
+  page,
+}) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    ...WITH_PROVIDER,
+    // The load is answered; the read before the first write never is; later ones are.
+    'GET /api/chats': {
+      store: 'chats',
+      body: STORED,
+      then: { store: 'chats', hold_until: 'POST /test/never', then: { store: 'chats', body: STORED } },
+    },
+    'PUT /api/chats': { status: 204, store: 'chats' },
+  });
+  await page.clock.install();
+  await open(page, engine);
+  await stopClock(page);
+  await renameChat(page, 'New chat', 'Month end');
+  await page.clock.runFor(400);
+  await expect
+    .poll(() => engine!.requests().filter((r) => r.method === 'GET' && r.target === '/api/chats').length)
+    .toBe(2);
+  await page.clock.runFor(30_000);
+  await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length === 1, 500);
+  expect((await engineChat(engine)).title).toBe('Month end');
+  await expect(page.getByRole('status').filter({ hasText: 'Chats not saved yet — retrying' })).toHaveCount(0);
+});

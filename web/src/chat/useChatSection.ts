@@ -81,7 +81,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   const writeBack = useMemo(
     () =>
       new ChatTreeWriteBack((...save) => client.saveChats(...save), {
-        read: (known) => client.getChatsBodyIfChanged(known),
+        read: (known, signal) => client.getChatsBodyIfChanged(known, signal),
         adopt: (change) => setTree((tree) => (tree ? change(tree) : tree)),
         running,
         saved: () => channel.current?.postMessage('saved'),

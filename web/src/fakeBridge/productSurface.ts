@@ -91,7 +91,8 @@ export function createFakeProductCore(state: FakeState): CoreProduct {
     },
 
     // In memory the copy is compared in the page.
-    async getChatsBodyIfChanged(known) {
+    async getChatsBodyIfChanged(known, signal) {
+      throwIfAborted(signal);
       return changedBody(new Blob([JSON.stringify(state.chats)], { type: 'application/json' }), known);
     },
 

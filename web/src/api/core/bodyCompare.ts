@@ -57,6 +57,12 @@ export interface BodyReadRequest {
   known?: Blob;
 }
 
+/** Ends the worker's read of that id: the page stopped waiting for it. */
+export interface BodyReadCancel {
+  id: number;
+  cancel: true;
+}
+
 /** The worker's answer: the same bytes as the known body, the body when it differs, or why there is none. */
 export type BodyReadAnswer =
   | { id: number; same: true }

@@ -1,7 +1,7 @@
 // A GET whose answer is compared with a body the page knows: in a worker, where the platform has
 // workers and the client sends through the platform's own fetch, so that receiving a large answer
 // does not hold up the page; otherwise in the page.
-import { changedBody, type BodyReadAnswer } from './bodyCompare';
+import { changedBody, type BodyReadAnswer, type BodyReadCancel } from './bodyCompare';
 import { buildUrl, failureError, requestInit, send, type RequestContext, type RequestSpec } from './request';
 
 /** The answer's body, or undefined when it holds the bytes of `known`. */
@@ -39,10 +39,23 @@ export function offThreadReader(ctx: RequestContext): ComparedRead {
     if (inPageOnly || !worker) return inPage(spec, known);
     const id = ++serial;
     // The worker's own address is not the page's: a relative address is made absolute here.
-    const request = { id, url: new URL(buildUrl(ctx, spec), location.href).href, init: requestInit(spec), known };
+    // A signal cannot go to the worker: an ended read stops waiting for its answer here.
+    const { signal } = spec;
+    signal?.throwIfAborted();
+    const init = requestInit({ ...spec, signal: undefined });
+    const request = { id, url: new URL(buildUrl(ctx, spec), location.href).href, init, known };
     const to = worker;
-    const answer = await new Promise<BodyReadAnswer | undefined>((resolve) => {
+    const answer = await new Promise<BodyReadAnswer | undefined>((resolve, reject) => {
       waiting.set(id, resolve);
+      signal?.addEventListener(
+        'abort',
+        () => {
+          waiting.delete(id);
+          to.postMessage({ id, cancel: true } satisfies BodyReadCancel);
+          reject(signal.reason);
+        },
+        { once: true },
+      );
       to.postMessage(request);
     });
     if (!answer) return inPage(spec, known);

@@ -24,9 +24,9 @@ interface ProductFirstClient {
   getChatsBody(): Promise<Blob>;
   /**
    * GET /api/chats compared with `known` where receiving it does not hold up the page (a worker):
-   * undefined when the engine's copy holds the bytes of `known`, its body otherwise.
+   * undefined when the engine's copy holds the bytes of `known`, its body otherwise. `signal` ends it.
    */
-  getChatsBodyIfChanged(known?: Blob): Promise<Blob | undefined>;
+  getChatsBodyIfChanged(known?: Blob, signal?: AbortSignal): Promise<Blob | undefined>;
   saveChats(tree: ChatTree, options?: SaveChatsOptions): Promise<void>;
   setActiveLocalLlm(ref: string): Promise<void>;
   chat(req: ChatRequest, onEvent: (event: ChatEvent) => void, signal?: AbortSignal): Promise<string>;
@@ -83,8 +83,8 @@ export function createProductClient(ctx: RequestContext): ProductFirstClient {
       return res.blob();
     },
 
-    getChatsBodyIfChanged(known) {
-      return readCompared(CHATS_READ, known);
+    getChatsBodyIfChanged(known, signal) {
+      return readCompared(signal ? { ...CHATS_READ, signal } : CHATS_READ, known);
     },
 
     saveChats(tree, options = {}) {

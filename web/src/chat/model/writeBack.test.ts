@@ -190,6 +190,35 @@ describe('one save at a time', () => {
     expect(writeBack.retrying).toBe(false);
   });
 
+  it('a read of the engine copy that hangs before a save is ended at the time limit, and the save tried again', async () => {
+    const saves: ChatTree[] = [];
+    let reads = 0;
+    const writeBack = new ChatTreeWriteBack(
+      async (tree) => {
+        saves.push(tree);
+      },
+      {
+        // The first read never answers; it ends only when its signal does.
+        read: (_known, signal) =>
+          (reads += 1) === 1
+            ? new Promise((_resolve, reject) => signal?.addEventListener('abort', () => reject(signal.reason)))
+            : Promise.resolve(undefined),
+        adopt: () => {},
+        running: () => new Set(),
+        saved: () => {},
+      },
+    );
+    writeBack.loaded(treeNamed('engine'));
+    writeBack.schedule(treeNamed('A'));
+    await vi.advanceTimersByTimeAsync(400 + SLOW_SAVE_MS);
+    expect([writeBack.retrying, saves]).toEqual([true, []]);
+    await vi.advanceTimersByTimeAsync(SAVE_TIME_LIMIT_MS - SLOW_SAVE_MS);
+    expect(writeBack.failing).toBe(true);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(saves.map((tree) => tree.workspaces[0].name)).toEqual(['A']);
+    expect([writeBack.retrying, writeBack.unsaved]).toEqual([false, false]);
+  });
+
   it.each([
     ['the tree just loaded: the engine holds it', true],
     ['any tree before one was loaded', false],

@@ -43,9 +43,9 @@ export type SaveChats = (tree: ChatTree, options?: SaveChatsOptions) => Promise<
 export interface EngineCopy {
   /**
    * The engine's tree as it came, unparsed; undefined when it holds the bytes of `known` (a reader
-   * that does not compare answers the body, which is then compared here).
+   * that does not compare answers the body, which is then compared here). `signal` ends it.
    */
-  read(known?: Blob): Promise<Blob | undefined>;
+  read(known?: Blob, signal?: AbortSignal): Promise<Blob | undefined>;
   /** Applies a merge with another page's change to the page's newest tree. */
   adopt(update: (tree: ChatTree) => ChatTree): void;
   /** The chats whose reply streams in this page: they stay as this page has them. */
@@ -245,7 +245,8 @@ export class ChatTreeWriteBack {
   /** Reads and merges the engine's copy (not when the page goes away), then saves; the tree written, if any. */
   private async attempt(record: Sending, signal: AbortSignal): Promise<Known | undefined> {
     let tree: ChatTree | undefined = record.tree;
-    if (this.engine && !record.keepalive) tree = await this.merged(tree, this.engine);
+    // The time limit ends the read too: a read that hangs would hold every later save.
+    if (this.engine && !record.keepalive) tree = await this.merged(tree, this.engine, signal);
     if (!tree) return undefined;
     record.tree = tree;
     const body = chatTreeBody(tree);
@@ -255,10 +256,10 @@ export class ChatTreeWriteBack {
   }
 
   /** `tree` with what another page changed since the page last knew the engine's copy; absent when there is nothing to write. */
-  private async merged(tree: ChatTree, engine: EngineCopy): Promise<ChatTree | undefined> {
+  private async merged(tree: ChatTree, engine: EngineCopy, signal: AbortSignal): Promise<ChatTree | undefined> {
     const known = this.known;
     if (!known) return tree;
-    const body = await engine.read(known.body);
+    const body = await engine.read(known.body, signal);
     // This page's own older save: the tree is written over it as it is.
     if (body !== undefined && (await this.ownLateSave(body))) return tree === this.known?.tree ? undefined : tree;
     if (body !== undefined && !(known.body !== undefined && (await sameBytes(body, known.body)))) {
