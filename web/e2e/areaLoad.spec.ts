@@ -1,5 +1,6 @@
 import { expect, test, type Locator, type Page, type Route } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine } from './support/stubEngine';
+import { laterChunks } from '../scripts/builtFiles.mjs';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
 
 // Areas whose code comes after the start, when that code cannot be had for a while (the engine
 // restarting under the page) or is slow to come: the views and dialogs answer in their own place
@@ -18,6 +19,7 @@ async function chunkGate(page: Page, chunk: string, answer: Answer) {
   });
   return {
     requested: () => expect.poll(() => gate.requests).toBeGreaterThan(0),
+    requests: () => gate.requests,
     heldCount: () => gate.held.length,
     /** From now on every request is answered, the held ones first. */
     open: async () => {
@@ -295,5 +297,240 @@ test('the connect progress overlay offers to try again in its own place, and sho
     await expect(overlay.getByRole('alert')).toHaveText('no HTTP address can be derived for a group entry');
   } finally {
     engine.stop();
+  }
+});
+
+/** Where a later chunk's failure shows, and how its place is drawn once the chunk answers. */
+interface ChunkPlace {
+  /** Opens the page and brings the chunk's first user on screen; `stop` ends what it started. */
+  show(page: Page): Promise<{ place: Locator; rest: Locator[]; stop?: () => void }>;
+  /**
+   * "{name} could not be loaded." and "Try again" in the place; null: nothing is shown for it;
+   * a `failure` and `retry` of the place's own instead (the updater's check).
+   */
+  name: string | null | { failure: RegExp; retry: string };
+  /** Shows the place drawn after "Try again" (or, with no name, without it). */
+  drawn(place: Locator): Promise<void>;
+  /** False for a chunk of this build that nothing asks for. */
+  asked?: boolean;
+  /** With no name: once the chunk answers, what brings the place's code and shows it drawn. */
+  recover?(page: Page, place: Locator): Promise<void>;
+}
+
+/** Opens the page against the stub engine, past the login screen unless `login` stays. */
+async function openStub(page: Page, routes: StubRoutes = {}, { pastLogin = true } = {}) {
+  const engine = await startStubEngine({ ...HEALTHY_ENGINE, ...routes });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  if (pastLogin) await page.getByRole('button', { name: 'Continue without account' }).click();
+  return engine;
+}
+
+const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
+
+const CHAT_VIEW_ON = (open: (page: Page) => Promise<StubEngine | undefined>): ChunkPlace => ({
+  show: async (page) => {
+    const engine = await open(page);
+    return { place: viewFrame(page), rest: [page.locator('.top-bar')], stop: () => engine?.stop() };
+  },
+  name: 'Chat',
+  drawn: (place) => expect(place.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible(),
+});
+const CHAT_VIEW = CHAT_VIEW_ON(async (page) => {
+  await page.goto('/?demo');
+  return undefined;
+});
+
+const innerPiece = (name: string): ChunkPlace => {
+  const row = INNER_PIECES.find((piece) => piece.piece === name);
+  if (!row) throw new Error(`no inner piece ${name}`);
+  return { show: row.show, name, drawn: row.drawn };
+};
+
+/**
+ * Every chunk the build makes of code the page loads after its start, with the place its first
+ * use draws. The build's own list decides which rows run, so a new chunk needs a row here.
+ */
+const LATER_CHUNKS: Record<string, ChunkPlace> = {
+  conversation: CHAT_VIEW,
+  // Code the chat view shares with the later areas.
+  SpecPanel: CHAT_VIEW,
+  // The Markdown renderer, which the demo engine's showcase needs too: against the stub engine.
+  markdown: CHAT_VIEW_ON((page) => openStub(page)),
+  laterAreas: {
+    show: async (page) => {
+      await openDemo(page);
+      await railItem(page, 'Skills').click();
+      return { place: viewFrame(page), rest: [page.locator('.top-bar')] };
+    },
+    name: 'Skills',
+    drawn: (place) => expect(place.getByRole('heading', { name: 'Skills' })).toBeVisible(),
+  },
+  // The node canvas's library, shared by the Flow canvas and the agent graph.
+  dist: innerPiece('Canvas'),
+  FlowCanvasEditor: innerPiece('Canvas'),
+  GraphRunCanvas: innerPiece('Graph'),
+  MindGraphCanvas: innerPiece('Mind graph'),
+  ConnectProgressOverlay: {
+    show: async (page) => {
+      const engine = await openStub(page, {
+        '/api/systems': {
+          body: {
+            systems: [
+              { sid: 'GRP', description: 'Group entry', url: 'https://grp.example.com:44300', urlValidated: true },
+            ],
+          },
+        },
+        'POST /api/systems/connect-discovered': {
+          status: 409,
+          narrate: [{ phase: 'connect.start', status: 'start', message: 'Connecting to the system' }],
+          body: { ok: false, error: 'no HTTP address can be derived for a group entry' },
+        },
+      });
+      await page.getByRole('button', { name: 'Connect SAP' }).click();
+      await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
+      await wizard(page).getByRole('button', { name: 'Next >' }).click();
+      await wizard(page).getByLabel('User').fill('TESTUSER');
+      await wizard(page).getByLabel('Password').fill('secret');
+      await wizard(page).getByRole('button', { name: 'Finish' }).click();
+      return { place: page.getByRole('dialog', { name: 'Connecting to GRP' }), rest: [], stop: () => engine.stop() };
+    },
+    name: 'Connection progress',
+    drawn: (place) => expect(place.getByRole('list', { name: 'Live log' })).toBeVisible(),
+  },
+  // The engine surfaces only later views call: against the stub engine, whose Skills view reads one.
+  laterSurfaces: {
+    show: async (page) => {
+      const engine = await openStub(page, { '/api/skills': { body: { skills: [] } } });
+      await railItem(page, 'Skills').click();
+      return { place: viewFrame(page), rest: [page.locator('.top-bar')], stop: () => engine.stop() };
+    },
+    name: 'Skills',
+    drawn: (place) => expect(place.getByRole('heading', { name: 'Skills' })).toBeVisible(),
+  },
+  // The hosted sign-in's form, drawn when the engine reports sign-in.
+  SignInForm: {
+    show: async (page) => {
+      const engine = await openStub(
+        page,
+        { '/api/capabilities': { body: { firebase: { enabled: true } } } },
+        {
+          pastLogin: false,
+        },
+      );
+      return { place: page.getByRole('dialog', { name: 'orvia' }), rest: [], stop: () => engine.stop() };
+    },
+    name: 'Sign-in',
+    drawn: (place) => expect(place.getByRole('button', { name: 'Continue without account' })).toBeVisible(),
+  },
+  // The demo engine itself: the page's place is the whole page until it has come.
+  demoShowcaseParams: {
+    show: async (page) => {
+      await page.goto('/?demo');
+      return { place: page.locator('#root'), rest: [] };
+    },
+    name: 'Demo engine',
+    drawn: (place) => expect(place.locator('.readiness-badge')).toHaveText('Engine ready'),
+  },
+  updateTransport: {
+    show: async (page) => {
+      await page.goto('/?demo&update');
+      await railItem(page, 'Settings').click();
+      await page
+        .getByRole('navigation', { name: 'Settings sections' })
+        .getByRole('button', { name: /^Updates/ })
+        .click();
+      return { place: page.getByRole('group', { name: 'Updates' }), rest: [viewFrame(page)] };
+    },
+    // The updater's own place for a failed check, whose button checks again.
+    name: { failure: /^The demo update service could not be loaded\.$/, retry: 'Check for updates' },
+    drawn: (place) => expect(place).toContainText('Update 0.0.0-demo available'),
+  },
+  // The pre-write read's worker: without it the page reads itself, and the chat tree is written.
+  chatsReadWorker: {
+    show: async (page) => {
+      const engine = await openStub(page);
+      await page.locator('.side-nav').getByRole('button', { name: '+ New chat' }).click();
+      return { place: page.locator('.side-nav'), rest: [composer(page)], stop: () => engine.stop() };
+    },
+    name: null,
+    drawn: (place) => expect(place.getByRole('button', { name: /New chat/ })).not.toHaveCount(0),
+  },
+  // The glyphs the first screen does not draw: their icons keep their places until a new one
+  // loads them.
+  laterGlyphs: {
+    show: async (page) => {
+      await openDemo(page);
+      return { place: page.locator('.composer-send'), rest: [composer(page)] };
+    },
+    name: null,
+    drawn: (place) => expect(place.locator('svg')).toHaveAttribute('width', '16'),
+    recover: async (page, place) => {
+      await page.getByRole('button', { name: 'Add to chat' }).click();
+      await expect(place.locator('svg')).toHaveClass(/lucide-arrow-up/);
+    },
+  },
+  // The sign-in adapter of a build without the sign-in settings, which nothing asks for.
+  inertSignIn: {
+    show: async (page) => {
+      const engine = await openStub(
+        page,
+        { '/api/capabilities': { body: { firebase: { enabled: true } } } },
+        {
+          pastLogin: false,
+        },
+      );
+      const card = page.getByRole('dialog', { name: 'orvia' });
+      await card.getByRole('button', { name: 'Continue without account' }).click();
+      return { place: viewFrame(page), rest: [], stop: () => engine.stop() };
+    },
+    name: null,
+    drawn: (place) => expect(place.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible(),
+    asked: false,
+  },
+};
+
+test('every later chunk of the build has its place in the table, and every row its chunk', () => {
+  const built = laterChunks();
+  expect(Object.keys(LATER_CHUNKS).sort()).toEqual(built);
+});
+
+test.describe('every later chunk of the build, aborted once', () => {
+  for (const chunk of laterChunks()) {
+    const row = LATER_CHUNKS[chunk];
+    if (!row) continue;
+    test(`${chunk}: its place says so and works after it, without a reload`, async ({ page }) => {
+      const gate = await chunkGate(page, chunk, 'abort');
+      const { place, rest, stop } = await row.show(page);
+      try {
+        await page.evaluate(() => Object.assign(window, { __sameDocument: true }));
+        if (row.asked !== false) await gate.requested();
+        if (row.name === null) {
+          await row.drawn(place);
+          if (row.recover) {
+            await gate.open();
+            await row.recover(page, place);
+          }
+        } else {
+          const { failure, retry } =
+            typeof row.name === 'string'
+              ? { failure: new RegExp(`^${row.name} could not be loaded\\.`), retry: 'Try again' }
+              : row.name;
+          if (typeof row.name === 'string') await expect(place.getByRole('alert')).toHaveText(failure);
+          else await expect(place.getByText(failure)).toBeVisible();
+          for (const part of rest) await expect(part).toBeVisible();
+          // No chunk's address.
+          await expect(place).not.toContainText('/assets/');
+          await gate.open();
+          await place.getByRole('button', { name: retry }).click();
+          await row.drawn(place);
+        }
+        for (const part of rest) await expect(part).toBeVisible();
+        expect(await page.evaluate(() => '__sameDocument' in window)).toBe(true);
+        if (row.asked === false) expect(gate.requests()).toBe(0);
+      } finally {
+        stop?.();
+      }
+    });
   }
 });

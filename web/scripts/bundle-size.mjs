@@ -5,11 +5,11 @@
 // another face), and any embedded font file that no face uses. Each of the first two is judged
 // against its budget, and a passed budget ends the run with a failure. Run by `make test` and
 // `make bench` after a build.
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
-import { dirname, join, normalize, relative } from 'node:path';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, relative } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
+import { dist, initialFiles } from './builtFiles.mjs';
 
-const dist = new URL('../dist/', import.meta.url).pathname;
 const modules = new URL('../node_modules/', import.meta.url).pathname;
 
 function* files(dir) {
@@ -29,33 +29,6 @@ const brotli = (bytes) =>
       [constants.BROTLI_PARAM_MODE]: constants.BROTLI_MODE_GENERIC,
     },
   }).length;
-
-/** Relative references ("./x.js") among a chunk's static imports, or among every string it names. */
-function references(code, { dynamicToo }) {
-  const pattern = dynamicToo
-    ? /["'`](\.{1,2}\/[^"'`]+\.(?:js|css))["'`]/g
-    : /(?:from|import)\s*["'](\.{1,2}\/[^"']+\.js)["']/g;
-  return [...code.matchAll(pattern)].map((match) => match[1]);
-}
-
-/**
- * The files a start loads: the page's own scripts and stylesheets, everything the entry names
- * (it only loads the boot chunk, so its dynamic imports count too), and their static imports.
- */
-function initialFiles() {
-  const html = readFileSync(join(dist, 'index.html'), 'utf8');
-  const named = [...html.matchAll(/<(?:script[^>]*\ssrc|link[^>]*\shref)="\.\/([^"]+\.(?:js|css))"/g)].map((m) => m[1]);
-  const found = new Set();
-  const visit = (file, dynamicToo) => {
-    if (found.has(file) || !existsSync(join(dist, file))) return;
-    found.add(file);
-    if (!file.endsWith('.js')) return;
-    const code = readFileSync(join(dist, file), 'utf8');
-    for (const ref of references(code, { dynamicToo })) visit(normalize(join(dirname(file), ref)), false);
-  };
-  for (const file of named) visit(file, file.endsWith('.js'));
-  return found;
-}
 
 const rows = [...files(dist)].map((path) => {
   const bytes = readFileSync(path);

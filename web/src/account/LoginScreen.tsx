@@ -70,7 +70,7 @@ export function LoginScreen({ auth, onEnter, demoAutoEnter }: LoginScreenProps) 
       ) : (
         <div className="login-card">
           {enabled ? (
-            <LazyPart loading={<span className="spinner" aria-hidden="true" />}>
+            <LazyPart name="Sign-in" loading={<span className="spinner" aria-hidden="true" />}>
               <SignInForm
                 auth={auth}
                 error={error}

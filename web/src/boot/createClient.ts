@@ -30,5 +30,12 @@ export async function createEngineClient(search: string): Promise<Client> {
 export function chooseDemoUpdates(search: string): DemoUpdates | null {
   const params = new URLSearchParams(search);
   if (!params.has('demo') || !params.has('update')) return null;
-  return async () => (await demoUpdates.load()).demoTransport();
+  return () =>
+    demoUpdates.load().then(
+      (loaded) => loaded.demoTransport(),
+      (failure: unknown) => {
+        // The browser's message names the chunk's address, which is nothing to show.
+        throw new Error('The demo update service could not be loaded.', { cause: failure });
+      },
+    );
 }

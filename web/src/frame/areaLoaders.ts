@@ -6,7 +6,7 @@ import { areaPart, lazyArea, type LazyArea } from '../ui';
 // The chat view's area is loaded as soon as the frame starts: the chat view shows once the chat
 // tree has come from the engine, and its chunk arrives beside that. Every other area comes with
 // the later areas' chunk, on first use or prefetched once the page is idle.
-export const conversationArea = lazyArea(() => import('../conversation'));
+export const conversationArea = lazyArea(() => import('./conversation'));
 
 const laterAreas = lazyArea(() => import('./laterAreas'));
 

@@ -88,4 +88,41 @@ describe('lazy areas', () => {
     expect(await screen.findByText('Hello Ada')).toBeInTheDocument();
     expect(importer).toHaveBeenCalledTimes(2);
   });
+
+  const Farewell = ({ name }: { name: string }) => <p>Bye {name}</p>;
+  type Parts = { Greeting: typeof Greeting; Farewell: typeof Farewell };
+
+  it.each([
+    ['of one area', (chunk: ReturnType<typeof lazyArea<Parts>>) => [chunk, chunk]],
+    [
+      'of two parts of one chunk',
+      (chunk: ReturnType<typeof lazyArea<Parts>>) => [areaPart(chunk, (m) => m), areaPart(chunk, (m) => m)],
+    ],
+  ])('brings two failed components %s in one place back on its one "Try again"', async (_, areas) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const importer = vi
+      .fn<() => Promise<Parts>>()
+      .mockRejectedValueOnce(new Error('chunk missing'))
+      .mockResolvedValue({ Greeting, Farewell });
+    const [first, second] = areas(lazyArea(importer));
+    const Hello = lazyComponent(first, (module) => module.Greeting);
+    const Bye = lazyComponent(second, (module) => module.Farewell);
+    render(
+      <ErrorBoundary
+        fallback={(error, retry) => (
+          <button type="button" onClick={retry}>
+            {error instanceof AreaLoadError ? 'Try again' : 'broken'}
+          </button>
+        )}
+      >
+        <Suspense fallback={<p>Loading…</p>}>
+          <Hello name="Ada" />
+          <Bye name="Ada" />
+        </Suspense>
+      </ErrorBoundary>,
+    );
+    await userEvent.click(await screen.findByRole('button', { name: 'Try again' }));
+    expect(await screen.findByText('Hello Ada')).toBeInTheDocument();
+    expect(screen.getByText('Bye Ada')).toBeInTheDocument();
+  });
 });

@@ -53,19 +53,25 @@ export function areaPart<M, P>(area: LazyArea<M>, pick: (module: M) => P): LazyA
   };
 }
 
+/**
+ * How many failed loads error boundaries have shown. A part whose load failed asks again on its
+ * next use once any failure has been shown since, so that two parts of one place (which shows only
+ * the first failure) both come back on its one "Try again".
+ */
+let failuresShown = 0;
+
 /** Thrown where a lazy component is drawn whose area's code could not be loaded. */
 export class AreaLoadError extends Error {
   constructor(
     cause: unknown,
     readonly area: LazyArea<unknown>,
-    private readonly forget: () => void,
   ) {
     super('the code of this part could not be loaded', { cause });
   }
 
   /** Told by the error boundary that shows the failure: from then on a new use asks again. */
   shown(): void {
-    this.forget();
+    failuresShown += 1;
   }
 }
 
@@ -75,28 +81,31 @@ export class AreaLoadError extends Error {
  */
 export function lazyComponent<M, P extends object>(area: LazyArea<M>, pick: (module: M) => ComponentType<P>) {
   // What the uses draw while the area loads, one per attempt to load it. A failed attempt is kept
-  // until a boundary has shown it, so that the renders in between do not ask again, and forgotten
-  // then, so that the next use does.
-  let attempt: ComponentType<P> | null = null;
+  // until a boundary has shown a failure since, so that the renders in between do not ask again,
+  // and forgotten then, so that the next use does.
+  let attempt: { component: ComponentType<P>; failedAt?: number } | null = null;
   const startAttempt = () => {
-    // eslint-disable-next-line no-restricted-syntax -- the one loader, which asks again after a failure
-    const started = lazy(() =>
-      area.load().then(
-        (module) => ({ default: pick(module) }),
-        (cause: unknown) => {
-          throw new AreaLoadError(cause, area, () => {
-            if (attempt === started) attempt = null;
-          });
-        },
+    const started: { component: ComponentType<P>; failedAt?: number } = {
+      // eslint-disable-next-line no-restricted-syntax -- the one loader, which asks again after a failure
+      component: lazy(() =>
+        area.load().then(
+          (module) => ({ default: pick(module) }),
+          (cause: unknown) => {
+            started.failedAt = failuresShown;
+            throw new AreaLoadError(cause, area);
+          },
+        ),
       ),
-    );
+    };
     return started;
   };
   return function LazyComponent(props: P) {
     // Decided once per mount, so a component never changes type (and state) under its user.
     const [Component] = useState(() => {
       const module = area.loaded();
-      return module === undefined ? (attempt ??= startAttempt()) : pick(module);
+      if (module !== undefined) return pick(module);
+      if (attempt?.failedAt !== undefined && failuresShown > attempt.failedAt) attempt = null;
+      return (attempt ??= startAttempt()).component;
     });
     return createElement(Component, props);
   };

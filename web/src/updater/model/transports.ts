@@ -24,7 +24,12 @@ export function noopTransport(): UpdateTransport {
  */
 export function lazyTransport(load: () => Promise<UpdateTransport>): UpdateTransport {
   let loaded: Promise<UpdateTransport> | undefined;
-  const get = () => (loaded ??= load());
+  // A failed load is asked for again at the next call.
+  const get = () =>
+    (loaded ??= load().catch((failure: unknown) => {
+      loaded = undefined;
+      throw failure;
+    }));
   return {
     background: true,
     getEnabled: async () => (await get()).getEnabled(),

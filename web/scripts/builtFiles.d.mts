@@ -1,0 +1,3 @@
+export const dist: string;
+export function initialFiles(): Set<string>;
+export function laterChunks(): string[];
