@@ -12,9 +12,7 @@ namespace {
 // no secret, so nothing a page script replaces later can learn one from it.
 constexpr std::string_view kPageScript = R"JS((function () {
   'use strict';
-  // A document that a page opened from its own memory (an object URL, shown in a document
-  // window that shares the page's scripts) gets no bridge.
-  if (window.location.protocol === 'blob:') return;
+  DOCUMENTS
   if (Object.prototype.hasOwnProperty.call(window, '__ORVIA_SHELL__')) return;
   var apply = Reflect.apply;
   var stringify = JSON.stringify;
@@ -112,7 +110,7 @@ constexpr std::string_view kWorldScriptHead = R"JS((function () {
   var secret = )JS";
 
 constexpr std::string_view kWorldScriptTail = R"JS(;
-  if (window.location.protocol === 'blob:') return;
+  DOCUMENTS
   var handlers = window.webkit && window.webkit.messageHandlers;
   var channel = handlers && handlers.orvia;
   if (!channel || window.__ORVIA_SHELL_EVENT__) return;
@@ -157,6 +155,20 @@ constexpr std::string_view kWorldScriptTail = R"JS(;
 })();
 )JS";
 
+// Both halves run only in the documents a window of the program may hold for its own: the
+// program's pages, the engine's and the pages the shell loads itself (data:). A document window
+// shares the page's scripts; its documents (an object URL, the empty page it may go on to) and
+// any other (a file) get no bridge.
+constexpr std::string_view kDocumentsGuard =
+    "if (['orvia:', 'http:', 'data:'].indexOf(window.location.protocol) < 0) return;";
+
+// `script` with its DOCUMENTS line the guard.
+std::string with_documents_guard(std::string_view script) {
+  std::string out(script);
+  out.replace(out.find("DOCUMENTS"), 9, kDocumentsGuard);
+  return out;
+}
+
 bool equal_in_constant_time(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   unsigned char difference = 0;
@@ -181,14 +193,18 @@ std::string make_bridge_secret() {
   return hex;
 }
 
-std::string_view bridge_page_script() { return kPageScript; }
+const std::string& bridge_page_script() {
+  static const std::string script = with_documents_guard(kPageScript);
+  return script;
+}
 
 std::string bridge_world_script(std::string_view secret) {
   std::string tail(kWorldScriptTail);
   const std::string limit = std::to_string(kMaxMessageBytes);
   for (auto at = tail.find("LIMIT"); at != std::string::npos; at = tail.find("LIMIT", at))
     tail.replace(at, 5, limit);
-  return std::string(kWorldScriptHead) + Json(std::string(secret)).dump() + tail;
+  return std::string(kWorldScriptHead) + Json(std::string(secret)).dump() +
+         with_documents_guard(tail);
 }
 
 Result<BridgeMessage> read_bridge_message(std::string_view text, std::string_view secret) {

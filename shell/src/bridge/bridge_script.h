@@ -29,7 +29,9 @@ inline constexpr std::string_view kScriptWorld = "orvia-bridge";
 // A fresh random secret (64 hexadecimal digits); made once per process.
 std::string make_bridge_secret();
 
-std::string_view bridge_page_script();
+// Both run only in documents of the program's pages, the engine's and the shell's own data:
+// loads; a document of any other scheme (blob:, about:, file:) gets neither.
+const std::string& bridge_page_script();
 std::string bridge_world_script(std::string_view secret);
 
 struct BridgeMessage {

@@ -355,6 +355,13 @@ TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
   EXPECT_EQ(bridge_world_script("abc123").find("LIMIT"), std::string::npos);
   EXPECT_NE(bridge_world_script("abc123").find("larger than ' + 16777216 + ' bytes"),
             std::string::npos);
+  // Both halves stay out of every document but the program's, the engine's and the shell's own.
+  for (const std::string& script : {bridge_page_script(), bridge_world_script("abc123")}) {
+    EXPECT_NE(script.find("if (['orvia:', 'http:', 'data:'].indexOf(window.location.protocol) < "
+                          "0) return;"),
+              std::string::npos);
+    EXPECT_EQ(script.find("DOCUMENTS"), std::string::npos);
+  }
   EXPECT_EQ(reply_envelope(Json("2.7.1")), R"({"ok":true,"value":"2.7.1"})");
   EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}),
             R"({"error":"Command x not allowed by ACL","ok":false})");

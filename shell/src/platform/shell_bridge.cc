@@ -191,7 +191,7 @@ void attach_web_view(WebKitWebView* view, std::string_view label) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
   const std::string world(bridge::kScriptWorld);
   const Owned<WebKitUserScript, webkit_user_script_unref> page_script(webkit_user_script_new(
-      std::string(bridge::bridge_page_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      bridge::bridge_page_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
   webkit_user_content_manager_add_script(content, page_script.get());
   const Owned<WebKitUserScript, webkit_user_script_unref> world_script(

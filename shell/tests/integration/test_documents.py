@@ -53,11 +53,25 @@ quarter('0', '50vh', 'rgb(0,0,200)', () => {
     ".then(() => new Promise((resolve) => setTimeout(resolve, 0)))" +
     ".then(() => new Promise((resolve) => { addEventListener('message', resolve, { once: true });" +
     " opener.postMessage('navigations decided?', '*'); }))" +
-    ".then(() => fetch('http://127.0.0.1:7878/report', { method: 'POST', body: JSON.stringify({ name: 'stayed', value: location.href }) }));";
+    ".then(() => fetch('http://127.0.0.1:7878/report', { method: 'POST', body: JSON.stringify({ name: 'stayed', value: location.href }) }))" +
+    // An empty document the window goes on to, which the page that opened it can reach.
+    ".then(() => { opener.postMessage('going blank', '*'); location.href = 'about:blank'; });";
   const page = '<!doctype html><html><head><title>document check</title></head><body>check<script>' + script + '</' + 'script></body></html>';
   window.open(URL.createObjectURL(new Blob([page], { type: 'text/html' })), '_blank');
 });
 quarter('50vw', '50vh', 'rgb(200,200,0)', () => window.open('https://example.com/foreign-document'));
+// The page that opened the document finds no bridge in the empty document it went on to either.
+addEventListener('message', (event) => {
+  if (event.data !== 'going blank') return;
+  const opened = event.source;
+  const look = () => {
+    let address;
+    try { address = opened.location.href; } catch (error) { address = 'blocked'; }
+    if (address !== 'about:blank' || opened.document.readyState !== 'complete') { setTimeout(look, 20); return; }
+    report('blank', { shell: typeof opened.__ORVIA_SHELL__ });
+  };
+  look();
+});
 addEventListener('message', async (event) => {
   if (event.data !== 'navigations decided?') return;
   await navigationsDecided();
@@ -121,10 +135,12 @@ class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
         self.assertEqual(document["shell"], "undefined")
         self.assertEqual(document["reply"], "no handler")
         self.assertTrue(wait_report(self.run_.record_dir, "stayed").startswith("blob:http://127.0.0.1:7878/"))
-        wait_until(lambda: visible_windows("document check"), "the document's window")
+        self.assertEqual(wait_report(self.run_.record_dir, "blank"), {"shell": "undefined"})
+        # Its window, untitled now.
+        wait_until(lambda: visible_windows("orvia document"), "the document's window")
         self.assertNotIn(f"http://127.0.0.1:{self.other_port}/away", opened(self.opened))
         self.assertFalse(any("key=doc" in message for _, message in self.run_.records()))
-        self.close_with_ctrl_w("document check")
+        self.close_with_ctrl_w("orvia document")
 
     def test_a_foreign_address_still_goes_to_the_browser(self):
         self.click(960, 600)
