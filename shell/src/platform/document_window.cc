@@ -6,7 +6,9 @@
 #include <string>
 
 #include "log/log.h"
+#include "core/window_fit.h"
 #include "platform/desktop_notifications.h"
+#include "platform/gtk_windows.h"
 #include "platform/navigation_rules.h"
 #include "platform/web_view_behaviour.h"
 
@@ -63,7 +65,8 @@ void on_close(WebKitWebView* view, gpointer) {
 void on_ready_to_show(WebKitWebView* view, gpointer) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(window, "document");
-  gtk_window_set_default_size(GTK_WINDOW(window), kWidth, kHeight);
+  const WindowSize first = fit_within({kWidth, kHeight}, work_area_of(window));
+  gtk_window_set_default_size(GTK_WINDOW(window), first.width, first.height);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   on_title(view, nullptr, window);
   g_signal_connect_object(view, "notify::title", G_CALLBACK(on_title), window,

@@ -20,10 +20,6 @@ struct GtkWindowHost::SignalContext {
   std::string label;
 };
 
-namespace {
-
-// The work area of the monitor the window is on (before it is shown: the primary monitor, where
-// a new window opens), in logical pixels; zero when there is no monitor.
 WindowSize work_area_of(GtkWidget* window) {
   GdkDisplay* display = gtk_widget_get_display(window);
   GdkWindow* shown = gtk_widget_get_window(window);
@@ -35,6 +31,8 @@ WindowSize work_area_of(GtkWidget* window) {
   gdk_monitor_get_workarea(monitor, &area);
   return {area.width, area.height};
 }
+
+namespace {
 
 void set_minimum(GtkWidget* window, WindowSize minimum) {
   GdkGeometry hints{};

@@ -78,6 +78,11 @@ class GtkWindowHost final : public WindowHost {
   std::map<std::string, SignalContext*, std::less<>> contexts_;
 };
 
+// The work area of the monitor `window` is on (before it is shown: the primary monitor, where a
+// new window opens), in logical pixels; zero when there is no monitor. Every window's first size
+// and minimum are fitted to it.
+WindowSize work_area_of(GtkWidget* window);
+
 // The page of the program's own pages that a window definition names, e.g.
 // "orvia://app/index.html".
 std::string app_page_url(std::string_view page);
