@@ -1,7 +1,8 @@
 // The side rail with a thousand chats beside the same interface with two, in one Chromium: the
 // frames while a reply streams into the active chat (the 90th percentile of the frames that drew
-// a change) and the longest frame after a settings write (ticking "Auto-select skill" in the
-// composer's run options). Rounds alternate the two pages, the order swapped every round; every
+// a change), the longest frame after a settings write (ticking "Auto-select skill" in the
+// composer's run options) and the longest frame after the collapsed rail is expanded again (its
+// chat list drawn anew, as when the compact menu opens or another workspace is chosen). Rounds alternate the two pages, the order swapped every round; every
 // figure is min / median / max over the rounds, the ratios taken round by round.
 import { previewInChromium } from './bench-support.mjs';
 import { fmt, quantile, stats } from './figures.mjs';
@@ -86,21 +87,50 @@ try {
     );
   };
 
-  const runs = { [MANY]: { stream: [], write: [] }, [FEW]: { stream: [], write: [] } };
+  // Clicked by a plain selector too, for the same reason.
+  const TOGGLE = '.side-nav-footer button[aria-label$="sidebar"]';
+  const expand = async (page) => {
+    await page.bringToFront();
+    await page.evaluate((toggle) => globalThis.document.querySelector(toggle).click(), TOGGLE);
+    await page.waitForFunction(() => !globalThis.document.querySelector('.chat-row'));
+    return page.evaluate(
+      ([toggle, watched]) =>
+        new Promise((resolve) => {
+          const frames = [];
+          globalThis.requestAnimationFrame((first) => {
+            let last = first;
+            globalThis.document.querySelector(toggle).click();
+            const step = (now) => {
+              frames.push(now - last);
+              last = now;
+              if (frames.length < watched) globalThis.requestAnimationFrame(step);
+              else resolve(Math.max(...frames));
+            };
+            globalThis.requestAnimationFrame(step);
+          });
+        }),
+      [TOGGLE, WRITE_FRAMES],
+    );
+  };
+
+  const runs = { [MANY]: { stream: [], write: [], expand: [] }, [FEW]: { stream: [], write: [], expand: [] } };
   for (let round = 0; round < ROUNDS; round += 1) {
     const order = round % 2 === 0 ? [MANY, FEW] : [FEW, MANY];
     for (const count of order) runs[count].stream.push(await stream(pages[count], round));
     for (const count of order) runs[count].write.push(await write(pages[count]));
+    for (const count of order) runs[count].expand.push(await expand(pages[count]));
   }
   for (const count of [MANY, FEW]) {
     console.log(
       `rail with ${count} chats: 90th-percentile frame while a reply streams ${fmt(stats(runs[count].stream))} ms, ` +
-        `longest frame after a settings write ${fmt(stats(runs[count].write))} ms`,
+        `longest frame after a settings write ${fmt(stats(runs[count].write))} ms, ` +
+        `longest frame after the rail is expanded ${fmt(stats(runs[count].expand))} ms`,
     );
   }
   const ratio = (key) => fmt(stats(runs[MANY][key].map((ms, i) => ms / runs[FEW][key][i])));
   console.log(
-    `rail, ${MANY} chats / ${FEW} chats: streaming frame ${ratio('stream')}, settings write ${ratio('write')} ` +
+    `rail, ${MANY} chats / ${FEW} chats: streaming frame ${ratio('stream')}, settings write ${ratio('write')}, ` +
+      `rail expanded ${ratio('expand')} ` +
       `(min / median / max of ${ROUNDS} rounds)`,
   );
 } finally {

@@ -1,10 +1,11 @@
-import { render, screen, within } from '@testing-library/react';
+import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { ComponentProps, ReactNode } from 'react';
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Chat, ChatTree } from '../api';
 import { OverlayProvider } from '../overlays';
 import { deleteConfirmation } from './model/deleteMessages';
+import { FIRST_ROWS } from './useDrawnRows';
 import { WorkspacePanel, type WorkspacePanelProps } from './WorkspacePanel';
 
 /** How often each chat's row was drawn, by chat id: the memoised row's own drawing counted. */
@@ -204,5 +205,101 @@ describe('redraws', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Chat c3' }));
     expect(first.onSelectChat).not.toHaveBeenCalled();
     expect(latest.onSelectChat).toHaveBeenCalledWith('c3');
+  });
+});
+
+describe('a long list', () => {
+  const DAY_MS = 86_400_000;
+  /** `count` chats of workspace `ws`, the first ones today and the others two months back. */
+  const chatsOf = (ws: string, count: number, today = count): Chat[] =>
+    Array.from({ length: count }, (_, i) => ({
+      id: `${ws}-c${i}`,
+      title: `${ws} chat ${i}`,
+      turns: [],
+      updatedAt: new Date(Date.now() - (i < today ? 0 : 60 * DAY_MS)).toISOString(),
+    }));
+  const treeOf = (workspaces: Record<string, Chat[]>, activeWorkspaceId: string): ChatTree => ({
+    workspaces: Object.entries(workspaces).map(([id, chats]) => ({ id, name: id, chats })),
+    activeWorkspaceId,
+    activeChatId: workspaces[activeWorkspaceId][0].id,
+  });
+  const panel = (tree: ChatTree) => (
+    <OverlayProvider>
+      <WorkspacePanel
+        tree={tree}
+        activeWorkspaceId={tree.activeWorkspaceId}
+        activeChatId={tree.activeChatId}
+        {...callbacks()}
+      />
+    </OverlayProvider>
+  );
+  const rows = () => document.querySelectorAll('.chat-row').length;
+  /** The frames asked for and not yet run, by handle. */
+  let frames = new Map<number, FrameRequestCallback>();
+  let handles = 0;
+  const nextFrame = () =>
+    act(() => {
+      const due = [...frames.values()];
+      frames = new Map();
+      for (const callback of due) callback(0);
+    });
+  const allFrames = () => {
+    while (frames.size > 0) nextFrame();
+  };
+  beforeEach(() => {
+    frames = new Map();
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
+      frames.set(++handles, callback);
+      return handles;
+    });
+    vi.stubGlobal('cancelAnimationFrame', (handle: number) => frames.delete(handle));
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+  });
+
+  const many = { w1: chatsOf('w1', 300), w2: chatsOf('w2', 250) };
+  it.each<[string, (view: ReturnType<typeof render>) => void, number, number]>([
+    ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, FIRST_ROWS, 300],
+    [
+      'another workspace is chosen',
+      (view) => {
+        allFrames();
+        view.rerender(panel(treeOf(many, 'w2')));
+      },
+      FIRST_ROWS,
+      250,
+    ],
+    [
+      'a group of older chats is opened',
+      (view) => {
+        view.rerender(panel(treeOf({ ...many, w1: chatsOf('w1', 300, 10) }, 'w1')));
+        allFrames();
+        expect(rows()).toBe(10);
+        rowDraws.clear();
+        act(() => screen.getByRole('button', { name: /^October|^September|^November|^Older/ }).click());
+      },
+      10 + FIRST_ROWS,
+      300,
+    ],
+  ])('when %s, a screenful is drawn at once and the rest a batch per frame', (_case, change, atOnce, all) => {
+    const view = render(panel(treeOf(many, 'w1')));
+    change(view);
+    expect(rows()).toBe(atOnce);
+    nextFrame();
+    expect(rows()).toBeGreaterThan(atOnce);
+    allFrames();
+    expect(rows()).toBe(all);
+  });
+
+  it('once every row is there, a new chat is drawn at once and no other row again', () => {
+    const view = render(panel(treeOf(many, 'w1')));
+    allFrames();
+    rowDraws.clear();
+    const added = { ...many, w1: [...many.w1, ...chatsOf('new', 1)] };
+    view.rerender(panel(treeOf(added, 'w1')));
+    expect(rows()).toBe(301);
+    expect([...rowDraws.keys()]).toEqual(['new-c0']);
+    expect(frames.size).toBe(0);
   });
 });

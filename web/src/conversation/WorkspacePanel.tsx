@@ -2,13 +2,15 @@
 // chats in recency groups. It shows the tree and passes every intent on. A redraw of the frame
 // for anything else (a settings write, the engine's state, a reply streaming into one chat)
 // redraws only what changed: the panel is skipped while its props are the same, and a row while
-// its chat, its place and its mark are; the rows' callbacks never change.
+// its chat, its place and its mark are; the rows' callbacks never change. A long list comes a
+// screenful first and the rest a batch per frame (`useDrawnRows`).
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import type { Chat, ChatTree } from '../api';
 import { ConfirmDialog } from '../overlays';
 import { Icon, useOptionalToast } from '../ui';
 import { groupChatsByRecency, groupOpen } from './model/chatGroups';
 import { deleteConfirmation, type DeleteTarget } from './model/deleteMessages';
+import { useDrawnRows } from './useDrawnRows';
 import { useGroupOverrides } from './useGroupOverrides';
 import { useMinuteClock } from './useMinuteClock';
 import { ChatRow } from './ChatRow';
@@ -57,6 +59,15 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
   const chats = workspace?.chats ?? NO_CHATS;
   const minute = useMinuteClock();
   const groups = useMemo(() => groupChatsByRecency(chats, new Date(minute)), [chats, minute]);
+  const opened = groups.map((group) => groupOpen(group, overrides, activeChatId));
+  // Where each group's rows start in the list of the open groups' rows.
+  const starts: number[] = [];
+  let rowCount = 0;
+  groups.forEach((group, index) => {
+    starts.push(rowCount);
+    if (opened[index]) rowCount += group.chats.length;
+  });
+  const drawn = useDrawnRows(activeWorkspaceId, rowCount);
 
   const startRename = (key: RenameKey, current: string) => setRenaming({ key, draft: current });
   const openChat = useCallback((id: string) => {
@@ -169,15 +180,19 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
       </div>
 
       <div className="chat-groups">
-        {groups.map((group) => {
-          const open = groupOpen(group, overrides, activeChatId);
+        {groups.map((group, index) => {
+          const open = opened[index];
+          const start = starts[index];
           return (
             <div key={group.key} className="chat-group">
               <button
                 type="button"
                 className="chat-group-head"
                 aria-expanded={open}
-                onClick={() => setGroup(group.key, !open)}
+                onClick={() => {
+                  if (!open) drawn.growFrom(start);
+                  setGroup(group.key, !open);
+                }}
               >
                 <Icon name={open ? 'caret-down' : 'caret-right'} size={12} />
                 <span>{group.label}</span>
@@ -185,7 +200,7 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
               </button>
               {open ? (
                 <ul className="chat-list">
-                  {group.chats.map((chat) => (
+                  {group.chats.slice(0, Math.max(0, drawn.limit - start)).map((chat) => (
                     <ChatRow
                       key={chat.id}
                       chat={chat}
