@@ -33,9 +33,10 @@ async function open(page: Page, routes: StubRoutes): Promise<StubEngine> {
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await expect(composer(page)).toBeVisible();
-  // The loaded tree's write-back is due within the minute the clock is moved on.
-  await stopClock(page);
+  // The loaded tree's write-back, on the running clock: its timer is set in an effect after the
+  // composer shows, which a loaded machine may run only after a clock stopped at once.
   await expect.poll(() => writtenChats(stub).length).toBe(1);
+  await stopClock(page);
   return stub;
 }
 
