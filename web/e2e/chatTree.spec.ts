@@ -11,7 +11,11 @@ test.afterEach(() => {
 });
 
 async function boot(page: Page, chats: unknown): Promise<StubEngine> {
-  const routes: StubRoutes = { ...HEALTHY_ENGINE, '/api/chats': { body: chats }, 'PUT /api/chats': { status: 204 } };
+  const routes: StubRoutes = {
+    ...HEALTHY_ENGINE,
+    '/api/chats': { body: chats, store: 'chats' },
+    'PUT /api/chats': { status: 204, store: 'chats' },
+  };
   const stub = await startStubEngine(routes);
   await pointPageAt(page, stub);
   await page.goto('/');

@@ -117,8 +117,8 @@ test('a failed load of the chat history says so, writes nothing, and "Try again"
   engine = await startStubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
-    'GET /api/chats': { status: 500, body: { error: 'disk' }, then: { body: STORED } },
-    'PUT /api/chats': { status: 204 },
+    'GET /api/chats': { status: 500, body: { error: 'disk' }, then: { body: STORED, store: 'chats' } },
+    'PUT /api/chats': { status: 204, store: 'chats' },
   });
   await pointPageAt(page, engine);
   await page.goto('/');

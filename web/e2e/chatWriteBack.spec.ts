@@ -42,7 +42,7 @@ async function open(page: Page, routes: StubRoutes): Promise<StubEngine> {
 
 test('a reply whose write fails is written again later; a sign says so until then', async ({ page }) => {
   engine = await open(page, {
-    'PUT /api/chats': { status: 204, then: { status: 500, then: { status: 204 } } },
+    'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500, then: { status: 204, store: 'chats' } } },
     'POST /api/chat': {
       sse: [
         { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },
@@ -75,7 +75,7 @@ for (const [way, leave] of [
   ['closed', (page: Page) => page.close()],
 ] as const) {
   test(`a change still waiting for its write is sent when the page is ${way}`, async ({ page }) => {
-    engine = await open(page, { 'PUT /api/chats': { status: 204 } });
+    engine = await open(page, { 'PUT /api/chats': { status: 204, store: 'chats' } });
     const panel = page.getByRole('region', { name: 'Workspaces and chats' });
     await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
     const title = panel.getByRole('textbox', { name: 'Chat title' });
@@ -96,8 +96,8 @@ for (const [way, leave] of [
   ['closed', (page: Page) => page.close({ runBeforeUnload: true })],
 ] as const) {
   for (const [state, writes, asks] of [
-    ['not saved', { status: 204, then: { status: 500 } }, true],
-    ['saved', { status: 204 }, false],
+    ['not saved', { status: 204, store: 'chats', then: { status: 500 } }, true],
+    ['saved', { status: 204, store: 'chats' }, false],
   ] as const) {
     test(`a page ${way} while the chats are ${state} ${asks ? 'asks first' : 'goes without asking'}`, async ({
       page,
@@ -152,7 +152,7 @@ test('the desktop program ended while the chats are not saved offers to quit any
       },
     });
   });
-  engine = await open(page, { 'PUT /api/chats': { status: 204, then: { status: 500 } } });
+  engine = await open(page, { 'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500 } } });
   const panel = page.getByRole('region', { name: 'Workspaces and chats' });
   await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
   const title = panel.getByRole('textbox', { name: 'Chat title' });

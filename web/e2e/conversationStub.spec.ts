@@ -28,7 +28,7 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
   engine = await startStubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
-    'PUT /api/chats': { status: 204 },
+    'PUT /api/chats': { status: 204, store: 'chats' },
     'POST /api/chat': {
       sse: [
         { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },

@@ -18,7 +18,7 @@ test('text typed and a file attached while a send waits for attachment text stay
   engine = await startStubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
-    'PUT /api/chats': { status: 204 },
+    'PUT /api/chats': { status: 204, store: 'chats' },
     'POST /api/upload': {
       body: { attachment: { id: 'att-scan', name: 'scan.png', mime: 'image/png', size: 1, ocrPending: true } },
       then: { body: { attachment: { id: 'att-notes', name: 'notes.txt', mime: 'text/plain', size: 1, text: 'x' } } },

@@ -50,7 +50,7 @@ function storingEngine(delayMs = 0): StubRoutes {
     ...HEALTHY_ENGINE,
     'GET /api/settings': { body: SETTINGS, latest: 'PUT /api/settings' },
     'PUT /api/settings': { latest: 'PUT /api/settings', delay_ms: delayMs },
-    'PUT /api/chats': { status: 204 },
+    'PUT /api/chats': { status: 204, store: 'chats' },
   };
 }
 
@@ -136,6 +136,7 @@ test('a chat keeps a system that is offline now when another one is added', asyn
       ],
     },
     '/api/chats': {
+      store: 'chats',
       body: {
         workspaces: [
           {
@@ -580,6 +581,8 @@ test('a Save that fails after the user left Settings is told where the user is, 
 });
 
 test.describe('a refused frame write returns its control to what the engine holds and says so', () => {
+  const RELEASE_PATH = '/test/release-refusal';
+  const RELEASE = `GET ${RELEASE_PATH}`;
   const qwen = { id: 'mdl-qwen', name: 'Qwen 3 8B', url: 'qwen3:8b', ref: 'qwen3:8b', type: 'llm', engine: 'ollama' };
   const runOptions = (page: Page) => page.getByRole('button', { name: /^Run options/ });
   const autoSkill = (page: Page) =>
@@ -588,13 +591,13 @@ test.describe('a refused frame write returns its control to what the engine hold
   const cases: [string, StubRoutes, (page: Page) => Promise<void>, (page: Page) => Promise<void>][] = [
     [
       "the rail's collapse",
-      { 'PUT /api/settings': { status: 500, body: { error: 'disk full' }, store: 'settings' } },
+      { 'PUT /api/settings': { status: 500, body: { error: 'disk full' }, store: 'settings', hold_until: RELEASE } },
       (page) => page.getByRole('button', { name: 'Collapse sidebar' }).click(),
       (page) => expect(page.locator('.app-shell')).toHaveAttribute('data-sidenav', 'expanded'),
     ],
     [
       "the chat's auto-select switch",
-      { 'PUT /api/settings': { status: 500, body: { error: 'disk full' }, store: 'settings' } },
+      { 'PUT /api/settings': { status: 500, body: { error: 'disk full' }, store: 'settings', hold_until: RELEASE } },
       async (page) => {
         await runOptions(page).click();
         await autoSkill(page).uncheck();
@@ -606,7 +609,7 @@ test.describe('a refused frame write returns its control to what the engine hold
     ],
     [
       "the chat's local model",
-      { 'PUT /api/local-llm': { status: 500, body: { error: 'runtime gone' } } },
+      { 'PUT /api/local-llm': { status: 500, body: { error: 'runtime gone' }, hold_until: RELEASE } },
       async (page) => {
         await model(page).click();
         await page.getByRole('option', { name: 'Qwen 3 8B' }).click();
@@ -623,7 +626,9 @@ test.describe('a refused frame write returns its control to what the engine hold
         '/api/models/installed': { body: { ok: true, available: true, models: [{ name: 'qwen3:8b' }] } },
         ...refusal,
       });
+      // The refusal is held until the change has shown, so the change's own check sees it.
       await change(page);
+      await engine?.send('GET', RELEASE_PATH);
       await expect(page.getByText(/^Settings not saved: /)).toBeVisible();
       await engineHolds(page);
       // Page and engine agree after the next load.

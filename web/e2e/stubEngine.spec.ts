@@ -1,5 +1,13 @@
 import { expect, test, type Page } from '@playwright/test';
-import { freePort, HEALTHY_ENGINE, startStubEngine, waitUntilListening, type StubEngine } from './support/stubEngine';
+import {
+  forgottenWrites,
+  freePort,
+  HEALTHY_ENGINE,
+  startStubEngine,
+  waitUntilListening,
+  type StubEngine,
+  type StubRoutes,
+} from './support/stubEngine';
 
 // The built bundle against the stub engine: the page is pointed at it through __ORVIA_BRIDGE__.
 
@@ -58,3 +66,42 @@ test('an engine that starts listening after the first attempt is reached by a re
   await expect(page.getByText(/failed to load state/)).toHaveCount(0);
   expect(stateRequests(engine)).toHaveLength(1);
 });
+
+// Routes of an engine that accepts a chat-tree write and still answers the old tree are refused:
+// the page's read before its next write would take the old tree for another page's change.
+const TREE = { workspaces: [], activeWorkspaceId: '', activeChatId: '' };
+const FORGETS = ['/api/chats: an accepted PUT is not kept for the next GET (give both one "store")'];
+const WRITE_ROUTES: [string, StubRoutes, string[]][] = [
+  ['the healthy engine', HEALTHY_ENGINE, []],
+  ['an accepted PUT without a store', { ...HEALTHY_ENGINE, 'PUT /api/chats': { status: 204 } }, FORGETS],
+  ['a read of its own without a store', { ...HEALTHY_ENGINE, '/api/chats': { body: TREE } }, FORGETS],
+  [
+    'a later accepted PUT without a store',
+    { ...HEALTHY_ENGINE, 'PUT /api/chats': { status: 204, store: 'chats', then: { status: 204 } } },
+    FORGETS,
+  ],
+  [
+    'a read that comes after a failed one, without a store',
+    {
+      'GET /api/chats': { status: 500, then: { body: TREE } },
+      'PUT /api/chats': { status: 204, store: 'chats' },
+    },
+    FORGETS,
+  ],
+  ['only refused PUTs', { ...HEALTHY_ENGINE, 'PUT /api/chats': { status: 500, then: { drop: true } } }, []],
+  [
+    'a read that answers the latest PUT',
+    { '/api/chats': { body: TREE, latest: 'PUT /api/chats' }, 'PUT /api/chats': { status: 204 } },
+    [],
+  ],
+  [
+    'one store for the read and every accepted PUT',
+    { ...HEALTHY_ENGINE, 'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500 } } },
+    [],
+  ],
+];
+for (const [name, routes, problems] of WRITE_ROUTES) {
+  test(`routes that keep an accepted chat-tree write: ${name}`, () => {
+    expect(forgottenWrites(routes)).toEqual(problems);
+  });
+}

@@ -81,7 +81,7 @@ test.describe('a long streamed reply', () => {
     engine = await startStubEngine({
       ...HEALTHY_ENGINE,
       ...WITH_PROVIDER,
-      'PUT /api/chats': { status: 204 },
+      'PUT /api/chats': { status: 204, store: 'chats' },
       'POST /api/chat': {
         sse: [
           { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },

@@ -72,8 +72,38 @@ export async function waitUntilListening(stub: StubEngine): Promise<void> {
   await expect.poll(() => canConnect(port), { message: `stub engine on ${stub.base} listens` }).toBe(true);
 }
 
+// Documents the page reads back from the engine before it writes them again: the chat tree, whose
+// copy is read before each write to take in what another page changed.
+const READ_BEFORE_WRITE = ['/api/chats'];
+
+/**
+ * What makes these routes an engine that accepts a write of such a document and still answers the
+ * old one: the page would take the old copy for another page's change and undo its own, so a test
+ * would hang on how many writes a loaded machine let the page make. Kept: the read and every
+ * accepted write share one `store`, or the read answers `latest` of the write.
+ */
+export function forgottenWrites(routes: StubRoutes): string[] {
+  const steps = (route: StubRoute | undefined) => {
+    const all: StubRoute[] = [];
+    for (let step = route; step; step = step.then) all.push(step);
+    return all.filter((step) => (step.status ?? 200) < 400 && !step.drop);
+  };
+  return READ_BEFORE_WRITE.flatMap((path) => {
+    const read = routes[`GET ${path}`] ?? routes[path];
+    const write = routes[`PUT ${path}`] ?? routes[path];
+    if (!read || !write) return [];
+    const reads = steps(read);
+    if (reads.every((step) => step.latest === `PUT ${path}`)) return [];
+    const store = reads[0]?.store;
+    const kept = store !== undefined && [...reads, ...steps(write)].every((step) => step.store === store);
+    return kept ? [] : [`${path}: an accepted PUT is not kept for the next GET (give both one "store")`];
+  });
+}
+
 /** Starts the stub, on `port` when given. */
 export async function startStubEngine(routes: StubRoutes, options: { port?: number } = {}): Promise<StubEngine> {
+  const forgotten = forgottenWrites(routes);
+  if (forgotten.length > 0) throw new Error(`stub engine forgets what it accepted: ${forgotten.join('; ')}`);
   const dir = mkdtempSync(join(tmpdir(), 'orvia-stub-'));
   const routesFile = join(dir, 'routes.json');
   writeFileSync(routesFile, JSON.stringify(routes));
@@ -148,6 +178,7 @@ export const HEALTHY_ENGINE: StubRoutes = {
   '/api/settings': { body: { providers: [], ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' } } },
   '/api/feature-flags': { body: { flags: {} } },
   '/api/chats': {
+    store: 'chats',
     body: {
       workspaces: [{ id: 'ws-a', name: 'Workspace', chats: [{ id: 'chat-a', title: 'New chat', turns: [] }] }],
       activeWorkspaceId: 'ws-a',
