@@ -221,6 +221,9 @@ const OWN_READS = [
   'src/connectors/useConnectorBrowser.ts',
 ];
 
+const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';
+const E2E_LIMIT = 'The limit for awaited states is the one in playwright.config.ts; a test sets none of its own.';
+
 export default tseslint.config(
   { ignores: ['dist/', 'dist-test-pages/', 'node_modules/', 'test-results/', 'playwright-report/'] },
   js.configs.recommended,
@@ -240,6 +243,19 @@ export default tseslint.config(
   {
     files: ['*.{js,mjs,ts}', 'scripts/**', 'e2e/**'],
     languageOptions: { globals: { ...globals.node } },
+  },
+  {
+    // Browser tests decide by states, never by time, so that they hold on a loaded machine: no test
+    // sleeps, and every awaited state has the one generous limit of playwright.config.ts.
+    files: ['e2e/**'],
+    rules: {
+      'no-restricted-syntax': [
+        'error',
+        { selector: "CallExpression[callee.property.name='waitForTimeout']", message: E2E_SLEEP },
+        { selector: "CallExpression[callee.name='setTimeout']", message: E2E_SLEEP },
+        { selector: "Property[key.name='timeout']", message: E2E_LIMIT },
+      ],
+    },
   },
   {
     files: ['src/**/*.{ts,tsx}'],

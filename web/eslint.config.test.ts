@@ -1,6 +1,6 @@
 // The lint's rules that keep the demo engine out of the product, every settings write in the
-// settings store, the views' other writes in the save runner and every later load in the retrying
-// loader, tried on probe files that exist only in memory.
+// settings store, the views' other writes in the save runner, every later load in the retrying
+// loader and the browser tests' waits on states, tried on probe files that exist only in memory.
 import { fileURLToPath } from 'node:url';
 import { ESLint } from 'eslint';
 import { describe, expect, it } from 'vitest';
@@ -304,5 +304,45 @@ describe('import circles', () => {
   it('leave the adapter that takes its types from beside the seam', async () => {
     const code = "import type { SignInService } from './signInTypes';\nexport type Probe = SignInService;\n";
     expect(await cycleErrors(code)).toEqual([]);
+  });
+});
+
+const SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';
+const LIMIT = 'The limit for awaited states is the one in playwright.config.ts; a test sets none of its own.';
+const browserTestErrors = async (filePath: string, code: string) => {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.message === SLEEP || m.message === LIMIT).map((m) => m.message);
+};
+const browserTest = (body: string) =>
+  `import { expect, test } from '@playwright/test';\ntest('probe', async ({ page }) => {\n  ${body}\n});\n`;
+
+describe('browser tests wait on states', () => {
+  it.each([
+    ['a fixed wait', 'e2e/probe.spec.ts', 'await page.waitForTimeout(500);', SLEEP],
+    ['a sleep of its own', 'e2e/probe.spec.ts', 'await new Promise((done) => setTimeout(done, 500));', SLEEP],
+    [
+      'a sleep in a shared helper',
+      'e2e/support/probe.ts',
+      'await new Promise((done) => setTimeout(done, 500));',
+      SLEEP,
+    ],
+    [
+      'a limit on an awaited state',
+      'e2e/probe.spec.ts',
+      "await expect(page.getByText('x')).toBeVisible({ timeout: 5000 });",
+      LIMIT,
+    ],
+    ['a limit on a poll', 'e2e/probe.spec.ts', 'await expect.poll(() => 1, { timeout: 5000 }).toBe(1);', LIMIT],
+    ['a limit on an action', 'e2e/probe.spec.ts', "await page.getByRole('button').click({ timeout: 5000 });", LIMIT],
+  ])('refuses %s', async (_what, filePath, body, message) => {
+    expect(await browserTestErrors(filePath, browserTest(body))).toEqual([message]);
+  });
+
+  it.each([
+    ['an awaited state', 'e2e/probe.spec.ts', "await expect(page.getByText('x')).toBeVisible();"],
+    ['a poll', 'e2e/probe.spec.ts', 'await expect.poll(() => 1).toBe(1);'],
+    ['a moved page clock', 'e2e/probe.spec.ts', 'await page.clock.runFor(50);'],
+  ])('allows %s', async (_what, filePath, body) => {
+    expect(await browserTestErrors(filePath, browserTest(body))).toEqual([]);
   });
 });

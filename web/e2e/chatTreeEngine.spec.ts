@@ -98,7 +98,7 @@ test('a write the engine holds is answered before the next one goes out: the eng
   await ask(page, 'List the company codes');
   await page.clock.runFor(400);
   // Both writes answered: the held one first, then the one that waited for it.
-  await expect.poll(() => answered, { timeout: 20_000 }).toBe(2);
+  await expect.poll(() => answered).toBe(2);
   expect(engine.bodies('PUT', '/api/chats')).toHaveLength(2);
   expect(await engineChat(engine)).toMatchObject({
     title: 'Month end',
