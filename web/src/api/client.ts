@@ -157,6 +157,28 @@ const LATER_OPERATIONS: { [K in keyof LaterSurfaces]: LaterSurfaces[K] extends A
   getInvoiceDeskCase: true,
   runInvoiceDeskAction: true,
   invoiceDeskKPIs: true,
+  // CodingRunLaterClient
+  createCodingRun: true,
+  approveCodingRun: true,
+  respondCodingRun: true,
+  resolveCodingRunBudget: true,
+  pauseCodingRun: true,
+  resumeCodingRun: true,
+  cancelCodingRun: true,
+  restartCodingRun: true,
+  forceStopCodingRun: true,
+  deleteCodingRun: true,
+  bulkDeleteCodingRuns: true,
+  promoteCodingRun: true,
+  getCodingRunDiff: true,
+  getCodingRunTestResults: true,
+  // BuildRunLaterClient
+  createBuildRun: true,
+  getBuildRun: true,
+  listBuildRuns: true,
+  approveBuildRun: true,
+  cancelBuildRun: true,
+  getBuildRunArtifact: true,
 };
 
 /** The later surfaces' operations over `ctx`: each loads the chunk (once), then calls the real one. */

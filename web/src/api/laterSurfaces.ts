@@ -3,6 +3,8 @@
 
 import type { RequestContext } from './core/request';
 import { createBriefClient, type BriefClient } from './surfaces/brief';
+import { createBuildRunLaterClient, type BuildRunLaterClient } from './surfaces/buildRunLater';
+import { createCodingRunLaterClient, type CodingRunLaterClient } from './surfaces/codingRunLater';
 import { createConnectorsClient, type ConnectorsClient } from './surfaces/connectors';
 import { createDashboardClient, type DashboardClient } from './surfaces/dashboard';
 import { createDocLibClient, type DocLibClient } from './surfaces/docLib';
@@ -30,7 +32,9 @@ export interface LaterSurfaces
     ProcessTriageClient,
     UserMindClient,
     ODataClient,
-    InvoiceDeskClient {}
+    InvoiceDeskClient,
+    CodingRunLaterClient,
+    BuildRunLaterClient {}
 
 const laterFactories: ReadonlyArray<(ctx: RequestContext) => object> = [
   createProductLaterClient,
@@ -46,6 +50,8 @@ const laterFactories: ReadonlyArray<(ctx: RequestContext) => object> = [
   createUserMindClient,
   createODataClient,
   createInvoiceDeskClient,
+  createCodingRunLaterClient,
+  createBuildRunLaterClient,
 ];
 
 export function createLaterSurfaces(ctx: RequestContext): LaterSurfaces {

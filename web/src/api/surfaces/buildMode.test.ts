@@ -6,7 +6,9 @@ import { BriefError, DashboardError, FlowError, ProjectError } from '../core/err
 import { jsonResponse, networkFailure, textResponse, scriptedSurfaces } from '../testing/recordingFetch';
 import { createBriefClient } from './brief';
 import { createBuildRunClient } from './buildRun';
+import { createBuildRunLaterClient } from './buildRunLater';
 import { createCodingRunClient } from './codingRun';
+import { createCodingRunLaterClient } from './codingRunLater';
 import { createDashboardClient } from './dashboard';
 import { createProcessTriageClient } from './processTriage';
 import { createProjectClient } from './project';
@@ -18,7 +20,9 @@ const client = scriptedSurfaces((ctx) => ({
   ...createDashboardClient(ctx),
   ...createProcessTriageClient(ctx),
   ...createCodingRunClient(ctx),
+  ...createCodingRunLaterClient(ctx),
   ...createBuildRunClient(ctx),
+  ...createBuildRunLaterClient(ctx),
 }));
 type Surfaces = ReturnType<typeof client>['c'];
 

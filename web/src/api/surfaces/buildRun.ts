@@ -1,30 +1,14 @@
-// Build-mode pipeline runs. Errors are plain; an approval answered 409 gives
-// the run's current view instead of failing.
+// Build-mode pipeline runs: the event stream here; the operations only the build views call are
+// in buildRunLater.ts. Errors are plain.
 
-import {
-  failureError,
-  labelMessage,
-  readErrorBody,
-  requestJSON,
-  requestText,
-  seg,
-  sendRaw,
-  type RequestContext,
-  type RequestSpec,
-} from '../core/request';
+import type { RequestContext } from '../core/request';
 import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
-import type { BuildEvent, BuildRunApproveRequest, BuildRunView } from '../types/buildRun';
-import { requestRunView } from './runConflict';
-import { requestList } from './tolerantList';
+import type { BuildEvent } from '../types/buildRun';
+import type { BuildRunLaterClient } from './buildRunLater';
+import { buildRunPath } from './runPaths';
 
-export interface BuildRunClient {
-  createBuildRun(projectId: string, briefId?: string): Promise<BuildRunView>;
-  getBuildRun(runId: string): Promise<BuildRunView>;
-  listBuildRuns(): Promise<BuildRunView[]>;
-  approveBuildRun(runId: string, req: BuildRunApproveRequest): Promise<BuildRunView>;
-  cancelBuildRun(runId: string, actor?: string): Promise<BuildRunView>;
-  /** The stage's latest artifact as text (Markdown for the early, document-writing stages, JSON later); 404 while it has none. */
-  getBuildRunArtifact(runId: string, stage: string): Promise<string>;
+/** What the streams need before the later surfaces' chunk. */
+interface BuildRunFirstClient {
   streamBuildRunEvents(
     runId: string,
     after: number,
@@ -33,60 +17,11 @@ export interface BuildRunClient {
   ): () => void;
 }
 
-const runPath = (runId: string): string => `/api/build-runs/${seg(runId)}`;
+export interface BuildRunClient extends BuildRunFirstClient, BuildRunLaterClient {}
 
-function carriesRunId(body: unknown): boolean {
-  return body !== null && typeof body === 'object' && !Array.isArray(body) && 'runId' in body;
-}
-
-/**
- * A failure body that names a run is a run record, not an engine message, so
- * such a failure takes the label form.
- */
-async function createRun(ctx: RequestContext, spec: RequestSpec): Promise<BuildRunView> {
-  const res = await sendRaw(ctx, spec);
-  if (res.ok) return (await res.json()) as BuildRunView;
-  const body = await readErrorBody(res.clone());
-  if (carriesRunId(body)) throw new Error(labelMessage(spec.label, res.status));
-  throw await failureError(res, spec);
-}
-
-export function createBuildRunClient(ctx: RequestContext): BuildRunClient {
+export function createBuildRunClient(ctx: RequestContext): BuildRunFirstClient {
   return {
-    createBuildRun: (projectId, briefId) =>
-      createRun(ctx, {
-        method: 'POST',
-        path: '/api/build-runs',
-        json: briefId ? { projectId, briefId } : { projectId },
-        label: 'build run create',
-        rule: 'message',
-      }),
-    getBuildRun: (runId) => requestJSON(ctx, { path: runPath(runId), label: 'build run get', rule: 'status' }),
-    listBuildRuns: () =>
-      requestList<BuildRunView>(ctx, { path: '/api/build-runs', label: 'build run list', rule: 'status' }),
-    approveBuildRun: (runId, req) =>
-      requestRunView(ctx, {
-        method: 'POST',
-        path: `${runPath(runId)}/approve`,
-        json: req,
-        label: 'build run approve',
-        rule: 'message',
-      }),
-    cancelBuildRun: (runId, actor) =>
-      requestJSON(ctx, {
-        method: 'POST',
-        path: `${runPath(runId)}/cancel`,
-        json: actor ? { actor } : {},
-        label: 'build run cancel',
-        rule: 'status',
-      }),
-    getBuildRunArtifact: (runId, stage) =>
-      requestText(ctx, {
-        path: `${runPath(runId)}/artifacts/${seg(stage)}`,
-        label: 'build run artifact',
-        rule: 'status',
-      }),
     streamBuildRunEvents: (runId, after, onEvent, onSnapshot) =>
-      resumableRunStream<BuildEvent>(ctx, `${runPath(runId)}/events`, after, onEvent, onSnapshot),
+      resumableRunStream<BuildEvent>(ctx, `${buildRunPath(runId)}/events`, after, onEvent, onSnapshot),
   };
 }

@@ -1,54 +1,16 @@
-// Coding-agent runs. Errors are plain; the control steps answer a 409 with the
-// run's current view instead of failing.
+// Coding-agent runs: what the frame reads at start (the run list, one run) and the streams; the
+// operations only the run views call are in codingRunLater.ts. Errors are plain.
 
-import { requestJSON, requestTolerant, seg, sendRaw, type RequestContext, type RequestSpec } from '../core/request';
+import { requestJSON, type RequestContext } from '../core/request';
 import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
-import type {
-  CodingBulkDeleteResult,
-  CodingHandoffMode,
-  CodingHandoffOverride,
-  CodingRunApproveRequest,
-  CodingRunBudgetRequest,
-  CodingRunDeleteResult,
-  CodingRunEvent,
-  CodingRunRespondRequest,
-  CodingRunSummary,
-  CodingRunView,
-  CodingStreamFrame,
-  CodingTestReport,
-} from '../types/codingRun';
-import { requestRunView } from './runConflict';
+import type { CodingRunEvent, CodingRunSummary, CodingRunView, CodingStreamFrame } from '../types/codingRun';
+import type { CodingRunLaterClient } from './codingRunLater';
+import { codingRunPath } from './runPaths';
 import { requestList } from './tolerantList';
 
-export interface CodingRunClient {
-  /** A 409 (a blocked handoff) answers the view with `readiness` listing every failing rule. */
-  createCodingRun(
-    projectId: string,
-    mode?: CodingHandoffMode,
-    override?: CodingHandoffOverride,
-  ): Promise<CodingRunView>;
+/** What the frame and the streams need before the later surfaces' chunk. */
+interface CodingRunFirstClient {
   getCodingRun(runId: string): Promise<CodingRunView>;
-  approveCodingRun(runId: string, req: CodingRunApproveRequest): Promise<CodingRunView>;
-  respondCodingRun(runId: string, req: CodingRunRespondRequest): Promise<CodingRunView>;
-  /** Answers a budget gate. */
-  resolveCodingRunBudget(runId: string, req: CodingRunBudgetRequest): Promise<CodingRunView>;
-  pauseCodingRun(runId: string): Promise<CodingRunView>;
-  resumeCodingRun(runId: string): Promise<CodingRunView>;
-  cancelCodingRun(runId: string): Promise<CodingRunView>;
-  /** A failed, cancelled or stale run starts again at implementing on the same package. */
-  restartCodingRun(runId: string, actor?: string): Promise<CodingRunView>;
-  /** Stops an unfinished run at once, without grace. */
-  forceStopCodingRun(runId: string, actor?: string): Promise<CodingRunView>;
-  /** Deletes the run and its generated source for good. */
-  deleteCodingRun(runId: string): Promise<CodingRunDeleteResult>;
-  /** Succeeds whatever the per-run outcomes; active or locked runs come back under `failed`. */
-  bulkDeleteCodingRuns(runIds: string[]): Promise<CodingBulkDeleteResult>;
-  /** "Send to system": moves a spec-first run parked at the change gate on to applying. */
-  promoteCodingRun(runId: string): Promise<CodingRunView>;
-  /** The unified diff of one object; the empty text when there is none. */
-  getCodingRunDiff(runId: string, objectName: string): Promise<string>;
-  /** null when the run has no test report. */
-  getCodingRunTestResults(runId: string): Promise<CodingTestReport | null>;
   streamCodingRunEvents(
     runId: string,
     after: number,
@@ -66,105 +28,16 @@ export interface CodingRunClient {
   ): () => void;
 }
 
-const runPath = (runId: string): string => `/api/coding-runs/${seg(runId)}`;
+export interface CodingRunClient extends CodingRunFirstClient, CodingRunLaterClient {}
 
-/** An optional actor goes as {actor}, else the body is {}. */
-const actorBody = (actor?: string): { actor?: string } => (actor ? { actor } : {});
-
-/** The request body of a run creation: optional parts only when they say something. */
-function createBody(
-  projectId: string,
-  mode?: CodingHandoffMode,
-  override?: CodingHandoffOverride,
-): Record<string, unknown> {
-  const body: Record<string, unknown> = { projectId };
-  if (mode !== undefined) body.mode = mode;
-  if (override) {
-    body.override = true;
-    if (override.overrideReason) body.overrideReason = override.overrideReason;
-    if (override.actor) body.actor = override.actor;
-    if (override.verifyMode) body.verifyMode = override.verifyMode;
-  }
-  return body;
-}
-
-/**
- * A control step: a POST of the JSON body to the run address and the step. The
- * answer is read tolerantly; a 409 gives the run's current view.
- */
-export function codingRunControl(
-  ctx: RequestContext,
-  runId: string,
-  step: string,
-  body: unknown,
-): Promise<CodingRunView> {
-  return requestRunView(
-    ctx,
-    { method: 'POST', path: `${runPath(runId)}/${step}`, json: body, label: 'coding run control', rule: 'message' },
-    { tolerant: true },
-  );
-}
-
-export function createCodingRunClient(ctx: RequestContext): CodingRunClient {
-  const control = (runId: string, step: string, body: unknown) => codingRunControl(ctx, runId, step, body);
-
-  const artifact = (runId: string, rest: string): RequestSpec => ({
-    path: `${runPath(runId)}/artifacts/${rest}`,
-    label: 'coding run artifact',
-    rule: 'status',
-  });
-
+export function createCodingRunClient(ctx: RequestContext): CodingRunFirstClient {
   return {
-    createCodingRun: (projectId, mode, override) =>
-      requestRunView(ctx, {
-        method: 'POST',
-        path: '/api/coding-runs',
-        json: createBody(projectId, mode, override),
-        label: 'coding run create',
-        rule: 'message',
-      }),
-    getCodingRun: (runId) => requestJSON(ctx, { path: runPath(runId), label: 'coding run get', rule: 'message' }),
-    approveCodingRun: (runId, req) => control(runId, 'approve', req),
-    respondCodingRun: (runId, req) => control(runId, 'respond', req),
-    resolveCodingRunBudget: (runId, req) => control(runId, 'budget-continue', req),
-    pauseCodingRun: (runId) => control(runId, 'pause', {}),
-    resumeCodingRun: (runId) => control(runId, 'resume', {}),
-    cancelCodingRun: (runId) => control(runId, 'cancel', {}),
-    restartCodingRun: (runId, actor) => control(runId, 'restart', actorBody(actor)),
-    forceStopCodingRun: (runId, actor) => control(runId, 'force-stop', actorBody(actor)),
-    async deleteCodingRun(runId) {
-      const answer = await requestTolerant<{ deleted?: unknown }>(
-        ctx,
-        { method: 'DELETE', path: runPath(runId), label: 'coding run delete', rule: 'message' },
-        {},
-      );
-      return { deleted: typeof answer.deleted === 'string' ? answer.deleted : runId };
-    },
-    bulkDeleteCodingRuns: (runIds) =>
-      requestJSON(ctx, {
-        method: 'POST',
-        path: '/api/coding-runs/bulk-delete',
-        json: { runIds },
-        label: 'coding run bulk-delete',
-        rule: 'message',
-      }),
-    promoteCodingRun: (runId) => control(runId, 'promote', {}),
-
-    // A missing artifact is an ordinary state of a run, never a failure.
-    async getCodingRunDiff(runId, objectName) {
-      const res = await sendRaw(ctx, artifact(runId, `diffs/${seg(objectName)}.diff`));
-      return res.ok ? res.text() : '';
-    },
-    async getCodingRunTestResults(runId) {
-      const res = await sendRaw(ctx, artifact(runId, 'tests/results.json'));
-      return res.ok ? ((await res.json()) as CodingTestReport | null) : null;
-    },
-
+    getCodingRun: (runId) => requestJSON(ctx, { path: codingRunPath(runId), label: 'coding run get', rule: 'message' }),
     streamCodingRunEvents: (runId, after, onEvent, onSnapshot) =>
-      resumableRunStream<CodingRunEvent>(ctx, `${runPath(runId)}/events`, after, onEvent, onSnapshot),
+      resumableRunStream<CodingRunEvent>(ctx, `${codingRunPath(runId)}/events`, after, onEvent, onSnapshot),
     listCodingRuns: () =>
       requestList<CodingRunSummary>(ctx, { path: '/api/coding-runs', label: 'coding run list', rule: 'status' }),
     streamCodingRun: (runId, after, onFrame, onSnapshot) =>
-      resumableRunStream<CodingStreamFrame>(ctx, `${runPath(runId)}/stream`, after, onFrame, onSnapshot),
+      resumableRunStream<CodingStreamFrame>(ctx, `${codingRunPath(runId)}/stream`, after, onFrame, onSnapshot),
   };
 }

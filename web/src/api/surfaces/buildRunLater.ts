@@ -1,0 +1,83 @@
+// The build-run operations only the build views call: creation, reading, approval, cancelling and
+// the artifacts. They come with the later surfaces' chunk (laterSurfaces.ts). An approval answered
+// 409 gives the run's current view instead of failing.
+
+import {
+  failureError,
+  labelMessage,
+  readErrorBody,
+  requestJSON,
+  requestText,
+  seg,
+  sendRaw,
+  type RequestContext,
+  type RequestSpec,
+} from '../core/request';
+import type { BuildRunApproveRequest, BuildRunView } from '../types/buildRun';
+import { requestRunView } from './runConflict';
+import { buildRunPath } from './runPaths';
+import { requestList } from './tolerantList';
+
+export interface BuildRunLaterClient {
+  createBuildRun(projectId: string, briefId?: string): Promise<BuildRunView>;
+  getBuildRun(runId: string): Promise<BuildRunView>;
+  listBuildRuns(): Promise<BuildRunView[]>;
+  approveBuildRun(runId: string, req: BuildRunApproveRequest): Promise<BuildRunView>;
+  cancelBuildRun(runId: string, actor?: string): Promise<BuildRunView>;
+  /** The stage's latest artifact as text (Markdown for the early, document-writing stages, JSON later); 404 while it has none. */
+  getBuildRunArtifact(runId: string, stage: string): Promise<string>;
+}
+
+function carriesRunId(body: unknown): boolean {
+  return body !== null && typeof body === 'object' && !Array.isArray(body) && 'runId' in body;
+}
+
+/**
+ * A failure body that names a run is a run record, not an engine message, so
+ * such a failure takes the label form.
+ */
+async function createRun(ctx: RequestContext, spec: RequestSpec): Promise<BuildRunView> {
+  const res = await sendRaw(ctx, spec);
+  if (res.ok) return (await res.json()) as BuildRunView;
+  const body = await readErrorBody(res.clone());
+  if (carriesRunId(body)) throw new Error(labelMessage(spec.label, res.status));
+  throw await failureError(res, spec);
+}
+
+export function createBuildRunLaterClient(ctx: RequestContext): BuildRunLaterClient {
+  return {
+    createBuildRun: (projectId, briefId) =>
+      createRun(ctx, {
+        method: 'POST',
+        path: '/api/build-runs',
+        json: briefId ? { projectId, briefId } : { projectId },
+        label: 'build run create',
+        rule: 'message',
+      }),
+    getBuildRun: (runId) => requestJSON(ctx, { path: buildRunPath(runId), label: 'build run get', rule: 'status' }),
+    listBuildRuns: () =>
+      requestList<BuildRunView>(ctx, { path: '/api/build-runs', label: 'build run list', rule: 'status' }),
+    approveBuildRun: (runId, req) =>
+      requestRunView(ctx, {
+        method: 'POST',
+        path: `${buildRunPath(runId)}/approve`,
+        json: req,
+        label: 'build run approve',
+        rule: 'message',
+      }),
+    cancelBuildRun: (runId, actor) =>
+      requestJSON(ctx, {
+        method: 'POST',
+        path: `${buildRunPath(runId)}/cancel`,
+        json: actor ? { actor } : {},
+        label: 'build run cancel',
+        rule: 'status',
+      }),
+    getBuildRunArtifact: (runId, stage) =>
+      requestText(ctx, {
+        path: `${buildRunPath(runId)}/artifacts/${seg(stage)}`,
+        label: 'build run artifact',
+        rule: 'status',
+      }),
+  };
+}
