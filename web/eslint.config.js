@@ -224,6 +224,34 @@ const OWN_READS = [
 const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';
 const E2E_LIMIT = 'The limit for awaited states is the one in playwright.config.ts; a test sets none of its own.';
 
+/** The overlay kit's focus handling; a file that draws a panel of its own calls one of them. */
+const KIT_TRAPS = /\b(useFocusTrap|usePopoverPanel|usePicker)\(/;
+const PANEL_ROLES = new Set(['dialog', 'alertdialog', 'menu']);
+
+/**
+ * A dialog, menu or other overlay panel drawn without the kit: without its trap the focus falls
+ * out when the content changes and Escape does nothing once the focus is elsewhere.
+ */
+const overlayPanels = {
+  meta: { type: 'problem', schema: [] },
+  create(context) {
+    if (KIT_TRAPS.test(context.sourceCode.text)) return {};
+    return {
+      JSXAttribute(node) {
+        const name = node.name.name;
+        const value = node.value?.type === 'Literal' ? node.value.value : undefined;
+        if (name === 'aria-modal' || (name === 'role' && PANEL_ROLES.has(value))) {
+          context.report({
+            node,
+            message:
+              'Draw a dialog, drawer, menu or popover with the overlay kit (Overlay, Dialog, Drawer, usePopoverPanel), or put its panel on useFocusTrap.',
+          });
+        }
+      },
+    };
+  },
+};
+
 export default tseslint.config(
   { ignores: ['dist/', 'dist-test-pages/', 'node_modules/', 'test-results/', 'playwright-report/'] },
   js.configs.recommended,
@@ -268,6 +296,13 @@ export default tseslint.config(
     rules: { 'import-x/no-cycle': ['error', { includeTypes: true }] },
   },
   ...AREAS.flatMap(areaBoundaries),
+  {
+    // The kit itself, and the test pages that try it.
+    files: ['src/**/*.tsx'],
+    ignores: ['src/overlays/**', ...TEST_CODE],
+    plugins: { orvia: { rules: { 'overlay-panels': overlayPanels } } },
+    rules: { 'orvia/overlay-panels': 'error' },
+  },
   // Resolved paths, static and dynamic imports alike, so no spelling of the path slips through.
   {
     files: ['src/**/*.{ts,tsx}'],

@@ -346,3 +346,35 @@ describe('browser tests wait on states', () => {
     expect(await browserTestErrors(filePath, browserTest(body))).toEqual([]);
   });
 });
+
+async function panelErrors(filePath: string, code: string) {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.ruleId === 'orvia/overlay-panels').length;
+}
+
+const panel = (attribute: string, trap = '') =>
+  `import { useRef } from 'react';\n${trap ? "import { useFocusTrap } from '../overlays';\n" : ''}` +
+  `export function Probe({ onClose }: { onClose: () => void }) {\n  const ref = useRef<HTMLDivElement>(null);\n` +
+  `${trap}  return <div ref={ref} ${attribute} onClick={onClose} />;\n}\n`;
+const TRAP = '  useFocusTrap(ref, true, onClose);\n';
+
+describe('overlay panels drawn by hand', () => {
+  it.each([
+    ['a dialog', 'src/flows/probe.tsx', panel('role="dialog"')],
+    ['a menu', 'src/runs/probe.tsx', panel('role="menu"')],
+    ['an alert dialog', 'src/frame/probe.tsx', panel('role="alertdialog"')],
+    ['a modal panel', 'src/composer/probe.tsx', panel('aria-modal="true"')],
+  ])('refuses %s without the kit', async (_what, filePath, code) => {
+    expect(await panelErrors(filePath, code)).toBe(1);
+  });
+
+  it.each([
+    ['a dialog on the focus trap', 'src/flows/probe.tsx', panel('role="dialog"', TRAP)],
+    ['a menu on the focus trap', 'src/runs/probe.tsx', panel('role="menu"', TRAP)],
+    ['the kit itself', 'src/overlays/probe.tsx', panel('role="dialog"')],
+    ['a test page', 'src/testPages/probe.tsx', panel('role="dialog"')],
+    ['a list box (the focus stays in its field)', 'src/composer/probe.tsx', panel('role="listbox"')],
+  ])('allows %s', async (_what, filePath, code) => {
+    expect(await panelErrors(filePath, code)).toBe(0);
+  });
+});

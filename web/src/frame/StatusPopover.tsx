@@ -60,6 +60,7 @@ export const StatusPopover = forwardRef<HTMLDivElement, StatusPopoverProps>(func
     <div
       ref={ref}
       className="popover-panel status-popover"
+      // eslint-disable-next-line orvia/overlay-panels -- its host (ReadinessControl.tsx) puts it on usePopoverPanel
       role="dialog"
       aria-label="system status"
       data-placement={placement}

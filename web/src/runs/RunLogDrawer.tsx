@@ -1,6 +1,6 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import type { CodingRunSummary } from '../api';
-import { ConfirmDialog, Drawer } from '../overlays';
+import { ConfirmDialog, Drawer, useFocusTrap } from '../overlays';
 import {
   COMPLETED,
   deleteTitle,
@@ -213,18 +213,33 @@ function RunRow({ run, selected, selectMode, checked, menuOpen, ...on }: RunRowP
         >
           ⋯
         </button>
-        {menuOpen ? (
-          <ul className="run-log-menu" role="menu" onClick={(event) => event.stopPropagation()}>
-            {runMenu(run.phase).map((action) => (
-              <li key={action} role="none">
-                <button type="button" role="menuitem" onClick={() => on.onAction(action)}>
-                  {RUN_ACTION_LABELS[action]}
-                </button>
-              </li>
-            ))}
-          </ul>
-        ) : null}
+        {menuOpen ? <RunMenu run={run} onAction={on.onAction} onClose={on.onToggleMenu} /> : null}
       </span>
     </li>
+  );
+}
+
+/** A run's actions: on the kit's trap, so Escape closes the menu (not the drawer) wherever the focus is. */
+function RunMenu({
+  run,
+  onAction,
+  onClose,
+}: {
+  run: CodingRunSummary;
+  onAction: (action: RunAction) => void;
+  onClose: () => void;
+}) {
+  const menuRef = useRef<HTMLUListElement>(null);
+  useFocusTrap(menuRef, true, onClose);
+  return (
+    <ul ref={menuRef} className="run-log-menu" role="menu" onClick={(event) => event.stopPropagation()}>
+      {runMenu(run.phase).map((action) => (
+        <li key={action} role="none">
+          <button type="button" role="menuitem" onClick={() => onAction(action)}>
+            {RUN_ACTION_LABELS[action]}
+          </button>
+        </li>
+      ))}
+    </ul>
   );
 }

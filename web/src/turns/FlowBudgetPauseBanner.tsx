@@ -13,6 +13,7 @@ export function FlowBudgetPauseBanner({ pause, onResolve }: FlowBudgetPauseBanne
   if (!pause) return null;
   const label = flowBudgetLabel(pause);
   return (
+    // eslint-disable-next-line orvia/overlay-panels -- a banner in the frame's flow that takes no focus, not an overlay
     <div className="flow-budget-banner" role="alertdialog" aria-label={`Flow run ${label} exhausted — continue?`}>
       <p>
         <strong>{pause.flowName || 'Flow run'}</strong>

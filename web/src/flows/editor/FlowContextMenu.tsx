@@ -1,5 +1,6 @@
 import { useEffect, useRef, type KeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
+import { useFocusTrap } from '../../overlays';
 import { Icon, type IconName } from '../../ui';
 
 export type FlowContextAction = 'edit' | 'duplicate' | 'delete' | 'disable' | 'add-here';
@@ -47,9 +48,9 @@ function OpenMenu({ variant, x, y, disabledActive = false, onClose, onAction }: 
   const menuRef = useRef<HTMLDivElement>(null);
   const items = menuItems(variant, disabledActive);
 
-  useEffect(() => {
-    menuItemsOf(menuRef.current)[0]?.focus();
-  }, []);
+  // The kit's trap: the first item takes the focus, Escape closes the menu wherever the focus is,
+  // and the focus goes back where it was.
+  useFocusTrap(menuRef, true, onClose);
 
   useEffect(() => {
     // Any press outside, right-clicks included, closes the menu before the next one may open.
@@ -63,10 +64,7 @@ function OpenMenu({ variant, x, y, disabledActive = false, onClose, onAction }: 
   const onKeyDown = (event: KeyboardEvent) => {
     const list = menuItemsOf(menuRef.current);
     const at = list.indexOf(document.activeElement as HTMLButtonElement);
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      onClose();
-    } else if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
       event.preventDefault();
       const delta = event.key === 'ArrowDown' ? 1 : -1;
       list[(at + delta + list.length) % list.length]?.focus();
