@@ -1,5 +1,5 @@
 import { expect, test, type Browser, type Page, type Response } from '@playwright/test';
-import { stopClock } from './support/clock';
+import { stepUntil, stopClock } from './support/clock';
 import {
   HEALTHY_ENGINE,
   pointPageAt,
@@ -202,17 +202,6 @@ test('two pages on one engine, one renaming a chat and one asking in another, lo
   await expect(panel(renaming).getByRole('button', { name: 'List the company codes', exact: true })).toBeVisible();
 });
 
-/** Moves the stopped clock on in steps until `done` holds (each step may fire a timer of the page). */
-async function stepUntil(page: Page, done: () => Promise<boolean> | boolean, step: number): Promise<void> {
-  await expect
-    .poll(async () => {
-      if (await done()) return true;
-      await page.clock.runFor(step);
-      return done();
-    })
-    .toBe(true);
-}
-
 const LAND = '/test/land-first-write';
 const FINISH = '/test/finish-reply';
 
@@ -264,14 +253,19 @@ for (const [name, afterLanding] of [
 
     // The held write reaches its time limit; the retry writes the finished reply.
     await page.clock.runFor(30_000);
-    await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length >= 2, 500);
+    await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length >= 2, 'the retry was written', 500);
     await expect.poll(async () => (await engineChat(engine!)).turns[1]?.content).toBe(REPLY);
 
     await engine.send('POST', LAND);
     await expect.poll(async () => (await engineChat(engine!)).turns[1]?.content).toBe('');
 
     await afterLanding(page);
-    await stepUntil(page, async () => (await engineChat(engine!)).turns[1]?.content === REPLY, 1000);
+    await stepUntil(
+      page,
+      async () => (await engineChat(engine!)).turns[1]?.content === REPLY,
+      'the engine holds the finished reply again',
+      1000,
+    );
     await page.reload();
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await expect(transcript(page).getByText(REPLY)).toBeVisible();
@@ -301,7 +295,7 @@ test('a read of the engine copy that hangs before a write is ended at the time l
     .poll(() => engine!.requests().filter((r) => r.method === 'GET' && r.target === '/api/chats').length)
     .toBe(2);
   await page.clock.runFor(30_000);
-  await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length === 1, 500);
+  await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length === 1, 'the write went on the retry', 500);
   expect((await engineChat(engine)).title).toBe('Month end');
   await expect(page.getByRole('status').filter({ hasText: 'Chats not saved yet — retrying' })).toHaveCount(0);
 });

@@ -23,15 +23,21 @@ export function finishReply(page: Page): Promise<void> {
 }
 
 /**
- * Moves the stopped clock on in small steps until `reached` holds; between two steps the page
- * stands still, so a state that lasts a few steps is never missed.
+ * Moves the stopped clock on in small steps (of `step` ms) until `reached` holds; between two
+ * steps the page stands still, so a state that lasts a few steps is never missed. Larger steps
+ * serve states that come only after waits of seconds (retries).
  */
-export async function stepUntil(page: Page, reached: () => Promise<boolean> | boolean, state: string): Promise<void> {
+export async function stepUntil(
+  page: Page,
+  reached: () => Promise<boolean> | boolean,
+  state: string,
+  step = 50,
+): Promise<void> {
   await expect
     .poll(
       async () => {
         if (await reached()) return true;
-        await page.clock.runFor(50);
+        await page.clock.runFor(step);
         return reached();
       },
       { message: `the clock is moved on until ${state}` },
