@@ -46,12 +46,19 @@ Steering (environment variables; the address can also come from --addr or --port
                        place of a name makes the body the newest one "latest" finds there;
                        "drop": true closes the connection instead of answering (after "stores")
   STUB_LOG_REQUESTS    "0": never print request lines (an engine that never boots)
+  STUB_REQUEST_LOG_DELAY_MS  print each request line this long after the request arrived (an
+                       engine whose log reaches the program late)
   STUB_LOG_STREAM      "stderr" or "stdout" (default) for the log lines
   STUB_IGNORE_SHUTDOWN "1": answer POST /api/shutdown but keep running
   STUB_EXIT_CODE       with STUB_EXIT_AFTER_MS: exit with this code after that long
   STUB_BURST_LINES     print this many log lines at once before binding the port
   STUB_HELPERS         start this many helper processes (recorded in helpers.jsonl with their
                        pids), as the engine starts the tool server and the local model runtime
+  STUB_HOLD_SHELL_PAGE "1": answers the shell page request (a GET whose query holds "desktop=1")
+                       of the stub's Nth start only once a request "POST /landed/N" was received,
+                       after logging it: a test releases the page once the program has seen it
+                       land, so that the page loads once per start however often the program
+                       navigated before (a navigation cancels the held one before it)
 """
 
 import base64
@@ -368,7 +375,18 @@ def wait_for_request(method_and_path):
         time.sleep(0.02)
 
 
+def is_shell_page(request):
+    return request.method == "GET" and "desktop=1" in request.query.split("&")
+
+
 def handle(conn, routes):
+    try:
+        answer(conn, routes)
+    except (BrokenPipeError, ConnectionResetError):
+        pass  # the client went away before its answer, as a cancelled navigation does
+
+
+def answer(conn, routes):
     with conn:
         request = read_request(conn)
         if request is None:
@@ -377,10 +395,17 @@ def handle(conn, routes):
         record("requests.jsonl", {"method": request.method, "target": request.target,
                                   "raw_b64": base64.b64encode(request.raw).decode()})
         if os.environ.get("STUB_LOG_REQUESTS") != "0":
-            log(f"component=request method={request.method} path={request.path} query={request.query}")
+            line = f"component=request method={request.method} path={request.path} query={request.query}"
+            delay_ms = int(os.environ.get("STUB_REQUEST_LOG_DELAY_MS", "0"))
+            if delay_ms:
+                threading.Timer(delay_ms / 1000, log, (line,)).start()
+            else:
+                log(line)
         if request.method == "OPTIONS":
             send_response(conn, request, 204)
             return
+        if os.environ.get("STUB_HOLD_SHELL_PAGE") == "1" and is_shell_page(request):
+            wait_for_request(f"POST /landed/{start_number}")
         if request.method == "POST" and request.path == "/api/shutdown":
             send_response(conn, request, 200, b'{"ok":true}', "application/json")
             if os.environ.get("STUB_IGNORE_SHUTDOWN") == "1":

@@ -11,7 +11,7 @@ import socket
 import subprocess
 import tempfile
 
-from orvia_harness import STUB_ENGINE, WAIT_LIMIT, read_jsonl, wait_until
+from orvia_harness import STUB_ENGINE, WAIT_LIMIT, port_open, read_jsonl, wait_until
 
 # Helpers every page shares: call() never throws, report() posts to the engine at 7878.
 COMMON = r"""
@@ -103,6 +103,8 @@ class SecondServer:
         env = dict(os.environ, STUB_ROUTES=routes, STUB_RECORD_DIR=record_dir)
         self.process = subprocess.Popen(["python3", STUB_ENGINE, "serve", "--addr", f"127.0.0.1:{self.port}"], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A page's report to it before it listens would be lost.
+        wait_until(lambda: port_open(self.port), f"the second server to listen on {self.port}")
 
     def stop(self):
         self.process.kill()

@@ -16,6 +16,7 @@ import socket
 import stat
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -42,6 +43,11 @@ RECORD = re.compile(r"^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib\]\[(ERROR|
 # How long any awaited state may take. One generous limit for every wait: the tests decide by
 # states (a log record, a report, a window), and on a loaded machine reaching one can take long.
 WAIT_LIMIT = 180
+# How much of each running program's log, output and engine requests a failed wait shows.
+TAIL_LINES = 40
+
+# The runs not closed yet, whose state a failed wait describes.
+_open_runs = []
 
 
 def wait_until(predicate, what, interval=0.1):
@@ -51,7 +57,7 @@ def wait_until(predicate, what, interval=0.1):
         if value:
             return value
         if time.monotonic() >= deadline:
-            raise AssertionError(f"timed out waiting for {what}")
+            raise AssertionError(f"timed out waiting for {what}" + "".join(run.describe() for run in _open_runs))
         time.sleep(interval)
 
 
@@ -153,11 +159,11 @@ class StubProcess:
         self.process.wait(timeout=WAIT_LIMIT)
 
 
-def start_shell(test, env=None, program=None, prepare=None, wait_loaded=True):
+def start_shell(test, env=None, program=None, prepare=None):
     """The start most tests share: port 7878 free, the program with the stub engine beside it,
-    `prepare(run)` for what the test adds before the start, then the start, the main window
-    (`run.window`) and, unless `wait_loaded` is false, the record that the engine's page loaded.
-    The run is closed when the test ends, or the class when called from setUpClass."""
+    `prepare(run)` for what the test adds before the start, then the start until the program
+    has seen the engine's page land, and the main window (`run.window`). The run is closed when
+    the test ends, or the class when called from setUpClass."""
     require_no_bundled_executables(test)
     require_free_engine_port(test)
     run = ShellRun(env=env, program=program)
@@ -167,8 +173,6 @@ def start_shell(test, env=None, program=None, prepare=None, wait_loaded=True):
         prepare(run)
     run.start()
     run.window = run.main_window()
-    if wait_loaded:
-        run.wait_record("INFO", LOADED_RECORD)
     return run
 
 
@@ -204,6 +208,82 @@ def instance_folder():
     return os.path.join(folder, "net-" + network)
 
 
+def post_to_engine(path):
+    """Sends an empty POST to the engine port; answers the status line, or raises OSError."""
+    with socket.create_connection(("127.0.0.1", 7878), timeout=WAIT_LIMIT) as connection:
+        connection.sendall(f"POST {path} HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n".encode())
+        return connection.makefile("rb").readline().decode("latin-1").strip()
+
+
+class LandingWatch(threading.Thread):
+    """Follows the program's log for the records that it saw the engine's page land, and at each
+    releases the page the engine holds for that start (STUB_HOLD_SHELL_PAGE): the page then
+    loads once per start, however often the boot navigated before it saw the page's request, and
+    a test meets it only once the program took its boot for done (a program restarted by a test
+    or by itself lands again). `landings` counts the releases."""
+
+    def __init__(self, run):
+        super().__init__(daemon=True)
+        self.run_ = run
+        self.landings = 0
+        self.read = 0  # bytes of the log read, over every file
+        self.failures = []
+        self.stopped = threading.Event()
+
+    def run(self):
+        log, inode, pending = None, None, b""
+        while not self.stopped.wait(0.05):
+            try:
+                current = os.stat(self.run_.log_path).st_ino
+            except FileNotFoundError:
+                current = None
+            data = log.read() if log else b""
+            self.read += len(data)
+            if current != inode:
+                # The program began the file anew: the rest of the old one is read through its
+                # descriptor, then the new one from its start.
+                self.read_lines(pending + data)
+                data, pending = b"", b""
+                if log:
+                    log.close()
+                log, inode = None, None
+                if current is not None:
+                    try:
+                        log = open(self.run_.log_path, "rb")
+                        inode = os.fstat(log.fileno()).st_ino
+                    except FileNotFoundError:
+                        continue
+                    data = log.read()
+                    self.read += len(data)
+            pending = self.read_lines(pending + data)
+        if log:
+            log.close()
+
+    def read_lines(self, data):
+        """Handles the whole lines of `data` and answers the part after the last one."""
+        *lines, rest = data.split(b"\n")
+        for line in lines:
+            match = RECORD.match(line.decode("utf-8", "replace"))
+            if match and match.groups() == ("INFO", LOADED_RECORD):
+                self.release()
+        return rest
+
+    def release(self):
+        start = len(self.run_.engine_starts())
+        try:
+            answer = post_to_engine(f"/landed/{start}")
+        except OSError as error:
+            answer = str(error)
+        if not answer.startswith("HTTP/1."):
+            self.failures.append(f"the release of start {start}'s page failed: {answer}")
+        self.landings += 1
+
+    def stop(self):
+        self.stopped.set()
+        if self.is_alive():
+            self.join(WAIT_LIMIT)
+
+
 class ShellRun:
     def __init__(self, env=None, program=None, app_folder=False):
         """`app_folder`: the program goes into a folder of its own (root/app), which an update
@@ -225,21 +305,58 @@ class ShellRun:
         self.record_dir = os.path.join(self.root, "engine-records")
         self.log_path = os.path.join(self.data_home, "dev.orvia", "logs", "orvia.log")
         self.env = dict(os.environ, XDG_DATA_HOME=self.data_home, XDG_RUNTIME_DIR=self.runtime_dir,
-                        STUB_RECORD_DIR=self.record_dir, **(env or {}))
+                        STUB_RECORD_DIR=self.record_dir, STUB_HOLD_SHELL_PAGE="1")
+        self.env.update(env or {})
         self.process = None
         self.output = None
         self.window = None
+        self.landing_watch = LandingWatch(self)
+        _open_runs.append(self)
 
     # --- life cycle -------------------------------------------------------------------
-    def start(self):
-        self.output = open(os.path.join(self.root, "output.txt"), "wb")
+    def start(self, landing=True):
+        """Starts the program and, unless `landing` is false (a start that is not to boot: no
+        engine, a refused port, an engine that never logs), returns only once the program has
+        seen the engine's page land and the page is on its way."""
+        if not self.landing_watch.is_alive():
+            self.landing_watch.start()
+        landed = self.landing_watch.landings
+        if self.output:
+            self.output.close()
+        self.output = open(os.path.join(self.root, "output.txt"), "ab")
         self.process = subprocess.Popen([self.program], env=self.env, stdout=self.output, stderr=subprocess.STDOUT)
+        if landing:
+            wait_until(lambda: self.landing_watch.landings > landed, "the program to see its engine's page land")
         return self
 
     def wait_exit(self):
-        return self.process.wait(timeout=WAIT_LIMIT)
+        try:
+            return self.process.wait(timeout=WAIT_LIMIT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("timed out waiting for the program to end" + self.describe()) from None
+
+    def describe(self):
+        """What a failed wait shows of this run: the ends of the program's log and output and of
+        the engine's requests, and whether the program still runs."""
+        def tail(lines):
+            return "".join(f"\n  {line}" for line in lines[-TAIL_LINES:]) or "\n  (none)"
+        try:
+            state = "not started" if not self.process else (
+                "running" if self.process.poll() is None else f"ended with {self.process.returncode}")
+            output = self.program_output().splitlines() if self.output else []
+            requests = [raw.partition(b"\r\n")[0].decode("latin-1") for raw in self.engine_requests()]
+            return (f"\nthe program in {self.root} is {state}; engine starts: {len(self.engine_starts())}"
+                    f"\nthe program's log ({self.log_path}):{tail(self.log_lines())}"
+                    f"\nthe program's output:{tail(output)}"
+                    f"\nthe engine's requests:{tail(requests)}"
+                    + "".join(f"\n{failure}" for failure in self.landing_watch.failures))
+        except (OSError, ValueError) as error:
+            return f"\nthe program in {self.root} could not be described: {error}"
 
     def close(self):
+        if self in _open_runs:
+            _open_runs.remove(self)
+        self.landing_watch.stop()
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=WAIT_LIMIT)
@@ -269,9 +386,8 @@ class ShellRun:
 
     def kill_engine(self):
         """Kills the running engine once the program has seen its page land: an engine that dies
-        before is a failed boot, which ends in the boot-error page instead of the engine's page
-        (a page can report before the program has read the engine's request line)."""
-        self.wait_record("INFO", LOADED_RECORD)
+        before is a failed boot, which ends in the boot-error page instead of the engine's page."""
+        wait_until(lambda: self.landing_watch.landings, "the program to see its engine's page land")
         for pid in self.engine_pids():
             os.kill(pid, 9)
         wait_until(lambda: not port_open(), "the engine port to close")

@@ -30,10 +30,10 @@ class SupervisorTest(unittest.TestCase):
         if self.run_:
             self.run_.close()
 
-    def start_shell(self, env=None):
+    def start_shell(self, env=None, landing=True):
         self.run_ = ShellRun(env=env)
         install_stub(self.run_.binaries)
-        self.run_.start()
+        self.run_.start(landing=landing)
         self.window = self.run_.main_window()
         return self.run_
 
@@ -64,6 +64,28 @@ class BootSucceeds(SupervisorTest):
         self.assertEqual(len(run.engine_starts()), 1)
 
 
+class ABootThatNavigatesAgain(SupervisorTest):
+    """The program navigates window main again while it has not seen the page's request line;
+    the tests meet the page only once the program saw it land, and one page per start."""
+
+    def test_the_page_loads_once_after_the_program_saw_it_land(self):
+        # The engine's request lines reach the program only after its next navigation is due.
+        run = self.start_shell(env={"STUB_REQUEST_LOG_DELAY_MS": "2500",
+                                    "STUB_ROUTES": routes_file({"/": "report('loaded', {});"})})
+        records = [m for _, m in run.records()]
+        navigations = records[:records.index(f"orvia shell loaded from sidecar at {BASE}")].count(
+            f"navigating webview to sidecar at {SHELL_PAGE}")
+        self.assertGreater(navigations, 1)
+
+        def last_page_reported():
+            # Each navigation reached the engine, and the page that answered the last one reported.
+            requests = run.engine_requests()
+            pages = [i for i, raw in enumerate(requests) if raw.startswith(SHELL_PAGE_REQUEST)]
+            return len(pages) == navigations and any(raw.startswith(b"POST /report ") for raw in requests[pages[-1]:])
+        wait_until(last_page_reported, "the page of the last navigation to report")
+        self.assertEqual([name for name, _ in reports(run.record_dir)], ["loaded"])
+
+
 class BindFailureRecovery(SupervisorTest):
     def test_an_orvia_holder_that_ignores_shutdown_is_killed_and_the_retry_lands(self):
         self.start_holder(orvia_named=True)
@@ -84,9 +106,9 @@ class BindFailureRecovery(SupervisorTest):
 
     def test_a_burst_of_output_before_the_bind_failure_still_recovers(self):
         self.start_holder(orvia_named=True)
-        run = self.start_shell(env={"STUB_BURST_LINES": "20000"})
         # The log file starts anew every 40,000 bytes under such a burst: the engines' records
         # tell instead. The second engine serves the shell page.
+        run = self.start_shell(env={"STUB_BURST_LINES": "20000"}, landing=False)
         wait_until(lambda: any(raw.startswith(SHELL_PAGE_REQUEST) for raw in run.engine_requests()),
                    "the second engine to serve the shell page")
         self.assertEqual(len(run.engine_starts()), 2)
@@ -96,7 +118,7 @@ class BindFailureRecovery(SupervisorTest):
 
     def test_a_holder_of_another_name_is_left_alone_and_the_page_shows(self):
         self.start_holder(orvia_named=False)
-        run = self.start_shell()
+        run = self.start_shell(landing=False)
         message = (f"orvia sidecar failed to start:\n{BIND_LINE}\n{HINT}\n"
                    f"port 127.0.0.1:7878 is held by pid={self.holder.process.pid} (python3).")
         run.wait_record("ERROR", f"orvia never reached the sidecar; surfacing boot error to the webview: {message}")
@@ -115,7 +137,7 @@ class ForeignListener(SupervisorTest):
         executable = install_stub(folder, "stub_engine.py")
         self.holder = StubProcess(executable, os.path.join(folder, "records"),
                                   env={"STUB_IGNORE_SHUTDOWN": "1", "STUB_ROUTES": routes}, via_python=True)
-        run = self.start_shell(env={"ORVIA_UPDATE_TOKEN": "secret-token-1"})
+        run = self.start_shell(env={"ORVIA_UPDATE_TOKEN": "secret-token-1"}, landing=False)
         run.wait_record("ERROR", "orvia never reached the sidecar; surfacing boot error to the webview: ", prefix=True)
         self.assert_boot_error_page()
         self.assertIn(("WARN", f"port 127.0.0.1:7878 is held by pid={self.holder.process.pid} (python3), "
@@ -169,7 +191,7 @@ class Ipv6LoopbackListener(SupervisorTest):
 
 class BootTimesOut(SupervisorTest):
     def test_an_engine_that_never_logs_the_request_line_fails_after_30_seconds(self):
-        run = self.start_shell(env={"STUB_LOG_REQUESTS": "0"})
+        run = self.start_shell(env={"STUB_LOG_REQUESTS": "0"}, landing=False)
         run.wait_record("ERROR", f"orvia shell did not load from {BASE} within 30s")
         message = (f"The orvia window did not connect to the local bridge ({BASE}).\n"
                    "Quit all orvia instances (tray menu: Quit orvia), then relaunch.\n"

@@ -15,8 +15,7 @@ BUTTON_BACKGROUND = "23,27,34"
 
 
 def shell_pages(*bodies):
-    """The shell page by engine start: the first engine serves the first body, and so on. A loaded
-    machine may load the page more than once in one run of the program."""
+    """The shell page by engine start: the first engine serves the first body, and so on."""
     return {"per_start": [{"body": body, "content_type": "text/html; charset=utf-8"} for body in bodies]}
 
 
@@ -129,7 +128,7 @@ class RestartFromTheBootErrorPage(unittest.TestCase):
         return [m for lv, m in self.run_.records() if lv == "ERROR" and m.startswith("failed to spawn orvia sidecar")]
 
     def test_the_restart_button_restarts_the_program(self):
-        self.run_.start()
+        self.run_.start(landing=False)
         window = self.run_.main_window()
         wait_until(lambda: self.spawn_failures(), "the failed engine start")
         button = wait_until(lambda: find_colour(window, BUTTON_BACKGROUND), "the Restart button")

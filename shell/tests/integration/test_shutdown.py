@@ -117,7 +117,7 @@ class QuitWithoutEngine(unittest.TestCase):
     def test_tray_quit_exits_0_when_nothing_listens(self):
         require_no_bundled_executables(self)
         require_free_engine_port(self)
-        run = ShellRun().start()
+        run = ShellRun().start(landing=False)
         try:
             run.main_window()
             run.wait_record("ERROR", "failed to spawn orvia sidecar: ", prefix=True)

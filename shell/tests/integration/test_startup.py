@@ -14,7 +14,7 @@ class StartWithoutEngine(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         require_no_bundled_executables(cls)
-        cls.run_ = ShellRun().start()
+        cls.run_ = ShellRun().start(landing=False)
         cls.window = cls.run_.main_window()
 
     @classmethod
@@ -52,7 +52,7 @@ class StartOnAHighDensityScreen(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         require_no_bundled_executables(cls)
-        cls.run_ = ShellRun(env={"GDK_SCALE": "2"}).start()
+        cls.run_ = ShellRun(env={"GDK_SCALE": "2"}).start(landing=False)
         cls.addClassCleanup(cls.run_.close)
         cls.window = cls.run_.main_window()
 

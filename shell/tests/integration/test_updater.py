@@ -255,7 +255,6 @@ class ReleaseChannel(unittest.TestCase):
         self.serve_manifests(self.release(NEWER, program), self.release(NEWEST, program))
         # The first run installs the newer release, is refused a second install and restarts
         # into the new copy, which installs the newest and exits.
-        # By engine start: a loaded machine may load the page more than once in one run.
         shell_page = {"per_start": [
             {"body": page(page_script(2, restart=True)), "content_type": "text/html; charset=utf-8"},
             {"body": page(page_script(1, restart=False, name="after-restart", exit_after=True)),
