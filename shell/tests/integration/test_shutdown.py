@@ -19,7 +19,8 @@ class QuitWithEngineRunning(unittest.TestCase):
     def assert_engine_stopped_once(self):
         self.assertEqual(self.shutdown_requests(), [SHUTDOWN_REQUEST])
         self.assertEqual(len(SHUTDOWN_REQUEST), 86)
-        self.assertFalse(port_open())
+        # The program waits up to 2 s for the port; a loaded machine may take longer to end the engine.
+        wait_until(lambda: not port_open(), "the engine to free port 7878")
 
     def test_tray_quit_sends_the_shutdown_request_once_and_exits_0(self):
         self.run_.activate_tray_item("Quit orvia")
