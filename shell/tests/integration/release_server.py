@@ -55,7 +55,9 @@ def package(files, pax_names=None):
     record in place of their name."""
     out = io.BytesIO()
     tar_format = tarfile.PAX_FORMAT if pax_names else tarfile.GNU_FORMAT
-    with tarfile.open(fileobj=out, mode="w:gz", format=tar_format) as tar:
+    # The fastest compression: a package of the whole program is some 37 MB, which a loaded
+    # machine would otherwise take minutes to pack.
+    with tarfile.open(fileobj=out, mode="w:gz", compresslevel=1, format=tar_format) as tar:
         for name, (mode, data) in files.items():
             info = tarfile.TarInfo(name)
             info.mode = mode
