@@ -246,6 +246,21 @@ EntryKind kind_of(fs::file_type type) {
   }
 }
 
+// How the record lists `entry` of `kind`. Only files, folders and links are installed: any
+// other kind has a line no record holds.
+std::string record_line(const std::string& entry, EntryKind kind) {
+  switch (kind) {
+    case EntryKind::File:
+    case EntryKind::Folder:
+      return entry;
+    case EntryKind::Link:
+      return std::string(kLinkLine) + entry;
+    case EntryKind::Other:
+      break;
+  }
+  return "/other " + entry;
+}
+
 // Everything below `folder`: the record itself left out, and binaries/ when `skip_user_folder`.
 // Links are listed, not followed.
 Result<Listing> entries_of(const fs::path& folder, bool skip_user_folder) {
@@ -297,10 +312,17 @@ Status check_owned(const fs::path& folder, bool skip_user_folder, const Listing*
   if (!listed && !brought) return {};
   auto entries = entries_of(folder, skip_user_folder);
   if (!entries) return Error{entries.error()};
+  const bool kinds = listed && listed->contains(std::string(kRecordWithKinds));
   for (const auto& [entry, kind] : entries.value()) {
-    const bool owned = listed ? listed->contains(entry)
-                              : (brought->contains(entry) && brought->at(entry) == kind) ||
-                                    (adopted_by && adopted_by->contains(entry));
+    const std::string line = record_line(entry, kind);
+    // A record without kinds lists a link as a file: either kind of that path is the record's.
+    const bool recorded =
+        listed && (listed->contains(line) ||
+                   (!kinds && kind != EntryKind::Folder && listed->contains(entry)));
+    const bool owned =
+        listed ? recorded
+               : (brought->contains(entry) && brought->at(entry) == kind) ||
+                     (adopted_by && (adopted_by->contains(entry) || adopted_by->contains(line)));
     if (owned) continue;
     return foreign(folder / (entry.ends_with('/') ? entry.substr(0, entry.size() - 1) : entry));
   }
@@ -309,8 +331,8 @@ Status check_owned(const fs::path& folder, bool skip_user_folder, const Listing*
 
 // Writes the record of `entries` into `folder`, in place of one there.
 Status write_record(const fs::path& folder, const Listing& entries) {
-  std::string text;
-  for (const auto& [entry, kind] : entries) text += entry + "\n";
+  std::string text = std::string(kRecordWithKinds) + "\n";
+  for (const auto& [entry, kind] : entries) text += record_line(entry, kind) + "\n";
   const fs::path path = folder / kInstallRecord;
   ::unlink(path.c_str());
   UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));

@@ -28,6 +28,11 @@
 namespace orvia::updater {
 
 inline constexpr std::string_view kInstallRecord = ".orvia-install";
+// The record's first line when it tells links apart: no entry's relative path begins with "/".
+// Its lines are then "path" for a file, "path/" for a folder and "/link path" for a link; an
+// older record without it lists links as files.
+inline constexpr std::string_view kRecordWithKinds = "/kinds";
+inline constexpr std::string_view kLinkLine = "/link ";
 inline constexpr std::string_view kUserFolder = "binaries";
 // What a package may unpack to at most, and what it leaves free on the file system.
 inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{2} << 30;

@@ -329,11 +329,13 @@ TEST(TarballInstaller, SwitchesTheRootCarriesBinariesOverAndKeepsThePreviousCopy
     EXPECT_EQ(read_file(i.root / "orvia"), kProgram.data);
     EXPECT_EQ(read_file(i.root / "lib" / "helper"), "new helper");
     EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the user's engine");
-    EXPECT_EQ(read_file(i.root / kInstallRecord), "lib/\nlib/helper\norvia\n");
+    EXPECT_EQ(read_file(i.root / kInstallRecord), "/kinds\nlib/\nlib/helper\norvia\n");
     // The package names no mode for its top folder: the usual one, not the staging folder's.
     EXPECT_EQ(fs::status(i.root).permissions() & fs::perms::all, fs::perms(0755));
     old.erase("binaries");
     old.erase("binaries/engine");
+    // Its record written anew, telling the kinds of what it holds.
+    old[std::string(kInstallRecord)] = std::to_string(S_IFREG | 0644) + " /kinds\norvia\n";
     EXPECT_EQ(snapshot(i.previous), old);
     EXPECT_EQ(names_in(i.dir.path()),
               (std::vector<std::string>{"app", "app.previous", "package.tar.gz"}));
@@ -341,6 +343,52 @@ TEST(TarballInstaller, SwitchesTheRootCarriesBinariesOverAndKeepsThePreviousCopy
     // The new copy is the program's own, so the next update may replace it.
     TarballInstaller next(i.root, renames);
     EXPECT_TRUE(next.check_installable());
+  }
+}
+
+// A copy with a record holds each entry as the record lists it: a file, a folder or a link the
+// user put in place of an installed entry of another kind is not the program's. A record written
+// before records told links apart lists a link as a file.
+TEST(TarballInstaller, ARecordedEntryIsTheProgramsOnlyAsTheKindTheRecordLists) {
+  enum Kind { File, Folder, Link };
+  const char* const names[] = {"a file", "a folder", "a link"};
+  const auto make = [](const fs::path& path, Kind kind) {
+    if (kind == File) std::ofstream(path) << "x";
+    if (kind == Folder) fs::create_directory(path);
+    if (kind == Link) fs::create_symlink("../orvia", path);
+  };
+  const auto line = [](Kind kind) {
+    return kind == File ? "lib/x\n" : kind == Folder ? "lib/x/\n" : "/link lib/x\n";
+  };
+  for (const Kind recorded : {File, Folder, Link}) {
+    for (const Kind placed : {File, Folder, Link}) {
+      const std::string name =
+          std::string("recorded ") + names[recorded] + ", holding " + names[placed];
+      Installation i;
+      fs::create_directory(i.root / "lib");
+      make(i.root / "lib" / "x", placed);
+      write_record(i.root, std::string("/kinds\nlib/\n") + line(recorded) + "orvia\n");
+      SystemRenames renames;
+      const Status installable = TarballInstaller(i.root, renames).check_installable();
+      if (recorded == placed) {
+        EXPECT_TRUE(installable) << name << ": " << installable.error();
+      } else {
+        ASSERT_FALSE(installable) << name;
+        EXPECT_EQ(installable.error(), "install location holds something no update installed: " +
+                                           (i.root / "lib" / "x").string())
+            << name;
+      }
+    }
+  }
+  // An older record: "lib/x" was a file or a link.
+  for (const Kind placed : {File, Link}) {
+    Installation i;
+    fs::create_directory(i.root / "lib");
+    make(i.root / "lib" / "x", placed);
+    write_record(i.root, "lib/\nlib/x\norvia\n");
+    SystemRenames renames;
+    const Status installable = TarballInstaller(i.root, renames).check_installable();
+    EXPECT_TRUE(installable) << names[placed] << ": " << installable.error();
   }
 }
 
@@ -369,11 +417,11 @@ TEST(TarballInstaller, ACopyWithoutARecordIsReplacedWhenThePackageBringsAllItHol
     ASSERT_TRUE(installed) << name << ": " << installed.error();
     EXPECT_EQ(read_file(i.root / "lib" / "helper"), "new helper") << name;
     EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the user's engine") << name;
-    EXPECT_EQ(read_file(i.root / kInstallRecord), "lib/\nlib/helper\norvia\n") << name;
+    EXPECT_EQ(read_file(i.root / kInstallRecord), "/kinds\nlib/\nlib/helper\norvia\n") << name;
     old.erase("binaries");
     old.erase("binaries/engine");
     // The old copy now has the record of what it holds.
-    std::string held;
+    std::string held = "/kinds\n";
     for (const auto& [path, what] : old)
       held += path + (what.starts_with(std::to_string(S_IFDIR | 0755)) ? "/\n" : "\n");
     old[std::string(kInstallRecord)] = std::to_string(S_IFREG | 0644) + " " + held;
@@ -467,7 +515,7 @@ TEST(TarballInstaller, APackageBringingBinariesReplacesThoseAndKeepsTheUsersOthe
   EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the release's engine");
   EXPECT_EQ(read_file(i.root / "binaries" / "tool"), "the user's tool");
   EXPECT_EQ(read_file(i.previous / "binaries" / "engine"), "the user's engine");
-  EXPECT_EQ(read_file(i.previous / kInstallRecord), "binaries/\nbinaries/engine\norvia\n");
+  EXPECT_EQ(read_file(i.previous / kInstallRecord), "/kinds\nbinaries/\nbinaries/engine\norvia\n");
 
   write_package(i.package, {kProgram});
   const Status next = TarballInstaller(i.root, renames).install(i.package);

@@ -152,7 +152,9 @@ class ReleaseChannel(unittest.TestCase):
             self.assertEqual(f.read(), new_program)
         self.assertEqual(tree(run.binaries), binaries)
         with open(os.path.join(run.app, ".orvia-install")) as record:
-            self.assertEqual(record.read(), "lib/\nlib/data.bin\norvia\n")
+            self.assertEqual(record.read(), "/kinds\nlib/\nlib/data.bin\norvia\n")
+        # The old copy's record is written anew, telling the kinds of what it holds.
+        old[".orvia-install"] = hashlib.sha256(b"/kinds\norvia\n").hexdigest()
         self.assertEqual(tree(run.app + ".previous"),
                          {path: digest for path, digest in old.items() if not path.startswith("binaries")})
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
@@ -322,12 +324,12 @@ class ReleaseChannel(unittest.TestCase):
         with open(os.path.join(run.app, "VERSION")) as f:
             self.assertEqual(f.read(), NEWER)
         with open(os.path.join(run.app, ".orvia-install")) as record:
-            self.assertEqual(record.read(), "VERSION\norvia\n")
+            self.assertEqual(record.read(), "/kinds\nVERSION\norvia\n")
         self.assertEqual(tree(run.binaries), binaries)
         previous = tree(run.app + ".previous")
         # The old copy has the record of what it holds, so that the next update may remove it.
         with open(os.path.join(run.app + ".previous", ".orvia-install")) as record:
-            self.assertEqual(record.read(), "VERSION\norvia\n")
+            self.assertEqual(record.read(), "/kinds\nVERSION\norvia\n")
         del previous[".orvia-install"]
         self.assertEqual(previous, {path: digest for path, digest in old.items() if not path.startswith("binaries")})
         self.assertEqual(sorted(n for n in os.listdir(run.root) if n.startswith((".", "app"))), ["app", "app.previous"])
@@ -360,7 +362,7 @@ class ReleaseChannel(unittest.TestCase):
         self.assertEqual(second["check"]["value"]["version"], NEWEST)
         self.assertEqual(second["install"], {"ok": True, "value": None})
         with open(os.path.join(run.app, ".orvia-install")) as record:
-            self.assertEqual(record.read(), "VERSION\norvia\n")
+            self.assertEqual(record.read(), "/kinds\nVERSION\norvia\n")
         for folder, version in ((run.app, NEWEST), (run.app + ".previous", NEWER)):
             with open(os.path.join(folder, "VERSION")) as f:
                 self.assertEqual(f.read(), version)
