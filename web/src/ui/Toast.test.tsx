@@ -1,7 +1,7 @@
 import { act, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useEffect } from 'react';
-import { ToastProvider, useOptionalToast, useToast, type ToastApi } from './Toast';
+import { ToastProvider, toastTimers, useOptionalToast, useToast, type ToastApi } from './Toast';
 
 /** Hands the provider's API out of the tree, and counts its own renders. */
 function Holder({ onApi, onRender }: { onApi: (api: ToastApi) => void; onRender?: () => void }) {
@@ -29,8 +29,15 @@ function setup() {
   return { api: () => api, onRender, region, texts };
 }
 
-beforeEach(() => vi.useFakeTimers());
-afterEach(() => vi.useRealTimers());
+// The toasts' own times, on fake timers; the other view tests keep every toast (testSetup.ts).
+beforeEach(() => {
+  vi.useFakeTimers();
+  toastTimers.expire = true;
+});
+afterEach(() => {
+  vi.useRealTimers();
+  toastTimers.expire = false;
+});
 
 describe('toasts', () => {
   it('go after 4 s by default, after their own duration, or never when 0', () => {

@@ -22,6 +22,12 @@ interface HeldToast extends ToastInput {
 
 const DEFAULT_DURATION_MS = 4000;
 
+/**
+ * Whether toasts go by themselves after their duration. The view tests turn it off (testSetup.ts):
+ * on a loaded machine a test's next look can come seconds after a toast appeared, when it has gone.
+ */
+export const toastTimers = { expire: true };
+
 // The glyph tells the variant apart, never the colour alone.
 const VARIANT_GLYPH: Readonly<Record<ToastVariant, { icon: IconName; title: string }>> = {
   success: { icon: 'check', title: 'Success' },
@@ -57,7 +63,7 @@ export function ToastProvider({ children, persistent }: ToastProviderProps) {
       const id = nextId.current++;
       setToasts((prev) => [...prev, { ...toast, id }]);
       const duration = toast.durationMs ?? DEFAULT_DURATION_MS;
-      if (duration > 0)
+      if (duration > 0 && toastTimers.expire)
         timers.current.set(
           id,
           window.setTimeout(() => dismiss(id), duration),
