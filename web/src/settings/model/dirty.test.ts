@@ -106,3 +106,35 @@ describe('a field put back to what was shown is no change', () => {
     expect(documentDirty(undo(edit(base)), base)).toBe(false);
   });
 });
+
+describe('every kind of field, written back as its panel writes it, is no change', () => {
+  type Row = Record<string, unknown>;
+  const provider = (row: Row): FileSettings => ({ ...base, providers: [{ ...base.providers[0], ...row }] });
+  const saved = provider({});
+  // Section, field kind, the document the panel writes once the field shows what it showed.
+  it.each<[string, string, FileSettings]>([
+    ['providers', 'a text typed and cleared where none was saved', provider({ apiVersion: '' })],
+    ['providers', 'a list emptied where none was saved', provider({ customHeaders: [] })],
+    ['providers', 'a list of a row emptied, beside another', provider({ customHeaders: [], parameters: [] })],
+    [
+      'providers',
+      'a choice shown as derived from the row, written out',
+      provider({ providerType: 'openai-compatible' }),
+    ],
+    ['providers', 'a field cleared to null', provider({ apiKeyHeader: null })],
+    ['connectors', 'a list emptied where none was saved', { ...saved, connectors: [] }],
+    ['websearch', 'a record of empty fields', { ...saved, webSearch: { providers: [], activeProviderId: '' } }],
+    ['models', 'a record of an empty text', { ...saved, localLlm: { activeModelRef: '' } }],
+  ])('%s: %s', (_section, _kind, written) => {
+    expect([...dirtySections(written, saved)]).toEqual([]);
+    expect(documentDirty(written, saved)).toBe(false);
+  });
+
+  it.each<[string, FileSettings, string]>([
+    ['a text typed', provider({ apiVersion: '2024-01' }), 'providers'],
+    ['a list given a row', provider({ customHeaders: [{ name: 'X', value: 'y' }] }), 'providers'],
+    ['a derived choice set to another', provider({ providerType: 'mistral' }), 'providers'],
+  ])('still marks %s', (_kind, written, section) => {
+    expect([...dirtySections(written, saved)]).toEqual([section]);
+  });
+});

@@ -1,10 +1,12 @@
 // Which sections hold unsaved edits: each compares the part of the document its panel edits.
-// A field is compared as the panels show it: absent, or empty where a panel shows a default,
-// reads as that default, and an empty record as no record, so putting a field back to what
-// was shown before is no change.
+// A field is compared as the panels show it: an empty text, an empty list and an empty record
+// read as none (at any depth, rows of a list too), none reads as the default a panel shows for
+// it, and a row's field that a panel derives from the row's others reads as what it derives,
+// so putting a field back to what was shown before is no change.
 import { DEFAULT_AUTO_SKILL_THRESHOLD, type FileSettings } from '../../api';
 import { DEFAULT_THEME_ID } from '../../styles/themes';
 import { sameContent } from './canonical';
+import { inferProviderType } from './providerPresets';
 import type { SettingsSection } from '../sections';
 
 type Part = (doc: FileSettings) => unknown[];
@@ -46,18 +48,49 @@ export const SHOWN_DEFAULTS: readonly (readonly [path: readonly string[], shown:
   [['webSearch', 'identifierGuard'], 'warn'],
 ];
 
+/** What a panel shows for a row's field that holds nothing, derived from the row (list, field, shown). */
+export const SHOWN_ROW_DEFAULTS: readonly (readonly [
+  list: readonly string[],
+  field: string,
+  shown: (row: Record<string, unknown>) => unknown,
+])[] = [
+  [['providers'], 'providerType', (row) => inferProviderType(typeof row.baseUrl === 'string' ? row.baseUrl : '')],
+];
+
 function isRecord(value: unknown): value is Record<string, unknown> {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
-/** An empty record reads as none, recursively; lists and their rows are kept as they are. */
-function withoutEmptyRecords(value: Record<string, unknown>): Record<string, unknown> | undefined {
+/** Nothing shown: none, null, an empty text, an empty list. */
+const isEmpty = (value: unknown) =>
+  value === undefined || value === null || value === '' || (Array.isArray(value) && value.length === 0);
+
+/**
+ * Empty texts, lists and records read as none, recursively, inside the rows of lists too; a list
+ * keeps every row, in its order.
+ */
+function withoutEmpties(value: Record<string, unknown>): Record<string, unknown> | undefined {
   const out: Record<string, unknown> = {};
   for (const [key, field] of Object.entries(value)) {
-    const kept = isRecord(field) ? withoutEmptyRecords(field) : field;
-    if (kept !== undefined) out[key] = kept;
+    const kept = isRecord(field)
+      ? withoutEmpties(field)
+      : Array.isArray(field)
+        ? field.map((row: unknown) => (isRecord(row) ? (withoutEmpties(row) ?? {}) : row))
+        : field;
+    if (!isEmpty(kept)) out[key] = kept;
   }
   return Object.keys(out).length > 0 ? out : undefined;
+}
+
+/** The record at `path` of `doc`, copied so it can be written; made when absent. */
+function writableAt(doc: Record<string, unknown>, path: readonly string[]): Record<string, unknown> {
+  let record = doc;
+  for (const key of path) {
+    const next = isRecord(record[key]) ? { ...record[key] } : {};
+    record[key] = next;
+    record = next;
+  }
+  return record;
 }
 
 const shownMemo = new WeakMap<FileSettings, FileSettings>();
@@ -66,18 +99,19 @@ const shownMemo = new WeakMap<FileSettings, FileSettings>();
 export function asShown(doc: FileSettings): FileSettings {
   const known = shownMemo.get(doc);
   if (known) return known;
-  const out = withoutEmptyRecords(doc as unknown as Record<string, unknown>) ?? {};
+  const out = withoutEmpties(doc as unknown as Record<string, unknown>) ?? {};
+  for (const [list, field, shown] of SHOWN_ROW_DEFAULTS) {
+    const parent = writableAt(out, list.slice(0, -1));
+    const rows = parent[list[list.length - 1]];
+    if (!Array.isArray(rows)) continue;
+    parent[list[list.length - 1]] = rows.map((row: unknown) =>
+      isRecord(row) && row[field] === undefined ? { ...row, [field]: shown(row) } : row,
+    );
+  }
   for (const [path, shown] of SHOWN_DEFAULTS) {
-    let record = out;
-    for (const key of path.slice(0, -1)) {
-      const next = isRecord(record[key]) ? { ...record[key] } : {};
-      record[key] = next;
-      record = next;
-    }
+    const record = writableAt(out, path.slice(0, -1));
     const last = path[path.length - 1];
-    const value = record[last];
-    // An empty text shows the default as well ("" theme, "" guard).
-    if (value === undefined || value === null || (value === '' && typeof shown === 'string')) record[last] = shown;
+    if (record[last] === undefined) record[last] = shown;
   }
   const shownDoc = out as unknown as FileSettings;
   shownMemo.set(doc, shownDoc);
