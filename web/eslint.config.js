@@ -105,6 +105,7 @@ const AREA_WRITES = [
   'usermindConfirm',
   'usermindPause',
   'usermindClearAll',
+  'submitFeedback',
 ];
 const SAVE_TASK = "ObjectExpression:has(> Property[key.name='failure']) > Property[key.name='task']";
 

@@ -179,6 +179,7 @@ const SAVE_RUNNER = 'Write through the save runner: useSaves().run({ failure, ta
 
 const AWAITED = 'export const probe = async (c: C) => { await c.deleteDashboard("d"); };\n';
 const CAUGHT = 'export const probe = (c: C) => c.registerFlow(def).catch(() => {});\n';
+const DIALOG_SEND = 'export const probe = async (c: C) => { try { await c.submitFeedback(req); } catch {} };\n';
 const HELPER_TASK = 'export const probe = (c: C, run: R) => run(() => c.saveProjectSpec(spec));\n';
 const TASK_WITHOUT_FAILURE = 'export const probe = (c: C, s: S) => s.run({ task: () => c.doclibDelete("x") });\n';
 const SAVE_TASK =
@@ -194,6 +195,7 @@ describe("a view's engine write", () => {
     ['in a task of a helper of its own', 'src/projects/probe.ts', HELPER_TASK],
     ['in a task that names no failure', 'src/knowledge/probe.ts', TASK_WITHOUT_FAILURE],
     ['in the frame', 'src/frame/probe.tsx', AWAITED],
+    ["sent from a frame dialog's area", 'src/support/probe.tsx', DIALOG_SEND],
   ])('is refused %s', async (_where, filePath, code) => {
     expect(await settingsWriteErrors(filePath, code)).toEqual([SAVE_RUNNER]);
   });

@@ -24,6 +24,12 @@ const mindTab = async (page: Page, name: string) => {
   await page.getByRole('tablist', { name: 'Mind sections' }).getByRole('tab', { name, exact: true }).click();
 };
 
+const feedbackDialog = (page: Page) => page.getByRole('dialog', { name: 'Send feedback' });
+const openFeedback = async (page: Page) => {
+  await page.locator('.readiness-badge').click();
+  await page.getByRole('dialog', { name: 'system status' }).getByRole('button', { name: 'Send feedback…' }).click();
+};
+
 const PROJECT = { id: 'p1', name: 'Clean Core RFC', path: '/home/u/projects/clean-core' };
 
 interface AreaSave {
@@ -191,6 +197,24 @@ const AREA_SAVES: Record<string, AreaSave> = {
     },
     elsewhere: 'Dashboards',
     toast: '“Extract” not done for invoice case c1: disk full',
+  },
+  "a feedback's sending, the dialog closed meanwhile": {
+    routes: { 'POST /api/feedback': refused },
+    act: async (page) => {
+      await openFeedback(page);
+      await feedbackDialog(page).getByLabel('Message').fill('The rail is too narrow');
+      await feedbackDialog(page).getByRole('button', { name: 'Save locally' }).click();
+      await expect(feedbackDialog(page).getByRole('button', { name: 'Sending…' })).toBeVisible();
+      await feedbackDialog(page).getByRole('button', { name: 'close feedback' }).click();
+      await expect(feedbackDialog(page)).toHaveCount(0);
+    },
+    elsewhere: 'Dashboards',
+    toast: 'Feedback not sent: feedback: 500',
+    back: async (page, toast) => {
+      await openFeedback(page);
+      await expect(feedbackDialog(page).getByLabel('Message')).toHaveValue('The rail is too narrow');
+      await expect(feedbackDialog(page).getByRole('alert')).toHaveText(toast);
+    },
   },
 };
 

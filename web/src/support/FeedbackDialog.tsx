@@ -1,7 +1,7 @@
-import { useEffect, useId, useState, type KeyboardEvent } from 'react';
+import { useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
 import { type Client, type FeedbackResponse, messageOf } from '../api';
 import { Dialog, ModalActions } from '../overlays';
-import { Icon, useOptionalToast } from '../ui';
+import { Icon, useOptionalToast, useSaves } from '../ui';
 import {
   EMPTY_FEEDBACK_FORM,
   FEEDBACK_CATEGORIES,
@@ -24,6 +24,9 @@ export interface FeedbackDialogProps {
   cloud?: boolean;
 }
 
+/** The form whose sending failed after the dialog was closed, kept for its next opening. */
+const UNSENT = 'feedback';
+
 /** Sends feedback to the engine, which delivers it or saves it locally. */
 export function FeedbackDialog({ client, open, onClose, cloud = false }: FeedbackDialogProps) {
   const [form, setForm] = useState<FeedbackForm>(EMPTY_FEEDBACK_FORM);
@@ -34,36 +37,49 @@ export function FeedbackDialog({ client, open, onClose, cloud = false }: Feedbac
   const titleId = useId();
   const descriptionId = useId();
   const kindName = useId();
+  const saves = useSaves();
+  const shown = useRef(open);
 
-  // Every opening starts from the defaults.
+  // Every opening starts from the defaults, or from a form whose sending failed once it was closed.
   useEffect(() => {
+    shown.current = open;
     if (!open) return;
-    setForm(EMPTY_FEEDBACK_FORM);
-    setError('');
+    const unsent = saves.kept<FeedbackForm>(UNSENT);
+    setForm(unsent?.value ?? EMPTY_FEEDBACK_FORM);
+    setError(unsent?.failure ?? '');
     setResult(null);
     setSending(false);
-  }, [open]);
+  }, [open, saves]);
 
-  const change = (changes: Partial<FeedbackForm>) => setForm((now) => ({ ...now, ...changes }));
+  const change = (changes: Partial<FeedbackForm>) =>
+    setForm((now) => {
+      const next = { ...now, ...changes };
+      saves.track(UNSENT, next);
+      return next;
+    });
   const submittable = canSubmitFeedback(form) && !sending;
 
   const submit = async () => {
     if (!submittable) return;
     setError('');
     setSending(true);
-    try {
-      const answer = await client.submitFeedback(feedbackRequest(form));
-      if (answer.delivered) {
-        toast?.push({ variant: 'success', text: 'Thanks for your feedback' });
-        onClose();
-      } else {
-        setResult(answer);
-      }
-    } catch (failure) {
-      setError(messageOf(failure, 'feedback failed'));
-    } finally {
-      setSending(false);
-    }
+    // Closed before the answer came: a failure is toasted and the form kept for the next opening.
+    const outcome = await saves.run({
+      failure: 'Feedback not sent',
+      task: async () => {
+        const answer = await client.submitFeedback(feedbackRequest(form));
+        if (answer.delivered) toast?.push({ variant: 'success', text: 'Thanks for your feedback' });
+        return answer;
+      },
+      keep: { key: UNSENT, value: form },
+      stillShown: () => shown.current,
+      explain: (failure) => messageOf(failure, 'feedback failed'),
+    });
+    setSending(false);
+    if (!outcome) return;
+    if (!outcome.ok) setError(outcome.text);
+    else if (outcome.value.delivered) onClose();
+    else setResult(outcome.value);
   };
 
   const submitOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
