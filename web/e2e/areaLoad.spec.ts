@@ -534,3 +534,51 @@ test.describe('every later chunk of the build, aborted once', () => {
     });
   }
 });
+
+// The rail's chat list arrives after the rail (its code and the chat tree come later): a press on a
+// rail item begun before it and let go after it still opens that item's view.
+const CHAT_LIST_ARRIVALS: [string, StubRoutes, (page: Page, engine: StubEngine) => Promise<() => Promise<void>>][] = [
+  [
+    "the chat list's code",
+    {},
+    async (page) => {
+      const gate = await chunkGate(page, 'conversation', 'hold');
+      return async () => {
+        await gate.requested();
+        return gate.open();
+      };
+    },
+  ],
+  [
+    'the chat tree',
+    { 'GET /api/chats': { ...HEALTHY_ENGINE['/api/chats'], hold_until: 'GET /test/release-chats' } },
+    async (_page, engine) => () => engine.send('GET', '/test/release-chats'),
+  ],
+];
+
+for (const [what, routes, hold] of CHAT_LIST_ARRIVALS) {
+  test(`a press on a rail item while ${what} arrives opens its view`, async ({ page }) => {
+    const engine = await startStubEngine({ ...HEALTHY_ENGINE, ...routes });
+    try {
+      const release = await hold(page, engine);
+      await pointPageAt(page, engine);
+      await page.goto('/');
+      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
+      const panel = page.getByRole('region', { name: 'Workspaces and chats' });
+      await expect(panel).toHaveCount(0);
+
+      const mind = railItem(page, 'Mind');
+      const pressed = await box(mind);
+      await page.mouse.move(pressed.x + pressed.width / 2, pressed.y + pressed.height / 2);
+      await page.mouse.down();
+      await release();
+      await expect(panel.getByRole('button', { name: '+ New chat' })).toBeVisible();
+      await page.mouse.up();
+      await expect(page.locator('.app-shell')).toHaveAttribute('data-view', 'mind');
+      await expect(railItem(page, 'Mind (active)')).toBeVisible();
+    } finally {
+      engine.stop();
+    }
+  });
+}

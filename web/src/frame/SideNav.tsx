@@ -7,7 +7,7 @@ import { NavItems, type NavItemsProps } from './NavItems';
 export interface SideNavProps extends NavItemsProps {
   collapsed: boolean;
   onToggleCollapsed: () => void;
-  /** The workspace panel; absent until the chat tree has loaded. */
+  /** The workspace panel; absent until the chat tree has loaded, its place kept meanwhile. */
   workspacePanel: ReactNode;
   personas: PersonaSummary[];
   activeId: string;
@@ -54,7 +54,7 @@ export function SideNav({
   const toggleLabel = collapsed ? 'Expand sidebar' : 'Collapse sidebar';
   return (
     <nav className="side-nav" data-collapsed={collapsed ? 'true' : 'false'} aria-label="Main">
-      {collapsed ? null : workspacePanel}
+      {collapsed ? null : <div className="workspace-slot">{workspacePanel}</div>}
       <NavItems {...nav} />
       <div className="side-nav-spacer" />
       {collapsed ? null : (
