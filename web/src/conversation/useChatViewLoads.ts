@@ -2,6 +2,7 @@
 // and the view is re-created per chat, so an answer never outlives its view.
 import { useEffect, useState } from 'react';
 import type { Agent, Client, ConnectorSummary, FileSettings, ModelRegistryEntry, Skill } from '../api';
+import { unlessSame } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { localModelOptions } from './model/modelChoice';
 import { connectableKey, connectableSystems, CONNECTED_REFRESH_INTERVAL_MS } from './model/systems';
@@ -50,7 +51,12 @@ export function useChatViewLoads(
     const poll = () =>
       client.getSystemsStatus().then(
         (rows) => {
-          if (live) setConnected(new Set(rows.filter((row) => row.connected).map((row) => row.systemId)));
+          if (live)
+            setConnected(
+              unlessSame<ReadonlySet<string> | null>(
+                new Set(rows.filter((row) => row.connected).map((row) => row.systemId)),
+              ),
+            );
         },
         () => {},
       );

@@ -3,7 +3,7 @@
 // failed action says so in a toast (the drawer has no error line).
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Client, CodingRunSummary } from '../api';
-import { createOrderGate, useSaves } from '../ui';
+import { createOrderGate, unlessSame, useSaves } from '../ui';
 import { runList } from './model/drawer';
 
 export const DRAWER_POLL_MS = 3000;
@@ -29,7 +29,7 @@ export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
     const ticket = gate.begin();
     client.listCodingRuns().then(
       (list) => {
-        if (gate.isLatest(ticket) && isOpen.current) setRuns(runList(list));
+        if (gate.isLatest(ticket) && isOpen.current) setRuns(unlessSame(runList(list)));
       },
       () => {},
     );

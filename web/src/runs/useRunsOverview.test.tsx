@@ -50,6 +50,19 @@ describe('frame run state', () => {
     expect(result.current.runsOverview.map((r) => r.runId)).toEqual(['on opening']);
   });
 
+  it('keeps the list it holds when a poll answers the same runs, so what reads it is not drawn again', async () => {
+    const { client, answer } = heldLists();
+    const { result } = renderHook(() => useRunsOverview(client, () => {}));
+    await answer(0, [run('a', 'planning'), run('b', 'completed')]);
+    const held = result.current.runsOverview;
+    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS));
+    await answer(1, [run('a', 'planning'), run('b', 'completed')]);
+    expect(result.current.runsOverview).toBe(held);
+    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS));
+    await answer(2, [run('a', 'implementing'), run('b', 'completed')]);
+    expect(result.current.runsOverview.map((r) => r.phase)).toEqual(['implementing', 'completed']);
+  });
+
   it('takes a non-list answer as no runs', async () => {
     const { client, answer } = heldLists();
     const { result } = renderHook(() => useRunsOverview(client, () => {}));

@@ -2,7 +2,7 @@
 // drawer's open state and the one path from the drawer to the full coding-run screen.
 import { useCallback, useEffect, useState } from 'react';
 import type { Client, CodingRunSummary, CodingRunView } from '../api';
-import { createOrderGate } from '../ui';
+import { createOrderGate, unlessSame } from '../ui';
 import { drawerRunFor, runList } from './model/drawer';
 
 export const RUN_LIST_POLL_MS = 5000;
@@ -32,7 +32,7 @@ export function useRunsOverview(client: RunsOverviewClient, showRun: (run: Codin
       const ticket = gate.begin();
       client.listCodingRuns().then(
         (runs) => {
-          if (gate.isLatest(ticket) && wanted()) setRunsOverview(runList(runs));
+          if (gate.isLatest(ticket) && wanted()) setRunsOverview(unlessSame(runList(runs)));
         },
         () => {},
       );

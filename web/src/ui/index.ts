@@ -51,6 +51,7 @@ export { ErrorBoundary, ErrorPanel, type ErrorBoundaryProps } from './ErrorBound
 export { LazyPart, LoadFailedState, type LazyPartProps } from './LazyPart';
 export { createOrderGate, type OrderGate } from './orderGate';
 export { afterSent } from './afterSent';
+export { sameValue, unlessSame } from './sameAnswer';
 export {
   SaveDesk,
   SavesProvider,
