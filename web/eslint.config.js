@@ -253,6 +253,35 @@ const overlayPanels = {
   },
 };
 
+/**
+ * Tests decide by awaited states, never by time: a wait that passes only on a quiet machine fails
+ * on a busy one. One generous limit for every wait (src/testSetup.ts) and every test and hook
+ * (vite.config.ts) holds, so no test sleeps for a fixed while or sets a limit of its own.
+ */
+const STATE_WAITS = [
+  {
+    selector:
+      ':matches(CallExpression[callee.name=/(setTimeout|setInterval|Timeout)$/], CallExpression[callee.property.name=/^(setTimeout|setInterval)$/])[arguments.length>1]:not([arguments.1.value=0])',
+    message: 'Wait for a state (findBy…, waitFor, a promise the test holds), not for a fixed while.',
+  },
+  {
+    selector:
+      "CallExpression[callee.object.name='vi'][callee.property.name=/^(waitFor|waitUntil)$/], CallExpression[callee.object.name='expect'][callee.property.name='poll']",
+    message: "Wait with Testing Library's waitFor or findBy…, whose limit the test setup sets for all.",
+  },
+  {
+    selector:
+      ":matches(CallExpression[callee.name=/^(waitFor|find(All)?By)/], CallExpression[callee.property.name=/^(waitFor|find(All)?By)/]) > ObjectExpression > Property[key.name='timeout']",
+    message: 'No wait sets its own limit: the one in the test setup holds for all.',
+  },
+  {
+    selector:
+      ":matches(CallExpression[callee.name=/^(it|test|describe|beforeAll|beforeEach|afterAll|afterEach)$/], CallExpression[callee.object.name=/^(it|test|describe)$/], CallExpression[callee.callee.object.name=/^(it|test|describe)$/]) > :matches(Literal[value>0]:not(:first-child), ObjectExpression:has(> Property[key.name='timeout']))",
+    message: 'No test or hook sets its own time limit: the one in vite.config.ts holds for all.',
+  },
+];
+const TESTS = ['src/**/*.test.{ts,tsx}', '*.test.ts'];
+
 export default tseslint.config(
   { ignores: ['dist/', 'dist-test-pages/', 'node_modules/', 'test-results/', 'playwright-report/'] },
   js.configs.recommended,
@@ -377,5 +406,9 @@ export default tseslint.config(
         })),
       ],
     },
+  },
+  {
+    files: TESTS,
+    rules: { 'no-restricted-syntax': ['error', ...STATE_WAITS] },
   },
 );

@@ -380,3 +380,48 @@ describe('overlay panels drawn by hand', () => {
     expect(await panelErrors(filePath, code)).toBe(0);
   });
 });
+
+async function waitErrors(filePath: string, code: string) {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.ruleId === 'no-restricted-syntax').map((m) => m.message);
+}
+
+const UNIT_SLEEP = 'Wait for a state (findBy…, waitFor, a promise the test holds), not for a fixed while.';
+const UNIT_OWN_WAIT = "Wait with Testing Library's waitFor or findBy…, whose limit the test setup sets for all.";
+const UNIT_WAIT_LIMIT = 'No wait sets its own limit: the one in the test setup holds for all.';
+const UNIT_TEST_LIMIT = 'No test or hook sets its own time limit: the one in vite.config.ts holds for all.';
+
+describe("a Vitest test's waits", () => {
+  it.each([
+    ['a fixed sleep', 'await new Promise((resolve) => setTimeout(resolve, 50));', UNIT_SLEEP],
+    ["the window's timer", 'window.setTimeout(done, 100);', UNIT_SLEEP],
+    [
+      'a sleep helper over the real timer',
+      'const sleep = (ms: number) => new Promise((r) => realTimeout(r, ms));',
+      UNIT_SLEEP,
+    ],
+    ['a polling interval', 'setInterval(check, 10);', UNIT_SLEEP],
+    ["Vitest's own waitFor", 'await vi.waitFor(() => expect(x).toBe(1));', UNIT_OWN_WAIT],
+    ['a poll', 'await expect.poll(() => x).toBe(1);', UNIT_OWN_WAIT],
+    ['a waitFor with its own limit', 'await waitFor(() => expect(x).toBe(1), { timeout: 5000 });', UNIT_WAIT_LIMIT],
+    ['a findBy with its own limit', "await screen.findByText('x', {}, { timeout: 5000 });", UNIT_WAIT_LIMIT],
+    ['a test with its own limit', "it('x', async () => {}, 10_000);", UNIT_TEST_LIMIT],
+    ['a test with a limit in its options', "it('x', { timeout: 5000 }, async () => {});", UNIT_TEST_LIMIT],
+    ['a table row with its own limit', "it.each([1])('x %s', async () => {}, 5000);", UNIT_TEST_LIMIT],
+    ['a hook with its own limit', 'beforeAll(load, 120_000);', UNIT_TEST_LIMIT],
+  ])('%s is refused', async (_case, code, message) => {
+    expect(await waitErrors('src/chat/probe.test.tsx', code)).toEqual([message]);
+  });
+
+  it.each([
+    ['one turn of the event loop', 'src/chat/probe.test.ts', 'await new Promise((resolve) => setTimeout(resolve, 0));'],
+    ['fake time', 'src/chat/probe.test.ts', 'vi.advanceTimersByTime(4000);'],
+    ['a findBy', 'src/chat/probe.test.tsx', "await screen.findByText('x');"],
+    ['a waitFor', 'src/chat/probe.test.tsx', 'await waitFor(() => expect(x).toBe(1));'],
+    ['a cleared timer', 'src/chat/probe.test.ts', 'clearTimeout(timer);'],
+    ['a test still to write', 'src/chat/probe.test.ts', "it.todo('x');"],
+    ["the product's own timer", 'src/ui/probe.ts', 'export const later = (f: () => void) => setTimeout(f, 4000);'],
+  ])('%s is allowed', async (_case, filePath, code) => {
+    expect(await waitErrors(filePath, code)).toEqual([]);
+  });
+});

@@ -5,7 +5,7 @@ import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
 import { loadAllAreas } from './loadAllAreas';
 
-beforeAll(loadAllAreas, 120_000);
+beforeAll(loadAllAreas);
 
 // A release build outside demo mode: only developer mode brings the debug tools.
 vi.mock('../flags/pageFlags', async (original) => {

@@ -6,7 +6,7 @@ import { FakeBridgeClient } from '../fakeBridge';
 import { loadAllAreas } from './loadAllAreas';
 import type { FakeBridgeOptions } from '../fakeBridge';
 
-beforeAll(loadAllAreas, 120_000);
+beforeAll(loadAllAreas);
 
 function bootFrame(options: FakeBridgeOptions = {}, prepare?: (client: FakeBridgeClient) => void) {
   const client = new FakeBridgeClient(options);

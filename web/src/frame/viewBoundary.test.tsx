@@ -5,7 +5,7 @@ import { App } from '../App';
 import { FakeBridgeClient } from '../fakeBridge';
 import { loadAllAreas } from './loadAllAreas';
 
-beforeAll(loadAllAreas, 120_000);
+beforeAll(loadAllAreas);
 
 // The Skills view fails to render; the rest of the frame must not.
 vi.mock('../catalog', async (original) => {

@@ -320,8 +320,8 @@ const realTimeout = globalThis.setTimeout;
 
 /** Turns the event loop until `done` holds: a digest is worked out off the JavaScript thread. */
 async function until(done: () => boolean): Promise<void> {
-  for (let turn = 0; turn < 500 && !done(); turn += 1) {
-    await new Promise((resolve) => realTimeout(resolve, 1));
+  while (!done()) {
+    await new Promise((resolve) => realTimeout(resolve, 0));
     await vi.advanceTimersByTimeAsync(0);
   }
 }
@@ -504,11 +504,11 @@ describe('a save the engine applies late', () => {
   }
   type Late = ReturnType<typeof withLateEngine>;
 
-  /** Lets timers run `ms` and the page's reads and comparisons finish. */
+  /** Lets timers run `ms` and the page's reads and comparisons finish: a few turns, none timed. */
   async function run(ms: number): Promise<void> {
     await vi.advanceTimersByTimeAsync(ms);
     for (let turn = 0; turn < 20; turn += 1) {
-      await new Promise((resolve) => realTimeout(resolve, 1));
+      await new Promise((resolve) => realTimeout(resolve, 0));
       await vi.advanceTimersByTimeAsync(0);
     }
   }
