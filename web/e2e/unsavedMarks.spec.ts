@@ -3,7 +3,19 @@ import { expect, test, type Locator, type Page } from '@playwright/test';
 // The unsaved marks of the settings view tell the truth: every field of every section, changed
 // and put back to what it showed, leaves no unsaved change behind, whatever kind of field it is.
 
-const SECTIONS = ['AI Providers', 'Connectors', 'Models', 'Chat', 'Appearance', 'Web Search', 'Coding', 'Developer'];
+const SECTIONS = [
+  'AI Providers',
+  'SAP Connections',
+  'Connectors',
+  'OData',
+  'Models',
+  'Chat',
+  'Appearance',
+  'Web Search',
+  'Coding',
+  'Updates',
+  'Developer',
+];
 
 const sections = (page: Page) => page.getByRole('navigation', { name: 'Settings sections' });
 const saveBar = (page: Page) => page.locator('.settings-save-bar');
@@ -90,8 +102,8 @@ for (const section of SECTIONS) {
       await expect(saveBar(page)).toContainText(/No pending changes|Unsaved changes/);
       if ((await saveBar(page).textContent())?.includes('Unsaved changes')) {
         if (back) marked.push(name);
-        await saveBar(page).getByRole('button', { name: 'Discard' }).click();
-        await expect(saveBar(page)).toContainText('No pending changes');
+        // Afresh, so that no form keeps an edit of this field for the next.
+        await openSection(page, section);
       }
     }
     expect(marked).toEqual([]);

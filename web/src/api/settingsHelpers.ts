@@ -124,3 +124,30 @@ export function redactSettingsSecrets(settings: FileSettings): FileSettings {
     },
   };
 }
+
+const DIRECT_ENDPOINT = /^([^:\s]+):(\d{1,2})$/;
+
+/** "host:NN" of a direct application server gives its 443NN address; anything else nothing. */
+export function deriveURLFromEndpoint(endpoint: string | undefined): string {
+  const match = DIRECT_ENDPOINT.exec((endpoint ?? '').trim());
+  if (!match) return '';
+  return `https://${match[1]}:${44300 + Number(match[2])}`;
+}
+
+/** A SAP row in the shape the connect form edits and writes: only the fields its kind uses, and its defaults. */
+export function normalizedSAPRow(row: SAPSystem): SAPSystem {
+  const next: SAPSystem = { ...row };
+  if (row.kind !== 'abap-cloud' && row.kind !== 'sap-gui') delete next.kind;
+  if (row.kind === 'abap-cloud' || (row.authMethod !== 'spnego' && row.authMethod !== 'clientcert'))
+    delete next.authMethod;
+  if (!(row.kind === 'abap-cloud' && row.cloudAuthMode === 'browser')) delete next.cloudAuthMode;
+  next.language = row.language || 'EN';
+  next.insecure = false;
+  next.active = row.active !== false;
+  return next;
+}
+
+/** A stored SAP row as the connect form shows it: one with an empty URL and a direct endpoint heals itself. */
+export function shownSAPRow(row: SAPSystem): SAPSystem {
+  return normalizedSAPRow({ ...row, url: row.url || deriveURLFromEndpoint(row.endpoint) });
+}

@@ -1,6 +1,9 @@
 // The rows of the SAP connections table: ids, the landscape import, the form draft and the row
 // a connect saves.
+import { deriveURLFromEndpoint, normalizedSAPRow, shownSAPRow } from '../../api';
 import type { SAPConfig, SAPSystem, SystemSummary } from '../../api';
+
+export { deriveURLFromEndpoint };
 
 export const SAP_PAGE_SIZE = 10;
 
@@ -33,15 +36,6 @@ const low = (text: string | undefined) => (text ?? '').trim().toLowerCase();
 export function systemImportKey(row: SAPSystem): string {
   if (low(row.url) !== '') return `url:${low(row.url)}|client:${low(row.client)}`;
   return [low(row.name), low(row.endpoint), low(row.client)].join('|');
-}
-
-const DIRECT_ENDPOINT = /^([^:\s]+):(\d{1,2})$/;
-
-/** "host:NN" of a direct application server gives its 443NN address; anything else nothing. */
-export function deriveURLFromEndpoint(endpoint: string | undefined): string {
-  const match = DIRECT_ENDPOINT.exec((endpoint ?? '').trim());
-  if (!match) return '';
-  return `https://${match[1]}:${44300 + Number(match[2])}`;
 }
 
 export function systemFromSummary(summary: SystemSummary): SAPSystem {
@@ -100,21 +94,12 @@ export function isCloud(row: SAPSystem): boolean {
 }
 
 export function normalizeSAPDraft(row: SAPSystem): SAPSystem {
-  const next: SAPSystem = { ...row, id: row.id || newSystemID() };
-  if (row.kind !== 'abap-cloud' && row.kind !== 'sap-gui') delete next.kind;
-  if (row.kind === 'abap-cloud' || (row.authMethod !== 'spnego' && row.authMethod !== 'clientcert'))
-    delete next.authMethod;
-  if (!(row.kind === 'abap-cloud' && row.cloudAuthMode === 'browser')) delete next.cloudAuthMode;
-  next.language = row.language || 'EN';
-  next.insecure = false;
-  next.active = row.active !== false;
-  return next;
+  return normalizedSAPRow({ ...row, id: row.id || newSystemID() });
 }
 
 /** A stored row with an empty URL and a direct endpoint heals itself; a typed URL stays. */
 export function loadDraftFrom(row: SAPSystem): SAPSystem {
-  const url = row.url || deriveURLFromEndpoint(row.endpoint);
-  return normalizeSAPDraft({ ...row, url });
+  return shownSAPRow({ ...row, id: row.id || newSystemID() });
 }
 
 export type SAPAuthMethod = 'password' | 'spnego' | 'clientcert';

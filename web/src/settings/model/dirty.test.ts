@@ -109,8 +109,11 @@ describe('a field put back to what was shown is no change', () => {
 
 describe('every kind of field, written back as its panel writes it, is no change', () => {
   type Row = Record<string, unknown>;
-  const provider = (row: Row): FileSettings => ({ ...base, providers: [{ ...base.providers[0], ...row }] });
-  const saved = provider({});
+  const saved: FileSettings = {
+    ...base,
+    sap: { systems: [{ id: 's', name: 'DEV', endpoint: 'dev:00', authMethod: 'password' }] },
+  };
+  const provider = (row: Row): FileSettings => ({ ...saved, providers: [{ ...base.providers[0], ...row }] });
   // Section, field kind, the document the panel writes once the field shows what it showed.
   it.each<[string, string, FileSettings]>([
     ['providers', 'a text typed and cleared where none was saved', provider({ apiVersion: '' })],
@@ -125,6 +128,26 @@ describe('every kind of field, written back as its panel writes it, is no change
     ['connectors', 'a list emptied where none was saved', { ...saved, connectors: [] }],
     ['websearch', 'a record of empty fields', { ...saved, webSearch: { providers: [], activeProviderId: '' } }],
     ['models', 'a record of an empty text', { ...saved, localLlm: { activeModelRef: '' } }],
+    [
+      'sap',
+      'a system row written whole by its form',
+      {
+        ...saved,
+        sap: {
+          systems: [
+            {
+              id: 's',
+              name: 'DEV',
+              endpoint: 'dev:00',
+              url: 'https://dev:44300',
+              language: 'EN',
+              insecure: false,
+              active: true,
+            },
+          ],
+        },
+      },
+    ],
   ])('%s: %s', (_section, _kind, written) => {
     expect([...dirtySections(written, saved)]).toEqual([]);
     expect(documentDirty(written, saved)).toBe(false);

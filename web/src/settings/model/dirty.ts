@@ -1,9 +1,10 @@
 // Which sections hold unsaved edits: each compares the part of the document its panel edits.
 // A field is compared as the panels show it: an empty text, an empty list and an empty record
 // read as none (at any depth, rows of a list too), none reads as the default a panel shows for
-// it, and a row's field that a panel derives from the row's others reads as what it derives,
-// so putting a field back to what was shown before is no change.
-import { DEFAULT_AUTO_SKILL_THRESHOLD, type FileSettings } from '../../api';
+// it, and a row of a list reads as its panel shows it (a provider's type derived from its base
+// URL, a SAP system as the connect form reads it), so putting a field back to what was shown
+// before is no change.
+import { DEFAULT_AUTO_SKILL_THRESHOLD, shownSAPRow, type FileSettings, type SAPSystem } from '../../api';
 import { DEFAULT_THEME_ID } from '../../styles/themes';
 import { sameContent } from './canonical';
 import { inferProviderType } from './providerPresets';
@@ -48,13 +49,18 @@ export const SHOWN_DEFAULTS: readonly (readonly [path: readonly string[], shown:
   [['webSearch', 'identifierGuard'], 'warn'],
 ];
 
-/** What a panel shows for a row's field that holds nothing, derived from the row (list, field, shown). */
-export const SHOWN_ROW_DEFAULTS: readonly (readonly [
-  list: readonly string[],
-  field: string,
-  shown: (row: Record<string, unknown>) => unknown,
-])[] = [
-  [['providers'], 'providerType', (row) => inferProviderType(typeof row.baseUrl === 'string' ? row.baseUrl : '')],
+/** How a panel shows each row of a list (the list's path, and the row as shown). */
+export const SHOWN_ROWS: readonly (readonly [list: readonly string[], shown: (row: never) => unknown])[] = [
+  // The type a panel derives from the base URL while none is stored.
+  [
+    ['providers'],
+    (row: Record<string, unknown>) => ({
+      ...row,
+      providerType: row.providerType || inferProviderType(typeof row.baseUrl === 'string' ? row.baseUrl : ''),
+    }),
+  ],
+  // The connect form's reading of a stored row, which it writes back whole once a field is edited.
+  [['sap', 'systems'], (row: SAPSystem) => shownSAPRow(row)],
 ];
 
 function isRecord(value: unknown): value is Record<string, unknown> {
@@ -99,15 +105,14 @@ const shownMemo = new WeakMap<FileSettings, FileSettings>();
 export function asShown(doc: FileSettings): FileSettings {
   const known = shownMemo.get(doc);
   if (known) return known;
-  const out = withoutEmpties(doc as unknown as Record<string, unknown>) ?? {};
-  for (const [list, field, shown] of SHOWN_ROW_DEFAULTS) {
-    const parent = writableAt(out, list.slice(0, -1));
-    const rows = parent[list[list.length - 1]];
-    if (!Array.isArray(rows)) continue;
-    parent[list[list.length - 1]] = rows.map((row: unknown) =>
-      isRecord(row) && row[field] === undefined ? { ...row, [field]: shown(row) } : row,
-    );
+  const rowsShown: Record<string, unknown> = { ...(doc as unknown as Record<string, unknown>) };
+  for (const [list, shown] of SHOWN_ROWS) {
+    const parent = list.length > 1 && !isRecord(rowsShown[list[0]]) ? null : writableAt(rowsShown, list.slice(0, -1));
+    const rows = parent?.[list[list.length - 1]];
+    if (!parent || !Array.isArray(rows)) continue;
+    parent[list[list.length - 1]] = rows.map((row: unknown) => (isRecord(row) ? shown(row as never) : row));
   }
+  const out = withoutEmpties(rowsShown) ?? {};
   for (const [path, shown] of SHOWN_DEFAULTS) {
     const record = writableAt(out, path.slice(0, -1));
     const last = path[path.length - 1];
