@@ -151,7 +151,7 @@ TEST(UserInstanceLock, TakesTheLockInTheUsersOwnFolderWhateverTheEnvironment) {
   for (const auto& c : cases) {
     if (c.needs_root && ::getuid() != 0) continue;  // only root can give a folder away
     TempDir dir;
-    const fs::path root = dir.path();
+    const fs::path& root = dir.path();
     fs::create_directories(root / "tmp");
     fs::create_directories(root / "home");
     c.arrange(root);
