@@ -114,7 +114,7 @@ describe('views', () => {
     expect(screen.getByRole('button', { name: 'Flow (active)' })).toHaveAttribute('aria-pressed', 'true');
 
     flags = { 'ui.view.flow': false, 'ui.view.chat': false };
-    await userEvent.click(screen.getByRole('button', { name: 'Engine ready. Open diagnostics.' }));
+    await userEvent.click(await screen.findByRole('button', { name: 'Engine ready. Open diagnostics.' }));
     await userEvent.click(
       within(screen.getByRole('dialog', { name: 'system status' })).getByRole('button', { name: 'Refresh' }),
     );

@@ -185,8 +185,11 @@ describe('settings frame', () => {
     }
     await open({ panels: { sections: { sap: SAPSection }, developerGroups: () => <p>Tool mode</p> } });
     await showSection('SAP Connections');
-    expect(screen.getByText(/^SAP systems of /)).toHaveTextContent(
-      'SAP systems of /home/testuser/orvia-demo while sap is shown',
+    // The workspace comes with the engine's answer, which may follow the section's first draw.
+    await waitFor(() =>
+      expect(screen.getByText(/^SAP systems of /)).toHaveTextContent(
+        'SAP systems of /home/testuser/orvia-demo while sap is shown',
+      ),
     );
     await showSection('Developer');
     expect(screen.getByText('Tool mode')).toBeVisible();
@@ -236,7 +239,7 @@ describe('settings shared with the frame', () => {
     await userEvent.click(screen.getByRole('button', { name: 'Save changes' }));
     view.unmount();
     await act(async () => answer.resolve());
-    expect(store.settings?.chat?.autoSkill).toBe(false);
+    await waitFor(() => expect(store.settings?.chat?.autoSkill).toBe(false));
     store.update(collapse);
     await waitFor(() => expect(save).toHaveBeenCalledTimes(2));
     expect(save.mock.calls[1][0]).toMatchObject({ chat: { autoSkill: false }, ui: { sidebarCollapsed: true } });
