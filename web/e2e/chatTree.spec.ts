@@ -30,6 +30,9 @@ async function writtenTrees(stub: StubEngine, count: number) {
 
 test('an empty tree from the engine is written back seeded, once', async ({ page }) => {
   await page.clock.install();
+  const firstWriteAnswered = page.waitForResponse(
+    (response) => response.request().method() === 'PUT' && new URL(response.url()).pathname === '/api/chats',
+  );
   engine = await boot(page, { workspaces: [] });
   const [tree] = await writtenTrees(engine, 1);
   expect(tree.workspaces).toHaveLength(1);
@@ -38,7 +41,9 @@ test('an empty tree from the engine is written back seeded, once', async ({ page
   expect(tree).toMatchObject({ activeWorkspaceId: workspace.id, activeChatId: workspace.chats[0].id });
 
   // Nothing changes for a minute of the page's timers: the quiet tree is not written again, the
-  // next write is the next change's.
+  // next write is the next change's. Only once the first write is answered: a minute would fire
+  // the time limit of a write still on its way and so write again.
+  await firstWriteAnswered;
   await page.clock.runFor(60_000);
   const panel = page.getByRole('region', { name: 'Workspaces and chats' });
   await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
