@@ -1,6 +1,13 @@
 import { expect, test, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+import {
+  HEALTHY_ENGINE,
+  pointPageAt,
+  startStubEngine,
+  WITH_PROVIDER,
+  type StubEngine,
+  type StubRoutes,
+} from './support/stubEngine';
 
 // Every view's save and delete, refused by the engine after the user left the view: the failure
 // shows where the user is, and a working copy the save wrote shows again when they come back.
@@ -286,4 +293,34 @@ test('a run the engine refuses to delete says so in a toast, and the drawer show
     page.getByRole('region', { name: 'Notifications' }).getByText('Run not deleted: run store locked', { exact: true }),
   ).toBeVisible();
   await expect(drawer.getByRole('button', { name: 'Open run run-done' })).toBeVisible();
+});
+
+test('a budget answer the engine refuses says so, and the card asks again', async ({ page }) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    ...WITH_PROVIDER,
+    // The run waits at its budget until it is answered; here it never is.
+    'POST /api/chat': {
+      sse: [
+        { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },
+        { event: 'budget_pause', data: { pauseId: 'p1', stepsUsed: 8 } },
+        { event: 'done', data: { text: 'Done.', steps: 16 }, after: 'POST /test/never' },
+      ],
+    },
+    'POST /api/budget-pauses': { status: 500, body: { error: 'disk full' } },
+  });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  const composer = page.getByRole('textbox', { name: 'Message the assistant' });
+  await composer.fill('List the company codes');
+  await composer.press('Enter');
+  const pause = page
+    .getByRole('list', { name: 'Chat transcript' })
+    .getByRole('group', { name: 'Step budget exhausted — continue?' });
+  await pause.getByRole('button', { name: 'Continue' }).click();
+  const notifications = page.getByRole('region', { name: 'Notifications' });
+  await expect(notifications.getByText('Budget answer not sent: resolve budget pause: 500')).toBeVisible();
+  await expect(pause.getByRole('button', { name: 'Continue' })).toBeEnabled();
+  expect(engine.bodies('POST', '/api/budget-pauses')).toHaveLength(1);
 });

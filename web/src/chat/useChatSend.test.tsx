@@ -322,6 +322,46 @@ describe('follow-up actions', () => {
     expect(replies[0].request.messages.map((m) => m.content)).toEqual(['one', 'first', 'two']);
   });
 
+  it.each<[string, string, () => Promise<unknown>, string[]]>([
+    ['takes', 'continued', async () => ({ resolved: true }), []],
+    [
+      'refuses',
+      'pending',
+      async () => {
+        throw new Error('resolve budget pause: 404');
+      },
+      ['Budget answer not sent: resolve budget pause: 404'],
+    ],
+    [
+      'never gets',
+      'pending',
+      async () => {
+        throw new TypeError('Failed to fetch');
+      },
+      ['Budget answer not sent: Failed to fetch'],
+    ],
+  ])(
+    'a budget answer the engine %s leaves the card %s, and a failure is told',
+    async (_how, status, answer, toasts) => {
+      const paused: ChatTurn = {
+        id: 'a1',
+        role: 'assistant',
+        content: '',
+        pending: true,
+        budgetPause: { pauseId: 'p1', stepsUsed: 5, status: 'pending' },
+      };
+      const push = vi.fn();
+      const { now, client } = setup([paused], { toast: { push } });
+      client.resolveBudgetPause.mockImplementationOnce(answer as () => Promise<{ resolved: boolean }>);
+      await act(async () => {
+        now().send.resolveBudgetPause('a1', 'p1', true);
+        await vi.advanceTimersByTimeAsync(0);
+      });
+      expect(now().turns[0].budgetPause?.status).toBe(status);
+      expect(push.mock.calls.map(([toast]) => (toast as { text: string }).text)).toEqual(toasts);
+    },
+  );
+
   it('answers a budget pause once and tells the engine', async () => {
     const paused: ChatTurn = {
       id: 'a1',

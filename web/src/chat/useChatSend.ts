@@ -3,7 +3,14 @@
 // announcement. A reply outlives this state: it streams through the frame's stream owner, and the
 // draft stays in the frame's store of drafts.
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
-import type { Attachment, AutoSkillSkip, ChatTurn, Client, InviteProposal } from '../api';
+import {
+  messageOf,
+  type Attachment,
+  type AutoSkillSkip,
+  type ChatTurn,
+  type Client,
+  type InviteProposal,
+} from '../api';
 import type { ToastInput } from '../ui';
 import type { ChatStreamsApi } from './useChatStreams';
 import { resolveAttachmentOcr, uploadFiles } from './model/attachmentText';
@@ -267,10 +274,21 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
         ),
       );
       setAnnouncement(resume ? CONTINUING : STOPPING_AT_BUDGET);
-      // The open stream's own events tell what happened; a failed answer changes nothing here.
+      // The open stream's own events tell what happened. An answer the engine did not take leaves
+      // the run waiting: the card asks again, and the failure is told.
       opts()
         .client.resolveBudgetPause(pauseId, resume)
-        .catch(() => {});
+        .catch((error: unknown) => {
+          setTurns((turns) =>
+            updateTurn(turns, turnId, (t) =>
+              t.budgetPause?.pauseId === pauseId && t.budgetPause.status === status
+                ? { ...t, budgetPause: { ...t.budgetPause, status: 'pending' } }
+                : t,
+            ),
+          );
+          setAnnouncement('');
+          opts().toast?.push({ variant: 'error', text: `Budget answer not sent: ${messageOf(error)}` });
+        });
     };
 
     const onPickFiles = async (files: readonly File[]) => {
