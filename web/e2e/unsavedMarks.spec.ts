@@ -36,6 +36,15 @@ const fields = (page: Page) =>
     'input:not([type=file]):not([type=hidden]):not([disabled]):not([readonly]), select:not([disabled]), textarea:not([disabled]):not([readonly])',
   );
 
+/** The field at `index`, marked so that the locator keeps to it while the section redraws. */
+async function fieldAt(page: Page, index: number): Promise<Locator> {
+  await page.locator('[data-walked]').evaluateAll((all) => all.forEach((e) => e.removeAttribute('data-walked')));
+  await fields(page)
+    .nth(index)
+    .evaluate((e) => e.setAttribute('data-walked', ''));
+  return page.locator('[data-walked]');
+}
+
 /** What every field of the shown section shows. */
 const shown = (page: Page) =>
   fields(page).evaluateAll((all) =>
@@ -89,7 +98,7 @@ for (const section of SECTIONS) {
     expect(count).toBeGreaterThan(0);
     const marked: string[] = [];
     for (let index = 0; index < count; index += 1) {
-      const field = fields(page).nth(index);
+      const field = await fieldAt(page, index);
       if (!(await field.isVisible())) continue;
       const name =
         (await field.getAttribute('aria-label')) ??
