@@ -129,10 +129,12 @@ def children(pid):
 
 
 def read_jsonl(path):
+    """The records of a file another process appends to, one JSON text a line: a line it is still
+    writing (no line end yet) is not one yet."""
     if not os.path.exists(path):
         return []
-    with open(path, encoding="utf-8") as f:
-        return [json.loads(line) for line in f if line.strip()]
+    with open(path, "rb") as f:
+        return [json.loads(line) for line in f.read().split(b"\n")[:-1] if line.strip()]
 
 
 def raw_requests(record_dir):
@@ -231,6 +233,13 @@ class LandingWatch(threading.Thread):
         self.stopped = threading.Event()
 
     def run(self):
+        try:
+            self.follow()
+        except Exception as error:
+            self.failures.append(f"the landing watch stopped: {error!r}")
+            raise
+
+    def follow(self):
         log, inode, pending = None, None, b""
         while not self.stopped.wait(0.05):
             try:

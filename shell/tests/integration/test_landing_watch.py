@@ -1,7 +1,8 @@
 """The harness's release of the engine's held page: every landing record the program writes is
 found, whether the file is begun anew before or after it or the record arrives in parts, and
 releases the page of the engine start that landed. The program is played by the test, which
-writes its log and its engine starts; the stub engine takes the releases."""
+writes its log and its engine starts; the stub engine takes the releases. And the harness's
+reading of the records another process is still writing."""
 
 import json
 import os
@@ -9,7 +10,7 @@ import shutil
 import tempfile
 import unittest
 
-from orvia_harness import (LOADED_RECORD, ShellRun, StubProcess, install_stub, raw_requests,
+from orvia_harness import (LOADED_RECORD, ShellRun, StubProcess, install_stub, raw_requests, read_jsonl,
                            require_free_engine_port, wait_until)
 
 RECORD = f"[2026-12-17][07:00:00][app_lib][INFO] {LOADED_RECORD}\n"
@@ -74,6 +75,27 @@ class TheLandingWatch(unittest.TestCase):
             self.assertEqual([raw[:len(w)] for raw, w in zip(landed(engine), wanted)], wanted)
             self.assertEqual(len(landed(engine)), len(wanted))
         return 0
+
+
+# (what the file holds, the records read from it)
+WRITTEN = [
+    ("whole lines", b'{"a": 1}\n\n{"b": 2}\n', [{"a": 1}, {"b": 2}]),
+    ("a line still being written", b'{"a": 1}\n{"b": ', [{"a": 1}]),
+    ("a line cut inside a character", '{"a": 1}\n{"b": "\u00e9'.encode()[:-1], [{"a": 1}]),
+    ("nothing yet", b"", []),
+]
+
+
+class TheEngineRecords(unittest.TestCase):
+    def test_only_whole_lines_are_records(self):
+        folder = tempfile.mkdtemp(prefix="orvia-records-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "requests.jsonl")
+        for name, written, records in WRITTEN:
+            with self.subTest(name):
+                with open(path, "wb") as f:
+                    f.write(written)
+                self.assertEqual(read_jsonl(path), records)
 
 
 def landed(engine):
