@@ -319,6 +319,7 @@ class ShellRun:
         self.process = None
         self.output = None
         self.window = None
+        self._bus = None  # the program's name on the session bus, once found
         self.landing_watch = LandingWatch(self)
         _open_runs.append(self)
 
@@ -473,7 +474,7 @@ class ShellRun:
     def activate_tray_item(self, label):
         """Clicks a tray menu item the way a desktop panel does, through the indicator's menu
         on the session bus (com.canonical.dbusmenu)."""
-        name = wait_until(self._bus_name, "the program on the session bus")
+        name = self.bus_name()
         path = "/org/ayatana/NotificationItem/orvia_tray/Menu"
         layout = wait_until(lambda: gdbus(name, path, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"),
                             "the tray menu layout")
@@ -482,13 +483,25 @@ class ShellRun:
             raise AssertionError(f"no tray item {label!r} in {layout}")
         gdbus(name, path, "com.canonical.dbusmenu.Event", match.group(1), "clicked", "<int32 0>", "0")
 
-    def _bus_name(self):
+    def bus_name(self):
+        """The running program's name on the session bus, looked for only when the one found
+        before is not the program's any more (a restart replaces the process image, and its
+        connection): looking asks the bus about every name, which a loaded machine takes seconds
+        for, and a test may need the tray at a moment the page is waiting for."""
+        if not (self._bus and self._owned_by_the_program(self._bus)):
+            self._bus = wait_until(self._find_bus_name, "the program on the session bus")
+        return self._bus
+
+    def _owned_by_the_program(self, name):
+        pid = gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
+        return bool(pid and re.search(rf"\b{self.process.pid}\b", pid))
+
+    def _find_bus_name(self):
         names = gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames") or ""
         for name in re.findall(r"':\d+\.\d+'", names):
             name = name.strip("'")
-            pid = gdbus("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                        "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
-            if pid and re.search(rf"\b{self.process.pid}\b", pid):
+            if self._owned_by_the_program(name):
                 introspected = subprocess.run(["gdbus", "introspect", "--session", "--dest", name, "--object-path",
                                                "/org/ayatana/NotificationItem/orvia_tray/Menu"],
                                               capture_output=True, text=True).stdout

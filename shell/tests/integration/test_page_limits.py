@@ -96,7 +96,7 @@ class APageCannotStallOrEndTheProgram(unittest.TestCase):
             with self.subTest(frame=name):
                 self.assertEqual(wait_report(self.run_.record_dir, name),
                                  {"handler": False, "shell": "undefined", "askedParent": "blocked"})
-        name = wait_until(self.run_._bus_name, "the program on the session bus")
+        name = self.run_.bus_name()
         # One call each, no retries: answered while the frames are shown.
         for _ in range(3):
             self.assertIsNotNone(gdbus(name, TRAY_MENU, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]"))

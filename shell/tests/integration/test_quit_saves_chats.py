@@ -59,6 +59,8 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
         install_stub(run.binaries)
         run.start()
         window = run.main_window()
+        # Found now: the end comes while the page's next retry is due.
+        run.bus_name()
         wait_report(run.record_dir, "renamed")
         wait_until(lambda: len(renamed_writes(chat_writes(run))) >= FAILED_WRITES, "the failed writes of the renamed chat")
         return run, window
