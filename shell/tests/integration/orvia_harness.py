@@ -370,6 +370,10 @@ class ShellRun:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait(timeout=WAIT_LIMIT)
+        if self.process:
+            # The display server takes down an ended program's windows in its own time; the next
+            # test must not find them.
+            wait_until(lambda: not program_windows(self.process.pid), "the ended program's windows to go")
         for pid in self.engine_pids() + self.helper_pids():
             try:
                 os.kill(pid, 9)
@@ -444,9 +448,9 @@ class ShellRun:
 
     # --- window -----------------------------------------------------------------------
     def main_window(self):
+        """The window titled orvia of this run's program (not one a program ended before left)."""
         def search():
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^orvia$"],
-                                   capture_output=True, text=True).stdout.split()
+            found = program_windows(self.process.pid, "orvia")
             return found[0] if found else None
         return wait_until(search, "the window titled orvia")
 
@@ -508,6 +512,14 @@ class ShellRun:
                 if "com.canonical.dbusmenu" in introspected:
                     return name
         return None
+
+
+def program_windows(pid, title=None):
+    """The shown windows of the process `pid` (by the process id its toolkit gives them), of
+    that title when one is given."""
+    return subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]
+                          + (["--name", f"^{re.escape(title)}$"] if title else []),
+                          capture_output=True, text=True).stdout.split()
 
 
 def gdbus(dest, path, method, *args):
