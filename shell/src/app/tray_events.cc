@@ -14,8 +14,10 @@ namespace orvia {
 namespace {
 
 constexpr auto kPortWait = std::chrono::seconds(2);
-// How long the page may take to send what it has not saved before the engine is stopped.
-constexpr auto kPageFlushLimit = std::chrono::seconds(2);
+// How long the page may take to send what it has not saved before the engine is stopped. The
+// page answers after at most its own wait for the write (1.5 s); the rest is for a loaded
+// machine, so that only a page that cannot answer meets this limit.
+constexpr auto kPageFlushLimit = std::chrono::seconds(10);
 // How long the engine's group has to stop on SIGTERM before it is killed.
 constexpr auto kTerminateGrace = std::chrono::seconds(2);
 

@@ -63,14 +63,14 @@ TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOnOnlyHidesIt) {
   // Any other window lets the page send its writes, stops the engine and closes.
   EXPECT_TRUE(on_window_event(fake.app(), "region", WindowEvent::CloseRequested));
   EXPECT_EQ(fake.windows.calls,
-            (std::vector<std::string>{"hide main", "flush main 2000ms", "close region"}));
+            (std::vector<std::string>{"hide main", "flush main 10000ms", "close region"}));
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
 }
 
 TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOffStopsTheEngineThenCloses) {
   EXPECT_TRUE(on_window_event(fake.app(), "main", WindowEvent::CloseRequested));
   EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
-  EXPECT_EQ(fake.windows.calls, (std::vector<std::string>{"flush main 2000ms", "close main"}));
+  EXPECT_EQ(fake.windows.calls, (std::vector<std::string>{"flush main 10000ms", "close main"}));
 }
 
 // The page's unsaved chat tree must reach the engine before the engine is asked to stop.
@@ -129,7 +129,7 @@ TEST_F(TrayAndWindowEvents, OnlyQuitAndCloseAreKeptByThePage) {
     EXPECT_EQ(run.exit_codes, c.exit_codes);
     EXPECT_EQ(run.relaunches, c.relaunches);
     if (c.kept) {
-      EXPECT_EQ(run.windows.calls, std::vector<std::string>{"flush main 2000ms"});
+      EXPECT_EQ(run.windows.calls, std::vector<std::string>{"flush main 10000ms"});
     }
     EXPECT_EQ(records.lines(),
               c.kept ? std::vector<std::string>{"[INFO] end kept: the page holds work it could not "
