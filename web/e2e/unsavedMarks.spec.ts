@@ -119,3 +119,18 @@ for (const section of SECTIONS) {
     await expect(sections(page).getByRole('img', { name: 'unsaved changes' })).toHaveCount(0);
   });
 }
+
+test('SAP Connections: "Discard" puts the connect form back to the stored system', async ({ page }) => {
+  await openSection(page, 'SAP Connections');
+  const client = shownPanel(page).getByLabel('SAP Client', { exact: true });
+  const saved = await client.inputValue();
+  await client.fill('999');
+  await expect(saveBar(page)).toContainText('Unsaved changes');
+  await saveBar(page).getByRole('button', { name: 'Discard' }).click();
+  await expect(saveBar(page)).toContainText('No pending changes');
+  await expect(client).toHaveValue(saved);
+  // The next edit writes only itself.
+  await shownPanel(page).getByLabel('Language', { exact: true }).fill('DE');
+  await shownPanel(page).getByLabel('Language', { exact: true }).fill('EN');
+  await expect(saveBar(page)).toContainText('No pending changes');
+});

@@ -1,5 +1,6 @@
-// The connect form's draft: bound to one id, a stored row or a fresh manual one, loaded once per
-// selection so a reload of the rows never undoes edits in progress.
+// The connect form's draft: bound to one id, a stored row or a fresh manual one. A stored row's
+// edits are written into the working copy as they are made, so a reload of the rows keeps them,
+// and a row changed from outside (Discard, a load) is shown.
 import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
 import type { SAPSystem } from '../../api';
 import { emptySAPDraft, loadDraftFrom, newSystemID, normalizeActiveSystem, normalizeSAPDraft } from '../model/systems';
@@ -54,7 +55,14 @@ export function useSAPForm(rows: readonly SAPSystem[], activeId: string | undefi
       }
       return;
     }
-    if (rows.some((row) => row.id === current)) return;
+    const stored = rows.find((row) => row.id === current);
+    if (stored) {
+      // The working copy's row changed under the form (Discard, a load, a connect's answer):
+      // the form shows it. Its own edits are in the row already, so they stay.
+      const shown = loadDraftFrom(stored);
+      if (JSON.stringify(shown) !== JSON.stringify(latest.current)) show(shown);
+      return;
+    }
     const id = normalizeActiveSystem(rows, activeId);
     const row = rows.find((r) => r.id === id);
     if (row) show(loadDraftFrom(row));
