@@ -324,3 +324,26 @@ test('a budget answer the engine refuses says so, and the card asks again', asyn
   await expect(pause.getByRole('button', { name: 'Continue' })).toBeEnabled();
   expect(engine.bodies('POST', '/api/budget-pauses')).toHaveLength(1);
 });
+
+test("a flow run's budget answer the engine refuses says so, and the banner asks again", async ({ page }) => {
+  engine = await startStubEngine({
+    ...HEALTHY_ENGINE,
+    '/ws': {
+      messages: [
+        {
+          kind: 'flow-budget-pause',
+          budgetPause: { pauseId: 'fp-1', runId: 'run-9', flowName: 'Nightly sync', dim: 'tokens' },
+        },
+      ],
+    },
+    'POST /api/budget-pauses': { status: 500, body: { error: 'disk full' } },
+  });
+  await pointPageAt(page, engine);
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  const banner = page.getByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' });
+  await banner.getByRole('button', { name: 'Continue' }).click();
+  await expect(banner.getByRole('alert')).toHaveText('Budget answer not sent: resolve budget pause: 500');
+  await expect(banner.getByRole('button', { name: 'Continue' })).toBeEnabled();
+  expect(engine.bodies('POST', '/api/budget-pauses')).toHaveLength(1);
+});

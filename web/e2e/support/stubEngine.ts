@@ -29,6 +29,8 @@ export interface StubRoute {
   stores?: Record<string, unknown>;
   /** Close the connection instead of answering (after `stores`): a dropped connection. */
   drop?: boolean;
+  /** For "/ws": the frames sent to each socket once it is open. */
+  messages?: unknown[];
 }
 
 export interface StubEngine {

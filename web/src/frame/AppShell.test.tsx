@@ -104,6 +104,27 @@ describe('live frames', () => {
     expect(screen.queryByRole('alertdialog')).toBeNull();
     expect(client.resolvedBudgetPauses).toEqual([{ pauseId: 'fp-1', resume: false }]);
   });
+
+  it.each([
+    ['refuses', new Error('resolve budget pause: 500'), 'Budget answer not sent: resolve budget pause: 500'],
+    ['never gets', new TypeError('Failed to fetch'), 'Budget answer not sent: Failed to fetch'],
+  ])('shows the banner again, saying why, when the engine %s its answer', async (_how, failure, text) => {
+    const client = bootFrame({}, (c) => vi.spyOn(c, 'resolveBudgetPause').mockRejectedValue(failure));
+    await screen.findByRole('button', { name: 'Engine ready. Open diagnostics.' });
+    act(() =>
+      client.emit({
+        kind: 'flow-budget-pause',
+        budgetPause: { pauseId: 'fp-1', runId: 'run-9', flowName: 'Nightly sync', dim: 'tokens' },
+      }),
+    );
+    const name = 'Flow run tokens budget exhausted — continue?';
+    await userEvent.click(
+      within(await screen.findByRole('alertdialog', { name })).getByRole('button', { name: 'Continue' }),
+    );
+    const banner = await screen.findByRole('alertdialog', { name });
+    expect(within(banner).getByRole('alert')).toHaveTextContent(text);
+    expect(within(banner).getByRole('button', { name: 'Continue' })).toBeEnabled();
+  });
 });
 
 describe('views', () => {

@@ -168,7 +168,11 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
         <SettingsFailureToasts store={settingsDocument.store} />
         {engine.flowBudgetPause ? (
           <LazyPart>
-            <FlowBudgetPauseBanner pause={engine.flowBudgetPause} onResolve={engine.resolveBudgetPause} />
+            <FlowBudgetPauseBanner
+              pause={engine.flowBudgetPause}
+              failure={engine.flowBudgetFailure}
+              onResolve={engine.resolveBudgetPause}
+            />
           </LazyPart>
         ) : null}
         <div

@@ -26,6 +26,8 @@ export interface EngineSession {
   personaError: string;
   activity: ToolEvent[];
   flowBudgetPause: FlowBudgetPauseEvent | null;
+  /** Why the last answer to the flow's budget pause did not reach the engine; empty when it did. */
+  flowBudgetFailure: string;
   /** The boot error banner's text; null when the last boot loaded the state. */
   error: string | null;
   /** Loads the engine state (riding out a cold start), then calls `onConnected`. */
@@ -52,6 +54,7 @@ export function useEngineSession(
   const [personaError, setPersonaError] = useState('');
   const [activity, setActivity] = useState<ToolEvent[]>([]);
   const [flowBudgetPause, setFlowBudgetPause] = useState<FlowBudgetPauseEvent | null>(null);
+  const [flowBudgetFailure, setFlowBudgetFailure] = useState('');
   const [error, setError] = useState<string | null>(null);
 
   const connected = useRef(onConnected);
@@ -107,7 +110,10 @@ export function useEngineSession(
             }
             return;
           case 'flow-budget-pause':
-            if (event.budgetPause) setFlowBudgetPause(event.budgetPause);
+            if (event.budgetPause) {
+              setFlowBudgetPause(event.budgetPause);
+              setFlowBudgetFailure('');
+            }
             return;
           case 'shutdown':
             setEngineState('stopped');
@@ -135,9 +141,15 @@ export function useEngineSession(
 
   const resolveBudgetPause = useCallback(
     (resume: boolean) => {
-      if (!flowBudgetPause) return;
+      const pause = flowBudgetPause;
+      if (!pause) return;
       setFlowBudgetPause(null);
-      client.resolveBudgetPause(flowBudgetPause.pauseId, resume).catch(() => {});
+      setFlowBudgetFailure('');
+      // An answer the engine did not take leaves the run waiting: the banner asks again and says why.
+      client.resolveBudgetPause(pause.pauseId, resume).catch((failure: unknown) => {
+        setFlowBudgetPause((now) => now ?? pause);
+        setFlowBudgetFailure(`Budget answer not sent: ${messageOf(failure)}`);
+      });
     },
     [client, flowBudgetPause],
   );
@@ -151,6 +163,7 @@ export function useEngineSession(
     personaError,
     activity,
     flowBudgetPause,
+    flowBudgetFailure,
     error,
     boot,
     switchPersona,

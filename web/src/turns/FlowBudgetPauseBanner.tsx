@@ -6,10 +6,12 @@ export interface FlowBudgetPauseBannerProps {
   pause: FlowBudgetPauseEvent | null;
   /** The host clears the pause first, then answers the engine. */
   onResolve: (resume: boolean) => void;
+  /** Why the last answer did not reach the engine. */
+  failure?: string;
 }
 
 /** A flow run paused at its budget, reachable from every view. */
-export function FlowBudgetPauseBanner({ pause, onResolve }: FlowBudgetPauseBannerProps) {
+export function FlowBudgetPauseBanner({ pause, onResolve, failure }: FlowBudgetPauseBannerProps) {
   if (!pause) return null;
   const label = flowBudgetLabel(pause);
   return (
@@ -19,6 +21,7 @@ export function FlowBudgetPauseBanner({ pause, onResolve }: FlowBudgetPauseBanne
         <strong>{pause.flowName || 'Flow run'}</strong>
         {` hit its ${label} and is paused mid-run (run ${pause.runId}). Continue for one more budget block?`}
       </p>
+      {failure ? <p role="alert">{failure}</p> : null}
       <div className="decision-card-actions">
         <button type="button" className="btn btn-primary" onClick={() => onResolve(true)}>
           Continue
