@@ -149,7 +149,8 @@ describe('CodingRunScreen', () => {
     rerender(<CodingRunScreen client={client} runId="run-2" onClose={() => {}} />);
     expect(await screen.findByRole('heading', { name: 'Coding run run-2' })).toBeInTheDocument();
     act(() => first.onEvent(event(3)));
-    expect(screen.getByText('⚠ spec is old')).toBeInTheDocument();
+    // The heading is drawn from the run's id at once; the warning comes with the run's answer.
+    expect(await screen.findByText('⚠ spec is old')).toBeInTheDocument();
     expect(rows()).toHaveLength(1);
   });
 
