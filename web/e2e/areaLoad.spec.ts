@@ -536,7 +536,7 @@ test.describe('every later chunk of the build, aborted once', () => {
 });
 
 // The rail's chat list arrives after the rail (its code and the chat tree come later): a press on a
-// rail item begun before it and let go after it still opens that item's view.
+// rail item begun before it and let go after it still opens that item's view, and the list shows then.
 const CHAT_LIST_ARRIVALS: [string, StubRoutes, (page: Page, engine: StubEngine) => Promise<() => Promise<void>>][] = [
   [
     "the chat list's code",
@@ -573,10 +573,12 @@ for (const [what, routes, hold] of CHAT_LIST_ARRIVALS) {
       await page.mouse.move(pressed.x + pressed.width / 2, pressed.y + pressed.height / 2);
       await page.mouse.down();
       await release();
-      await expect(panel.getByRole('button', { name: '+ New chat' })).toBeVisible();
+      // The chat list has come while the press is down; it takes its place once the press ends.
+      await expect(page.locator('.workspace-slot[data-held="true"] .workspace-panel')).toBeAttached();
       await page.mouse.up();
       await expect(page.locator('.app-shell')).toHaveAttribute('data-view', 'mind');
       await expect(railItem(page, 'Mind (active)')).toBeVisible();
+      await expect(panel.getByRole('button', { name: '+ New chat' })).toBeVisible();
     } finally {
       engine.stop();
     }

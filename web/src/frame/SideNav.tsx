@@ -3,11 +3,12 @@ import type { PersonaSummary } from '../api';
 import { Icon } from '../ui';
 import type { UseUpdaterResult } from '../updater';
 import { NavItems, type NavItemsProps } from './NavItems';
+import { useHeldPlace } from './useHeldPlace';
 
 export interface SideNavProps extends NavItemsProps {
   collapsed: boolean;
   onToggleCollapsed: () => void;
-  /** The workspace panel; absent until the chat tree has loaded, its place kept meanwhile. */
+  /** The workspace panel; absent until the chat tree has loaded. */
   workspacePanel: ReactNode;
   personas: PersonaSummary[];
   activeId: string;
@@ -52,9 +53,20 @@ export function SideNav({
 }: SideNavProps) {
   const active = personas.find((persona) => persona.id === activeId);
   const toggleLabel = collapsed ? 'Expand sidebar' : 'Collapse sidebar';
+  // The panel comes after the rail (its code and the chat tree load later).
+  const slot = useHeldPlace<HTMLDivElement>();
   return (
-    <nav className="side-nav" data-collapsed={collapsed ? 'true' : 'false'} aria-label="Main">
-      {collapsed ? null : <div className="workspace-slot">{workspacePanel}</div>}
+    <nav
+      className="side-nav"
+      data-collapsed={collapsed ? 'true' : 'false'}
+      aria-label="Main"
+      onPointerDownCapture={slot.onPointerDownCapture}
+    >
+      {collapsed ? null : (
+        <div className="workspace-slot" ref={slot.place} data-held={slot.held ? 'true' : undefined}>
+          {workspacePanel}
+        </div>
+      )}
       <NavItems {...nav} />
       <div className="side-nav-spacer" />
       {collapsed ? null : (
