@@ -118,6 +118,21 @@ describe('the shared settings document', () => {
     expect(store.settings?.ui?.sidebarCollapsed).toBe(true);
   });
 
+  it('of two reads under way, the one begun later stands whichever answers last', async () => {
+    const engine = slowEngine();
+    const store = new SettingsStore(engine.client);
+    await store.load();
+    const [older, newer] = [deferred<FileSettings>(), deferred<FileSettings>()];
+    vi.mocked(engine.client.getSettings).mockReturnValueOnce(older.promise).mockReturnValueOnce(newer.promise);
+    const first = store.load();
+    const second = store.load();
+    newer.resolve(carbon(LOADED));
+    await expect(second).resolves.toMatchObject({ ui: { theme: 'carbon' } });
+    older.resolve(LOADED);
+    await expect(first).resolves.toMatchObject({ ui: { theme: 'carbon' } });
+    expect(store.settings?.ui?.theme).toBe('carbon');
+  });
+
   it.each([
     ['done', 'qwen3:8b'],
     ['refused', undefined],

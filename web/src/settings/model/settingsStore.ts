@@ -57,6 +57,9 @@ export class SettingsStore {
   /** Documents read or answered inside the queue so far. */
   private stored = 0;
   private queue: Promise<unknown> = Promise.resolve();
+  // Loads begun, and the latest begun whose answer was taken.
+  private readsBegun = 0;
+  private readTaken = 0;
   private readonly listeners = new Set<SettingsListener>();
   private readonly failureListeners = new Set<FailureListener>();
   private readonly parkListeners = new Set<() => void>();
@@ -104,9 +107,12 @@ export class SettingsStore {
   /** Reads the document; a failure keeps the one held and rejects. */
   load(): Promise<FileSettings> {
     const storedBefore = this.stored;
+    const read = ++this.readsBegun;
     return this.client.getSettings().then((doc) => {
-      // A write answered while the read was under way may be newer than what the read saw.
-      if (this.stored === storedBefore) {
+      // A write answered while the read was under way, or a read begun later and answered first,
+      // may be newer than what this read saw.
+      if (this.stored === storedBefore && read > this.readTaken) {
+        this.readTaken = read;
         this.confirmed = doc;
         this.refresh(undefined);
       }
