@@ -5,6 +5,13 @@ import { describe, expect, it, vi } from 'vitest';
 import { ErrorBoundary } from './ErrorBoundary';
 import { AreaLoadError, areaPart, lazyArea, lazyComponent } from './lazyArea';
 
+// A boundary's fallback that offers the retry of a failed load.
+const tryAgain = (error: unknown, retry: () => void) => (
+  <button type="button" onClick={retry}>
+    {error instanceof AreaLoadError ? 'Try again' : 'broken'}
+  </button>
+);
+
 const Greeting = ({ name }: { name: string }) => <p>Hello {name}</p>;
 
 describe('lazy areas', () => {
@@ -72,13 +79,7 @@ describe('lazy areas', () => {
       .mockResolvedValueOnce({ Greeting });
     const Lazy = lazyComponent(lazyArea(importer), (module) => module.Greeting);
     render(
-      <ErrorBoundary
-        fallback={(error, retry) => (
-          <button type="button" onClick={retry}>
-            {error instanceof AreaLoadError ? 'Try again' : 'broken'}
-          </button>
-        )}
-      >
+      <ErrorBoundary fallback={tryAgain}>
         <Suspense fallback={<p>Loading…</p>}>
           <Lazy name="Ada" />
         </Suspense>
@@ -108,13 +109,7 @@ describe('lazy areas', () => {
     const Hello = lazyComponent(first, (module) => module.Greeting);
     const Bye = lazyComponent(second, (module) => module.Farewell);
     render(
-      <ErrorBoundary
-        fallback={(error, retry) => (
-          <button type="button" onClick={retry}>
-            {error instanceof AreaLoadError ? 'Try again' : 'broken'}
-          </button>
-        )}
-      >
+      <ErrorBoundary fallback={tryAgain}>
         <Suspense fallback={<p>Loading…</p>}>
           <Hello name="Ada" />
           <Bye name="Ada" />

@@ -326,24 +326,25 @@ async function until(done: () => boolean): Promise<void> {
   }
 }
 
-describe('building on the engine copy', () => {
-  const T = '2026-01-01T00:00:00.000Z';
-  const twoChats = (a: string, b: string): ChatTree => ({
-    workspaces: [
-      {
-        id: 'w1',
-        name: 'W',
-        chats: [
-          { id: 'c1', title: a, turns: [], createdAt: T },
-          { id: 'c2', title: b, turns: [], createdAt: T },
-        ],
-      },
-    ],
-    activeWorkspaceId: 'w1',
-    activeChatId: 'c1',
-  });
-  const titles = (tree: ChatTree) => tree.workspaces[0].chats.map((chat) => chat.title);
+// Two chats of one workspace, the trees the engine stores in the tables below.
+const T = '2026-01-01T00:00:00.000Z';
+const twoChats = (a: string, b: string): ChatTree => ({
+  workspaces: [
+    {
+      id: 'w1',
+      name: 'W',
+      chats: [
+        { id: 'c1', title: a, turns: [], createdAt: T },
+        { id: 'c2', title: b, turns: [], createdAt: T },
+      ],
+    },
+  ],
+  activeWorkspaceId: 'w1',
+  activeChatId: 'c1',
+});
+const titles = (tree: ChatTree) => tree.workspaces[0].chats.map((chat) => chat.title);
 
+describe('building on the engine copy', () => {
   /** An engine that stores the body of each save; `page` is the page's tree as adopt leaves it. */
   function withEngine() {
     const loaded = twoChats('One', 'Two');
@@ -419,23 +420,6 @@ describe('building on the engine copy', () => {
 });
 
 describe('a save the engine applies late', () => {
-  const T = '2026-01-01T00:00:00.000Z';
-  const twoChats = (a: string, b: string): ChatTree => ({
-    workspaces: [
-      {
-        id: 'w1',
-        name: 'W',
-        chats: [
-          { id: 'c1', title: a, turns: [], createdAt: T },
-          { id: 'c2', title: b, turns: [], createdAt: T },
-        ],
-      },
-    ],
-    activeWorkspaceId: 'w1',
-    activeChatId: 'c1',
-  });
-  const titles = (tree: ChatTree) => tree.workspaces[0].chats.map((chat) => chat.title);
-
   /**
    * An engine that applies each save when it answers it and can hold a save: a held save is
    * ended by the page at its time limit and applied (`land`) whenever the test says, as an
