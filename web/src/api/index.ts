@@ -1,6 +1,6 @@
 // The one public entry of the engine client.
 
-export { HttpBridgeClient, type Client, type HttpBridgeClientOptions, type TokenProvider } from './client';
+export { HttpBridgeClient, type Client } from './client';
 export * from './core/address';
 export { DIGEST_FROM_BYTES, sameBytes } from './core/bodyCompare';
 export { chatTreeBody, chatTreeBodySteps } from './core/chatTreeBody';
@@ -9,7 +9,6 @@ export { newRequestID } from './core/ids';
 export { isAbortError, isNetworkFailure } from './core/request';
 export * from './streams/events';
 export { consumeSSE } from './streams/chat';
-export { consumeCodingRunSSE, parseOCRFrame } from './streams/sse';
 export * from './settingsHelpers';
 export * from './types/brief';
 export * from './types/buildRun';
@@ -31,21 +30,5 @@ export * from './types/sap';
 export * from './types/settings';
 export * from './types/state';
 export * from './types/support';
-export type { BridgeClient } from './surfaces/bridge';
-export type { ProductClient } from './surfaces/product';
-export type { KBClient } from './surfaces/kb';
-export type { DocLibClient } from './surfaces/docLib';
-export type { NotesClient } from './surfaces/notes';
-export type { ConnectorsClient } from './surfaces/connectors';
-export type { MindClient } from './surfaces/mind';
 export type { DebugClient } from './surfaces/debug';
-export type { ProjectClient } from './surfaces/project';
-export type { BriefClient } from './surfaces/brief';
-export type { DashboardClient } from './surfaces/dashboard';
-export type { CodingRunClient } from './surfaces/codingRun';
-export type { ProcessTriageClient } from './surfaces/processTriage';
-export type { ProfileClient } from './surfaces/profile';
-export type { UserMindClient } from './surfaces/userMind';
 export type { ODataClient } from './surfaces/odata';
-export type { BuildRunClient } from './surfaces/buildRun';
-export type { InvoiceDeskClient } from './surfaces/invoiceDesk';

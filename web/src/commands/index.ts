@@ -1,12 +1,3 @@
-export {
-  COMMANDS,
-  commandForKeyPress,
-  runCommand,
-  matchesShortcut,
-  type CommandRow,
-  type CommandContext,
-  type DialogId,
-  type KeyPress,
-} from './registry';
+export { runCommand, type CommandContext, type DialogId } from './registry';
 export { useCommandShortcuts } from './useCommandShortcuts';
 export { useRecentViews } from './useRecentViews';

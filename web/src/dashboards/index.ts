@@ -2,4 +2,4 @@
 // HTML-report apps is in views.ts.
 import './dashboards.css';
 
-export { SaveDashboardDialog, type SaveDashboardDialogProps } from './SaveDashboardDialog';
+export { SaveDashboardDialog } from './SaveDashboardDialog';

@@ -1,9 +1,8 @@
 // The flags every part of the page reads: the page address's, read once, and the engine's feature
 // flags with the views and settings sections they can hide.
-export { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen, readPageFlags, type PageFlags } from './pageFlags';
+export { DEMO_MODE, PAGE_FLAGS, debugConsoleAutoOpen } from './pageFlags';
 export {
   flagEnabled,
-  KNOWN_FLAG_KEYS,
   SETTINGS_SECTION_IDS,
   settingsFlag,
   viewFlag,

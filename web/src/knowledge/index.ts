@@ -2,6 +2,5 @@
 // shown as tabs of the Mind view.
 import './knowledge.css';
 
-export { DocLibView, type DocLibViewProps } from './DocLibView';
-export { KnowledgeBaseView, type KBTab, type KnowledgeBaseViewProps } from './KnowledgeBaseView';
-export { explainKBError } from './model/explainKBError';
+export { DocLibView } from './DocLibView';
+export { KnowledgeBaseView, type KBTab } from './KnowledgeBaseView';

@@ -14,5 +14,5 @@ export {
   withCurrentOption,
 } from './fields';
 export { useStickToBottom, watchSize, type StickToBottom } from './useStickToBottom';
-export { useRowFocusAfterRemoval, type RowFocusAfterRemoval } from './useRowFocusAfterRemoval';
-export { useEngineRead, type EngineRead, type EngineReadOptions } from './useEngineRead';
+export { useRowFocusAfterRemoval } from './useRowFocusAfterRemoval';
+export { useEngineRead } from './useEngineRead';

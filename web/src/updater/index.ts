@@ -1,10 +1,3 @@
 // The self-updater: the frame holds one machine; the banner and the Settings card are in views.ts.
 export { useUpdater } from './useUpdater';
-export { errorDetail, isAuthError } from './model/errors';
-export {
-  BANNER_STATUSES,
-  type DemoUpdates,
-  type UpdateStatus,
-  type UpdateTransport,
-  type UseUpdaterResult,
-} from './model/types';
+export { BANNER_STATUSES, type DemoUpdates, type UpdateTransport, type UseUpdaterResult } from './model/types';

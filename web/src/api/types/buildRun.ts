@@ -25,15 +25,6 @@ export type BuildPhase =
 export type BuildStageID =
   'brief' | 'spec' | 'domain' | 'architecture' | 'contract' | 'plan' | 'implement' | 'gates' | 'review' | 'approval';
 
-export interface BuildStage {
-  id: BuildStageID;
-  label: string;
-  /** Kind of artifact the stage writes. */
-  artifact: string;
-  /** A human approval gate opens when the stage completes. */
-  gatedAfter: boolean;
-}
-
 export interface BuildPendingApproval {
   requestId: string;
   kind: 'spec' | 'plan' | 'review' | 'final';

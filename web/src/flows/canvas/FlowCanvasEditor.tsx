@@ -99,8 +99,6 @@ export function FlowCanvasEditor(props: FlowCanvasEditorProps) {
   );
 }
 
-export default FlowCanvasEditor;
-
 function CanvasEditor({ definition, onChange, catalog }: FlowCanvasEditorProps) {
   const flow = useReactFlow<CanvasNode, CanvasEdge>();
   // The last definition committed or seen, and the local copy the canvas drags smoothly.

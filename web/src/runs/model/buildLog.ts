@@ -1,9 +1,7 @@
 // The build pipeline's stages and how its journal reads. The helpers share their names with the
 // coding-run log's but follow the build engine's event kinds and detail shapes.
 import type { BuildPhase, BuildStageID } from '../../api';
-import { composeRow, SEVERITY_ICON, shortTime, type LogEventLike, type LogRow, type LogSeverity } from './log';
-
-export { SEVERITY_ICON, shortTime };
+import { composeRow, type LogEventLike, type LogRow, type LogSeverity } from './log';
 
 export const STAGE_ORDER: readonly BuildStageID[] = [
   'brief',
