@@ -1,6 +1,7 @@
 // The block layers: fences first, then the line classes of the prose between them.
 
 import { parseReportTitleFromInfo } from './reports';
+import { parseSteps } from './scan';
 
 export type Block =
   | { kind: 'code'; text: string }
@@ -56,6 +57,7 @@ export function splitFences(text: string): Block[] {
     }
     const feed = text.indexOf('\n', line);
     const end = feed < 0 ? text.length : feed;
+    parseSteps.count += end - line + 1;
     if (text.startsWith(FENCE, line)) {
       if (fence) {
         emit(fence, line - 1, false);
@@ -113,6 +115,7 @@ export function parseProse(lines: readonly string[]): ProseBlock[] {
   const blocks: ProseBlock[] = [];
   let current = null as Group | null;
   for (const line of lines) {
+    parseSteps.count += line.length + 1;
     const found = classify(line);
     if (found.kind === 'blank' || found.kind === 'heading' || found.kind === 'rule') {
       if (current) blocks.push(groupBlock(current));

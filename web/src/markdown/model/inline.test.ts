@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { INLINE_RULES, parseInline, type InlineMatch } from './inline';
+import { Scanner } from './scan';
 
 // The rules as plain patterns; the scanners must find exactly what these find, only faster.
 const REFERENCE: Record<string, RegExp> = {
@@ -37,12 +38,24 @@ function randomTexts(count: number, seed: number): string[] {
 }
 
 describe('inline scanners', () => {
-  it('find the same earliest match as the plain patterns, from every position', () => {
+  // A fresh scanner knows nothing; a shared one answers from what the searches before it saw.
+  it.each([
+    ['a fresh scanner for each search', (text: string) => () => new Scanner(text)],
+    [
+      'one scanner for every search of a text',
+      (text: string) =>
+        (
+          (scan) => () =>
+            scan
+        )(new Scanner(text)),
+    ],
+  ])('find the same earliest match as the plain patterns, from every position, with %s', (_name, scanners) => {
     const mismatches: string[] = [];
     for (const text of randomTexts(1500, 7)) {
-      for (const { rule, find } of INLINE_RULES) {
-        for (let from = 0; from <= text.length; from++) {
-          const found = find(text, from);
+      const scanner = scanners(text);
+      for (let from = 0; from <= text.length; from++) {
+        for (const { rule, find } of INLINE_RULES) {
+          const found = find(scanner(), from);
           const { rule: _, ...scanned } = found ?? { rule };
           const expected = referenceFind(rule, text, from);
           if (JSON.stringify(found ? scanned : null) !== JSON.stringify(expected)) {

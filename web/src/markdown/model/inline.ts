@@ -1,8 +1,10 @@
 // The inline layer: code spans, links, strong and emphasis over plain text.
 // Every rule is a hand-written scanner rather than a regular expression so that a paragraph full
-// of unmatched markers stays linear: each scanner skips every start that must fail the same way.
+// of unmatched markers stays linear: each rule skips every start that must fail the same way, and
+// all of them look ahead through one `Scanner`, which looks at each character about once.
 
 import { isSafeLinkTarget } from './links';
+import { Scanner, type CharSet } from './scan';
 
 export type InlineNode =
   | { kind: 'text'; text: string }
@@ -35,34 +37,60 @@ function isWordAt(text: string, index: number): boolean {
   return index >= 0 && index < text.length && isWordChar(text.charCodeAt(index));
 }
 
-function isWhiteSpace(char: string): boolean {
-  return /\s/.test(char);
+/** The characters of JavaScript's `\s`. */
+function isWhiteSpace(code: number): boolean {
+  return (
+    (code >= 9 && code <= 13) ||
+    code === 32 ||
+    code === 0xa0 ||
+    code === 0x1680 ||
+    (code >= 0x2000 && code <= 0x200a) ||
+    code === 0x2028 ||
+    code === 0x2029 ||
+    code === 0x202f ||
+    code === 0x205f ||
+    code === 0x3000 ||
+    code === 0xfeff
+  );
 }
 
+const BACKTICK = '`';
+const CODE_END: CharSet = (code) => code === 96 || code === 10;
+const LABEL_OPEN = '[';
+const LABEL_CLOSE = ']';
+const TARGET_END: CharSet = (code) => code === 41 || isWhiteSpace(code);
+const STRONG = '**';
+const FLANKS = {
+  '*': { marker: '*', end: (code: number) => code === 42 || code === 10 },
+  _: { marker: '_', end: (code: number) => code === 95 || code === 10 },
+} as const;
+
 /** A backtick, one or more characters that are neither backtick nor line feed, a backtick. */
-function findCode(text: string, from: number): InlineMatch | null {
-  let open = text.indexOf('`', from);
-  while (open !== -1) {
-    let close = open + 1;
-    while (close < text.length && text[close] !== '`' && text[close] !== '\n') close++;
+function findCode(scan: Scanner, from: number): InlineMatch | null {
+  const { text } = scan;
+  let open = scan.next(BACKTICK, from);
+  while (open < text.length) {
+    const close = scan.next(CODE_END, open + 1);
     if (close < text.length && text[close] === '`' && close > open + 1) {
       return { rule: 'code', start: open, end: close + 1, inner: text.slice(open + 1, close) };
     }
     // No backtick lies between the two, so the next candidate is at or after `close`.
-    open = text.indexOf('`', close);
+    open = scan.next(BACKTICK, close);
   }
   return null;
 }
 
 /** "[", a label without "]", "](", a target without ")" or white space, ")". */
-function findLink(text: string, from: number): InlineMatch | null {
-  let open = text.indexOf('[', from);
-  while (open !== -1) {
-    const close = text.indexOf(']', open + 1);
-    if (close === -1) return null;
+function findLink(scan: Scanner, from: number): InlineMatch | null {
+  const { text } = scan;
+  let open = scan.next(LABEL_OPEN, from);
+  while (open < text.length) {
+    const close = scan.next(LABEL_CLOSE, open + 1);
+    if (close === text.length) return null;
     if (close > open + 1 && text[close + 1] === '(') {
-      let end = close + 2;
-      while (end < text.length && text[end] !== ')' && !isWhiteSpace(text[end])) end++;
+      // A target that begins before the end of one that ran out ends there too: the scanner
+      // answers at once, so a run of openers without a closing parenthesis costs its length.
+      const end = scan.next(TARGET_END, close + 2);
       if (end < text.length && text[end] === ')' && end > close + 2) {
         return {
           rule: 'link',
@@ -74,28 +102,30 @@ function findLink(text: string, from: number): InlineMatch | null {
       }
     }
     // An opener before `close` shares its label's end and so what follows it: it fails too.
-    open = text.indexOf('[', close + 1);
+    open = scan.next(LABEL_OPEN, close + 1);
   }
   return null;
 }
 
 /** "**", the shortest run of one or more characters, "**". */
-function findStrong(text: string, from: number): InlineMatch | null {
-  const open = text.indexOf('**', from);
-  if (open === -1) return null;
-  const close = text.indexOf('**', open + 3);
+function findStrong(scan: Scanner, from: number): InlineMatch | null {
+  const { text } = scan;
+  const open = scan.next(STRONG, from);
+  if (open === text.length) return null;
+  const close = scan.next(STRONG, open + 3);
   // With no closer after the first opener there is none after any later one either.
-  if (close === -1) return null;
+  if (close === text.length) return null;
   return { rule: 'strong', start: open, end: close + 2, inner: text.slice(open + 2, close) };
 }
 
 /** The marker not after a word character, one or more characters other than the marker or a line feed, the marker not before one. */
-function findFlanked(text: string, from: number, marker: '*' | '_'): InlineMatch | null {
-  let open = text.indexOf(marker, from);
-  while (open !== -1) {
+function findFlanked(scan: Scanner, from: number, flank: (typeof FLANKS)[keyof typeof FLANKS]): InlineMatch | null {
+  const { text } = scan;
+  const { marker } = flank;
+  let open = scan.next(marker, from);
+  while (open < text.length) {
     if (!isWordAt(text, open - 1)) {
-      let close = open + 1;
-      while (close < text.length && text[close] !== marker && text[close] !== '\n') close++;
+      const close = scan.next(flank.end, open + 1);
       if (close < text.length && text[close] === marker && close > open + 1 && !isWordAt(text, close + 1)) {
         return {
           rule: marker === '*' ? 'star' : 'underscore',
@@ -105,19 +135,20 @@ function findFlanked(text: string, from: number, marker: '*' | '_'): InlineMatch
         };
       }
     }
-    open = text.indexOf(marker, open + 1);
+    open = scan.next(marker, open + 1);
   }
   return null;
 }
 
 /** The rules in precedence order; on a tie of start positions the earlier one wins. */
-export const INLINE_RULES: readonly { rule: InlineRule; find: (text: string, from: number) => InlineMatch | null }[] = [
-  { rule: 'code', find: findCode },
-  { rule: 'link', find: findLink },
-  { rule: 'strong', find: findStrong },
-  { rule: 'star', find: (text, from) => findFlanked(text, from, '*') },
-  { rule: 'underscore', find: (text, from) => findFlanked(text, from, '_') },
-];
+export const INLINE_RULES: readonly { rule: InlineRule; find: (scan: Scanner, from: number) => InlineMatch | null }[] =
+  [
+    { rule: 'code', find: findCode },
+    { rule: 'link', find: findLink },
+    { rule: 'strong', find: findStrong },
+    { rule: 'star', find: (scan, from) => findFlanked(scan, from, FLANKS['*']) },
+    { rule: 'underscore', find: (scan, from) => findFlanked(scan, from, FLANKS._) },
+  ];
 
 function toNode(match: InlineMatch, source: string): InlineNode {
   switch (match.rule) {
@@ -147,13 +178,14 @@ export function parseInline(text: string): InlineNode[] {
   // Each rule's last match stays valid until the scan passes its start: a match does not depend
   // on where the search began, so rules are searched again only when they fell behind.
   const pending: (InlineMatch | null | undefined)[] = INLINE_RULES.map(() => undefined);
+  const scan = new Scanner(text);
   let position = 0;
   while (position < text.length) {
     let winner: InlineMatch | null = null;
     INLINE_RULES.forEach(({ find }, index) => {
       let match = pending[index];
       if (match === undefined || (match !== null && match.start < position)) {
-        match = find(text, position);
+        match = find(scan, position);
         pending[index] = match;
       }
       if (match && (!winner || match.start < winner.start)) winner = match;
