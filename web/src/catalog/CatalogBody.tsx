@@ -1,5 +1,9 @@
 import type { ReactNode } from 'react';
+import { drawnRowsProps, drawnSlice, useDrawnRows } from '../ui';
 import type { CatalogLayout } from './model/catalogLayout';
+
+/** About how high a card is, in pixels. */
+const CARD_SIZE = 180;
 
 export interface CatalogBodyProps<T extends { id: string }> {
   layout: CatalogLayout<T>;
@@ -11,6 +15,10 @@ export interface CatalogBodyProps<T extends { id: string }> {
 
 /** The no-hit line, the flat search grid or the facet groups. */
 export function CatalogBody<T extends { id: string }>({ layout, noHits, onClear, card }: CatalogBodyProps<T>) {
+  const groups = layout.kind === 'groups' ? layout.groups : [];
+  const items = layout.kind === 'flat' ? layout.items : groups.flatMap((group) => group.items);
+  const drawn = useDrawnRows(layout.kind, items.length);
+  const grid = drawnRowsProps(CARD_SIZE, 'catalog-grid');
   if (layout.kind === 'no-hits') {
     return (
       <div className="catalog-empty">
@@ -21,15 +29,20 @@ export function CatalogBody<T extends { id: string }>({ layout, noHits, onClear,
       </div>
     );
   }
-  if (layout.kind === 'flat') return <div className="catalog-grid">{layout.items.map(card)}</div>;
+  if (layout.kind === 'flat') return <div {...grid}>{drawnSlice(layout.items, drawn).map(card)}</div>;
+  let start = 0;
   return (
     <>
-      {layout.groups.map((group) => (
-        <section key={group.facet} className="catalog-group" aria-label={group.facet}>
-          <h2>{group.facet}</h2>
-          <div className="catalog-grid">{group.items.map(card)}</div>
-        </section>
-      ))}
+      {groups.map((group) => {
+        const from = start;
+        start += group.items.length;
+        return (
+          <section key={group.facet} className="catalog-group" aria-label={group.facet}>
+            <h2>{group.facet}</h2>
+            <div {...grid}>{drawnSlice(group.items, drawn, from).map(card)}</div>
+          </section>
+        );
+      })}
     </>
   );
 }

@@ -1,7 +1,7 @@
 // The connectors view: browse what each connector offers, open a resource and normalise it.
 import { useState } from 'react';
 import { CatalogSearch, catalogMatch } from '../catalog';
-import { EmptyState, isWebAddress, PageHeader } from '../ui';
+import { DrawnList, EmptyState, isWebAddress, PageHeader } from '../ui';
 import { connectorStatus, tileFamily, tileLetter } from './model/tiles';
 import { useConnectorBrowser, type ConnectorBrowserClient } from './useConnectorBrowser';
 import './connectors.css';
@@ -54,8 +54,8 @@ export function ConnectorsView({ client, onOpenSettings }: ConnectorsViewProps) 
             {shown.length === 0 ? (
               <p className="connectors-empty">No connectors match “{query}”.</p>
             ) : (
-              <ul>
-                {shown.map((c) => (
+              <DrawnList as="ul" list="connectors" rows={shown} rowSize={52}>
+                {(c) => (
                   <li key={c.id}>
                     <button
                       type="button"
@@ -75,8 +75,8 @@ export function ConnectorsView({ client, onOpenSettings }: ConnectorsViewProps) 
                       </span>
                     </button>
                   </li>
-                ))}
-              </ul>
+                )}
+              </DrawnList>
             )}
           </section>
           <ConnectorDetail browser={browser} />
@@ -94,8 +94,8 @@ function ConnectorDetail({ browser }: { browser: ReturnType<typeof useConnectorB
       {resources.length === 0 ? (
         <p className="connectors-empty">No resources.</p>
       ) : (
-        <ul className="connectors-resources">
-          {resources.map((r) => (
+        <DrawnList as="ul" list={selected} rows={resources} rowSize={52} className="connectors-resources">
+          {(r) => (
             <li key={r.id}>
               <button
                 type="button"
@@ -108,8 +108,8 @@ function ConnectorDetail({ browser }: { browser: ReturnType<typeof useConnectorB
                 {r.summary ? <span className="connectors-resource-summary">{r.summary}</span> : null}
               </button>
             </li>
-          ))}
-        </ul>
+          )}
+        </DrawnList>
       )}
       {resource ? (
         <article className="connectors-open" aria-label={resource.title}>

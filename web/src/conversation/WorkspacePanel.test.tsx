@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Chat, ChatTree } from '../api';
 import { OverlayProvider } from '../overlays';
 import { deleteConfirmation } from './model/deleteMessages';
-import { FIRST_ROWS } from './useDrawnRows';
+import { FIRST_ROWS } from '../ui';
 import { WorkspacePanel, type WorkspacePanelProps } from './WorkspacePanel';
 
 /** How often each chat's row was drawn, by chat id: the memoised row's own drawing counted. */

@@ -7,10 +7,9 @@
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import type { Chat, ChatTree } from '../api';
 import { ConfirmDialog } from '../overlays';
-import { Icon, useOptionalToast } from '../ui';
+import { drawnRowsProps, drawnSlice, Icon, useDrawnRows, useOptionalToast } from '../ui';
 import { groupChatsByRecency, groupOpen } from './model/chatGroups';
 import { deleteConfirmation, type DeleteTarget } from './model/deleteMessages';
-import { useDrawnRows } from './useDrawnRows';
 import { useGroupOverrides } from './useGroupOverrides';
 import { useMinuteClock } from './useMinuteClock';
 import { ChatRow } from './ChatRow';
@@ -199,8 +198,8 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
                 <span className="chat-group-count">{`· ${group.chats.length}`}</span>
               </button>
               {open ? (
-                <ul className="chat-list">
-                  {group.chats.slice(0, Math.max(0, drawn.limit - start)).map((chat) => (
+                <ul {...drawnRowsProps(32, 'chat-list')}>
+                  {drawnSlice(group.chats, drawn, start).map((chat) => (
                     <ChatRow
                       key={chat.id}
                       chat={chat}

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import type { Dashboard } from '../api';
 import { CatalogSearch, catalogMatch } from '../catalog';
 import { HTMLPreviewPanel } from '../markdown';
-import { ErrorState, Icon, LoadingState } from '../ui';
+import { DrawnList, ErrorState, Icon, LoadingState } from '../ui';
 import { useRowFocusAfterRemoval } from '../ui/views';
 import { useDashboards, type DashboardsClient } from './useDashboards';
 
@@ -47,8 +47,8 @@ export function DashboardsView({ client }: DashboardsViewProps) {
         ) : dashboards.length === 0 ? (
           <p className="dashboards-hint">No dashboards yet — save one from a chat&apos;s HTML-report preview.</p>
         ) : (
-          <ul className="dashboards-rows">
-            {shown.map((dashboard) => (
+          <DrawnList as="ul" list="dashboards" rows={shown} rowSize={52} className="dashboards-rows">
+            {(dashboard) => (
               <li key={dashboard.id} className="dashboards-row">
                 <button
                   type="button"
@@ -75,8 +75,8 @@ export function DashboardsView({ client }: DashboardsViewProps) {
                   <Icon name="trash" size={16} />
                 </button>
               </li>
-            ))}
-          </ul>
+            )}
+          </DrawnList>
         )}
       </section>
       <section className="dashboards-preview" aria-label="Dashboard preview">

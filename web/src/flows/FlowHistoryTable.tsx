@@ -1,4 +1,5 @@
 import type { FlowRunSummary } from '../api';
+import { DrawnList } from '../ui';
 import { showsSuppressedColumn } from './model/run';
 
 export interface FlowHistoryTableProps {
@@ -20,8 +21,8 @@ export function FlowHistoryTable({ history, published }: FlowHistoryTableProps) 
           {suppressed ? <th scope="col">Suppressed</th> : null}
         </tr>
       </thead>
-      <tbody>
-        {history.map((run) => (
+      <DrawnList as="tbody" list="history" rows={history} rowSize={32}>
+        {(run) => (
           <tr key={run.runId}>
             <td>
               <code>{run.runId}</code>
@@ -30,8 +31,8 @@ export function FlowHistoryTable({ history, published }: FlowHistoryTableProps) 
             <td>{run.delivered ? 'yes' : 'no'}</td>
             {suppressed ? <td>{run.suppressedReason ?? ''}</td> : null}
           </tr>
-        ))}
-      </tbody>
+        )}
+      </DrawnList>
     </table>
   );
 }

@@ -1,5 +1,5 @@
 import type { FlowWireDef } from '../api';
-import { Icon, LazyPart, lazyArea, lazyComponent, LoadingState } from '../ui';
+import { DrawnList, Icon, LazyPart, lazyArea, lazyComponent, LoadingState } from '../ui';
 import { FlowHistoryTable } from './FlowHistoryTable';
 import { FlowRunResultPanel } from './FlowRunResultPanel';
 import { triggerCron } from './model/run';
@@ -57,8 +57,8 @@ export function FlowPage({ client, onOpenChat }: FlowPageProps) {
           + New Flow
         </button>
         {page.flows.length === 0 ? <p className="flow-muted">No published flows yet.</p> : null}
-        <ul className="flow-list">
-          {page.flows.map((flow) => (
+        <DrawnList as="ul" list="flows" rows={page.flows} rowSize={52} className="flow-list">
+          {(flow) => (
             <li key={flow.id}>
               <button
                 type="button"
@@ -72,8 +72,8 @@ export function FlowPage({ client, onOpenChat }: FlowPageProps) {
                 </code>
               </button>
             </li>
-          ))}
-        </ul>
+          )}
+        </DrawnList>
       </aside>
       <div className="flow-detail" aria-live="polite">
         {page.error ? (

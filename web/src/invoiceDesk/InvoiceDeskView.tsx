@@ -1,7 +1,7 @@
 // The accounts-payable worklist: cases by state group on the left, one case's evidence,
 // guardrails, approvals, audit trail and next lifecycle steps on the right.
 import type { InvoiceDeskCase, InvoiceDeskDetail, InvoiceDeskState } from '../api';
-import { Icon } from '../ui';
+import { DrawnList, Icon } from '../ui';
 import {
   approvalLine,
   caseRowLine,
@@ -55,13 +55,13 @@ export function InvoiceDeskView({ client }: InvoiceDeskViewProps) {
             No cases in this state. Capture an invoice in chat, then register it here.
           </p>
         ) : (
-          <ul className="invoice-desk-rows">
-            {desk.cases.map((c) => (
+          <DrawnList as="ul" list={desk.filter.id} rows={desk.cases} rowSize={64} className="invoice-desk-rows">
+            {(c) => (
               <li key={c.caseId}>
                 <CaseRow c={c} current={c.caseId === desk.selectedId} onSelect={() => desk.select(c.caseId)} />
               </li>
-            ))}
-          </ul>
+            )}
+          </DrawnList>
         )}
       </section>
       <section className="invoice-desk-detail" aria-label="Case detail">
@@ -195,11 +195,9 @@ function DetailSections({ detail }: { detail: InvoiceDeskDetail }) {
       {events.length > 0 ? (
         <section className="invoice-desk-section" aria-label="Audit trail">
           <h3>Audit trail</h3>
-          <ol>
-            {events.map((event) => (
-              <li key={event.eventId}>{eventLine(event)}</li>
-            ))}
-          </ol>
+          <DrawnList as="ol" list={detail.case.caseId} rows={events} rowSize={24}>
+            {(event) => <li key={event.eventId}>{eventLine(event)}</li>}
+          </DrawnList>
         </section>
       ) : null}
     </>

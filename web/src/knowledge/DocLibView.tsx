@@ -1,6 +1,6 @@
 import { useRef, useState } from 'react';
 import { ConfirmDialog } from '../overlays';
-import { EmptyState, ErrorState, Icon } from '../ui';
+import { DrawnList, EmptyState, ErrorState, Icon } from '../ui';
 import { useRowFocusAfterRemoval } from '../ui/views';
 import { useDocLib, type DocLibViewClient } from './useDocLib';
 
@@ -71,8 +71,8 @@ export function DocLibView({ client }: DocLibViewProps) {
           Upload one to get started.
         </EmptyState>
       ) : (
-        <ul className="doclib-list" aria-label="Documents">
-          {lib.docs.map((doc) => (
+        <DrawnList as="ul" list="documents" rows={lib.docs} rowSize={48} className="doclib-list" aria-label="Documents">
+          {(doc) => (
             <li key={doc.id} className="doclib-row">
               <PageGlyph />
               <div className="doclib-doc">
@@ -93,19 +93,19 @@ export function DocLibView({ client }: DocLibViewProps) {
                 <Icon name="trash" size={16} />
               </button>
             </li>
-          ))}
-        </ul>
+          )}
+        </DrawnList>
       )}
       {lib.hits.length > 0 ? (
         <section className="doclib-results" aria-label="Search results">
           <h3>Results</h3>
-          <ul>
-            {lib.hits.map((hit, index) => (
+          <DrawnList as="ul" list="hits" rows={lib.hits} rowSize={40}>
+            {(hit, index) => (
               <li key={`${hit.docId}-${index}`}>
                 <strong>{hit.docName}</strong> — {hit.body}
               </li>
-            ))}
-          </ul>
+            )}
+          </DrawnList>
         </section>
       ) : null}
       <ConfirmDialog

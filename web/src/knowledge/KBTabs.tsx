@@ -1,5 +1,6 @@
 import { useMemo } from 'react';
 import type { KBDocSummary, KBEntity } from '../api';
+import { DrawnList } from '../ui';
 import {
   configRows,
   entityFacts,
@@ -41,13 +42,20 @@ function ObjectDetail({ chosen }: { chosen: ChosenObject }) {
       ) : dependents.length === 0 ? (
         <p className="kb-muted">No dependents found in this twin.</p>
       ) : (
-        <ul className="kb-dependents" aria-label="Where used">
-          {dependents.map((dependent) => (
+        <DrawnList
+          as="ul"
+          list={chosen.entity.id}
+          rows={dependents}
+          rowSize={24}
+          className="kb-dependents"
+          aria-label="Where used"
+        >
+          {(dependent) => (
             <li key={dependent.id}>
               <span className="kb-type">{dependent.objectType}</span> {shortName(dependent.id)}
             </li>
-          ))}
-        </ul>
+          )}
+        </DrawnList>
       )}
     </section>
   );
@@ -95,8 +103,8 @@ export function ObjectsTab({ entities, filter, onFilter, search, onSearch, chose
         {rows.length === 0 ? (
           <p className="kb-muted">No objects match.</p>
         ) : (
-          <ul className="kb-rows" aria-label="Objects">
-            {rows.map((entity) => (
+          <DrawnList as="ul" list={filter} rows={rows} rowSize={40} className="kb-rows" aria-label="Objects">
+            {(entity) => (
               <li key={entity.id}>
                 <button
                   type="button"
@@ -109,8 +117,8 @@ export function ObjectsTab({ entities, filter, onFilter, search, onSearch, chose
                   <span className="kb-muted">{entity.package}</span>
                 </button>
               </li>
-            ))}
-          </ul>
+            )}
+          </DrawnList>
         )}
       </div>
       {chosen ? (
@@ -126,15 +134,15 @@ export function CustomizingTab({ entities }: { entities: readonly KBEntity[] }) 
   const rows = useMemo(() => configRows(entities), [entities]);
   if (rows.length === 0) return <p className="kb-muted">No customizing nodes indexed.</p>;
   return (
-    <ul className="kb-rows" aria-label="Customizing">
-      {rows.map((row) => (
+    <DrawnList as="ul" list="customizing" rows={rows} rowSize={40} className="kb-rows" aria-label="Customizing">
+      {(row) => (
         <li key={row.id} className="kb-row kb-config-row">
           <span className="kb-type">{row.table}</span>
           <span className="kb-name">{row.name}</span>
           <span>{row.value}</span>
         </li>
-      ))}
-    </ul>
+      )}
+    </DrawnList>
   );
 }
 
@@ -148,8 +156,15 @@ export function DocsTab({ docs, open, onOpen }: DocsTabProps) {
   if (docs.length === 0) return <p className="kb-muted">No documents generated yet.</p>;
   return (
     <div className="kb-split">
-      <ul className="kb-rows kb-list-pane" aria-label="Documents">
-        {docs.map((doc) => (
+      <DrawnList
+        as="ul"
+        list="documents"
+        rows={docs}
+        rowSize={40}
+        className="kb-rows kb-list-pane"
+        aria-label="Documents"
+      >
+        {(doc) => (
           <li key={doc.name}>
             <button
               type="button"
@@ -161,8 +176,8 @@ export function DocsTab({ docs, open, onOpen }: DocsTabProps) {
               <span className="kb-name">{doc.name}</span>
             </button>
           </li>
-        ))}
-      </ul>
+        )}
+      </DrawnList>
       <section className="kb-detail" aria-label="Document">
         {open === null ? (
           <p className="kb-muted">Select a document to read it.</p>

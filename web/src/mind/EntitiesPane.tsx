@@ -1,5 +1,6 @@
 import { useMemo, useState } from 'react';
 import type { Client } from '../api';
+import { DrawnList } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { ENTITY_FETCH_LIMIT, entityTables } from './model/entityTables';
 import { mindErrorText } from './model/mindErrors';
@@ -45,8 +46,8 @@ export function EntitiesPane({ client }: { client: Pick<Client, 'mindEntities'> 
               <th scope="col">Heat</th>
             </tr>
           </thead>
-          <tbody>
-            {tables.entities.map((node, index) => {
+          <DrawnList as="tbody" list="entities" rows={tables.entities} rowSize={32}>
+            {(node, index) => {
               const focused = node.id === focus;
               return (
                 <tr
@@ -63,8 +64,8 @@ export function EntitiesPane({ client }: { client: Pick<Client, 'mindEntities'> 
                   <td>{node.heat.toFixed(1)}</td>
                 </tr>
               );
-            })}
-          </tbody>
+            }}
+          </DrawnList>
         </table>
         <table className="mind-table">
           <caption>
@@ -78,16 +79,16 @@ export function EntitiesPane({ client }: { client: Pick<Client, 'mindEntities'> 
               <th scope="col">Weight</th>
             </tr>
           </thead>
-          <tbody>
-            {tables.edges.map((link, index) => (
+          <DrawnList as="tbody" list={`edges ${focus}`} rows={tables.edges} rowSize={32}>
+            {(link, index) => (
               <tr key={`${index}-${link.source}-${link.target}`}>
                 <td>{link.source}</td>
                 <td>{link.kind || '→'}</td>
                 <td>{link.target}</td>
                 <td>{link.weight.toFixed(1)}</td>
               </tr>
-            ))}
-          </tbody>
+            )}
+          </DrawnList>
         </table>
       </div>
     </div>

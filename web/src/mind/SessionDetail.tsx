@@ -1,4 +1,5 @@
 import type { Client } from '../api';
+import { DrawnList } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { eventLabel, eventText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
@@ -28,16 +29,21 @@ export function SessionDetail({ client, sessionId }: SessionDetailProps) {
       {detail.events.length === 0 ? (
         <p className="mind-muted">No events recorded.</p>
       ) : (
-        <ol className="mind-timeline" aria-label="Event timeline">
-          {[...detail.events]
-            .sort((a, b) => a.seq - b.seq)
-            .map((event) => (
-              <li key={`${event.id}-${event.seq}`}>
-                <span className="mind-event-label">{eventLabel(event.type)}</span>
-                <span className="mind-event-text">{eventText(event)}</span>
-              </li>
-            ))}
-        </ol>
+        <DrawnList
+          as="ol"
+          list={detail.id}
+          rows={[...detail.events].sort((a, b) => a.seq - b.seq)}
+          rowSize={40}
+          className="mind-timeline"
+          aria-label="Event timeline"
+        >
+          {(event) => (
+            <li key={`${event.id}-${event.seq}`}>
+              <span className="mind-event-label">{eventLabel(event.type)}</span>
+              <span className="mind-event-text">{eventText(event)}</span>
+            </li>
+          )}
+        </DrawnList>
       )}
     </article>
   );

@@ -1,7 +1,7 @@
 import { useRef, useState, type KeyboardEvent } from 'react';
 import type { Client, MindSession } from '../api';
 import { ConfirmDialog } from '../overlays';
-import { Icon, useSaves } from '../ui';
+import { DrawnList, Icon, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { eventCountText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
@@ -144,8 +144,15 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
         </button>
       </div>
       <div className="mind-sessions-body">
-        <ul className="mind-session-list" aria-label="Sessions">
-          {sessions.map((session) => {
+        <DrawnList
+          as="ul"
+          list="sessions"
+          rows={sessions}
+          rowSize={56}
+          className="mind-session-list"
+          aria-label="Sessions"
+        >
+          {(session) => {
             const isRenaming = renaming?.id === session.id;
             const meta = `${eventCountText(session.eventCount)} · ${relativeTime(session.updatedAt, now)}`;
             return (
@@ -214,8 +221,8 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
                 </div>
               </li>
             );
-          })}
-        </ul>
+          }}
+        </DrawnList>
         <section className="mind-detail" aria-label="Session detail" aria-live="polite">
           {selected ? (
             <SessionDetail client={client} sessionId={selected} />

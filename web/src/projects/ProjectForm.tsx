@@ -1,7 +1,7 @@
 // The creation form of the Projects view and the picker: a trimmed name, nothing blank.
 import { useRef, useState, type FormEvent, type RefObject } from 'react';
 import type { Project } from '../api';
-import { afterSent, Icon, useSaves } from '../ui';
+import { afterSent, DrawnList, Icon, useSaves } from '../ui';
 
 export interface ProjectFormProps {
   busy: boolean;
@@ -57,15 +57,15 @@ export interface ProjectButtonsProps {
 
 export function ProjectButtons({ projects, disabled, onPick }: ProjectButtonsProps) {
   return (
-    <ul className="project-list">
-      {projects.map((project) => (
+    <DrawnList as="ul" list="projects" rows={projects} rowSize={52} className="project-list">
+      {(project) => (
         <li key={project.id}>
           <button type="button" className="project-item" disabled={disabled} onClick={() => onPick(project)}>
             <span className="project-item-name">{project.name}</span>
             <span className="project-item-path">{project.path}</span>
           </button>
         </li>
-      ))}
-    </ul>
+      )}
+    </DrawnList>
   );
 }

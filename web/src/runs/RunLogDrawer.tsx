@@ -1,6 +1,7 @@
 import { useRef, useState } from 'react';
 import type { CodingRunSummary } from '../api';
 import { ConfirmDialog, Drawer, useFocusTrap } from '../overlays';
+import { DrawnList } from '../ui';
 import {
   COMPLETED,
   deleteTitle,
@@ -97,8 +98,8 @@ export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: R
         <div className="run-log-body">
           <nav className="run-log-list" aria-label="Runs">
             {runs.length === 0 ? <p className="run-console-muted">No runs yet</p> : null}
-            <ul>
-              {runs.map((run) => (
+            <DrawnList as="ul" list="runs" rows={runs} rowSize={40}>
+              {(run) => (
                 <RunRow
                   key={run.runId}
                   run={run}
@@ -111,8 +112,8 @@ export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: R
                   onToggleMenu={() => setMenuFor(menuFor === run.runId ? null : run.runId)}
                   onAction={(action) => runAction(run, action)}
                 />
-              ))}
-            </ul>
+              )}
+            </DrawnList>
             {selectMode ? (
               <div className="run-log-bar">
                 <button

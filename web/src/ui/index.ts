@@ -1,10 +1,12 @@
 // Shared pieces every area may use: icons, the view states, toasts and the column they stand in
 // (which drawers and action bars push aside), the access-mode badge and the
 // settings panels' form kit, the error boundary and the places lazily loaded parts are drawn in,
-// and the gate that lets only the newest of a hook's requests apply.
+// the lists drawn a screenful at a time, and the gate that lets only the newest of a hook's
+// requests apply.
 export { CatalogIcon, Icon, laterGlyphs, type IconName } from './Icon';
 export { EmptyState, ErrorState, LoadingState, PageHeader } from './ViewState';
 export { ToastProvider, useOptionalToast, useToast, type ToastApi, type ToastInput } from './Toast';
+export { DrawnList, drawnRowsProps, drawnSlice, FIRST_ROWS, useDrawnRows } from './drawnRows';
 export { useNotificationClearance } from './notificationClearance';
 export { SafetyBadge, safetyMode } from './SafetyBadge';
 export { isWebAddress } from './webAddress';

@@ -1,0 +1,65 @@
+import { act, render } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { DrawnList } from './drawnRows';
+
+const rowsOf = (count: number, prefix = 'r') => Array.from({ length: count }, (_, i) => `${prefix}${i}`);
+
+function list(rows: readonly string[], name = 'list') {
+  return (
+    <DrawnList as="ul" list={name} rows={rows} rowSize={30} aria-label="Rows">
+      {(row) => <li key={row}>{row}</li>}
+    </DrawnList>
+  );
+}
+
+describe('a drawn list', () => {
+  let frames = new Map<number, FrameRequestCallback>();
+  let handles = 0;
+  const drawn = () => document.querySelectorAll('li').length;
+  const nextFrame = () =>
+    act(() => {
+      const due = [...frames.values()];
+      frames = new Map();
+      for (const callback of due) callback(0);
+    });
+  const allFrames = () => {
+    while (frames.size > 0) nextFrame();
+  };
+  beforeEach(() => {
+    frames = new Map();
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => {
+      frames.set(++handles, callback);
+      return handles;
+    });
+    vi.stubGlobal('cancelAnimationFrame', (handle: number) => frames.delete(handle));
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  // Each case: the rows before, the rows after, how many are drawn at once, and at the end.
+  it.each<[string, readonly string[], string, readonly string[], number, number]>([
+    ['its rows arrive after it is shown', [], 'list', rowsOf(500), 40, 500],
+    ['a filter is cleared', rowsOf(3), 'list', rowsOf(300), 40, 300],
+    ['another list takes its place', rowsOf(300), 'other', rowsOf(200, 'o'), 40, 200],
+    ['one row is added to a list drawn whole', rowsOf(300), 'list', [...rowsOf(300), 'new'], 301, 301],
+    ['one row is removed', rowsOf(300), 'list', rowsOf(299), 299, 299],
+    ['a short list arrives', [], 'list', rowsOf(12), 12, 12],
+  ])(
+    'when %s, a screenful is drawn at once and the rest a batch per frame',
+    (_case, before, name, after, atOnce, all) => {
+      const view = render(list(before));
+      allFrames();
+      view.rerender(list(after, name));
+      expect(drawn()).toBe(atOnce);
+      allFrames();
+      expect(drawn()).toBe(all);
+      expect(document.querySelector('li:last-child')?.textContent).toBe(after.at(-1));
+    },
+  );
+
+  it('marks its rows as placeholders of the given size while out of sight', () => {
+    render(list(rowsOf(2)));
+    const ul = document.querySelector('ul');
+    expect(ul?.className).toBe('drawn-rows');
+    expect(ul?.style.getPropertyValue('--drawn-row-size')).toBe('30px');
+  });
+});
