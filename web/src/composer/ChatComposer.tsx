@@ -268,19 +268,31 @@ export function ChatComposer(props: ChatComposerProps) {
         </div>
         <div className="composer-footer-end">
           <ModelMenu {...props.model} disabled={busy} />
+          {/* Two elements, never one changing its type: a Stop whose reply ends during its own
+              click would otherwise submit the text waiting in the field. */}
           {busy ? (
             <button
+              key="stop"
               type="button"
               className="composer-send"
               data-state="stop"
               title="Stop generating"
-              onClick={props.onStop}
+              onClick={(event) => {
+                event.preventDefault();
+                props.onStop();
+              }}
             >
               <Icon name="stopped" size={16} />
               <span className="sr-only">Stop</span>
             </button>
           ) : (
-            <button type="submit" className="composer-send" disabled={reason !== ''} title={reason || 'Send message'}>
+            <button
+              key="send"
+              type="submit"
+              className="composer-send"
+              disabled={reason !== ''}
+              title={reason || 'Send message'}
+            >
               <Icon name="send" size={16} />
               <span className="sr-only">Send</span>
             </button>

@@ -1,0 +1,101 @@
+import { expect, test, type Page } from '@playwright/test';
+import { stopClock } from './support/clock';
+import { failOnPageErrors } from './support/pageErrors';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+
+// Stop while text waits in the composer (typed before a regenerate): the reply stops, nothing is
+// sent, the text stays. Against the stub engine and in the demo.
+
+failOnPageErrors();
+
+let engine: StubEngine | undefined;
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
+const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
+const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
+const WAITING = 'Only the open items, please';
+
+const T = '2026-01-01T00:00:00.000Z';
+const MONTH_END = {
+  workspaces: [
+    {
+      id: 'ws-a',
+      name: 'Workspace',
+      createdAt: T,
+      updatedAt: T,
+      chats: [
+        {
+          id: 'chat-a',
+          title: 'Month end',
+          createdAt: T,
+          updatedAt: T,
+          turns: [
+            { id: 't-1', role: 'user', content: 'Close the books' },
+            { id: 't-2', role: 'assistant', content: 'Books closed.' },
+          ],
+        },
+      ],
+    },
+  ],
+  activeWorkspaceId: 'ws-a',
+  activeChatId: 'chat-a',
+};
+
+const places: [string, (page: Page) => Promise<void>][] = [
+  [
+    'the engine',
+    async (page) => {
+      const stub = await startStubEngine({
+        ...HEALTHY_ENGINE,
+        ...WITH_PROVIDER,
+        '/api/chats': { store: 'chats', body: MONTH_END },
+        'POST /api/chat': {
+          sse: [
+            { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
+            { event: 'assistant', data: { text: 'Closing ag', step: 1 } },
+            { event: 'done', data: { text: 'never', steps: 1 }, after: 'POST /test/never' },
+          ],
+        },
+      });
+      engine = stub;
+      await pointPageAt(page, stub);
+      await page.goto('/');
+      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await expect(transcript(page).getByText('Books closed.')).toBeVisible();
+    },
+  ],
+  [
+    'the demo',
+    async (page) => {
+      // The demo's reply moves only with the page's clock, so it is still running at the Stop.
+      await page.clock.install({ time: new Date('2026-07-08T12:00:00') });
+      await page.goto('/?demo');
+      await expect(panel(page)).toBeVisible();
+      await stopClock(page);
+      await panel(page).getByRole('button', { name: 'Clean-core assessment', exact: true }).click();
+      await expect(page.getByRole('button', { name: 'regenerate reply' })).toBeVisible();
+    },
+  ],
+];
+
+for (const [place, open] of places) {
+  test(`Stop during a regenerated reply in ${place} sends nothing and keeps the waiting text`, async ({ page }) => {
+    await open(page);
+    const turnsBefore = await transcript(page).getByRole('listitem').count();
+    await composer(page).fill(WAITING);
+    await page.getByRole('button', { name: 'regenerate reply' }).click();
+    await page.getByRole('button', { name: 'Stop' }).click();
+
+    await expect(transcript(page).getByText('stopped')).toBeVisible();
+    await expect(page.getByRole('button', { name: 'Send' })).toBeVisible();
+    await expect(composer(page)).toHaveValue(WAITING);
+    await expect(transcript(page).getByText(WAITING)).toHaveCount(0);
+    await expect(transcript(page).getByRole('listitem')).toHaveCount(turnsBefore);
+    // The regenerate's request alone.
+    if (engine) expect(engine.bodies('POST', '/api/chat')).toHaveLength(1);
+  });
+}
