@@ -19,6 +19,7 @@ import importX, { createNodeResolver } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
+import { fixedNumberImports } from './eslint-rules/fixedNumberImports.js';
 
 /** Engine operations that may change the settings document on the engine's side. */
 const SETTINGS_CHANGING = '/^(connectSystem|connectDiscoveredSystem|setActiveLocalLlm|setPersona)$/';
@@ -410,5 +411,10 @@ export default tseslint.config(
   {
     files: TESTS,
     rules: { 'no-restricted-syntax': ['error', ...STATE_WAITS] },
+  },
+  {
+    files: [...TESTS, 'e2e/**/*.spec.ts'],
+    plugins: { tests: { rules: { 'fixed-number-imports': fixedNumberImports } } },
+    rules: { 'tests/fixed-number-imports': 'error' },
   },
 );

@@ -425,3 +425,53 @@ describe("a Vitest test's waits", () => {
     expect(await waitErrors(filePath, code)).toEqual([]);
   });
 });
+
+describe('a test states the numbers it checks', () => {
+  const FIXED = 'tests/fixed-number-imports';
+  const errors = async (code: string, filePath = 'src/chat/probe.test.ts') => {
+    const [result] = await eslint.lintText(code, { filePath });
+    return result.messages.filter((m) => m.ruleId === FIXED).map((m) => m.message.split(' ')[0]);
+  };
+  const FIXTURES = '../../eslint-rules/fixtures';
+
+  it.each([
+    [
+      'imported by name',
+      `import { WAIT_MS } from '${FIXTURES}/numbers';\nvi.advanceTimersByTime(WAIT_MS);`,
+      ['WAIT_MS'],
+    ],
+    ['arithmetic of numbers', `import { LIMIT_BYTES } from '${FIXTURES}/numbers';\nf(LIMIT_BYTES);`, ['LIMIT_BYTES']],
+    ['renamed on import', `import { WAIT_MS as slow } from '${FIXTURES}/numbers';\nf(slow);`, ['WAIT_MS']],
+    ['through export *', `import { WAIT_MS } from '${FIXTURES}/handedOn';\nf(WAIT_MS);`, ['WAIT_MS']],
+    ['renamed by a re-export', `import { BODY_LIMIT } from '${FIXTURES}/handedOn';\nf(BODY_LIMIT);`, ['BODY_LIMIT']],
+    [
+      'an imported binding handed on',
+      `import { OWN_WAIT_MS } from '${FIXTURES}/handedOn';\nf(OWN_WAIT_MS);`,
+      ['OWN_WAIT_MS'],
+    ],
+    ['behind a namespace', `import * as n from '${FIXTURES}/numbers';\nf(n.WAIT_MS);`, ['WAIT_MS']],
+    ['behind a namespace, by brackets', `import * as n from '${FIXTURES}/numbers';\nf(n['WAIT_MS']);`, ['WAIT_MS']],
+  ])('a number %s is refused', async (_case, code, names) => {
+    expect(await errors(code)).toEqual(names);
+  });
+
+  it('a browser test is held to it too', async () => {
+    const code = `import { WAIT_MS } from '../eslint-rules/fixtures/numbers';\nf(WAIT_MS);`;
+    expect(await errors(code, 'e2e/probe.spec.ts')).toEqual(['WAIT_MS']);
+  });
+
+  it.each([
+    ['a text', `import { LABEL } from '${FIXTURES}/numbers';\nf(LABEL);`],
+    ['a function', `import { later } from '${FIXTURES}/numbers';\nf(later(5));`],
+    ['a computed value', `import { computed } from '${FIXTURES}/numbers';\nf(computed);`],
+    ['a namespace used for a function', `import * as n from '${FIXTURES}/numbers';\nf(n.later(1));`],
+  ])('%s may be imported', async (_case, code) => {
+    expect(await errors(code)).toEqual([]);
+  });
+
+  it('the product may use its own numbers', async () => {
+    expect(await errors(`import { WAIT_MS } from '${FIXTURES}/numbers';\nf(WAIT_MS);`, 'src/chat/probe.ts')).toEqual(
+      [],
+    );
+  });
+});

@@ -2,7 +2,7 @@
 
 export { HttpBridgeClient, type Client } from './client';
 export * from './core/address';
-export { DIGEST_FROM_BYTES, sameBytes } from './core/bodyCompare';
+export { sameBytes } from './core/bodyCompare';
 export { chatTreeBody, chatTreeBodySteps } from './core/chatTreeBody';
 export * from './core/errors';
 export { newRequestID } from './core/ids';

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChatTree } from '../api';
 import { SHELL_QUIT_EVENT } from '../desktop/shellQuit';
 import { ChatTreeWriteBack } from './model/writeBack';
-import { QUIT_SAVE_WAIT_MS, useLeaveGuard } from './useLeaveGuard';
+import { useLeaveGuard } from './useLeaveGuard';
 
 const stored: ChatTree = { workspaces: [], activeWorkspaceId: 'w1', activeChatId: 'c1' };
 const changed: ChatTree = { ...stored, activeChatId: 'c2' };
@@ -27,7 +27,7 @@ async function programEnds(): Promise<string> {
   let answers: unknown[] = [];
   await act(async () => {
     const all = Promise.all(waits).then((done) => (answers = done));
-    await vi.advanceTimersByTimeAsync(QUIT_SAVE_WAIT_MS);
+    await vi.advanceTimersByTimeAsync(1500);
     await all;
   });
   return answers.includes('keep') ? 'keep' : 'quit';

@@ -1,6 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { REVEAL_GRACE_MS, useRevealGrace } from './useRevealGrace';
+import { useRevealGrace } from './useRevealGrace';
 
 function mockHoverNone(matches: boolean) {
   vi.stubGlobal('matchMedia', (query: string) => ({ matches: query === '(hover: none)' && matches }));
@@ -20,13 +20,13 @@ describe('useRevealGrace', () => {
     act(() => result.current.bind.onPointerEnter());
     expect(result.current.revealed).toBe(true);
     act(() => result.current.bind.onPointerLeave());
-    act(() => vi.advanceTimersByTime(REVEAL_GRACE_MS - 1));
+    act(() => vi.advanceTimersByTime(5000 - 1));
     expect(result.current.revealed).toBe(true);
     act(() => result.current.bind.onFocus());
-    act(() => vi.advanceTimersByTime(REVEAL_GRACE_MS));
+    act(() => vi.advanceTimersByTime(5000));
     expect(result.current.revealed).toBe(true);
     act(() => result.current.bind.onBlur());
-    act(() => vi.advanceTimersByTime(REVEAL_GRACE_MS));
+    act(() => vi.advanceTimersByTime(5000));
     expect(result.current.revealed).toBe(false);
   });
 

@@ -5,7 +5,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Chat, ChatTree } from '../api';
 import { OverlayProvider } from '../overlays';
 import { deleteConfirmation } from './model/deleteMessages';
-import { FIRST_ROWS } from '../ui';
 import { WorkspacePanel, type WorkspacePanelProps } from './WorkspacePanel';
 
 /** How often each chat's row was drawn, by chat id: the memoised row's own drawing counted. */
@@ -260,14 +259,14 @@ describe('a long list', () => {
 
   const many = { w1: chatsOf('w1', 300), w2: chatsOf('w2', 250) };
   it.each<[string, (view: ReturnType<typeof render>) => void, number, number]>([
-    ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, FIRST_ROWS, 300],
+    ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, 40, 300],
     [
       'another workspace is chosen',
       (view) => {
         allFrames();
         view.rerender(panel(treeOf(many, 'w2')));
       },
-      FIRST_ROWS,
+      40,
       250,
     ],
     [
@@ -279,7 +278,7 @@ describe('a long list', () => {
         rowDraws.clear();
         act(() => screen.getByRole('button', { name: /^October|^September|^November|^Older/ }).click());
       },
-      10 + FIRST_ROWS,
+      10 + 40,
       300,
     ],
   ])('when %s, a screenful is drawn at once and the rest a batch per frame', (_case, change, atOnce, all) => {

@@ -5,7 +5,7 @@ import type { CodingStreamFrame } from '../api';
 import { FakeBridgeClient } from '../fakeBridge/FakeBridgeClient';
 import { OverlayProvider } from '../overlays';
 import { RunLogDrawer } from './RunLogDrawer';
-import { DRAWER_POLL_MS, type RunLogDrawerClient } from './useRunLogDrawer';
+import { type RunLogDrawerClient } from './useRunLogDrawer';
 
 function renderDrawer(client: RunLogDrawerClient, runId: string | null = 'run-implementing') {
   const onOpenFullView = vi.fn();
@@ -171,12 +171,12 @@ describe('RunLogDrawer console', () => {
     expect(client.streamCodingRun).not.toHaveBeenCalled();
     // Open, the list is asked for again at each poll; closed, never.
     const openCalls = list.mock.calls.length;
-    await act(() => vi.advanceTimersByTimeAsync(DRAWER_POLL_MS));
+    await act(() => vi.advanceTimersByTimeAsync(3000));
     expect(list.mock.calls.length).toBe(openCalls + 1);
     rerender(<RunLogDrawer {...props} open={false} runId="run-done" />);
     expect(screen.queryByRole('dialog', { name: 'Run logs' })).not.toBeInTheDocument();
     const calls = list.mock.calls.length;
-    await act(() => vi.advanceTimersByTimeAsync(3 * DRAWER_POLL_MS));
+    await act(() => vi.advanceTimersByTimeAsync(3 * 3000));
     expect(list.mock.calls.length).toBe(calls);
     expect(client.streamCodingRun).not.toHaveBeenCalled();
   });

@@ -1,7 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { CodingRunSummary, CodingRunView } from '../api';
-import { RUN_LIST_POLL_MS, useRunsOverview, type RunsOverviewClient } from './useRunsOverview';
+import { useRunsOverview, type RunsOverviewClient } from './useRunsOverview';
 
 const run = (runId: string, phase: string): CodingRunSummary => ({ runId, phase, status: 'active' });
 
@@ -24,11 +24,11 @@ describe('frame run state', () => {
     const { client } = heldLists();
     const { result } = renderHook(() => useRunsOverview(client, () => {}));
     expect(client.listCodingRuns).toHaveBeenCalledTimes(1);
-    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS));
+    act(() => vi.advanceTimersByTime(5000));
     expect(client.listCodingRuns).toHaveBeenCalledTimes(2);
     act(() => result.current.openDrawer());
     expect(client.listCodingRuns).toHaveBeenCalledTimes(3);
-    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS * 3));
+    act(() => vi.advanceTimersByTime(5000 * 3));
     expect(client.listCodingRuns).toHaveBeenCalledTimes(3);
     act(() => result.current.closeDrawer());
     expect(client.listCodingRuns).toHaveBeenCalledTimes(4);
@@ -37,12 +37,12 @@ describe('frame run state', () => {
   it('drops an answer overtaken by a newer request, one of a stopped poll too', async () => {
     const { client, answer } = heldLists();
     const { result } = renderHook(() => useRunsOverview(client, () => {}));
-    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS));
+    act(() => vi.advanceTimersByTime(5000));
     await answer(1, [run('newer', 'planning')]);
     await answer(0, [run('older', 'planning')]);
     expect(result.current.runsOverview.map((r) => r.runId)).toEqual(['newer']);
 
-    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS));
+    act(() => vi.advanceTimersByTime(5000));
     act(() => result.current.openDrawer());
     await answer(2, [run('stopped poll', 'planning')]);
     expect(result.current.runsOverview.map((r) => r.runId)).toEqual(['newer']);
@@ -55,10 +55,10 @@ describe('frame run state', () => {
     const { result } = renderHook(() => useRunsOverview(client, () => {}));
     await answer(0, [run('a', 'planning'), run('b', 'completed')]);
     const held = result.current.runsOverview;
-    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS));
+    act(() => vi.advanceTimersByTime(5000));
     await answer(1, [run('a', 'planning'), run('b', 'completed')]);
     expect(result.current.runsOverview).toBe(held);
-    act(() => vi.advanceTimersByTime(RUN_LIST_POLL_MS));
+    act(() => vi.advanceTimersByTime(5000));
     await answer(2, [run('a', 'implementing'), run('b', 'completed')]);
     expect(result.current.runsOverview.map((r) => r.phase)).toEqual(['implementing', 'completed']);
   });

@@ -6,7 +6,7 @@
 export { CatalogIcon, Icon, laterGlyphs, type IconName } from './Icon';
 export { EmptyState, ErrorState, LoadingState, PageHeader } from './ViewState';
 export { ToastProvider, useOptionalToast, useToast, type ToastApi, type ToastInput } from './Toast';
-export { DrawnList, drawnRowsProps, drawnSlice, FIRST_ROWS, useDrawnRows } from './drawnRows';
+export { DrawnList, drawnRowsProps, drawnSlice, useDrawnRows } from './drawnRows';
 export { useNotificationClearance } from './notificationClearance';
 export { SafetyBadge, safetyMode } from './SafetyBadge';
 export { isWebAddress } from './webAddress';

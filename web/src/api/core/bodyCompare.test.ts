@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
-import { answerBodyRead, changedBody, DIGEST_FROM_BYTES, type BodyReadRequest } from './bodyCompare';
+import { answerBodyRead, changedBody, type BodyReadRequest } from './bodyCompare';
 
-const large = 'x'.repeat(DIGEST_FROM_BYTES);
+const large = 'x'.repeat(1024 * 1024);
 
 describe('changedBody', () => {
   it.each<[string, Blob, Blob | undefined, boolean]>([

@@ -5,7 +5,6 @@ import { newRequestID } from './ids';
 import {
   isAbortError,
   isNetworkFailure,
-  KEEPALIVE_BODY_LIMIT,
   requestJSON,
   requestText,
   requestTolerant,
@@ -117,9 +116,9 @@ describe('requests', () => {
 
   // A JSON string of n characters is n + 2 bytes of body.
   it.each<[string, Partial<RequestSpec>, boolean]>([
-    ['a body at the limit', { keepalive: true, json: 'x'.repeat(KEEPALIVE_BODY_LIMIT - 2) }, true],
+    ['a body at the limit', { keepalive: true, json: 'x'.repeat(64 * 1024 - 2) }, true],
     ['no body', { keepalive: true }, true],
-    ['a body one byte over the limit', { keepalive: true, json: 'x'.repeat(KEEPALIVE_BODY_LIMIT - 1) }, false],
+    ['a body one byte over the limit', { keepalive: true, json: 'x'.repeat(64 * 1024 - 1) }, false],
     ['a body over the limit in bytes, not in characters', { keepalive: true, json: 'é'.repeat(32 * 1024) }, false],
     ['a request not asked to', { json: 'x' }, false],
   ])('keepalive: %s', async (_name, spec, keepalive) => {

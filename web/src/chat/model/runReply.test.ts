@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ChatEvent, ChatTurn } from '../../api';
 import { foldTurn, foldTurnEvents } from './foldChatEvent';
-import { beforeNextFrame, HIDDEN_PAGE_PUBLISH_MS, runReply, type ReplyEnv } from './runReply';
+import { beforeNextFrame, runReply, type ReplyEnv } from './runReply';
 import type { TurnsUpdate } from './chatTurns';
 
 const PENDING: ChatTurn = { id: 't-a', role: 'assistant', content: '', pending: true, tools: [] };
@@ -140,13 +140,13 @@ describe('beforeNextFrame', () => {
     const atFrame = vi.fn();
     beforeNextFrame(atFrame);
     vi.advanceTimersToNextFrame();
-    vi.advanceTimersByTime(HIDDEN_PAGE_PUBLISH_MS);
+    vi.advanceTimersByTime(250);
     expect(atFrame).toHaveBeenCalledTimes(1);
 
     const hidden = vi.fn();
     const frame = vi.spyOn(globalThis, 'requestAnimationFrame').mockImplementation(() => 0);
     beforeNextFrame(hidden);
-    vi.advanceTimersByTime(HIDDEN_PAGE_PUBLISH_MS - 1);
+    vi.advanceTimersByTime(250 - 1);
     expect(hidden).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
     expect(hidden).toHaveBeenCalledTimes(1);

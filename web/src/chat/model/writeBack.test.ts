@@ -1,14 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { chatTreeBody, type ChatTree, type SaveChatsOptions } from '../../api';
-import {
-  ChatTreeWriteBack,
-  DIGEST_FROM_BYTES,
-  LATE_CHECKS,
-  retryDelay,
-  SAVE_TIME_LIMIT_MS,
-  sameBytes,
-  SLOW_SAVE_MS,
-} from './writeBack';
+import { ChatTreeWriteBack, retryDelay, sameBytes } from './writeBack';
 
 const treeNamed = (name: string): ChatTree => ({
   workspaces: [{ id: 'w1', name, chats: [{ id: 'c1', title: 'New chat', turns: [] }] }],
@@ -174,12 +166,12 @@ describe('one save at a time', () => {
     const { writeBack, saves, names, wait } = setup();
     writeBack.schedule(treeNamed('A'));
     await wait(400);
-    await wait(SLOW_SAVE_MS - 1);
+    await wait(10_000 - 1);
     expect(writeBack.retrying).toBe(false);
     await wait(1);
     expect([writeBack.retrying, writeBack.failing]).toEqual([true, false]);
     expect(saves[0].options?.signal?.aborted).toBe(false);
-    await wait(SAVE_TIME_LIMIT_MS - SLOW_SAVE_MS);
+    await wait(30_000 - 10_000);
     expect(saves[0].options?.signal?.aborted).toBe(true);
     // The stand-in save ends as fetch does when its signal fires.
     await saves[0].fail();
@@ -210,9 +202,9 @@ describe('one save at a time', () => {
     );
     writeBack.loaded(treeNamed('engine'));
     writeBack.schedule(treeNamed('A'));
-    await vi.advanceTimersByTimeAsync(400 + SLOW_SAVE_MS);
+    await vi.advanceTimersByTimeAsync(400 + 10_000);
     expect([writeBack.retrying, saves]).toEqual([true, []]);
-    await vi.advanceTimersByTimeAsync(SAVE_TIME_LIMIT_MS - SLOW_SAVE_MS);
+    await vi.advanceTimersByTimeAsync(30_000 - 10_000);
     expect(writeBack.failing).toBe(true);
     await vi.advanceTimersByTimeAsync(1000);
     expect(saves.map((tree) => tree.workspaces[0].name)).toEqual(['A']);
@@ -504,7 +496,7 @@ describe('a save the engine applies late', () => {
     await run(400);
     expect(s.held).toHaveLength(1);
     s.change(twoChats('Second', 'Two'));
-    await run(SAVE_TIME_LIMIT_MS);
+    await run(30_000);
     await run(1000);
     expect(s.engineTitles()).toEqual(['Second', 'Two']);
     expect(s.writeBack.unsaved).toBe(false);
@@ -517,7 +509,7 @@ describe('a save the engine applies late', () => {
         await givenUpThenRetried(s);
         s.held[0].land();
         // No change: only the reads after the given-up save can find it.
-        for (let check = 0; check < LATE_CHECKS; check += 1) await run(retryDelay(check + 1));
+        for (let check = 0; check < 8; check += 1) await run(retryDelay(check + 1));
       },
       ['Second', 'Two'],
     ],
@@ -538,7 +530,7 @@ describe('a save the engine applies late', () => {
         s.change(twoChats('First', 'Two'));
         await run(400);
         s.change(twoChats('Second', 'Two'));
-        await run(SAVE_TIME_LIMIT_MS);
+        await run(30_000);
         s.held[0].land();
         await run(1000);
       },
@@ -556,7 +548,7 @@ describe('a save the engine applies late', () => {
         s.held[0].answer();
         await run(0);
         expect(s.engineTitles()).toEqual(['First', 'Two']);
-        for (let check = 0; check < LATE_CHECKS; check += 1) await run(retryDelay(check + 1));
+        for (let check = 0; check < 8; check += 1) await run(retryDelay(check + 1));
       },
       ['Second', 'Two'],
     ],
@@ -583,12 +575,12 @@ describe('a save the engine applies late', () => {
     await givenUpThenRetried(s);
     const before = s.reads();
     await run(60 * 60_000);
-    expect(s.reads() - before).toBe(LATE_CHECKS);
+    expect(s.reads() - before).toBe(8);
   });
 });
 
 describe('sameBytes', () => {
-  const large = 'x'.repeat(DIGEST_FROM_BYTES);
+  const large = 'x'.repeat(1024 * 1024);
   it.each<[string, Blob, Blob, boolean]>([
     ['small and equal', new Blob(['{"a":1}']), new Blob(['{"a":', '1}']), true],
     ['small, one byte differs', new Blob(['{"a":1}']), new Blob(['{"a":2}']), false],

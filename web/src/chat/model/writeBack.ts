@@ -10,14 +10,7 @@
 // late landing is repaired even when nothing changes any more. Nothing is written before the
 // engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
 // sends an unsaved tree at once.
-import {
-  chatTreeBody,
-  chatTreeBodySteps,
-  DIGEST_FROM_BYTES,
-  sameBytes,
-  type ChatTree,
-  type SaveChatsOptions,
-} from '../../api';
+import { chatTreeBody, chatTreeBodySteps, sameBytes, type ChatTree, type SaveChatsOptions } from '../../api';
 import { mergeChatTrees } from './treeMerge';
 
 export const WRITE_BACK_DELAY_MS = 400;
@@ -72,7 +65,7 @@ interface Sending {
 }
 
 // The comparison lives beside the client's read, which may do it off the page.
-export { DIGEST_FROM_BYTES, sameBytes };
+export { sameBytes };
 
 export class ChatTreeWriteBack {
   private timer: ReturnType<typeof setTimeout> | undefined;

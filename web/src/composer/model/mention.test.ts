@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildMentionList, MAX_ROWS } from './mentionList';
+import { buildMentionList } from './mentionList';
 import { scanMention } from './mentionScan';
 import { clampHighlight, isMentionListOpen, mentionKeyAction, wrapHighlight } from './mentionSession';
 
@@ -52,7 +52,7 @@ describe('buildMentionList', () => {
   it('with an empty query keeps 20 rows, skills first, titles in locale order', () => {
     const skills = Array.from({ length: 25 }, (_, i) => skill(`s${i}`, `Skill ${String.fromCharCode(90 - i)}`));
     const list = buildMentionList(skills, [agent('a', 'Alpha')], [], '');
-    expect(list).toHaveLength(MAX_ROWS);
+    expect(list).toHaveLength(20);
     expect(list.every((i) => i.kind === 'skill')).toBe(true);
     const titles = list.map((i) => i.title);
     expect(titles).toEqual([...titles].sort((a, b) => a.localeCompare(b)));

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { CodingRunSummary, CodingStreamFrame } from '../../api';
-import { CHUNK_ROWS, ConsoleBuffer } from './consoleBuffer';
+import { ConsoleBuffer } from './consoleBuffer';
 import {
   COMPLETED,
   deleteTitle,
@@ -91,13 +91,13 @@ describe('console buffer', () => {
 
   it('hands back full chunks unchanged, so only the last one redraws', () => {
     const buffer = new ConsoleBuffer();
-    for (let seq = 1; seq <= CHUNK_ROWS + 5; seq++) buffer.push(output(seq));
+    for (let seq = 1; seq <= 200 + 5; seq++) buffer.push(output(seq));
     const first = buffer.chunks([]);
-    buffer.push(output(CHUNK_ROWS + 6));
+    buffer.push(output(200 + 6));
     const second = buffer.chunks(first);
     expect(second[0]).toBe(first[0]);
     expect(second[1]).not.toBe(first[1]);
     expect(second[1]).toHaveLength(6);
-    expect(buffer.size).toBe(CHUNK_ROWS + 6);
+    expect(buffer.size).toBe(200 + 6);
   });
 });

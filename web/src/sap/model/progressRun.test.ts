@@ -1,12 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import {
-  FIRST_STEP_MESSAGE,
-  MAX_STEPS,
-  newConnectRunID,
-  runReducer,
-  type ConnectRun,
-  type RunAction,
-} from './progressRun';
+import { FIRST_STEP_MESSAGE, newConnectRunID, runReducer, type ConnectRun, type RunAction } from './progressRun';
 
 const begin = (runId = 'run-a'): RunAction => ({ type: 'begin', runId, title: 'Connecting to DEV', startedAt: 1000 });
 const step = (message: string, runId?: string): RunAction => ({
@@ -28,9 +21,9 @@ describe('runReducer', () => {
   it('keeps the newest 200 of 250 steps', () => {
     const steps = Array.from({ length: 250 }, (_, i) => step(`step ${i}`, 'run-a'));
     const run = play(begin(), ...steps);
-    expect(run?.steps).toHaveLength(MAX_STEPS);
+    expect(run?.steps).toHaveLength(200);
     expect(run?.steps[0].message).toBe('step 50');
-    expect(run?.steps[MAX_STEPS - 1].message).toBe('step 249');
+    expect(run?.steps[200 - 1].message).toBe('step 249');
   });
 
   it.each([
