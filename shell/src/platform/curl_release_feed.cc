@@ -8,8 +8,9 @@
 #include <cstring>
 #include <functional>
 
-#include "updater/download_meter.h"
+#include "core/fd_write.h"
 #include "core/unique_fd.h"
+#include "updater/download_meter.h"
 #include "updater/manifest.h"
 #include "updater/redirects.h"
 #include "updater/release_check.h"
@@ -169,17 +170,6 @@ Status run_chain(const std::string& url, const updater::Headers& headers, Hop& h
   }
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 CurlReleaseFeed::CurlReleaseFeed(std::optional<std::filesystem::path> ca_file)
@@ -237,7 +227,7 @@ Status CurlReleaseFeed::download(const std::string& url, const updater::Headers&
       hop.stopped = report.error();
       return false;
     }
-    if (!write_all(file.get(), data, size)) {
+    if (!write_all(file.get(), {data, size})) {
       hop.stopped = std::string("the download file cannot be written: ") + std::strerror(errno);
       return false;
     }

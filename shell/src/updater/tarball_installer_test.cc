@@ -1,286 +1,35 @@
 #include "updater/tarball_installer.h"
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "updater/package_fixture.h"
 #include "updater/test_fakes.h"
 
 namespace orvia::updater {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Entry;
+using testing::kProgram;
+using testing::names_in;
+using testing::pax;
 using testing::read_file;
+using testing::snapshot;
 using testing::TempDir;
-
-// One tar entry as a test writes it: type '0' file, '5' folder, '2' symlink, 'x' pax records
-// for the next entry, or any other.
-struct Entry {
-  std::string path;
-  char type = '0';
-  std::string data;  // a link's target for '2'
-  std::uint32_t mode = 0644;
-};
-
-// Zero-padded octal digits filling the field but its last byte, which stays NUL.
-void octal(char* at, std::size_t size, std::uint64_t value) {
-  for (std::size_t i = size - 1; i-- > 0; value >>= 3) at[i] = static_cast<char>('0' + (value & 7));
-}
-
-std::string header(const std::string& name, char type, std::uint64_t size, std::uint32_t mode,
-                   const std::string& link) {
-  std::string h(512, '\0');
-  std::memcpy(h.data(), name.data(), std::min<std::size_t>(name.size(), 100));
-  octal(h.data() + 100, 8, mode);
-  octal(h.data() + 108, 8, 0);
-  octal(h.data() + 116, 8, 0);
-  octal(h.data() + 124, 12, size);
-  octal(h.data() + 136, 12, 0);
-  h[156] = type;
-  std::memcpy(h.data() + 157, link.data(), std::min<std::size_t>(link.size(), 100));
-  std::memcpy(h.data() + 257, "ustar\00000", 8);
-  std::memset(h.data() + 148, ' ', 8);
-  unsigned sum = 0;
-  for (unsigned char c : h) sum += c;
-  octal(h.data() + 148, 7, sum);
-  return h;
-}
-
-std::string pad(std::string data) {
-  data.resize((data.size() + 511) / 512 * 512, '\0');
-  return data;
-}
-
-// A gzip'd tar of `entries`; names longer than 100 bytes get a GNU long-name record.
-void write_package(const fs::path& path, const std::vector<Entry>& entries) {
-  std::string tar;
-  for (const auto& e : entries) {
-    if (e.path.size() > 100)
-      tar += header("././@LongLink", 'L', e.path.size() + 1, 0, "") + pad(e.path + '\0');
-    const bool has_data = e.type == '0' || e.type == 'x';
-    tar +=
-        header(e.path, e.type, has_data ? e.data.size() : 0, e.mode, e.type == '2' ? e.data : "");
-    if (has_data) tar += pad(e.data);
-  }
-  tar += std::string(1024, '\0');
-  gzFile out = gzopen(path.c_str(), "wb");
-  gzwrite(out, tar.data(), static_cast<unsigned>(tar.size()));
-  gzclose(out);
-}
-
-const Entry kProgram{"orvia", '0', "#!/bin/sh\necho new\n", 0755};
-
-// A pax record "<length> <key>=<value>\n" (the length counts the whole record).
-std::string pax(const std::string& key, const std::string& value) {
-  const std::string body = " " + key + "=" + value + "\n";
-  std::string length = std::to_string(body.size());
-  length = std::to_string(body.size() + length.size());
-  return length + body;
-}
-
-// A snapshot of a tree: each path with its kind, mode and content (or link target).
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  for (fs::recursive_directory_iterator it(root), end; it != end; ++it) {
-    struct stat info {};
-    ::lstat(it->path().c_str(), &info);
-    std::string what = std::to_string(info.st_mode);
-    if (it->is_symlink())
-      what += " -> " + fs::read_symlink(it->path()).string();
-    else if (it->is_regular_file())
-      what += " " + read_file(it->path());
-    out[fs::relative(it->path(), root).string()] = what;
-  }
-  return out;
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TEST(UnpackPackage, WritesFilesFoldersAndInsideLinks) {
-  TempDir dir;
-  const std::string deep(120, 'd');
-  write_package(dir.path() / "p.tar.gz", {{"./", '5', "", 0750},
-                                          kProgram,
-                                          {"lib/", '5', "", 0555},
-                                          {"lib/helper", '0', "helper", 0755},
-                                          {"lib/current", '2', "../orvia"},
-                                          {"current", '2', "lib/current"},
-                                          {"docs/" + deep, '0', "long name"},
-                                          {"pax", 'x', pax("path", "docs/named by pax")},
-                                          {"docs/short", '0', "pax name"},
-                                          {std::string(kInstallRecord), '0', "orvia\nanything\n"}});
-  fs::create_directory(dir.path() / "out");
-  const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out");
-  ASSERT_TRUE(unpacked) << unpacked.error();
-  const fs::path out = dir.path() / "out";
-  EXPECT_EQ(read_file(out / "orvia"), kProgram.data);
-  EXPECT_EQ(read_file(out / "lib" / "helper"), "helper");
-  EXPECT_EQ(fs::read_symlink(out / "lib/current"), "../orvia");
-  EXPECT_EQ(fs::read_symlink(out / "current"), "lib/current");
-  EXPECT_EQ(read_file(out / "docs" / deep), "long name");
-  EXPECT_EQ(read_file(out / "docs" / "named by pax"), "pax name");
-  EXPECT_FALSE(fs::exists(out / "docs" / "short"));
-  EXPECT_FALSE(fs::exists(out / kInstallRecord));  // the installer writes its own
-}
-
-TEST(UnpackPackage, ModesAreNormalised) {
-  struct Case {
-    char type;
-    std::uint32_t packaged, installed;
-  };
-  const std::vector<Case> cases = {
-      {'0', 0644, 0644}, {'0', 0600, 0644}, {'0', 0666, 0644},  {'0', 0000, 0644},
-      {'0', 0400, 0644}, {'0', 0755, 0755}, {'0', 0700, 0755},  {'0', 0777, 0755},
-      {'0', 0100, 0755}, {'0', 0001, 0755}, {'5', 0755, 0755},  {'5', 0000, 0755},
-      {'5', 0500, 0755}, {'5', 0777, 0755}, {'5', 01777, 0755}, {'5', 0700, 0755},
-  };
-  const mode_t umask_was = ::umask(077);  // the folders' modes do not depend on it
-  TempDir dir;
-  std::vector<Entry> entries = {{"./", '5', "", 0700}, kProgram};
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    entries.push_back({"e" + std::to_string(i) + (cases[i].type == '5' ? "/" : ""), cases[i].type,
-                       "", cases[i].packaged});
-  // A folder named only by the entries inside it gets the usual mode too.
-  entries.push_back({"implied/file", '0', "x", 0644});
-  write_package(dir.path() / "p.tar.gz", entries);
-  fs::create_directory(dir.path() / "out");
-  const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out");
-  ::umask(umask_was);
-  ASSERT_TRUE(unpacked) << unpacked.error();
-  const auto mode_of = [](const fs::path& path) {
-    struct stat info {};
-    ::lstat(path.c_str(), &info);
-    return info.st_mode & 07777;
-  };
-  const fs::path out = dir.path() / "out";
-  for (std::size_t i = 0; i < cases.size(); ++i)
-    EXPECT_EQ(mode_of(out / ("e" + std::to_string(i))), cases[i].installed)
-        << cases[i].type << " " << std::oct << cases[i].packaged;
-  EXPECT_EQ(mode_of(out), 0755u);
-  EXPECT_EQ(mode_of(out / "implied"), 0755u);
-}
-
-TEST(UnpackPackage, TheUnpackedTotalIsCapped) {
-  struct Case {
-    const char* name;
-    std::vector<Entry> entries;
-    std::uint64_t cap;
-    bool fits;
-  };
-  const std::string data(3000, 'x');
-  std::vector<Entry> many_empty = {kProgram};
-  for (int i = 0; i < 40; ++i) many_empty.push_back({"f" + std::to_string(i), '0', "", 0644});
-  const std::vector<Case> cases = {
-      {"fits", {kProgram, {"data", '0', data}}, 4096, true},
-      {"one file over", {kProgram, {"data", '0', data}}, 3500, false},
-      {"many small files over", {kProgram, {"a", '0', data}, {"b", '0', data}}, 6000, false},
-      {"many empty files over", many_empty, 16 * 1024, false},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    write_package(dir.path() / "p.tar.gz", c.entries);
-    fs::create_directory(dir.path() / "out");
-    const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out", c.cap);
-    EXPECT_EQ(unpacked.ok(), c.fits) << c.name;
-    if (!c.fits) {
-      EXPECT_EQ(unpacked.error(),
-                "update package unpacks to more than " + std::to_string(c.cap) + " bytes")
-          << c.name;
-    }
-  }
-}
-
-TEST(UnpackPackage, EntryRules) {
-  struct Case {
-    const char* name;
-    std::vector<Entry> entries;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
-      {"absolute path",
-       {kProgram, {"/etc/passwd", '0', "x"}},
-       "update package holds an absolute path: /etc/passwd"},
-      {"parent step",
-       {kProgram, {"lib/../../x", '0', "x"}},
-       "update package holds a path with \"..\": lib/../../x"},
-      {"link leading outside",
-       {kProgram, {"up", '2', "../outside"}},
-       "update package holds a link leading outside: up"},
-      {"absolute link",
-       {kProgram, {"etc", '2', "/etc"}},
-       "update package holds a link leading outside: etc"},
-      {"link leading outside through another link",
-       {kProgram, {"here", '2', "."}, {"up", '2', "here/.."}},
-       "update package holds a link leading outside: up"},
-      {"link leading outside through a later link",
-       {kProgram, {"up", '2', "lib/back/.."}, {"lib/back", '2', ".."}},
-       "update package holds a link leading outside: up"},
-      {"links in a loop",
-       {kProgram, {"a", '2', "b"}, {"b", '2', "a"}},
-       "update package holds a link leading outside: a"},
-      {"write through a link",
-       {kProgram, {"here", '2', "."}, {"here/x", '0', "x"}},
-       "update package writes through a link or file: here/x"},
-      {"hard link",
-       {kProgram, {"copy", '1', "orvia"}},
-       "update package holds an entry that is not a file, folder or link: copy"},
-      {"device",
-       {kProgram, {"null", '3', ""}},
-       "update package holds an entry that is not a file, folder or link: null"},
-      {"set-id bit",
-       {{"orvia", '0', "x", 04755}},
-       "update package holds an entry with set-id bits: orvia"},
-      {"entry twice", {kProgram, kProgram}, "update package holds an entry twice: orvia"},
-      {"NUL in a pax name",
-       {kProgram, {"pax", 'x', pax("path", std::string("..\0/escaped", 11))}, {"x", '0', "x"}},
-       "update package holds a name with a control character: ..\\x00/escaped"},
-      {"NUL in a pax link target",
-       {kProgram, {"pax", 'x', pax("linkpath", std::string("..\0x", 4))}, {"l", '2', "ok"}},
-       "update package holds a name with a control character: l"},
-      {"line break in a name",
-       {kProgram, {"a\nb", '0', "x"}},
-       "update package holds a name with a control character: a\\x0ab"},
-      {"delete character in a name",
-       {kProgram, {"a\x7f", '0', "x"}},
-       "update package holds a name with a control character: a\\x7f"},
-      {"binaries as a file",
-       {kProgram, {"binaries", '0', "engine", 0755}},
-       "update package holds binaries/ as something other than a folder: binaries"},
-      {"binaries as a link",
-       {kProgram, {"lib", '5', ""}, {"binaries", '2', "lib"}},
-       "update package holds binaries/ as something other than a folder: binaries"},
-      {"no program", {{"readme", '0', "x"}}, "update package has no executable orvia at its top"},
-      {"program not executable",
-       {{"orvia", '0', "x", 0644}},
-       "update package has no executable orvia at its top"},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    write_package(dir.path() / "p.tar.gz", c.entries);
-    fs::create_directory(dir.path() / "out");
-    const Status unpacked = unpack_package(dir.path() / "p.tar.gz", dir.path() / "out");
-    ASSERT_FALSE(unpacked) << c.name;
-    EXPECT_EQ(unpacked.error(), c.error) << c.name;
-  }
-  TempDir dir;
-  std::ofstream(dir.path() / "p.tar.gz") << "not gzip at all";
-  EXPECT_EQ(unpack_package(dir.path() / "p.tar.gz", dir.path()).error(),
-            "update package is not a valid gzip'd tar archive");
-}
+using testing::write_package;
 
 // Makes chosen renames fail; the rest go to the file system.
 class FlakyRenames final : public DirectoryRenames {
  public:
   int exchange(const fs::path& a, const fs::path& b) override {
+    if (on_exchange) std::exchange(on_exchange, nullptr)();
     return exchange_error ? exchange_error : real.exchange(a, b);
   }
   int rename(const fs::path& from, const fs::path& to) override {
@@ -291,6 +40,7 @@ class FlakyRenames final : public DirectoryRenames {
   int exchange_error = 0;
   int failing_rename = 0;  // the n-th rename fails (1-based); 0 for none
   int renames = 0;
+  std::function<void()> on_exchange;  // runs once, before the first exchange
 };
 
 // The record of an install that brought `entries`.
@@ -523,6 +273,150 @@ TEST(TarballInstaller, APackageBringingBinariesReplacesThoseAndKeepsTheUsersOthe
   EXPECT_EQ(names_in(i.root / "binaries"), (std::vector<std::string>{"engine", "tool"}));
   EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the release's engine");
   EXPECT_FALSE(fs::exists(i.previous / "binaries"));
+}
+
+// The user's binaries/ is merged with the package's at every depth: what the user placed inside a
+// folder the package also brings moves into the new copy, and the old copy keeps only what the
+// package replaced.
+TEST(TarballInstaller, TheUsersBinariesAreMergedAtEveryDepth) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> user_files;  // below binaries/
+    std::vector<Entry> package;
+    std::vector<std::string> kept_by_old_copy;  // below binaries/
+  };
+  const std::vector<Case> cases = {
+      {"a model beside the package's models",
+       {"models/my-model.bin"},
+       {kProgram, {"binaries/models/", '5', ""}, {"binaries/models/release.bin", '0', "r"}},
+       {}},
+      {"three folders down",
+       {"models/a/b/mine.bin", "models/a/other.txt"},
+       {kProgram, {"binaries/models/a/b/release.bin", '0', "r"}},
+       {}},
+      {"a folder the package does not bring moves whole",
+       {"models/mine/one.bin", "models/mine/two.bin"},
+       {kProgram, {"binaries/models/release.bin", '0', "r"}},
+       {}},
+      {"a file the package brings replaces the user's",
+       {"models/release.bin", "models/mine.bin"},
+       {kProgram, {"binaries/models/release.bin", '0', "r"}},
+       {"models/release.bin"}},
+  };
+  for (const auto& c : cases) {
+    Installation i;
+    for (const auto& file : c.user_files) {
+      fs::create_directories((i.root / "binaries" / file).parent_path());
+      std::ofstream(i.root / "binaries" / file) << "the user's " << file;
+    }
+    write_package(i.package, c.package);
+    SystemRenames renames;
+    const Status installed = TarballInstaller(i.root, renames).install(i.package);
+    ASSERT_TRUE(installed) << c.name << ": " << installed.error();
+    EXPECT_EQ(read_file(i.root / "binaries" / "engine"), "the user's engine") << c.name;
+    for (const auto& file : c.user_files) {
+      const bool replaced = std::find(c.kept_by_old_copy.begin(), c.kept_by_old_copy.end(), file) !=
+                            c.kept_by_old_copy.end();
+      EXPECT_EQ(read_file((replaced ? i.previous : i.root) / "binaries" / file),
+                "the user's " + file)
+          << c.name << ": " << file;
+      EXPECT_EQ(fs::exists(i.previous / "binaries" / file), replaced) << c.name << ": " << file;
+    }
+    for (const auto& entry : c.package)
+      if (entry.type == '0') {
+        EXPECT_EQ(read_file(i.root / entry.path), entry.data) << c.name;
+      }
+
+    // The next update finds the old copy the program's own and keeps every file of the user's.
+    write_package(i.package, {kProgram});
+    const Status next = TarballInstaller(i.root, renames).install(i.package);
+    ASSERT_TRUE(next) << c.name << ": " << next.error();
+    for (const auto& file : c.user_files)
+      if (std::find(c.kept_by_old_copy.begin(), c.kept_by_old_copy.end(), file) ==
+          c.kept_by_old_copy.end()) {
+        EXPECT_EQ(read_file(i.root / "binaries" / file), "the user's " + file) << c.name;
+      }
+  }
+}
+
+// Where the package brings a folder and the user placed something else by that name (a link to a
+// folder elsewhere, a file), or the other way round, nothing is merged: the install is refused,
+// naming the entry, with everything as it was.
+TEST(TarballInstaller, AUsersEntryOfAnotherKindThanThePackagesFolderIsRefusedByName) {
+  struct Case {
+    const char* name;
+    std::function<void(Installation&, const fs::path& outside)> arrange;
+    std::vector<Entry> package;
+    std::string error;  // the entry below the test's folder
+  };
+  const std::vector<Case> cases = {
+      {"binaries/ a link to a folder elsewhere",
+       [](Installation& i, const fs::path& outside) {
+         fs::remove_all(i.root / "binaries");
+         fs::create_directory_symlink(outside, i.root / "binaries");
+       },
+       {kProgram, {"binaries/engine", '0', "the release's"}},
+       "install location holds a link where the update brings a folder: app/binaries"},
+      {"binaries/models a link to a folder elsewhere",
+       [](Installation& i, const fs::path& outside) {
+         fs::create_directory_symlink(outside, i.root / "binaries" / "models");
+       },
+       {kProgram, {"binaries/models/release.bin", '0', "r"}},
+       "install location holds a link where the update brings a folder: app/binaries/models"},
+      {"binaries/models a file",
+       [](Installation& i, const fs::path&) {
+         std::ofstream(i.root / "binaries" / "models") << "the user's";
+       },
+       {kProgram, {"binaries/models/", '5', ""}},
+       "install location holds a file where the update brings a folder: app/binaries/models"},
+      {"binaries/models a folder where the package brings a file",
+       [](Installation& i, const fs::path&) {
+         fs::create_directories(i.root / "binaries" / "models");
+         std::ofstream(i.root / "binaries" / "models" / "mine.bin") << "the user's";
+       },
+       {kProgram, {"binaries/models", '0', "r"}},
+       "install location holds a folder where the update brings a file: app/binaries/models"},
+  };
+  for (const auto& c : cases) {
+    Installation i;
+    const fs::path outside = i.dir.path() / "elsewhere";
+    fs::create_directory(outside);
+    std::ofstream(outside / "model.bin") << "the user's model";
+    c.arrange(i, outside);
+    write_package(i.package, c.package);
+    const auto before = snapshot(i.dir.path());
+    SystemRenames renames;
+    const Status installed = TarballInstaller(i.root, renames).install(i.package);
+    ASSERT_FALSE(installed) << c.name;
+    const auto colon = c.error.rfind(": ");
+    EXPECT_EQ(installed.error(),
+              c.error.substr(0, colon + 2) + (i.dir.path() / c.error.substr(colon + 2)).string())
+        << c.name;
+    EXPECT_EQ(snapshot(i.dir.path()), before) << c.name;
+  }
+}
+
+// What the user places in the old copy while the copies are switched is not the program's: the
+// old copy's record leaves it out, so that the next update refuses rather than removes it.
+TEST(TarballInstaller, AFilePlacedWhileTheCopiesAreSwitchedIsNotRecordedAsTheProgramsOwn) {
+  Installation i;
+  fs::create_directories(i.root / "binaries" / "models");
+  std::ofstream(i.root / "binaries" / "models" / "mine.bin") << "the user's";
+  write_package(i.package, {kProgram, {"binaries/models/release.bin", '0', "r"}});
+  FlakyRenames renames;
+  renames.on_exchange = [&i] {
+    std::ofstream(i.root / "binaries" / "models" / "late.bin") << "placed during the switch";
+  };
+  const Status installed = TarballInstaller(i.root, renames).install(i.package);
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(read_file(i.root / "binaries" / "models" / "mine.bin"), "the user's");
+  EXPECT_EQ(read_file(i.previous / kInstallRecord), "/kinds\nbinaries/\nbinaries/models/\norvia\n");
+
+  write_package(i.package, {kProgram});
+  const Status next = TarballInstaller(i.root, renames).install(i.package);
+  EXPECT_EQ(next.error(), "install location holds something no update installed: " +
+                              (i.previous / "binaries" / "models" / "late.bin").string());
+  EXPECT_EQ(read_file(i.previous / "binaries" / "models" / "late.bin"), "placed during the switch");
 }
 
 TEST(TarballInstaller, ARootHoldingWhatNoInstallBroughtIsRefusedUntouched) {
