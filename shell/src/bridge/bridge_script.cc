@@ -2,8 +2,6 @@
 
 #include <sodium.h>
 
-#include "permissions/url_pattern.h"
-
 namespace orvia::bridge {
 namespace {
 
@@ -176,12 +174,6 @@ bool equal_in_constant_time(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-std::string origin_of(std::string_view address) {
-  if (const auto parts = permissions::split_url(address))
-    return parts->scheme + "://" + parts->host + (parts->port.empty() ? "" : ":" + parts->port);
-  return std::string(address.substr(0, address.find('#')));
-}
-
 }  // namespace
 
 std::string make_bridge_secret() {
@@ -247,7 +239,5 @@ std::string event_delivery_script(std::string_view secret, std::int64_t handler,
          Json(std::string(secret)).dump() + "," + std::to_string(handler) + "," +
          event.dump(-1, ' ', false, Json::error_handler_t::replace) + ");";
 }
-
-bool same_origin(std::string_view a, std::string_view b) { return origin_of(a) == origin_of(b); }
 
 }  // namespace orvia::bridge

@@ -54,8 +54,4 @@ std::string reply_envelope(const Answer& answer);
 // A script, run in `kScriptWorld`, that hands `event` to the page's listener `handler`.
 std::string event_delivery_script(std::string_view secret, std::int64_t handler, const Json& event);
 
-// True when both addresses have the same origin (scheme, host and port); an address
-// without an authority (such as "data:") only matches itself, its fragment aside.
-bool same_origin(std::string_view a, std::string_view b);
-
 }  // namespace orvia::bridge

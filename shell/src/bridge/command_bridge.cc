@@ -2,6 +2,7 @@
 
 #include "bridge/bridge_script.h"
 #include "permissions/acl_checker.h"
+#include "permissions/url_pattern.h"
 
 namespace orvia::bridge {
 namespace {
@@ -15,17 +16,18 @@ Answer unserved(std::string_view command) {
 }  // namespace
 
 bool is_engine_address(std::string_view address) {
-  return same_origin(address, "http://127.0.0.1:7878/");
+  return permissions::same_origin(address, "http://127.0.0.1:7878/");
 }
 
 void CommandBridge::invoke(const Caller& caller, std::string_view command, const Json& args,
                            const Responder& answer) const {
-  if (!caller.page_is_local && is_engine_address(caller.page_address) && !engine_confirmed()) {
-    answer(Error{"Command " + std::string(command) + " not allowed by ACL"});
-    return;
-  }
-  const permissions::Invocation invocation{command, caller.window_label, caller.page_is_local,
-                                           caller.page_address};
+  const permissions::Invocation invocation{
+      command,
+      caller.window_label,
+      caller.page_is_local,
+      caller.page_address,
+      caller.document_address,
+      caller.page_is_local || !is_engine_address(caller.page_address) || engine_confirmed()};
   if (Status allowed = permissions::check_invocation(grants_, invocation); !allowed) {
     answer(Error{allowed.error()});
     return;

@@ -109,6 +109,10 @@ TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
       {"plugin:window|close", {1, "main", kEnginePage, false}},
       {"plugin:global-shortcut|register", {1, "main", "orvia://app/index.html", true}},
       {"no_such_command", {1, "main", kEnginePage, false}},
+      // A document leaving the top frame after its successor committed, and one giving none.
+      {"restart_app", {1, "main", "orvia://app/index.html", true, kEnginePage}},
+      {"restart_app", {1, "main", kEnginePage, false, "orvia://app/index.html"}},
+      {"restart_app", {1, "main", "orvia://app/index.html", true, ""}},
   };
   for (const Case& k : cases) {
     Bridge b;
@@ -122,8 +126,8 @@ TEST(CommandBridge, RefusesBeforeAnyHandlerRuns) {
 }
 
 TEST(CommandBridge, RefusesTheEngineAddressUntilTheEngineIsConfirmed) {
-  for (const Caller caller : {Caller{1, "main", kEnginePage, false},
-                              Caller{1, "main", "http://localhost:7878/settings", false}}) {
+  for (const Caller& caller : {Caller{1, "main", kEnginePage, false},
+                               Caller{1, "main", "http://localhost:7878/settings", false}}) {
     Bridge b;
     b.engine_confirmed = false;
     for (std::string_view command : {"restart_app", "plugin:app|version", "get_update_token"})
@@ -136,9 +140,10 @@ TEST(CommandBridge, RefusesTheEngineAddressUntilTheEngineIsConfirmed) {
 }
 
 TEST(CommandBridge, LetsTheProgramsOwnAndTheEnginesPagesThrough) {
-  for (const Caller caller :
+  for (const Caller& caller :
        {Caller{1, "main", "orvia://app/index.html", true}, Caller{1, "main", kEnginePage, false},
-        Caller{1, "main", "data:text/html,boot-error", true}}) {
+        Caller{1, "main", "data:text/html,boot-error", true},
+        Caller{1, "main", kEnginePage, false, "http://127.0.0.1:7878/other#x"}}) {
     Bridge b;
     EXPECT_TRUE(b.invoke("restart_app", Json::object(), caller).ok()) << caller.page_address;
     EXPECT_EQ(b.restarts, 1);
@@ -365,14 +370,6 @@ TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
   EXPECT_EQ(reply_envelope(Json("2.7.1")), R"({"ok":true,"value":"2.7.1"})");
   EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}),
             R"({"error":"Command x not allowed by ACL","ok":false})");
-}
-
-TEST(BridgeMessage, SameOrigin) {
-  EXPECT_TRUE(same_origin("http://127.0.0.1:7878/?desktop=1", "http://127.0.0.1:7878/other#x"));
-  EXPECT_TRUE(same_origin("orvia://app/index.html", "orvia://app/"));
-  EXPECT_FALSE(same_origin("http://127.0.0.1:7878/", "http://127.0.0.1:7879/"));
-  EXPECT_FALSE(same_origin("http://127.0.0.1:7878/", "data:text/html,x"));
-  EXPECT_TRUE(same_origin("data:text/html,x", "data:text/html,x"));
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ struct Caller {
   std::string_view window_label;
   std::string_view page_address;
   bool page_is_local = false;
+  // The address the calling document gave as its own when the call came from a page's script;
+  // the permission check refuses one of another origin than the top frame's.
+  std::optional<std::string_view> document_address = std::nullopt;
 };
 
 // One invocation as a handler sees it; it lives only while the handler runs.

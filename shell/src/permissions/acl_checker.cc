@@ -16,7 +16,15 @@ bool entry_lets_through(const GrantEntry& entry, const Invocation& invocation) {
 
 }  // namespace
 
+Error refusal(std::string_view command) {
+  return Error{"Command " + std::string(command) + " not allowed by ACL"};
+}
+
 Status check_invocation(const ResolvedGrants& grants, const Invocation& invocation) {
+  if (!invocation.page_trusted ||
+      (invocation.document_address &&
+       !same_origin(*invocation.document_address, invocation.page_address)))
+    return refusal(invocation.command);
   if (!grants.denied.contains(invocation.command)) {
     const auto entries = grants.allowed.find(invocation.command);
     if (entries != grants.allowed.end() &&
@@ -24,7 +32,7 @@ Status check_invocation(const ResolvedGrants& grants, const Invocation& invocati
                     [&](const GrantEntry& entry) { return entry_lets_through(entry, invocation); }))
       return {};
   }
-  return Error{"Command " + std::string(invocation.command) + " not allowed by ACL"};
+  return refusal(invocation.command);
 }
 
 bool is_own_page_address(std::string_view address) {

@@ -108,6 +108,18 @@ std::optional<UrlParts> split(std::string_view url, bool for_pattern) {
 
 std::optional<UrlParts> split_url(std::string_view url) { return split(url, false); }
 
+namespace {
+
+std::string origin_of(std::string_view address) {
+  if (const auto parts = split_url(address))
+    return parts->scheme + "://" + parts->host + (parts->port.empty() ? "" : ":" + parts->port);
+  return std::string(address.substr(0, address.find('#')));
+}
+
+}  // namespace
+
+bool same_origin(std::string_view a, std::string_view b) { return origin_of(a) == origin_of(b); }
+
 std::optional<UrlPattern> UrlPattern::parse(std::string_view pattern, std::string* error) {
   auto parts = split(pattern, true);
   if (!parts) {

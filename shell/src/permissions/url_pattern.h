@@ -22,6 +22,10 @@ struct UrlParts {
 // has no scheme or no authority (a "data:" address, for example).
 std::optional<UrlParts> split_url(std::string_view url);
 
+// True when both addresses have the same origin (scheme, host and port); an address
+// without an authority (such as "data:") only matches itself, its fragment aside.
+bool same_origin(std::string_view a, std::string_view b);
+
 // A URL pattern of the URL Pattern standard restricted to literals and "*" (which matches
 // any run of characters, "/" included) in scheme, host, port and path. Parts that the
 // pattern does not give (user name, password, query, fragment) match anything, so

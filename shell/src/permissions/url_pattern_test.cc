@@ -81,5 +81,14 @@ TEST(GlobMatch, WholeLabel) {
   EXPECT_FALSE(glob_match("re?ion", "reion"));
 }
 
+TEST(SameOrigin, SchemeHostAndPortOrTheWholeAddressWithoutAnAuthority) {
+  EXPECT_TRUE(same_origin("http://127.0.0.1:7878/?desktop=1", "http://127.0.0.1:7878/other#x"));
+  EXPECT_TRUE(same_origin("orvia://app/index.html", "orvia://app/"));
+  EXPECT_FALSE(same_origin("http://127.0.0.1:7878/", "http://127.0.0.1:7879/"));
+  EXPECT_FALSE(same_origin("http://127.0.0.1:7878/", "data:text/html,x"));
+  EXPECT_TRUE(same_origin("data:text/html,x", "data:text/html,x#top"));
+  EXPECT_FALSE(same_origin("", "orvia://app/"));
+}
+
 }  // namespace
 }  // namespace orvia::permissions

@@ -3,6 +3,7 @@
 #include "bridge/bridge_script.h"
 #include "bridge/command_bridge.h"
 #include "permissions/acl_checker.h"
+#include "permissions/url_pattern.h"
 
 namespace orvia::platform {
 
@@ -39,7 +40,7 @@ bool download_allowed(std::string_view window_label, std::string_view page, std:
   if (source.starts_with("blob:")) source.remove_prefix(5);
   return (source.starts_with("orvia:") || source.starts_with("http:") ||
           source.starts_with("https:")) &&
-         bridge::same_origin(source, page);
+         permissions::same_origin(source, page);
 }
 
 }  // namespace orvia::platform

@@ -104,14 +104,10 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
   }
   const std::string address = view_address(view);
   const bridge::BridgeMessage& m = message.value();
-  // A document that is already leaving (its successor committed) is not the top frame.
-  if (!bridge::same_origin(m.document_address, address)) {
-    reply_with(reply, context, Error{"Command " + m.command + " not allowed by ACL"});
-    return TRUE;
-  }
   const bridge::Caller caller{
       state->id, state->label, address,
-      permissions::is_own_page_address(address) || shell_loaded_page(*state, address)};
+      permissions::is_own_page_address(address) || shell_loaded_page(*state, address),
+      m.document_address};
   // A deferred row answers after this returns: the reply and its context stay held until then.
   struct HeldReply {
     Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply;

@@ -16,6 +16,7 @@
 #include "platform/download_names.h"
 #include "platform/owned.h"
 #include "platform/shell_bridge.h"
+#include "permissions/url_pattern.h"
 
 namespace orvia::platform {
 namespace {
@@ -63,7 +64,7 @@ bool keeps_main_on_its_page(WebKitWebView* view, WebKitResponsePolicyDecision* d
       webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(decision));
   const auto* committed =
       static_cast<const char*>(g_object_get_data(G_OBJECT(view), kCommittedKey));
-  if (!uri || !committed || !*committed || bridge::same_origin(committed, uri)) return false;
+  if (!uri || !committed || !*committed || permissions::same_origin(committed, uri)) return false;
   // The program's own pages and the engine's are never foreign to it.
   if (permissions::is_own_page_address(uri) || trusted_origin(uri)) return false;
   if (is_web_address(uri)) open_in_browser(uri);
