@@ -1,7 +1,8 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Markdown } from './Markdown';
-import { parseMarkdown } from './model/document';
+import { parseMarkdown, type DocumentBlock } from './model/document';
+import type { InlineNode } from './model/inline';
 
 /** A compact outline of the rendered tree: tag(children), texts quoted, a few attributes shown. */
 function outline(node: Node): string {
@@ -22,6 +23,40 @@ function outline(node: Node): string {
 function blocksOf(container: Element): string {
   const root = container.firstElementChild as Element;
   return [...root.children].flatMap((segment) => [...segment.childNodes].map(outline)).join(' ');
+}
+
+/** The outline the tree of a parse is drawn as, for the blocks the long-block tests use. */
+function inlineOutline(nodes: InlineNode[]): string {
+  return nodes
+    .map((node) => {
+      switch (node.kind) {
+        case 'text':
+          return JSON.stringify(node.text);
+        case 'code':
+          return `code(${JSON.stringify(node.text)})`;
+        case 'link':
+          return `a[${node.href}](${inlineOutline(node.children)})`;
+        case 'strong':
+          return `strong(${inlineOutline(node.children)})`;
+        case 'emphasis':
+          return `em(${inlineOutline(node.children)})`;
+      }
+    })
+    .join(',');
+}
+
+function blockOutline(block: DocumentBlock): string {
+  switch (block.kind) {
+    case 'paragraph':
+      return `p(${inlineOutline(block.content)})`;
+    case 'quote':
+      return `blockquote(${inlineOutline(block.content)})`;
+    case 'bullets':
+    case 'numbers':
+      return `${block.kind === 'bullets' ? 'ul' : 'ol'}(${block.items.map((item) => `li(${inlineOutline(item)})`).join(',')})`;
+    default:
+      throw new Error(`no outline for ${block.kind}`);
+  }
 }
 
 function rendered(text: string): string {
@@ -242,6 +277,25 @@ describe('Markdown of a long reply', () => {
     for (let end = 4999; end < LONG.length + 4999; end += 4999) rerender(<Markdown text={LONG.slice(0, end)} />);
     expect(segmentCount(container)).toBeGreaterThan(10);
     expect(blocksOf(container)).toBe(once);
+  });
+
+  // Blocks far longer than a piece, with no blank line to cut at: drawn in pieces, the tree of one parse.
+  const rows = (count: number, row: (i: number) => string) =>
+    Array.from({ length: count }, (_, i) => row(i)).join('\n');
+  it.each([
+    ['a long table', `| a | b |\n|---|---|\n${rows(300, (i) => `| ${i} | **b${i}** [c](https://e.com/${i}) |`)}`],
+    ['a long paragraph with strong text over lines', rows(400, (i) => (i % 2 ? `closes** ${i}` : `opens **${i}`))],
+    ['a long quotation', rows(300, (i) => `> quoted *${i}* and \`code\``)],
+    ['a long numbered list', rows(300, (i) => `${i + 5}. item _${i}_`)],
+  ])('%s: drawn in pieces, streamed or at once, is the tree of one parse', (_name, text) => {
+    const expected = parseMarkdown(text).map(blockOutline).join(' ');
+    const once = render(<Markdown text={text} />).container;
+    const { container, rerender } = render(<Markdown text="" />);
+    for (let end = 97; end < text.length + 97; end += 97) rerender(<Markdown text={text.slice(0, end)} />);
+    for (const drawn of [once, container]) {
+      drawn.normalize();
+      expect(blocksOf(drawn)).toBe(expected);
+    }
   });
 
   it.each([

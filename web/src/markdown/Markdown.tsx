@@ -1,8 +1,9 @@
 // The one renderer of untrusted text. Every piece of the source ends up as a text child of an
 // element chosen here; the only attribute taken from the source is a checked link address.
 
-import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { Fragment, memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { CopyButton } from '../overlays/views';
+import { blockPieces, drawnBlocks, type DrawnBlock } from './model/blockPieces';
 import { parseMarkdown, type DocumentBlock } from './model/document';
 import { codePieces } from './model/codePieces';
 import type { InlineNode } from './model/inline';
@@ -91,7 +92,31 @@ function CodeBlock({ text }: { text: string }) {
   );
 }
 
-function Block({ block }: { block: DocumentBlock }) {
+/** One piece's run of a paragraph or quotation, drawn again only when that piece changes. */
+const InlinePart = memo(function InlinePart({ nodes }: { nodes: InlineNode[] }) {
+  return <Inline nodes={nodes} />;
+});
+
+/** One piece's items of a list, drawn again only when that piece changes. */
+const ItemsPart = memo(function ItemsPart({ items }: { items: InlineNode[][] }) {
+  return items.map((item, index) => (
+    <li key={index}>
+      <Inline nodes={item} />
+    </li>
+  ));
+});
+
+/** The runs of a block cut into pieces, with the line feed that joined each to the one before. */
+function InlineParts({ parts }: { parts: InlineNode[][] }) {
+  return parts.map((part, index) => (
+    <Fragment key={index}>
+      {index > 0 ? '\n' : null}
+      <InlinePart nodes={part} />
+    </Fragment>
+  ));
+}
+
+function Block({ block }: { block: DrawnBlock }) {
   switch (block.kind) {
     case 'code':
       return <CodeBlock text={block.text} />;
@@ -110,7 +135,7 @@ function Block({ block }: { block: DocumentBlock }) {
     case 'quote':
       return (
         <blockquote>
-          <Inline nodes={block.content} />
+          <InlineParts parts={block.parts} />
         </blockquote>
       );
     case 'bullets':
@@ -118,10 +143,8 @@ function Block({ block }: { block: DocumentBlock }) {
       const List = block.kind === 'bullets' ? 'ul' : 'ol';
       return (
         <List>
-          {block.items.map((item, index) => (
-            <li key={index}>
-              <Inline nodes={item} />
-            </li>
+          {block.parts.map((items, index) => (
+            <ItemsPart key={index} items={items} />
           ))}
         </List>
       );
@@ -129,17 +152,34 @@ function Block({ block }: { block: DocumentBlock }) {
     case 'paragraph':
       return (
         <p>
-          <Inline nodes={block.content} />
+          <InlineParts parts={block.parts} />
         </p>
       );
   }
+}
+
+/**
+ * The blocks of a segment's pieces: each piece is parsed again only when its text changes, so an
+ * append to a long paragraph, quotation or list parses its last piece alone.
+ */
+function usePieceBlocks(text: string): DrawnBlock[] {
+  const pieces = piecesOf(useCuts(text, blockPieces));
+  const parsed = useRef(new Map<string, DocumentBlock[]>());
+  const kept = new Map<string, DocumentBlock[]>();
+  const blocks = drawnBlocks(pieces, (piece) => {
+    const blocks = kept.get(piece) ?? parsed.current.get(piece) ?? parseMarkdown(piece);
+    kept.set(piece, blocks);
+    return blocks;
+  });
+  parsed.current = kept;
+  return blocks;
 }
 
 /** One segment's blocks, parsed and drawn again only when its text changes. */
 const Segment = memo(function Segment({ text }: { text: string }) {
   return (
     <div className="md-segment">
-      {parseMarkdown(text).map((block, index) => (
+      {usePieceBlocks(text).map((block, index) => (
         <Block key={index} block={block} />
       ))}
     </div>

@@ -79,7 +79,7 @@ export function splitFences(text: string): Block[] {
   return blocks;
 }
 
-type LineClass =
+export type LineClass =
   | { kind: 'blank' }
   | { kind: 'heading'; level: 1 | 2 | 3; text: string }
   | { kind: 'rule' }
@@ -93,7 +93,7 @@ const QUOTE = /^>\s?(.*)$/s;
 const BULLET = /^[-*+]\s+(.*)$/s;
 const NUMBERED = /^\d+\.\s+(.*)$/s;
 
-function classify(line: string): LineClass {
+export function classify(line: string): LineClass {
   if (BLANK.test(line)) return { kind: 'blank' };
   let match = HEADING.exec(line);
   if (match) return { kind: 'heading', level: match[1].length as 1 | 2 | 3, text: match[2] };

@@ -173,8 +173,9 @@ function pushText(nodes: InlineNode[], text: string): void {
   else nodes.push({ kind: 'text', text });
 }
 
-export function parseInline(text: string): InlineNode[] {
-  const nodes: InlineNode[] = [];
+/** The matches of one left-to-right scan of `text`, in order; the text between them is plain. */
+function topMatches(text: string): InlineMatch[] {
+  const matches: InlineMatch[] = [];
   // Each rule's last match stays valid until the scan passes its start: a match does not depend
   // on where the search began, so rules are searched again only when they fell behind.
   const pending: (InlineMatch | null | undefined)[] = INLINE_RULES.map(() => undefined);
@@ -192,12 +193,39 @@ export function parseInline(text: string): InlineNode[] {
     });
     if (!winner) break;
     const found: InlineMatch = winner;
-    pushText(nodes, text.slice(position, found.start));
-    const node = toNode(found, text);
+    matches.push(found);
+    position = found.end;
+  }
+  return matches;
+}
+
+export function parseInline(text: string): InlineNode[] {
+  const nodes: InlineNode[] = [];
+  let position = 0;
+  for (const match of topMatches(text)) {
+    pushText(nodes, text.slice(position, match.start));
+    const node = toNode(match, text);
     if (node.kind === 'text') pushText(nodes, node.text);
     else nodes.push(node);
-    position = found.end;
+    position = match.end;
   }
   pushText(nodes, text.slice(position));
   return nodes;
+}
+
+/**
+ * Whether a line feed and more text after `text` could change how `text` parses. Only strong text
+ * and a link's label reach over a line feed: the first from a "**" that no match of `text` holds,
+ * the second from a "[" with no "]" after it that no match holds. Otherwise `text`, a line feed
+ * and the rest parse as `text` and the rest, one after the other.
+ */
+export function mayReachOn(text: string): boolean {
+  const lastClose = text.lastIndexOf(']');
+  const scan = new Scanner(text);
+  let gap = 0;
+  for (const { start, end } of [...topMatches(text), { start: text.length, end: text.length }]) {
+    if (scan.next(STRONG, gap) < start || scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1)) < start) return true;
+    gap = end;
+  }
+  return false;
 }
