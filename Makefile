@@ -59,7 +59,7 @@ check-format: setup
 	scripts/check-shell-layers shell/src
 	python3 -m unittest discover -s scripts -p '*_test.py'
 	pyflakes3 shell/tests/integration testing scripts/check-shell-layers scripts/check_shell_layers_test.py \
-	  scripts/clang-tidy-cached scripts/clang_tidy_cached_test.py
+	  scripts/clang-tidy-cached scripts/clang_tidy_cached_test.py scripts/bench-steps scripts/bench_steps_test.py
 
 # clang-tidy reads the compile database of a configure-only tree and checks the sources of
 # shell/src in parallel; a file that passed is checked again only when something clang-tidy reads
@@ -115,27 +115,28 @@ demo: setup build-web
 	@echo "Open http://127.0.0.1:4173/?demo"
 	cd web && npx vite preview --host 127.0.0.1 --strictPort --port 4173
 
+# Every step runs whatever another one does; the last lines name the steps that failed.
 bench: setup build-web
-	cmake -S shell -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCH=ON >/dev/null
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench orvia_startup_bench orvia_web_view_driver
-	scripts/desktop-session $(BENCH_DIR)/orvia_bench
-	scripts/desktop-session $(BENCH_DIR)/orvia_startup_bench
-	cd web && node scripts/bundle-size.mjs
-	cd web && node scripts/composer-bench.mjs
-	cd web && node scripts/turns-bench.mjs
-	cd web && node scripts/conversation-bench.mjs
-	cd web && node scripts/rail-bench.mjs
-	cd web && node scripts/chat-switch-bench.mjs
-	cd web && ../scripts/desktop-session node scripts/chat-switch-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver
-	cd web && node scripts/chat-tree-bench.mjs
-	cd web && ../scripts/desktop-session node scripts/chat-tree-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver
-	cd web && node scripts/console-bench.mjs
-	cd web && node scripts/debug-console-bench.mjs
-	cd web && node scripts/demo-start-bench.mjs
-	cd web && node scripts/markdown-bench.mjs
-	cd web && ../scripts/desktop-session node scripts/markdown-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver
-	cd web && node scripts/fold-bench.mjs
-	cd web && npx vitest bench --run
+	scripts/bench-steps \
+	  'cmake -S shell -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIA_BUILD_TESTS=OFF -DORVIA_BUILD_BENCH=ON >/dev/null && cmake --build $(BENCH_DIR) -j $(JOBS) --target orvia_bench orvia_startup_bench orvia_web_view_driver' \
+	  'scripts/desktop-session $(BENCH_DIR)/orvia_bench' \
+	  'scripts/desktop-session $(BENCH_DIR)/orvia_startup_bench' \
+	  'cd web && node scripts/bundle-size.mjs' \
+	  'cd web && node scripts/composer-bench.mjs' \
+	  'cd web && node scripts/turns-bench.mjs' \
+	  'cd web && node scripts/conversation-bench.mjs' \
+	  'cd web && node scripts/rail-bench.mjs' \
+	  'cd web && node scripts/chat-switch-bench.mjs' \
+	  'cd web && ../scripts/desktop-session node scripts/chat-switch-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver' \
+	  'cd web && node scripts/chat-tree-bench.mjs' \
+	  'cd web && ../scripts/desktop-session node scripts/chat-tree-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver' \
+	  'cd web && node scripts/console-bench.mjs' \
+	  'cd web && node scripts/debug-console-bench.mjs' \
+	  'cd web && node scripts/demo-start-bench.mjs' \
+	  'cd web && node scripts/markdown-bench.mjs' \
+	  'cd web && ../scripts/desktop-session node scripts/markdown-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver' \
+	  'cd web && node scripts/fold-bench.mjs' \
+	  'cd web && npx vitest bench --run'
 
 clean:
 	rm -rf build web/dist

@@ -7,7 +7,7 @@
 // the rounds, the ratios taken round by round.
 import { openEngine } from './bench-engines.mjs';
 import { startPreview } from './bench-support.mjs';
-import { fmt, stats } from './figures.mjs';
+import { fmt, goal, stats } from './figures.mjs';
 
 const LONG = 500;
 const SHORT = 20;
@@ -75,10 +75,12 @@ try {
     );
   line(LONG, long);
   line(SHORT, short);
-  const ratio = (key) => fmt(stats(long.map((r, i) => r[key] / short[i][key])));
+  const ratio = (key) => stats(long.map((r, i) => r[key] / short[i][key]));
+  const longest = ratio('longest');
   console.log(
-    `chat switch (${page.name}), to ${LONG} turns / to ${SHORT} turns: longest frame ${ratio('longest')}, ` +
-      `every turn drawn ${ratio('drawnMs')} (min / median / max of ${ROUNDS} rounds)`,
+    `chat switch (${page.name}), to ${LONG} turns / to ${SHORT} turns: longest frame ${fmt(longest)} ` +
+      `(${goal(`chat switch (${page.name}), longest frame`, longest, 2)}), ` +
+      `every turn drawn ${fmt(ratio('drawnMs'))} (min / median / max of ${ROUNDS} rounds)`,
   );
 } finally {
   await page?.close();

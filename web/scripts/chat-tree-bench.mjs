@@ -14,7 +14,7 @@ import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openEngine } from './bench-engines.mjs';
-import { fmt, stats } from './figures.mjs';
+import { fmt, goal, stats } from './figures.mjs';
 
 const ROUNDS = 7;
 const TURNS = 20;
@@ -320,25 +320,31 @@ try {
   for (const engine of Object.values(engines)) engine.close();
 }
 
-const ratio = (a, b, pick) => fmt(stats(a.map((x, i) => pick(x) / pick(b[i]))));
+const ratios = (a, b, pick) => stats(a.map((x, i) => pick(x) / pick(b[i])));
 const ms = (runs, pick) => fmt(stats(runs.map(pick)));
-const line = (large, other, otherCount, pick, goal) =>
-  `${ms(large, pick)} ms with ${LARGE} chats, ${ms(other, pick)} ms with ${otherCount}; ${LARGE} / ${otherCount} chats: ` +
-  `${ratio(large, other, pick)} (goal at most ${goal}; min / median / max of ${ROUNDS} rounds)`;
+const line = (what, large, other, otherCount, pick, atMost) => {
+  const ratio = ratios(large, other, pick);
+  return (
+    `${ms(large, pick)} ms with ${LARGE} chats, ${ms(other, pick)} ms with ${otherCount}; ${LARGE} / ${otherCount} chats: ` +
+    `${fmt(ratio)} (${goal(`chat tree (${name}), ${what}`, ratio, atMost)}; min / median / max of ${ROUNDS} rounds)`
+  );
+};
 for (const action of ACTIONS) {
   const [large, medium] = [changes[action][LARGE], changes[action][MEDIUM]];
   console.log(
-    `chat tree (${name}), ${action}: longest task until stored ${line(large, medium, MEDIUM, (r) => r.task, 3)}`,
+    `chat tree (${name}), ${action}: longest task until stored ${line(`${action}, longest task`, large, medium, MEDIUM, (r) => r.task, 3)}`,
   );
   console.log(
-    `chat tree (${name}), ${action}: longest frame until stored ${line(large, medium, MEDIUM, (r) => r.longest, 3)}`,
+    `chat tree (${name}), ${action}: longest frame until stored ${line(`${action}, longest frame`, large, medium, MEDIUM, (r) => r.longest, 3)}`,
   );
 }
 const [large, small] = [starts[LARGE], starts[SMALL]];
-console.log(`chat tree (${name}), start-up: rail after ${line(large, small, SMALL, (r) => r.railMs, 2.5)}`);
 console.log(
-  `chat tree (${name}), start-up: longest task in the ${AFTER_START_MS} ms after the rail ${line(large, small, SMALL, (r) => r.task, 3)}`,
+  `chat tree (${name}), start-up: rail after ${line('start-up, rail', large, small, SMALL, (r) => r.railMs, 2.5)}`,
 );
 console.log(
-  `chat tree (${name}), start-up: longest frame in the ${AFTER_START_MS} ms after the rail ${line(large, small, SMALL, (r) => r.longest, 3)}`,
+  `chat tree (${name}), start-up: longest task in the ${AFTER_START_MS} ms after the rail ${line('start-up, longest task', large, small, SMALL, (r) => r.task, 1.5)}`,
+);
+console.log(
+  `chat tree (${name}), start-up: longest frame in the ${AFTER_START_MS} ms after the rail ${line('start-up, longest frame', large, small, SMALL, (r) => r.longest, 3)}`,
 );
