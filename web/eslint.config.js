@@ -20,6 +20,7 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 import { fixedNumberImports } from './eslint-rules/fixedNumberImports.js';
+import { ownErrorText } from './eslint-rules/ownErrorText.js';
 
 /** Engine operations that may change the settings document on the engine's side. */
 const SETTINGS_CHANGING = '/^(connectSystem|connectDiscoveredSystem|setActiveLocalLlm|setPersona)$/';
@@ -411,6 +412,12 @@ export default tseslint.config(
   {
     files: TESTS,
     rules: { 'no-restricted-syntax': ['error', ...STATE_WAITS] },
+  },
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: [...TESTS, 'src/api/core/errors.ts'],
+    plugins: { failures: { rules: { 'own-error-text': ownErrorText } } },
+    rules: { 'failures/own-error-text': 'error' },
   },
   {
     files: [...TESTS, 'e2e/**/*.spec.ts'],

@@ -475,3 +475,40 @@ describe('a test states the numbers it checks', () => {
     );
   });
 });
+
+describe("a failure's text", () => {
+  const OWN = 'failures/own-error-text';
+  const errors = async (code: string, filePath = 'src/chat/probe.ts') => {
+    const [result] = await eslint.lintText(code, { filePath });
+    return result.messages.filter((m) => m.ruleId === OWN).length;
+  };
+
+  it.each([
+    ['a conditional', 'export const t = (e: unknown) => (e instanceof Error ? e.message : String(e));'],
+    ['an if', 'export function t(e: unknown) {\n  if (e instanceof Error) return e.message;\n  return String(e);\n}'],
+    ['an and', 'export const t = (e: unknown) => (e instanceof Error && e.message) || "failed";'],
+    ['by brackets', "export const t = (e: unknown) => (e instanceof Error ? e['message'] : '');"],
+    [
+      'an early return',
+      'export function t(e: unknown) {\n  if (!(e instanceof Error)) return String(e);\n  else return e.message;\n}',
+    ],
+  ])('made in %s is refused', async (_case, code) => {
+    expect(await errors(code)).toBe(1);
+  });
+
+  it.each([
+    ['messageOf', "import { messageOf } from '../api';\nexport const t = (e: unknown) => messageOf(e);"],
+    ["an error's name", "export const t = (e: unknown) => (e instanceof Error ? e.name : 'Error');"],
+    [
+      "another value's message",
+      'export const t = (e: unknown, m: { message: string }) => (e instanceof Error ? m.message : "");',
+    ],
+  ])('%s is allowed', async (_case, code) => {
+    expect(await errors(code)).toBe(0);
+  });
+
+  it('messageOf itself may read it', async () => {
+    const code = 'export const t = (e: unknown) => (e instanceof Error ? e.message : String(e));';
+    expect(await errors(code, 'src/api/core/errors.ts')).toBe(0);
+  });
+});

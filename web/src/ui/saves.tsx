@@ -3,6 +3,7 @@
 // working copy it wrote is kept above the views until a save of it succeeds, so that the view
 // shows it again, still marked unsaved.
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { messageOf } from '../api';
 import { useOptionalToast, type ToastApi } from './Toast';
 
 /** A working copy whose save did not succeed. */
@@ -85,8 +86,6 @@ interface SaveContext {
   explain(error: unknown): string;
 }
 
-const plainText = (error: unknown) => (error instanceof Error ? error.message : String(error));
-
 const SavesContext = createContext<SaveContext | null>(null);
 // Outside the frame (a view's own test) the failure goes to the console, never nowhere.
 const LONE_DESK = new SaveDesk();
@@ -108,7 +107,7 @@ export function SavesProvider({ children, explain }: SavesProviderProps) {
 /** The save runner of the calling component: it knows whether that component is still shown. */
 export function useSaves(): Saves {
   const context = useContext(SavesContext);
-  const { desk, toast, explain } = context ?? { desk: LONE_DESK, toast: null, explain: plainText };
+  const { desk, toast, explain } = context ?? { desk: LONE_DESK, toast: null, explain: messageOf };
   const shown = useRef(true);
   useEffect(() => {
     shown.current = true;

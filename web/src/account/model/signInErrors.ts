@@ -1,4 +1,5 @@
 // The login card's message for a failed sign-in, by the service's error code.
+import { messageOf } from '../../api';
 
 const MESSAGES: Readonly<Record<string, string>> = {
   'auth/invalid-credential': 'Wrong email or password.',
@@ -16,6 +17,5 @@ const MESSAGES: Readonly<Record<string, string>> = {
 export function signInErrorMessage(error: unknown): string {
   const code = typeof error === 'object' && error !== null ? (error as { code?: unknown }).code : undefined;
   if (typeof code === 'string' && Object.hasOwn(MESSAGES, code)) return MESSAGES[code];
-  if (error instanceof Error) return error.message;
-  return String(error);
+  return messageOf(error);
 }

@@ -1,5 +1,6 @@
 // Whether the engine's chat tree body is still the one a page knew, and the answer of a read that
 // tells only that: the same comparison serves the read in the page and the read in a worker.
+import { messageOf } from './errors';
 
 /** A body's SHA-256 where the page may use WebCrypto (worked out off the JavaScript thread); kept per Blob. */
 const digests = new WeakMap<Blob, Promise<ArrayBuffer>>();
@@ -74,7 +75,7 @@ function failure(id: number, err: unknown): BodyReadAnswer {
   return {
     id,
     failed: err instanceof TypeError ? 'network' : 'other',
-    message: err instanceof Error ? err.message : String(err),
+    message: messageOf(err),
   };
 }
 
