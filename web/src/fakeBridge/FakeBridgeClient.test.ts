@@ -89,7 +89,7 @@ describe('SAP systems', () => {
   it('narrates a connect with a run id and answers with the engine', async () => {
     const client = new FakeBridgeClient();
     const phases: string[] = [];
-    client.subscribe((e) => phases.push(e.connectProgress?.phase ?? ''));
+    client.subscribe((e) => phases.push(e.kind === 'connect-progress' ? e.connectProgress.phase : ''));
     const result = await client.connectSystem({ runId: 'run-1', clientCertPIN: '1234' });
     expect(result).toEqual({ ok: true, engine: { state: 'ready', personaId: 'read-write', workspaceId: 'ws-test' } });
     expect(phases).toHaveLength(8);
@@ -110,7 +110,7 @@ describe('SAP systems', () => {
     client.subscribe(() => {
       throw new Error('broken view');
     });
-    client.subscribe((e) => phases.push(e.connectProgress?.phase ?? ''));
+    client.subscribe((e) => phases.push(e.kind === 'connect-progress' ? e.connectProgress.phase : ''));
     const result = await client.connectSystem({ runId: 'run-1', clientCertPIN: '8642' });
     expect(result.ok).toBe(true);
     expect(phases).toHaveLength(8);
@@ -139,10 +139,13 @@ describe('SAP systems', () => {
       version: '7.58',
       routerUsed: '',
     });
-    expect(events.map((e) => e.connectProgress?.status)).toEqual(['start', 'start', 'done', 'done']);
-    expect(
-      events.every((e) => e.connectProgress?.runId === 'run-3' && typeof e.connectProgress.atMs === 'number'),
-    ).toBe(true);
+    expect(events.map((e) => (e.kind === 'connect-progress' ? e.connectProgress.status : e.kind))).toEqual([
+      'start',
+      'start',
+      'done',
+      'done',
+    ]);
+    expect(events.every((e) => e.kind === 'connect-progress' && e.connectProgress.runId === 'run-3')).toBe(true);
   });
 
   it.each([

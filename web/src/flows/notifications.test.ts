@@ -98,8 +98,7 @@ describe('startFlowNotifications', () => {
       deliver = onEvent;
       return unsubscribe;
     });
-    deliver({ kind: 'flow-delivered' });
-    deliver({ kind: 'state' });
+    deliver({ kind: 'shutdown' });
     deliver({ kind: 'flow-delivered', flowDelivery: delivery });
     expect([...byTag.keys()]).toEqual(['run-1']);
     stop();

@@ -39,6 +39,6 @@ export async function requestFlowNotificationPermission(): Promise<FlowNotificat
 
 export function startFlowNotifications(subscribe: (onEvent: (event: StreamEvent) => void) => () => void): () => void {
   return subscribe((event) => {
-    if (event.kind === 'flow-delivered' && event.flowDelivery) raiseFlowNotification(event.flowDelivery);
+    if (event.kind === 'flow-delivered') raiseFlowNotification(event.flowDelivery);
   });
 }

@@ -88,7 +88,6 @@ export function useEngineSession(
         switch (event.kind) {
           case 'state': {
             const view = event.state;
-            if (!view) return;
             setEngineState(view.state);
             setStartupError(view.startupError ?? '');
             if ('sidecarBinary' in view) setSidecarBinary(view.sidecarBinary ?? '');
@@ -96,24 +95,21 @@ export function useEngineSession(
           }
           case 'event': {
             const toolEvent = event.event;
-            if (toolEvent) setActivity((prev) => [...prev, toolEvent].slice(-ACTIVITY_LIMIT));
+            setActivity((prev) => [...prev, toolEvent].slice(-ACTIVITY_LIMIT));
             return;
           }
-          case 'flow-delivered':
+          case 'flow-delivered': {
             // The flow area comes with the later areas' chunk; a notification can wait for it.
-            if (event.flowDelivery) {
-              const delivery = event.flowDelivery;
-              flowsArea.load().then(
-                (flows) => flows.raiseFlowNotification(delivery),
-                (error: unknown) => console.warn('flow notification not shown, its code could not be loaded:', error),
-              );
-            }
+            const delivery = event.flowDelivery;
+            flowsArea.load().then(
+              (flows) => flows.raiseFlowNotification(delivery),
+              (error: unknown) => console.warn('flow notification not shown, its code could not be loaded:', error),
+            );
             return;
+          }
           case 'flow-budget-pause':
-            if (event.budgetPause) {
-              setFlowBudgetPause(event.budgetPause);
-              setFlowBudgetFailure('');
-            }
+            setFlowBudgetPause(event.budgetPause);
+            setFlowBudgetFailure('');
             return;
           case 'shutdown':
             setEngineState('stopped');

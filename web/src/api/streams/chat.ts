@@ -2,10 +2,42 @@
 
 import { readErrorBody, sendRaw, type RequestContext } from '../core/request';
 import type { ChatRequest } from '../types/chat';
-import { CHAT_EVENT_KINDS, CHAT_TERMINAL_KINDS, type ChatEvent } from './events';
+import { check } from './checkEvent';
+import { chatEventSchemas } from './eventSchemas';
+import { CHAT_EVENT_KINDS, CHAT_TERMINAL_KINDS, type ChatEvent, type ChatEventKind } from './events';
 import { frameFields, readFrames } from './sse';
 
 export const CHAT_UNFINISHED_MESSAGE = 'chat: stream ended before the reply finished';
+
+/** The failure of a reply whose engine sent an event the turn cannot do without in a wrong shape. */
+export function invalidChatEventMessage(kind: string): string {
+  return `chat: invalid ${kind} event`;
+}
+
+/** Events a turn cannot go on without: those that end it, and the pause that waits for an answer. */
+const TURN_NEEDS: ReadonlySet<string> = new Set([...CHAT_TERMINAL_KINDS, 'budget_pause']);
+
+function isKnownKind(kind: string): kind is ChatEventKind {
+  return Object.hasOwn(chatEventSchemas, kind);
+}
+
+/**
+ * The event as its kind's schema reads it. One of the wrong shape is dropped with a console
+ * warning, or, when the turn cannot go on without it, ends the reply with a failure. A kind this
+ * interface does not know is passed on as it came: the folding leaves it alone.
+ */
+function checkedEvent(event: Frame): ChatEvent | undefined {
+  if (typeof event.kind !== 'string') {
+    console.warn(`chat: invalid event dropped (kind: expected string)`);
+    return undefined;
+  }
+  if (!isKnownKind(event.kind)) return event as ChatEvent;
+  const checked = check(chatEventSchemas[event.kind], event);
+  if (checked.ok) return checked.value;
+  if (TURN_NEEDS.has(event.kind)) throw new Error(invalidChatEventMessage(event.kind));
+  console.warn(`${invalidChatEventMessage(event.kind)} dropped (${checked.why})`);
+  return undefined;
+}
 
 /**
  * The kinds by name. An event names its kind with this very string, the one the code compares it
@@ -18,7 +50,9 @@ const KIND_NAMES = new Map<string, string>(CHAT_EVENT_KINDS.map((kind) => [kind,
  * One chat frame to its event: the data record with `kind` set to the event name, unless the data
  * has its own. `known` is the name of an earlier frame, which like frames then share.
  */
-function parseSSEFrame(text: string, start: number, end: number, known?: string): ChatEvent | undefined {
+type Frame = { kind: unknown } & Record<string, unknown>;
+
+function parseSSEFrame(text: string, start: number, end: number, known?: string): Frame | undefined {
   const fields = frameFields(text, start, end, known);
   if (fields.data === undefined) return undefined;
   const event = fields.event === known ? known : (KIND_NAMES.get(fields.event) ?? fields.event);
@@ -30,10 +64,10 @@ function parseSSEFrame(text: string, start: number, end: number, known?: string)
   }
   // Only a record carries fields; other JSON values give the bare event. The record is fresh from
   // the parse, so it takes the event name itself unless it has its own `kind`.
-  if (data === null || typeof data !== 'object' || Array.isArray(data)) return { kind: event } as ChatEvent;
-  const record = data as Record<string, unknown>;
+  if (data === null || typeof data !== 'object' || Array.isArray(data)) return { kind: event };
+  const record = data as Frame;
   if (record.kind === undefined) record.kind = event;
-  return record as unknown as ChatEvent;
+  return record;
 }
 
 /**
@@ -53,14 +87,16 @@ export async function consumeSSE(
   await readFrames(
     body,
     (frameText, start, end) => {
-      const event = parseSSEFrame(frameText, start, end, lastKind);
+      const frame = parseSSEFrame(frameText, start, end, lastKind);
+      if (!frame) return;
+      if (typeof frame.kind === 'string') lastKind = frame.kind;
+      const event = checkedEvent(frame);
       if (!event) return;
-      lastKind = event.kind;
       onEvent(event);
       if (!CHAT_TERMINAL_KINDS.has(event.kind)) return;
       finished = true;
       // A pause for a plan, an invitation or a graph result keeps the text of an earlier "done".
-      if (event.kind === 'done') text = typeof event.text === 'string' ? event.text : '';
+      if (event.kind === 'done') text = event.text;
       else if (event.kind === 'error') text = '';
     },
     signal,

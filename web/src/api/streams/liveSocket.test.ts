@@ -38,7 +38,7 @@ describe('live socket', () => {
     const [socket] = FakeWebSocket.opened;
     socket.emit(state);
     socket.emit('not json');
-    socket.emit({ kind: 'state', state: { state: 'ready' } });
+    socket.emit({ kind: 'state', state: { state: 'ready', personaId: 'p', workspaceId: 'ws' } });
     expect(got).toEqual(['a', 'b', 'a', 'b']);
     expect(socket.send).not.toHaveBeenCalled();
   });

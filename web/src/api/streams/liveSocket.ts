@@ -3,6 +3,8 @@
 
 import { bridgeWebSocketUrl } from '../core/address';
 import type { RequestContext } from '../core/request';
+import { checkedOrDropped } from './checkEvent';
+import { streamEventSchemas } from './eventSchemas';
 import type { StreamEvent } from './events';
 
 export type StreamEventHandler = (event: StreamEvent) => void;
@@ -10,6 +12,24 @@ export type StreamEventHandler = (event: StreamEvent) => void;
 export interface LiveSocket {
   /** Adds a subscriber (once, however often it is added); the returned function removes it. */
   subscribe(onEvent: StreamEventHandler): () => void;
+}
+
+/**
+ * One frame as its kind's schema reads it; nothing for a frame that is not JSON or names no kind
+ * of this interface (no one here would act on it), and a frame of a known kind in a wrong shape
+ * is dropped with a console warning.
+ */
+function streamEvent(text: string): StreamEvent | undefined {
+  let data: unknown;
+  try {
+    data = JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+  const kind = (data as { kind?: unknown } | null)?.kind;
+  if (typeof kind !== 'string' || !Object.hasOwn(streamEventSchemas, kind)) return undefined;
+  const schema = streamEventSchemas[kind as keyof typeof streamEventSchemas];
+  return checkedOrDropped(schema, data, `live socket: invalid ${kind} event`);
 }
 
 /**
@@ -25,12 +45,8 @@ export function createLiveSocket(ctx: RequestContext): LiveSocket {
     const socket = new ctx.WebSocket(bridgeWebSocketUrl(ctx.base));
     socket.onmessage = (message: MessageEvent) => {
       if (socket !== ws || typeof message.data !== 'string') return;
-      let event: StreamEvent;
-      try {
-        event = JSON.parse(message.data) as StreamEvent;
-      } catch {
-        return;
-      }
+      const event = streamEvent(message.data);
+      if (!event) return;
       for (const sub of [...wsSubs]) {
         try {
           sub(event);

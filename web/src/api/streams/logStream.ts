@@ -1,14 +1,35 @@
 // The engine's log stream. DebugClient's `streamLogs` is `openLogStream(ctx, onEntry, onHistory)`.
 
+import * as v from 'valibot';
 import type { RequestContext } from '../core/request';
 import type { LogEntry } from '../types/logs';
+import { check, checkedOrDropped } from './checkEvent';
+import { logEntrySchema } from './eventSchemas';
+
+const historySchema = v.array(v.unknown());
+
+const NOT_JSON = Symbol('not JSON');
 
 function parseData(event: Event): unknown {
   try {
     return JSON.parse(String((event as MessageEvent).data)) as unknown;
   } catch {
-    return undefined;
+    return NOT_JSON;
   }
+}
+
+/** The history's records that have their shape; the others are dropped with one warning. */
+function historyEntries(history: readonly unknown[]): LogEntry[] {
+  const entries: LogEntry[] = [];
+  let dropped = 0;
+  let why = '';
+  for (const entry of history) {
+    const checked = check(logEntrySchema, entry);
+    if (checked.ok) entries.push(checked.value);
+    else if (dropped++ === 0) why = checked.why;
+  }
+  if (dropped > 0) console.warn(`log stream: ${dropped} invalid history records dropped (first: ${why})`);
+  return entries;
 }
 
 /**
@@ -22,12 +43,17 @@ export function openLogStream(
 ): () => void {
   const source = new ctx.EventSource(`${ctx.base}/api/logs/stream`);
   source.addEventListener('history', (event) => {
-    const entries = parseData(event);
-    if (Array.isArray(entries)) onHistory?.(entries as LogEntry[]);
+    const data = parseData(event);
+    if (data === NOT_JSON) return;
+    const history = checkedOrDropped(historySchema, data, 'log stream: invalid history');
+    // A record of the wrong shape leaves the others of the history standing.
+    if (history) onHistory?.(historyEntries(history));
   });
   source.addEventListener('log', (event) => {
-    const entry = parseData(event);
-    if (entry !== null && typeof entry === 'object') onEntry(entry as LogEntry);
+    const data = parseData(event);
+    if (data === NOT_JSON) return;
+    const entry = checkedOrDropped(logEntrySchema, data, 'log stream: invalid record');
+    if (entry) onEntry(entry);
   });
   // Stream errors are left to the client's own reconnection.
   source.onerror = () => {};

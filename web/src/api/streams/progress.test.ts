@@ -68,7 +68,7 @@ it('sends the model reference', async () => {
 });
 
 it('reads install frames strictly, download frames generally', async () => {
-  const frames = ['event:progress\ndata: {"a":1}\n\n'];
+  const frames = ['event:progress\ndata: {"percent":1}\n\n'];
   expect((await install(sseResponse(frames))).progress).toEqual([]);
-  expect((await download(sseResponse(frames))).progress).toEqual([{ a: 1 }]);
+  expect((await download(sseResponse(frames))).progress).toEqual([{ percent: 1 }]);
 });

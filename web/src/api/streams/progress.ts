@@ -2,28 +2,32 @@
 //   modelDownload(ref, onProgress, signal)      = modelDownloadStream(ctx, ref, onProgress, signal)
 //   installOllamaRuntime(onProgress, signal)    = installOllamaRuntimeStream(ctx, onProgress, signal)
 
+import type * as v from 'valibot';
 import { engineMessage, readErrorBody, sendRaw, type RequestContext, type RequestSpec } from '../core/request';
+import { check, checkedOrDropped } from './checkEvent';
+import { installErrorFrameSchema, ocrProgressSchema, ollamaRuntimeProgressSchema } from './eventSchemas';
 import type { OCRProgress, OllamaRuntimeProgress } from './events';
 import { parseOCRFrame, parseStrictFrame, readFrames, type ParsedFrame } from './sse';
 
-interface ProgressStream {
+interface ProgressStream<S extends v.GenericSchema> {
   spec: RequestSpec;
+  progress: S;
   /** "model download" or "runtime install". */
   label: string;
   failedMessage: string;
   parse: (text: string) => ParsedFrame | undefined;
 }
 
+/** The error frame's message; none when it has no text (the stream's own message stands in). */
 function errText(data: unknown): string | undefined {
-  if (data === null || typeof data !== 'object') return undefined;
-  const err = (data as { err?: unknown }).err;
-  return typeof err === 'string' && err !== '' ? err : undefined;
+  const frame = check(installErrorFrameSchema, data);
+  return frame.ok && frame.value.err !== '' ? frame.value.err : undefined;
 }
 
-async function readProgressStream<P>(
+async function readProgressStream<S extends v.GenericSchema>(
   ctx: RequestContext,
-  stream: ProgressStream,
-  onProgress: (progress: P) => void,
+  stream: ProgressStream<S>,
+  onProgress: (progress: v.InferOutput<S>) => void,
 ): Promise<void> {
   const res = await sendRaw(ctx, stream.spec);
   const contentType = res.headers.get('Content-Type') ?? '';
@@ -37,8 +41,10 @@ async function readProgressStream<P>(
     (text, start, end) => {
       const frame = stream.parse(text.slice(start, end));
       if (!frame) return;
-      if (frame.event === 'progress') onProgress(frame.data as P);
-      else if (frame.event === 'error') throw new Error(errText(frame.data) ?? stream.failedMessage);
+      if (frame.event === 'progress') {
+        const progress = checkedOrDropped(stream.progress, frame.data, `${stream.label}: invalid progress frame`);
+        if (progress) onProgress(progress);
+      } else if (frame.event === 'error') throw new Error(errText(frame.data) ?? stream.failedMessage);
     },
     stream.spec.signal,
   );
@@ -61,6 +67,7 @@ export function modelDownloadStream(
         label: 'model download',
         rule: 'message-nonempty',
       },
+      progress: ocrProgressSchema,
       label: 'model download',
       failedMessage: 'model download failed',
       parse: parseOCRFrame,
@@ -84,6 +91,7 @@ export function installOllamaRuntimeStream(
         label: 'runtime install',
         rule: 'message-nonempty',
       },
+      progress: ollamaRuntimeProgressSchema,
       label: 'runtime install',
       failedMessage: 'runtime install failed',
       parse: parseStrictFrame,

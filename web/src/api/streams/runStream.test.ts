@@ -1,9 +1,12 @@
+import * as v from 'valibot';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createTestContext, sseResponse, type RecordedRequest } from '../testing/recordingFetch';
 import type { RunStreamSnapshot } from './events';
 import { resumableRunStream } from './runStream';
 
 const PATH = '/api/coding-runs/r%201/events';
+/** A journal item as the reader alone needs it: a record with its sequence number. */
+const ITEM = v.object({ seq: v.number() });
 const notFound = () => new Response('not found', { status: 404 });
 const frame = (event: string, data: unknown) => `event: ${event}\ndata: ${JSON.stringify(data)}\n\n`;
 
@@ -25,6 +28,7 @@ function start(after = 0, script: Response[] = []) {
   const end = resumableRunStream(
     timed,
     PATH,
+    ITEM,
     after,
     (item) => items.push(item),
     (s) => snapshots.push(s),
@@ -68,6 +72,31 @@ describe('resumableRunStream', () => {
     expect(s.snapshots).toEqual([{ lastSeq: 3, phase: 'plan' }]);
   });
 
+  it('drops an item or snapshot of the wrong shape with a warning; neither moves the cursor', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const s = start(5, [
+      sseResponse([
+        frame('event', { seq: 7 }),
+        frame('event', { seq: '99' }),
+        frame('event', null),
+        frame('snapshot', { lastSeq: '1', phase: 'plan' }),
+        frame('snapshot', null),
+      ]),
+    ]);
+    await vi.advanceTimersByTimeAsync(0);
+    s.end();
+    expect(s.items).toEqual([{ seq: 7 }]);
+    expect(s.snapshots).toEqual([]);
+    expect(s.cursors()).toEqual([5, 7]);
+    expect(warn.mock.calls.map(([text]) => text)).toEqual([
+      `${PATH}: invalid event frame dropped (seq: expected number)`,
+      `${PATH}: invalid event frame dropped (the data: expected Object)`,
+      `${PATH}: invalid snapshot dropped (lastSeq: expected number)`,
+      `${PATH}: invalid snapshot dropped (the data: expected Object)`,
+    ]);
+    warn.mockRestore();
+  });
+
   it('does not end on a "done" frame without data, and waits after an answer that gave nothing', async () => {
     const s = start(0, [sseResponse(['event: done\n\n']), sseResponse([': keep-alive\n\n'])]);
     await vi.advanceTimersByTimeAsync(0);
@@ -82,7 +111,7 @@ describe('resumableRunStream', () => {
   it('treats a failing callback like a broken answer', async () => {
     const { ctx, rec } = createTestContext([sseResponse([frame('event', { seq: 1 })])]);
     rec.otherwise(() => sseResponse([frame('done', {})]));
-    resumableRunStream(ctx, PATH, 0, () => {
+    resumableRunStream(ctx, PATH, ITEM, 0, () => {
       throw new Error('view gone');
     });
     await vi.advanceTimersByTimeAsync(499);
@@ -107,7 +136,7 @@ describe('resumableRunStream', () => {
           req.signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
         }),
     );
-    const end = resumableRunStream(ctx, PATH, 0, () => {});
+    const end = resumableRunStream(ctx, PATH, ITEM, 0, () => {});
     await vi.advanceTimersByTimeAsync(0);
     end();
     await vi.advanceTimersByTimeAsync(60_000);

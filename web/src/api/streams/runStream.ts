@@ -6,11 +6,14 @@
 //   streamBuildRunEvents(id, after, onEvent, onSnapshot) -> `/api/build-runs/${seg(id)}/events`
 // Each returns the end-function at once.
 
+import type * as v from 'valibot';
 import { sendRaw, type RequestContext } from '../core/request';
+import { checkedOrDropped } from './checkEvent';
+import { runStreamSnapshotSchema } from './eventSchemas';
 import type { RunStreamSnapshot } from './events';
+import { consumeCodingRunSSE } from './sse';
 
 export type { RunStreamSnapshot };
-import { consumeCodingRunSSE } from './sse';
 
 export const RUN_STREAM_FIRST_BACKOFF_MS = 500;
 export const RUN_STREAM_MAX_BACKOFF_MS = 5000;
@@ -34,13 +37,16 @@ export function codingRunDelay(ms: number, signal: AbortSignal): Promise<void> {
 
 /**
  * Follows a run journal from `after`, reconnecting with a back-off until a "done"
- * frame and the end of that answer, or until the returned function is called.
+ * frame and the end of that answer, or until the returned function is called. Each item and
+ * snapshot is checked against its schema; one of the wrong shape is dropped with a console
+ * warning and neither moves the cursor nor counts as delivered.
  */
-export function resumableRunStream<Item>(
+export function resumableRunStream<S extends v.GenericSchema>(
   ctx: RequestContext,
   path: string,
+  itemSchema: S,
   after: number,
-  onItem: (item: Item) => void,
+  onItem: (item: v.InferOutput<S>) => void,
   onSnapshot?: (snapshot: RunStreamSnapshot) => void,
 ): () => void {
   const controller = new AbortController();
@@ -59,17 +65,21 @@ export function resumableRunStream<Item>(
       return;
     }
     if (event === 'error') return;
-    const record = (data ?? {}) as Record<string, unknown>;
     if (event === 'snapshot') {
-      if (typeof record.lastSeq === 'number') cursor = record.lastSeq;
+      const snapshot = checkedOrDropped(runStreamSnapshotSchema, data, `${path}: invalid snapshot`);
+      if (!snapshot) return;
+      cursor = snapshot.lastSeq;
       state.delivered++;
-      onSnapshot?.(data as RunStreamSnapshot);
+      onSnapshot?.(snapshot);
       return;
     }
+    const item = checkedOrDropped(itemSchema, data, `${path}: invalid ${event} frame`);
+    if (!item) return;
     // The engine sends only items after the cursor, so items are not filtered here.
-    if (typeof record.seq === 'number' && record.seq > cursor) cursor = record.seq;
+    const { seq } = item as { seq?: unknown };
+    if (typeof seq === 'number' && seq > cursor) cursor = seq;
     state.delivered++;
-    onItem(data as Item);
+    onItem(item);
   };
 
   const run = async () => {

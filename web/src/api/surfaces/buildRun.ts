@@ -2,6 +2,7 @@
 // in buildRunLater.ts. Errors are plain.
 
 import type { RequestContext } from '../core/request';
+import { buildEventSchema } from '../streams/eventSchemas';
 import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
 import type { BuildEvent } from '../types/buildRun';
 import type { BuildRunLaterClient } from './buildRunLater';
@@ -22,6 +23,6 @@ export interface BuildRunClient extends BuildRunFirstClient, BuildRunLaterClient
 export function createBuildRunClient(ctx: RequestContext): BuildRunFirstClient {
   return {
     streamBuildRunEvents: (runId, after, onEvent, onSnapshot) =>
-      resumableRunStream<BuildEvent>(ctx, `${buildRunPath(runId)}/events`, after, onEvent, onSnapshot),
+      resumableRunStream(ctx, `${buildRunPath(runId)}/events`, buildEventSchema, after, onEvent, onSnapshot),
   };
 }

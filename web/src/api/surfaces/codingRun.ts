@@ -2,6 +2,7 @@
 // operations only the run views call are in codingRunLater.ts. Errors are plain.
 
 import { requestJSON, type RequestContext } from '../core/request';
+import { codingRunEventSchema, codingStreamFrameSchema } from '../streams/eventSchemas';
 import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
 import type { CodingRunEvent, CodingRunSummary, CodingRunView, CodingStreamFrame } from '../types/codingRun';
 import type { CodingRunLaterClient } from './codingRunLater';
@@ -34,10 +35,10 @@ export function createCodingRunClient(ctx: RequestContext): CodingRunFirstClient
   return {
     getCodingRun: (runId) => requestJSON(ctx, { path: codingRunPath(runId), label: 'coding run get', rule: 'message' }),
     streamCodingRunEvents: (runId, after, onEvent, onSnapshot) =>
-      resumableRunStream<CodingRunEvent>(ctx, `${codingRunPath(runId)}/events`, after, onEvent, onSnapshot),
+      resumableRunStream(ctx, `${codingRunPath(runId)}/events`, codingRunEventSchema, after, onEvent, onSnapshot),
     listCodingRuns: () =>
       requestList<CodingRunSummary>(ctx, { path: '/api/coding-runs', label: 'coding run list', rule: 'status' }),
     streamCodingRun: (runId, after, onFrame, onSnapshot) =>
-      resumableRunStream<CodingStreamFrame>(ctx, `${codingRunPath(runId)}/stream`, after, onFrame, onSnapshot),
+      resumableRunStream(ctx, `${codingRunPath(runId)}/stream`, codingStreamFrameSchema, after, onFrame, onSnapshot),
   };
 }

@@ -1,29 +1,13 @@
 // Runs of the ten-stage Build-mode pipeline with its approval gates.
 
+import type * as v from 'valibot';
+import type { buildEventSchema, buildPhaseSchema, buildStageIDSchema } from '../streams/eventSchemas';
+
 /** Forward order as listed, from "created" to "completed". */
-export type BuildPhase =
-  | 'created'
-  | 'brief'
-  | 'spec'
-  | 'domain'
-  | 'architecture'
-  | 'awaiting-spec-approval'
-  | 'contract'
-  | 'plan'
-  | 'awaiting-plan-approval'
-  | 'implement'
-  | 'gates'
-  | 'review'
-  | 'awaiting-review-approval'
-  | 'awaiting-final-approval'
-  | 'completed'
-  | 'failed'
-  | 'cancelled'
-  | 'stale';
+export type BuildPhase = v.InferOutput<typeof buildPhaseSchema>;
 
 /** The ten stages, in forward order. */
-export type BuildStageID =
-  'brief' | 'spec' | 'domain' | 'architecture' | 'contract' | 'plan' | 'implement' | 'gates' | 'review' | 'approval';
+export type BuildStageID = v.InferOutput<typeof buildStageIDSchema>;
 
 export interface BuildPendingApproval {
   requestId: string;
@@ -63,15 +47,4 @@ export interface BuildRunApproveRequest {
   actor?: string;
 }
 
-export interface BuildEvent {
-  seq: number;
-  kind: string;
-  transition?: string;
-  phase: BuildPhase;
-  /** Lets the view file each event under its stage card. */
-  stage?: BuildStageID;
-  occurredAt: string;
-  actor?: string;
-  runId?: string;
-  detail?: unknown;
-}
+export type BuildEvent = v.InferOutput<typeof buildEventSchema>;

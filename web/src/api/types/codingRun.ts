@@ -1,6 +1,9 @@
 // Runs of the coding supervisor, which drives an outside coding agent through
 // planning, implementation, validation and approval gates up to the SAP apply.
 
+import type * as v from 'valibot';
+import type { codingRunEventSchema, codingStreamFrameSchema } from '../streams/eventSchemas';
+
 export type CodingRunPhase =
   | 'draft'
   | 'preflight'
@@ -136,18 +139,7 @@ export interface CodingTestReport {
   diagnostics?: CodingDiagnosticFinding[];
 }
 
-export interface CodingRunEvent {
-  /** Journal sequence number. */
-  seq: number;
-  /** e.g. "run.failed", "budget.hit", "run.stale", "sap.write.started" */
-  kind: string;
-  transition?: string;
-  phase: string;
-  occurredAt: string;
-  actor?: string;
-  /** A reason text, {objects: [...]} or another record; passed on unchanged. */
-  detail?: unknown;
-}
+export type CodingRunEvent = v.InferOutput<typeof codingRunEventSchema>;
 
 /** One row of the run list, without package, plan or readiness. */
 export interface CodingRunSummary {
@@ -161,17 +153,7 @@ export interface CodingRunSummary {
 }
 
 /** One frame of the merged console stream. */
-export interface CodingStreamFrame {
-  /** Increasing cursor, used as `after` on reconnection. */
-  seq: number;
-  kind: 'event' | 'output';
-  /** With "event". */
-  event?: CodingRunEvent;
-  /** With "output": a line the coding agent's process wrote. */
-  stream?: 'stdout' | 'stderr';
-  text?: string;
-  ts?: string;
-}
+export type CodingStreamFrame = v.InferOutput<typeof codingStreamFrameSchema>;
 
 export interface CodingRunDeleteResult {
   deleted: string;

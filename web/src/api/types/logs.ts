@@ -1,21 +1,12 @@
 // Wire records of the engine's log ring and of the SAP login log.
 
-export type LogLevel = 'debug' | 'info' | 'warn' | 'error';
+import type * as v from 'valibot';
+import type { logEntrySchema } from '../streams/eventSchemas';
 
+export type LogEntry = v.InferOutput<typeof logEntrySchema>;
+export type LogLevel = LogEntry['level'];
 /** "backend" is the engine, "frontend" this interface, "sidecar" the error output of the engine's child processes. */
-export type LogSource = 'backend' | 'frontend' | 'sidecar';
-
-export interface LogEntry {
-  /** Key against duplicates; records made by this interface begin with "fe-". */
-  id: string;
-  /** Milliseconds since the epoch. */
-  ts: number;
-  level: LogLevel;
-  src: LogSource;
-  msg: string;
-  /** Length (2 or more) of a run of identical records folded into one. */
-  count?: number;
-}
+export type LogSource = LogEntry['src'];
 
 export interface LogsHistory {
   entries: LogEntry[];

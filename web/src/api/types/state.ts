@@ -1,18 +1,13 @@
 // Engine state, personas, tools and the raw tool call. The tool orchestrator's records
 // (CallResult, DenialResult, ToolEvent) keep the engine's upper camel case.
 
-/** "cold" is a healthy engine that has not served its first call yet. */
-export type EngineState = 'ready' | 'unavailable' | 'restarting' | 'stopped' | 'cold';
+import type * as v from 'valibot';
+import type { engineStateViewSchema, toolEventSchema } from '../streams/eventSchemas';
 
-export interface EngineStateView {
-  state: EngineState;
-  personaId: string;
-  workspaceId: string;
-  /** Why the engine is unavailable; empty when ready. */
-  startupError?: string;
-  /** Path of the SAP tool server executable the engine starts. */
-  sidecarBinary?: string;
-}
+export type EngineStateView = v.InferOutput<typeof engineStateViewSchema>;
+
+/** "cold" is a healthy engine that has not served its first call yet. */
+export type EngineState = EngineStateView['state'];
 
 export interface BoundSystemView {
   sid: string;
@@ -64,11 +59,7 @@ export interface CallRequest {
   arguments?: Record<string, unknown>;
 }
 
-export interface ToolEvent {
-  RequestID: string;
-  Kind: string;
-  Data: unknown;
-}
+export type ToolEvent = v.InferOutput<typeof toolEventSchema>;
 
 export interface CallResult {
   RequestID: string;

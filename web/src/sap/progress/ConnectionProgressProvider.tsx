@@ -47,7 +47,7 @@ export function ConnectionProgressProvider({
   useEffect(
     () =>
       client.subscribe((event) => {
-        if (event.kind !== 'connect-progress' || !event.connectProgress) return;
+        if (event.kind !== 'connect-progress') return;
         const { runId, step } = narratedStep(event.connectProgress);
         dispatch({ type: 'step', runId, step });
       }),
