@@ -299,3 +299,116 @@ test('a read of the engine copy that hangs before a write is ended at the time l
   expect((await engineChat(engine)).title).toBe('Month end');
   await expect(page.getByRole('status').filter({ hasText: 'Chats not saved yet — retrying' })).toHaveCount(0);
 });
+
+const FINISH_STREAM = '/test/finish-stream';
+const LAND_FIRST = '/test/land-first-write';
+const STREAMING: StubRoutes = {
+  'POST /api/chat': {
+    sse: [
+      { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },
+      { event: 'assistant', data: { text: 'Reading T001', step: 1 } },
+      { event: 'done', data: { text: REPLY, steps: 1 }, after: `POST ${FINISH_STREAM}` },
+    ],
+  },
+};
+
+/** What the engine holds of each chat, by id: its title and its last turn's text. */
+async function engineChatsWithReply(stub: StubEngine) {
+  const tree = (await (await fetch(`${stub.base}/api/chats`)).json()) as typeof STORED;
+  return Object.fromEntries(
+    tree.workspaces[0].chats.map((chat) => [
+      chat.id,
+      { title: chat.title, last: (chat.turns as { content: string }[]).at(-1)?.content ?? '' },
+    ]),
+  );
+}
+
+/** Asks in the page's active chat and waits until the engine holds the partial reply. */
+async function askAndHold(page: Page, stub: StubEngine): Promise<void> {
+  await composer(page).fill('List the company codes');
+  await composer(page).press('Enter');
+  await expect(transcript(page).getByText('Reading T001')).toBeVisible();
+  await expect.poll(async () => (await engineChatsWithReply(stub))['chat-a']?.last).toBe('Reading T001');
+}
+
+// Two pages, each in a browser context of its own, on one engine: what one page changed while the
+// other streamed a reply, or wrote late, stays on the engine and on both screens.
+const TWO_WRITERS: [
+  string,
+  StubRoutes,
+  (pages: { streaming: Page; other: Page; stub: StubEngine }) => Promise<void>,
+  Record<string, { title: string; last: string }>,
+][] = [
+  [
+    'a rename in one page while the other streams a reply into that chat keeps both',
+    { 'PUT /api/chats': { status: 204, store: 'chats' } },
+    async ({ streaming, other, stub }) => {
+      await askAndHold(streaming, stub);
+      await renameChat(other, 'New chat', 'Month end');
+      await expect.poll(async () => (await engineChatsWithReply(stub))['chat-a']?.title).toBe('Month end');
+      await stub.send('POST', FINISH_STREAM);
+      await expect(transcript(streaming).getByText(REPLY)).toBeVisible();
+      await expect(panel(streaming).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+    },
+    { 'chat-a': { title: 'Month end', last: REPLY }, 'chat-b': { title: 'Invoices', last: '' } },
+  ],
+  [
+    'a chat deleted in one page while the other streams into it stays deleted',
+    { 'PUT /api/chats': { status: 204, store: 'chats' } },
+    async ({ streaming, other, stub }) => {
+      await askAndHold(streaming, stub);
+      await other.getByRole('button', { name: 'Delete chat New chat' }).click();
+      await other.getByRole('dialog', { name: 'Delete chat?' }).getByRole('button', { name: 'Delete' }).click();
+      await expect.poll(async () => Object.keys(await engineChatsWithReply(stub))).toEqual(['chat-b']);
+      await stub.send('POST', FINISH_STREAM);
+      await expect(panel(streaming).getByRole('button', { name: 'List the company codes', exact: true })).toHaveCount(
+        0,
+      );
+    },
+    { 'chat-b': { title: 'Invoices', last: '' } },
+  ],
+  [
+    "one page's save the engine applies after the other page's rename does not take the rename away",
+    {
+      // The first write (the streaming page's rename) is held until the test lets the engine apply it.
+      'PUT /api/chats': {
+        status: 204,
+        store: 'chats',
+        hold_until: `POST ${LAND_FIRST}`,
+        then: { status: 204, store: 'chats' },
+      },
+    },
+    async ({ streaming, other, stub }) => {
+      await renameChat(streaming, 'New chat', 'From A');
+      await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBe(1);
+      await renameChat(other, 'Invoices', 'Month end');
+      await expect.poll(async () => (await engineChatsWithReply(stub))['chat-b']?.title).toBe('Month end');
+      await stub.send('POST', LAND_FIRST);
+      await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBeGreaterThanOrEqual(3);
+      await expect(panel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+    },
+    { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
+  ],
+];
+
+for (const [name, routes, steps, expected] of TWO_WRITERS) {
+  test(`two pages on one engine: ${name}`, async ({ browser }) => {
+    const stub = await startStubEngine({
+      ...HEALTHY_ENGINE,
+      ...WITH_PROVIDER,
+      ...STREAMING,
+      'GET /api/chats': { store: 'chats', body: TWO_CHATS },
+      ...routes,
+    });
+    engine = stub;
+    const streaming = await pageOfItsOwn(browser, stub);
+    const other = await pageOfItsOwn(browser, stub);
+    await steps({ streaming, other, stub });
+    await expect.poll(() => engineChatsWithReply(stub)).toEqual(expected);
+    // A later load shows the same (the first chat's group is the open one).
+    await other.reload();
+    await other.getByRole('button', { name: 'Continue without account' }).click();
+    const [first] = Object.values(expected);
+    await expect(panel(other).getByRole('button', { name: first.title, exact: true })).toBeVisible();
+  });
+}

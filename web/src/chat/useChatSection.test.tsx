@@ -223,7 +223,7 @@ describe('reloading the tree while a reply streams', () => {
 
     const elsewhere = stored();
     elsewhere.workspaces[0].chats[0].turns = [{ id: 't-new', role: 'assistant', content: 'half', pending: true }];
-    elsewhere.workspaces[0].chats.splice(1, 1);
+    elsewhere.workspaces[0].chats[1].title = 'Renamed there';
     elsewhere.workspaces[0].name = 'Renamed elsewhere';
     setEngine(elsewhere);
     await load();
@@ -233,8 +233,35 @@ describe('reloading the tree while a reply streams', () => {
     const [workspace] = section().chatTree!.workspaces;
     expect(workspace.name).toBe('Renamed elsewhere');
     expect(workspace.chats[0].turns[0]).toMatchObject({ id: 't-new', pending: false, stopped: true });
-    expect(workspace.chats[1]).toMatchObject({ id: 'c2', turns: [{ id: 't-live', pending: true }] });
+    expect(workspace.chats[1]).toMatchObject({
+      id: 'c2',
+      title: 'Renamed there',
+      turns: [{ id: 't-live', pending: true }],
+    });
     expect(replies[0].signal.aborted).toBe(false);
+  });
+
+  it('ends the reply of a chat deleted elsewhere, and the chat stays deleted', async () => {
+    const { client, replies, section, load, wait, setEngine } = setup();
+    await load();
+    await wait(400);
+    act(() => {
+      section()
+        .streams.streamChat('c2', { messages: [] }, () => {})
+        .catch(() => {});
+    });
+    act(() =>
+      section().streams.setTurnsFor('c2')([{ id: 't-live', role: 'assistant', content: 'so far', pending: true }]),
+    );
+    const elsewhere = stored();
+    elsewhere.workspaces[0].chats.splice(1, 1);
+    setEngine(elsewhere);
+    await load();
+    expect(section().chatTree!.workspaces[0].chats.map((chat) => chat.id)).toEqual(['c1']);
+    expect(replies[0].signal.aborted).toBe(true);
+    expect(client.saveChats.mock.lastCall?.[0].workspaces[0].chats.map((chat: { id: string }) => chat.id)).toEqual([
+      'c1',
+    ]);
   });
 });
 

@@ -66,7 +66,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   const [chatTree, setTree] = useState<ChatTree | null>(null);
   const setChatTree = useCallback<SetChatTree>((update) => setTree(update), []);
   const current = chatTree ? activeChat(chatTree) : undefined;
-  const streams = useChatStreams(client, setChatTree, current?.id ?? '');
+  const streams = useChatStreams(client, setChatTree, current?.id ?? '', chatTree);
 
   // The latest committed tree and running replies, for decisions made outside an update.
   const treeRef = useRef(chatTree);

@@ -29,11 +29,17 @@ function setup(initialTurns: ChatTurn[] = [], extra: Partial<ChatSendOptions> = 
   };
   const openSettings = vi.fn();
   const openProfile = vi.fn();
+  // Replaces chat "c1" by another, as its deletion here or in another page does.
+  const deleteChat = { current: () => {} };
   const hook = renderHook(() => {
     const [chatTree, setTree] = useState<ChatTree | null>(tree(initialTurns));
-    const streams = useChatStreams(client, setTree, 'c1');
+    const streams = useChatStreams(client, setTree, 'c1', chatTree);
     const [drafts] = useState(() => new ChatDrafts());
     const current = chatTree!.workspaces[0].chats[0];
+    deleteChat.current = () =>
+      setTree(
+        (t) => t && { ...t, workspaces: [{ ...t.workspaces[0], chats: [{ id: 'c2', title: 'Other', turns: [] }] }] },
+      );
     const setList = (field: 'skillIds' | 'agentIds') => (ids: readonly string[]) =>
       setTree((t) => (t ? setChatList(t, field, ids, 'now') : t));
     const send = useChatSend({
@@ -60,7 +66,7 @@ function setup(initialTurns: ChatTurn[] = [], extra: Partial<ChatSendOptions> = 
     return { send, turns: current.turns, chat: current };
   });
   const now = () => hook.result.current;
-  return { client, replies, ocrAnswers, openSettings, openProfile, now, unmount: hook.unmount };
+  return { client, replies, ocrAnswers, openSettings, openProfile, now, unmount: hook.unmount, deleteChat };
 }
 
 type Now = ReturnType<typeof setup>['now'];
@@ -221,6 +227,45 @@ describe('send', () => {
       expect(now().send.attachments.map((a) => a.name)).toEqual(namesSeen.filter((name) => name !== 'scan.png'));
     },
   );
+
+  it('Enter while a file uploads sends it along once it is there', async () => {
+    const { now, replies, client } = setup();
+    let uploaded!: (attachment: Attachment) => void;
+    client.uploadFile.mockImplementationOnce(() => new Promise<Attachment>((resolve) => (uploaded = resolve)));
+    await type(now, 'read this');
+    await act(async () => {
+      void now().send.onPickFiles([new File(['x'], 'notes.txt')]);
+      void now().send.send();
+    });
+    expect(replies).toHaveLength(0);
+    await act(async () => {
+      uploaded({ id: 'att-notes', name: 'notes.txt', text: 'words' });
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    expect(replies).toHaveLength(1);
+    expect((replies[0].request.attachments ?? []).map((a) => a.name)).toEqual(['notes.txt']);
+    expect(now().send.attachments).toEqual([]);
+  });
+
+  it('a send waiting for attachment text sends nothing once its chat was deleted', async () => {
+    const { now, replies, ocrAnswers, deleteChat } = setup();
+    await act(async () => {
+      await now().send.onPickFiles([new File(['x'], 'scan.png')]);
+    });
+    await type(now, 'read this');
+    let sending!: Promise<void>;
+    await act(async () => {
+      sending = now().send.send();
+    });
+    act(() => deleteChat.current());
+    for (let i = 0; i < 4; i++) ocrAnswers.push({ state: 'done', text: 'scanned words' });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(3000);
+      await sending;
+    });
+    expect(replies).toHaveLength(0);
+    expect(now().chat.id).toBe('c2');
+  });
 
   it.each([
     ['a stop', 'stop', { pending: false, stopped: true, content: 'partial' }, 'Stopped.'],

@@ -116,6 +116,8 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
   const [announcement, setAnnouncement] = useState('');
   const [calibrationRatio, setCalibrationRatio] = useState(1);
   const guard = useRef(false);
+  // Files still on their way to the engine: a send waits for them and takes them along.
+  const uploads = useRef(new Set<Promise<unknown>>());
 
   // Actions run across waits; they read what holds when they reach each step.
   const latest = useRef<Latest>({ options, draft, attachments, planMode, webSearch });
@@ -185,14 +187,17 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
     };
 
     const send = async () => {
-      const { draft: typed, attachments: listed, options: o } = latest.current;
-      const text = typed.trim();
-      if ((text === '' && listed.length === 0) || busy()) return;
+      const { draft: shown, attachments: shownAttachments, options: o } = latest.current;
+      if ((shown.trim() === '' && shownAttachments.length === 0 && uploads.current.size === 0) || busy()) return;
       if (hasPendingPlan(o.turns)) return;
       if (!o.providerConfigured) return o.openSettings('providers');
       if (o.signInRequired) return o.openProfile();
       if (guard.current) return;
       await guarded(async () => {
+        while (uploads.current.size > 0) await Promise.all(uploads.current);
+        const { text: typed, attachments: listed } = o.drafts.get(o.chatId);
+        const text = typed.trim();
+        if (text === '' && listed.length === 0) return;
         const resolved = await Promise.all(listed.map((a) => resolveAttachmentOcr(o.client, a)));
         const before = opts().turns;
         const user = userTurn(text, listed);
@@ -295,9 +300,14 @@ export function useChatSend(options: ChatSendOptions): ChatSend {
       if (files.length === 0) return;
       setUploadError('');
       const client = opts().client;
-      const { uploaded, error } = await uploadFiles(client, files);
-      if (error) setUploadError(error);
-      setAttachments((list) => [...list, ...uploaded]);
+      const upload: Promise<Attachment[]> = uploadFiles(client, files).then(({ uploaded, error }) => {
+        uploads.current.delete(upload);
+        if (error) setUploadError(error);
+        setAttachments((list) => [...list, ...uploaded]);
+        return uploaded;
+      });
+      uploads.current.add(upload);
+      const uploaded = await upload;
       for (const attachment of uploaded) {
         if (!attachment.ocrPending || !attachment.id) continue;
         void resolveAttachmentOcr(client, attachment).then((resolved) =>

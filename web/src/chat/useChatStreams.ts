@@ -1,5 +1,7 @@
 // The owner of every streaming reply of every chat, created once in the frame, so a reply
-// outlives the conversation view that asked for it.
+// outlives the conversation view that asked for it. A reply never outlives its chat: a chat gone
+// from the tree (deleted here, or in another page and merged in) has its reply ended, and none starts
+// for it (a send that waited for attachment text after its chat was deleted).
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { ChatEvent, ChatRequest, ChatTree, Client } from '../api';
 import { applyTurnsUpdate, type TurnsUpdate } from './model/chatTurns';
@@ -21,15 +23,23 @@ export interface ChatStreamsApi {
   dispose(chatId: string): void;
 }
 
+/** Whether `tree` holds the chat `chatId`. */
+function holdsChat(tree: ChatTree, chatId: string): boolean {
+  return tree.workspaces.some((ws) => ws.chats.some((chat) => chat.id === chatId));
+}
+
+/** `tree`, when given, is the chat tree the replies write into. */
 export function useChatStreams(
   client: Pick<Client, 'chat'>,
   setChatTree: SetChatTree,
   activeChatId: string,
+  tree?: ChatTree | null,
 ): ChatStreamsApi {
   const handles = useRef(new Map<string, AbortController>());
   const activeRef = useRef(activeChatId);
   const [streams, setStreams] = useState<Record<string, 'running'>>({});
   const [pendingActivity, setPendingActivity] = useState<Record<string, true>>({});
+  const treeRef = useRef(tree);
 
   useEffect(() => {
     activeRef.current = activeChatId;
@@ -52,6 +62,8 @@ export function useChatStreams(
 
   const streamChat = useCallback(
     async (chatId: string, request: ChatRequest, onEvent: (event: ChatEvent) => void) => {
+      const current = treeRef.current;
+      if (current && !holdsChat(current, chatId)) throw new DOMException('The chat was deleted', 'AbortError');
       // A newer reply of the same chat supersedes the older one.
       handles.current.get(chatId)?.abort();
       const handle = new AbortController();
@@ -93,6 +105,12 @@ export function useChatStreams(
     setStreams((record) => withoutEntry(record, chatId));
     setPendingActivity((record) => withoutEntry(record, chatId));
   }, []);
+
+  useEffect(() => {
+    treeRef.current = tree;
+    if (!tree) return;
+    for (const chatId of handles.current.keys()) if (!holdsChat(tree, chatId)) dispose(chatId);
+  }, [tree, dispose]);
 
   return useMemo(
     () => ({

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Chat, ChatTree } from '../../api';
-import { mergeChatTrees, sameJson } from './treeMerge';
+import { mergeChatTrees, revertedBase, sameJson } from './treeMerge';
 
 const T = '2026-01-01T00:00:00.000Z';
 const chat = (id: string, extra: Partial<Chat> = {}): Chat => ({
@@ -73,12 +73,19 @@ describe('merging the engine copy another page changed', () => {
     ],
     ['a chat removed there, untouched here', same, remove('b'), { name: 'W1', active: 'a', chats: ['a', 'c'] }, false],
     ['a chat removed here', remove('b'), same, { name: 'W1', active: 'a', chats: ['a', 'c'] }, true],
+    // A deleted chat stays deleted, whatever the other side wrote into it meanwhile.
     [
       'a chat removed here that got a reply there',
       remove('b'),
       reply('b', 'x'),
-      // Kept where what the engine's side brings goes: after this page's chats.
-      { name: 'W1', active: 'a', chats: ['a', 'c', 'b+x'] },
+      { name: 'W1', active: 'a', chats: ['a', 'c'] },
+      true,
+    ],
+    [
+      'a chat removed there that got a reply here',
+      reply('b', 'x'),
+      remove('b'),
+      { name: 'W1', active: 'a', chats: ['a', 'c'] },
       false,
     ],
     [
@@ -102,9 +109,14 @@ describe('merging the engine copy another page changed', () => {
     expect(merged.hasMine).toBe(hasMine);
   });
 
-  it('keeps a chat whose reply streams here as it is here', () => {
-    const merged = mergeChatTrees(base, reply('a', 'live')(base), wire(rename('a', 'There')(base)), new Set(['a']));
-    expect(view(merged.tree).chats[0]).toBe('a+live');
+  // Chat "a" streams its reply here: its turns are this page's, every other field merges.
+  it.each<[string, Change, ReturnType<typeof view>['chats'][number] | undefined]>([
+    ['renamed there', rename('a', 'There'), 'There+live'],
+    ['given another reply there', reply('a', 'old'), 'a+live'],
+    ['deleted there', remove('a'), undefined],
+  ])('a chat whose reply streams here, %s', (_name, there, expected) => {
+    const merged = mergeChatTrees(base, reply('a', 'live')(base), wire(there(base)), new Set(['a']));
+    expect(view(merged.tree).chats.find((c) => c.startsWith('There') || c.startsWith('a'))).toBe(expected);
   });
 
   it('takes the engine copy itself when nothing of this page differs, so nothing is written back', () => {
@@ -112,6 +124,54 @@ describe('merging the engine copy another page changed', () => {
     const merged = mergeChatTrees(base, select('c')(base), theirs);
     expect(merged.tree.workspaces).toBe(theirs.workspaces);
     expect(merged.tree.activeChatId).toBe('c');
+  });
+});
+
+// This page saved `saved` over `before` and the engine confirmed it; then the engine holds
+// `engine`. Merging against the reverted base puts back what a late write took away, and only that.
+describe('merging after a confirmed save', () => {
+  it.each<[string, Change, Change, ReturnType<typeof view>, boolean]>([
+    [
+      'nothing changed since',
+      rename('a', 'Mine'),
+      rename('a', 'Mine'),
+      { name: 'W1', active: 'a', chats: ['Mine', 'b', 'c'] },
+      false,
+    ],
+    [
+      'a late write took the rename away and brought a reply',
+      rename('a', 'Mine'),
+      reply('b', 'x'),
+      { name: 'W1', active: 'a', chats: ['Mine', 'b+x', 'c'] },
+      true,
+    ],
+    [
+      'a late write brought a deleted chat back',
+      remove('b'),
+      reply('b', 'x'),
+      { name: 'W1', active: 'a', chats: ['a', 'c'] },
+      true,
+    ],
+    [
+      'a late write took an added chat away',
+      add('d'),
+      same,
+      { name: 'W1', active: 'a', chats: ['a', 'b', 'c', 'd'] },
+      true,
+    ],
+    [
+      'another page renamed the chat again after the save',
+      rename('a', 'Mine'),
+      rename('a', 'Theirs'),
+      { name: 'W1', active: 'a', chats: ['Theirs', 'b', 'c'] },
+      false,
+    ],
+  ])('%s', (_name, saving, there, expected, hasMine) => {
+    const saved = saving(base);
+    const engine = wire(there(base));
+    const merged = mergeChatTrees(revertedBase(base, saved, engine), saved, engine);
+    expect(view(merged.tree)).toEqual(expected);
+    expect(merged.hasMine).toBe(hasMine);
   });
 });
 

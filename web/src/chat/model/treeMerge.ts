@@ -1,5 +1,5 @@
 // Two pages on one engine: the tree this page holds and the one the engine holds now, merged
-// against the copy this page last knew the engine to hold, chat by chat.
+// against the copy this page last knew the engine to hold, field by field within each chat.
 import type { Chat, ChatTree, ChatWorkspace } from '../../api';
 import { repairChatTree } from './chatTree';
 
@@ -25,28 +25,27 @@ type Fields = Record<string, unknown>;
 /**
  * One record three ways, field by field: a field the page left as it was in `base` takes the
  * engine's value, any other keeps the page's. Absent means deleted (or never there); a record
- * deleted on one side and changed on the other is kept changed. `mine` tells whether the result
- * holds anything of the page's that the engine's copy lacks. `skip` names a field merged apart.
+ * deleted on either side stays deleted, whatever the other side changed in it. `mine` tells
+ * whether the result holds anything of the page's that the engine's copy lacks. `skip` names a
+ * field merged apart; `own` one the page's side always holds (a reply streaming here).
  */
 function mergeRecord<T extends object>(
   base: T | undefined,
   mine: T | undefined,
   theirs: T | undefined,
-  skip?: string,
+  fields: { skip?: string; own?: string } = {},
 ): { value: T | undefined; mine: boolean } {
-  if (mine === base) return { value: theirs, mine: false };
+  if (mine === base && fields.own === undefined) return { value: theirs, mine: false };
   if (base === undefined) return mine === undefined ? { value: theirs, mine: false } : { value: mine, mine: true };
-  if (mine === undefined)
-    return sameJson(theirs, base) ? { value: undefined, mine: true } : { value: theirs, mine: false };
-  if (theirs === undefined)
-    return sameJson(mine, base) ? { value: undefined, mine: false } : { value: mine, mine: true };
+  if (mine === undefined) return { value: undefined, mine: theirs !== undefined };
+  if (theirs === undefined) return { value: undefined, mine: false };
   const [b, m, t] = [base as Fields, mine as Fields, theirs as Fields];
   const out: Fields = { ...m };
   let fromTheirs = false;
   let fromMine = false;
   for (const key of new Set([...Object.keys(m), ...Object.keys(t), ...Object.keys(b)])) {
-    if (key === skip) continue;
-    if (sameJson(m[key], b[key])) {
+    if (key === fields.skip) continue;
+    if (key !== fields.own && sameJson(m[key], b[key])) {
       if (!sameJson(t[key], m[key])) {
         out[key] = t[key];
         fromTheirs = true;
@@ -57,6 +56,57 @@ function mergeRecord<T extends object>(
   return { value: fromTheirs ? (out as T) : mine, mine: true };
 }
 
+function chatsOf(tree: ChatTree): Map<string, Chat> {
+  const found = new Map<string, Chat>();
+  for (const ws of tree.workspaces ?? []) for (const chat of ws.chats ?? []) found.set(chat.id, chat);
+  return found;
+}
+
+function workspacesOf(tree: ChatTree): Map<string, ChatWorkspace> {
+  return new Map((tree.workspaces ?? []).map((ws) => [ws.id, ws]));
+}
+
+/** `saved`, except that each field (and record) the engine's copy holds as in `before` again, where `saved` changed it, is as in `before`. */
+function revertedRecord<T extends object>(
+  before: T | undefined,
+  saved: T | undefined,
+  engine: T | undefined,
+  skip?: string,
+): T | undefined {
+  if (saved === undefined) return before !== undefined ? engine : undefined;
+  if (before === undefined) return engine === undefined ? undefined : saved;
+  if (engine === undefined) return saved;
+  const [b, s, e] = [before as Fields, saved as Fields, engine as Fields];
+  let out: Fields | undefined;
+  for (const key of new Set([...Object.keys(s), ...Object.keys(b)])) {
+    if (key !== skip && !sameJson(s[key], b[key]) && sameJson(e[key], b[key])) (out ??= { ...s })[key] = b[key];
+  }
+  return (out as T | undefined) ?? saved;
+}
+
+/**
+ * The copy to merge the engine's tree against after this page's confirmed save of `saved`, made
+ * over the engine's `before`: `saved`, except where the engine holds what `before` held again in
+ * place of what the save changed (a write of another page, begun before the save, that the engine
+ * applied after it). There the merge sees the page's change as not on the engine, and writes it
+ * again: a chat renamed is renamed again, one deleted is deleted again, one added comes back.
+ */
+export function revertedBase(before: ChatTree, saved: ChatTree, engine: ChatTree): ChatTree {
+  const [beforeChats, savedChats, engineChats] = [chatsOf(before), chatsOf(saved), chatsOf(engine)];
+  const [beforeWs, savedWs, engineWs] = [workspacesOf(before), workspacesOf(saved), workspacesOf(engine)];
+  const workspaces: ChatWorkspace[] = [];
+  for (const id of new Set([...savedWs.keys(), ...beforeWs.keys()])) {
+    const ws = revertedRecord(beforeWs.get(id), savedWs.get(id), engineWs.get(id), 'chats');
+    if (!ws) continue;
+    const ids = new Set([...(savedWs.get(id)?.chats ?? []), ...(beforeWs.get(id)?.chats ?? [])].map((c) => c.id));
+    const chats = [...ids]
+      .map((chatId) => revertedRecord(beforeChats.get(chatId), savedChats.get(chatId), engineChats.get(chatId)))
+      .filter((chat): chat is Chat => chat !== undefined);
+    workspaces.push({ ...ws, chats });
+  }
+  return { ...saved, workspaces };
+}
+
 export interface MergedTree {
   tree: ChatTree;
   /** The page's side held a change the engine's copy lacks: the result is to be written. */
@@ -64,9 +114,10 @@ export interface MergedTree {
 }
 
 /**
- * `mine` with every chat and workspace that only the engine's side changed since `base` taken
- * from `theirs`; chats in `keep` (replies still streaming here) stay as they are in `mine`. The
- * page keeps its own position and order; what only the engine's side added comes after.
+ * `mine` with every field of a chat or workspace that only the engine's side changed since `base`
+ * taken from `theirs`; chats in `keep` (replies still streaming here) keep their turns as they are
+ * in `mine`, their other fields merge like any chat's. The page keeps its own position and order;
+ * what only the engine's side added comes after.
  */
 export function mergeChatTrees(
   base: ChatTree,
@@ -74,23 +125,17 @@ export function mergeChatTrees(
   theirs: ChatTree,
   keep: ReadonlySet<string> = new Set(),
 ): MergedTree {
-  const chatsOf = (tree: ChatTree) => {
-    const found = new Map<string, { chat: Chat; workspaceId: string }>();
-    for (const ws of tree.workspaces ?? [])
-      for (const chat of ws.chats ?? []) found.set(chat.id, { chat, workspaceId: ws.id });
-    return found;
-  };
-  const workspacesOf = (tree: ChatTree) => new Map((tree.workspaces ?? []).map((ws) => [ws.id, ws]));
   const [baseChats, mineChats, theirChats] = [chatsOf(base), chatsOf(mine), chatsOf(theirs)];
   const [baseWs, mineWs, theirWs] = [workspacesOf(base), workspacesOf(mine), workspacesOf(theirs)];
   let hasMine = false;
 
   const chatFor = (id: string): Chat | undefined => {
-    if (keep.has(id) && mineChats.has(id)) {
-      hasMine ||= !sameJson(mineChats.get(id)?.chat, theirChats.get(id)?.chat);
-      return mineChats.get(id)?.chat;
-    }
-    const chosen = mergeRecord(baseChats.get(id)?.chat, mineChats.get(id)?.chat, theirChats.get(id)?.chat);
+    const chosen = mergeRecord(
+      baseChats.get(id),
+      mineChats.get(id),
+      theirChats.get(id),
+      keep.has(id) ? { own: 'turns' } : {},
+    );
     hasMine ||= chosen.mine;
     return chosen.value;
   };
@@ -99,7 +144,7 @@ export function mergeChatTrees(
   for (const id of theirWs.keys()) if (!mineWs.has(id)) order.push(id);
   const workspaces: ChatWorkspace[] = [];
   for (const wsId of order) {
-    const chosen = mergeRecord(baseWs.get(wsId), mineWs.get(wsId), theirWs.get(wsId), 'chats');
+    const chosen = mergeRecord(baseWs.get(wsId), mineWs.get(wsId), theirWs.get(wsId), { skip: 'chats' });
     hasMine ||= chosen.mine;
     if (chosen.value === undefined) continue;
     const ids = new Set([...(mineWs.get(wsId)?.chats ?? []), ...(theirWs.get(wsId)?.chats ?? [])].map((c) => c.id));

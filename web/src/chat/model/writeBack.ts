@@ -6,12 +6,14 @@
 // since this page last knew it, the two are merged chat by chat first. A save given up may still
 // be applied by the engine later, after newer ones: an engine copy holding the bytes of such a
 // save is this page's own older tree, not another page's change, so the newest tree is written
-// over it; and after a save was given up the engine's copy is read again a few times, so that a
-// late landing is repaired even when nothing changes any more. Nothing is written before the
+// over it. After every save, confirmed or given up, the engine's copy is read again a few times:
+// a late landing of this page's own save is repaired even when nothing changes any more, and one
+// of another page's, begun before this page's confirmed save, that took this page's changes away
+// gets them merged back. Nothing is written before the
 // engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
 // sends an unsaved tree at once.
 import { chatTreeBody, chatTreeBodySteps, sameBytes, type ChatTree, type SaveChatsOptions } from '../../api';
-import { mergeChatTrees } from './treeMerge';
+import { mergeChatTrees, revertedBase } from './treeMerge';
 
 export const WRITE_BACK_DELAY_MS = 400;
 export const FIRST_RETRY_MS = 1000;
@@ -22,7 +24,7 @@ export const SLOW_SAVE_MS = 10_000;
 export const SAVE_TIME_LIMIT_MS = 30_000;
 /** How many saves the engine did not confirm are kept, to be told apart from another page's write. */
 const UNCONFIRMED_KEPT = 4;
-/** After a save the engine did not confirm, its copy is read again this many times, on the retry waits. */
+/** After a save, the engine's copy is read again this many times, on the retry waits. */
 export const LATE_CHECKS = 8;
 
 /** The wait before the next try after `failures` failed saves in a row (at least one). */
@@ -62,6 +64,8 @@ interface Sending {
   end: () => void;
   /** The tree and body put on the wire, once they were. */
   sent?: Required<Known>;
+  /** The engine's tree as the page knew it when the save went out. */
+  over?: ChatTree;
 }
 
 // The comparison lives beside the client's read, which may do it off the page.
@@ -79,6 +83,8 @@ export class ChatTreeWriteBack {
   /** Reads of the engine's copy still to come after such a save, and the timer of the next. */
   private lateChecks = 0;
   private checkTimer: ReturnType<typeof setTimeout> | undefined;
+  /** While checks are left after confirmed saves: the engine's tree before the first of them. */
+  private confirmedOver: ChatTree | undefined;
   private started = 0;
   private settled = 0;
   private failures = 0;
@@ -242,6 +248,7 @@ export class ChatTreeWriteBack {
     if (this.engine && !record.keepalive) tree = await this.merged(tree, this.engine, signal);
     if (!tree) return undefined;
     record.tree = tree;
+    record.over = this.known?.tree;
     const body = chatTreeBody(tree);
     record.sent = { tree, body };
     await (record.keepalive ? this.save(tree, { keepalive: true, signal }) : this.save(tree, { signal }));
@@ -258,12 +265,14 @@ export class ChatTreeWriteBack {
     if (body !== undefined && !(known.body !== undefined && (await sameBytes(body, known.body)))) {
       const theirs = JSON.parse(await body.text()) as ChatTree;
       const running = engine.running();
-      const result = mergeChatTrees(known.tree, tree, theirs, running);
+      // What this page's confirmed saves changed and the engine's copy holds as before again was taken away by a late write.
+      const base = this.confirmedOver ? revertedBase(this.confirmedOver, known.tree, theirs) : known.tree;
+      const result = mergeChatTrees(base, tree, theirs, running);
       this.known = { tree: result.hasMine ? theirs : result.tree, body };
       if (result.tree !== tree) {
         this.latest = result.tree;
         engine.adopt((current) =>
-          current === tree ? result.tree : mergeChatTrees(known.tree, current, theirs, running).tree,
+          current === tree ? result.tree : mergeChatTrees(base, current, theirs, running).tree,
         );
       }
       if (!result.hasMine) return undefined;
@@ -287,6 +296,8 @@ export class ChatTreeWriteBack {
     this.slow = false;
     if (ok) {
       if (written) {
+        if (this.lateChecks === 0 || this.confirmedOver === undefined) this.confirmedOver = record.over;
+        this.lateChecks = LATE_CHECKS;
         this.known = written;
         this.engine?.saved();
       }
@@ -315,6 +326,7 @@ export class ChatTreeWriteBack {
       () => {
         this.checkTimer = undefined;
         this.lateChecks -= 1;
+        if (this.lateChecks === 0) this.confirmedOver = undefined;
         // A save on its way or waiting reads the copy first anyway; it schedules the next check.
         if (!this.sending && this.timer === undefined) this.sync();
       },
