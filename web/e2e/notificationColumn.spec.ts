@@ -1,9 +1,10 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
 
-// The notification column (toasts over the update banner) never covers the controls under it:
-// it rises above a view's action bar and steps left of an open drawer by the drawer's real width.
-// Every click here is a real pointer click, so a covered control fails it.
+// Neither the update banner nor the toasts cover the controls under them: the banner has its own
+// row at the foot of the window, under a view's action bar, and the toast column steps left of an
+// open drawer by the drawer's real width. Every click here is a real pointer click, so a covered
+// control fails it.
 
 failOnPageErrors();
 
@@ -47,28 +48,27 @@ for (const viewport of [
     await showView(page, 'Settings');
     const name = page.locator('.settings-panel:not([hidden])').getByLabel('Name', { exact: true });
     await expect(name).toHaveValue('Ollama (local)');
-    await expectApart(banner(page), saveBar(page), 'above');
+    await expectApart(saveBar(page), banner(page), 'above');
 
     await name.fill('Ollama (workstation)');
     await saveBar(page).getByRole('button', { name: 'Discard' }).click();
     await expect(name).toHaveValue('Ollama (local)');
 
-    // "Ready to restart" has no close button: the banner stays for good.
     await banner(page).getByRole('button', { name: 'Update', exact: true }).click();
     await expect(banner(page)).toContainText('Update 0.0.0-demo ready');
     await name.fill('Ollama (workstation)');
     await saveBar(page).getByRole('button', { name: 'Save changes' }).click();
     await expect(saveBar(page)).toContainText('All changes saved');
-    await expectApart(banner(page), saveBar(page), 'above');
+    await expectApart(saveBar(page), banner(page), 'above');
   });
 }
 
-test('the update banner rises above the composer, so Send stays clickable', async ({ page }) => {
+test('the update banner lies below the composer, so Send stays clickable', async ({ page }) => {
   await page.setViewportSize({ width: 800, height: 700 });
   await page.goto('/?demo&update');
   await expect(banner(page)).toContainText('Update 0.0.0-demo available');
   const composer = page.locator('form.composer');
-  await expectApart(banner(page), composer, 'above');
+  await expectApart(composer, banner(page), 'above');
   await page.getByRole('textbox', { name: 'Message the assistant' }).fill('Hello');
   await composer.getByRole('button', { name: 'Send' }).click();
   await expect(page.getByRole('list', { name: 'Chat transcript' })).toContainText('Hello');

@@ -72,7 +72,7 @@ export function AgentsView({ client, activeAgents, onToggle, onOpenChat }: Agent
               <CatalogCard
                 key={agent.id}
                 title={agent.title}
-                icon={agent.icon}
+                emoji={agent.icon}
                 active={activeAgents.includes(agent.id)}
                 onOpen={() => setOpenId(agent.id)}
               >

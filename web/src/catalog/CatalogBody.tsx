@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { drawnRowsProps, drawnSlice, useDrawnRows } from '../ui';
+import { CatalogIcon, drawnRowsProps, drawnSlice, useDrawnRows } from '../ui';
 import type { CatalogLayout } from './model/catalogLayout';
 
 /** About how high a card is, in pixels. */
@@ -59,14 +59,15 @@ export function CatalogSkeleton({ label }: { label: string }) {
 
 export interface CatalogCardProps {
   title: string;
-  icon: string;
+  /** The engine's emoji, drawn as its icon. */
+  emoji: string;
   active: boolean;
   onOpen: () => void;
   children: ReactNode;
 }
 
 /** One button per item; an attached one carries a check mark and a word, not only a colour. */
-export function CatalogCard({ title, icon, active, onOpen, children }: CatalogCardProps) {
+export function CatalogCard({ title, emoji, active, onOpen, children }: CatalogCardProps) {
   return (
     <button
       type="button"
@@ -75,7 +76,7 @@ export function CatalogCard({ title, icon, active, onOpen, children }: CatalogCa
       onClick={onOpen}
     >
       <span className="catalog-card-head">
-        <span aria-hidden="true">{icon}</span>
+        <CatalogIcon emoji={emoji} size={18} />
         <strong>{title}</strong>
         {active && <span className="catalog-attached">✓ attached</span>}
       </span>

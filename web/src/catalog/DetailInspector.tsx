@@ -2,6 +2,7 @@ import { useId } from 'react';
 import type { Agent, PersonaSummary, Skill } from '../api';
 import { Markdown } from '../markdown';
 import { Drawer } from '../overlays';
+import { CatalogIcon } from '../ui';
 
 export type DetailItem = Skill | Agent;
 
@@ -32,9 +33,7 @@ export function DetailInspector({ item, kind, active, persona, onAction, onClose
       className="detail-inspector"
     >
       <header className="detail-head">
-        <span className="detail-icon" aria-hidden="true">
-          {item.icon}
-        </span>
+        <CatalogIcon emoji={item.icon} size={24} className="detail-icon" />
         <h2 id={titleId}>{item.title}</h2>
         <div className="detail-chips">
           <span className="catalog-tag">{agent ? agent.category : (item as Skill).domain}</span>

@@ -62,7 +62,7 @@ export function SkillsView({ client, activeSkills, onToggle, onClear, onOpenChat
               <CatalogCard
                 key={skill.id}
                 title={skill.title}
-                icon={skill.icon}
+                emoji={skill.icon}
                 active={activeSkills.includes(skill.id)}
                 onOpen={() => setOpenId(skill.id)}
               >

@@ -157,13 +157,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
 
   return (
     <OverlayProvider>
-      <ToastProvider
-        persistent={
-          <OnceOpened open={BANNER_STATUSES.has(updater.status)}>
-            <UpdateBanner updater={updater} />
-          </OnceOpened>
-        }
-      >
+      <ToastProvider>
         <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
         <SettingsFailureToasts store={settingsDocument.store} />
         {engine.flowBudgetPause ? (
@@ -264,6 +258,10 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
           <SavesProvider explain={explainFailure}>
             <FrameDialogs ctx={dialogContext} />
           </SavesProvider>
+          {/* A row of its own at the foot of the window, under the docked console, so it covers nothing. */}
+          <OnceOpened open={BANNER_STATUSES.has(updater.status)}>
+            <UpdateBanner updater={updater} />
+          </OnceOpened>
           <ConfirmDialog
             open={chatSection.leave.quitOffered}
             title="Chats not saved"

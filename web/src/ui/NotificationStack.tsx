@@ -12,7 +12,7 @@ import {
 const EDGE_REM = 1.25;
 
 /**
- * The one bottom-right column for toasts and the persistent surface below them. It keeps clear
+ * The one bottom-right column for toasts. It keeps clear
  * of what registered through `useNotificationClearance`: it steps left of an open drawer by the
  * drawer's real width and rises above a view's action bar, so it never covers their controls.
  */

@@ -17,7 +17,7 @@ function setup() {
   let api!: ToastApi;
   const onRender = vi.fn();
   render(
-    <ToastProvider persistent={<div>update banner</div>}>
+    <ToastProvider>
       <Holder onApi={(a) => (api = a)} onRender={onRender} />
     </ToastProvider>,
   );
@@ -60,7 +60,7 @@ describe('toasts', () => {
     expect(texts()).toEqual([]);
   });
 
-  it('numbers pushes n, n+1, oldest on top, above the persistent surface', () => {
+  it('numbers pushes n, n+1, oldest on top', () => {
     const { api, region, texts } = setup();
     let ids: number[] = [];
     act(() => {
@@ -69,7 +69,6 @@ describe('toasts', () => {
     expect(ids).toEqual([1, 2]);
     expect(texts()).toEqual(['A', 'B']);
     expect(region()).toHaveAttribute('aria-live', 'polite');
-    expect(region().nextElementSibling).toHaveTextContent('update banner');
   });
 
   it('dismissing early cancels the timer; an unknown id changes nothing', () => {

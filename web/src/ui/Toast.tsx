@@ -40,11 +40,9 @@ const ToastContext = createContext<ToastApi | null>(null);
 
 export interface ToastProviderProps {
   children?: ReactNode;
-  /** Drawn below the toasts, in the same column. */
-  persistent?: ReactNode;
 }
 
-export function ToastProvider({ children, persistent }: ToastProviderProps) {
+export function ToastProvider({ children }: ToastProviderProps) {
   const [toasts, setToasts] = useState<readonly HeldToast[]>([]);
   const nextId = useRef(1);
   const timers = useRef(new Map<number, number>());
@@ -93,7 +91,6 @@ export function ToastProvider({ children, persistent }: ToastProviderProps) {
             <ToastView key={toast.id} toast={toast} onDismiss={() => dismiss(toast.id)} />
           ))}
         </div>
-        {persistent}
       </NotificationStack>
     </ToastContext.Provider>
   );

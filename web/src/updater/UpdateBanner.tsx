@@ -1,6 +1,8 @@
-// The persistent surface of the toast column while an update is found, installing, ready or failed.
-import { useEffect, useState } from 'react';
-import { Icon } from '../ui';
+// The update bar at the foot of the window while an update is found, installing, ready or failed.
+// It has a row of its own in the frame's layout, so it lies over no control, and the toasts rise
+// above it.
+import { useEffect, useRef, useState } from 'react';
+import { Icon, useNotificationClearance } from '../ui';
 import { errorDetail, isAuthError, withoutCheckPrefix } from './model/errors';
 import {
   BANNER_ERROR_HIDE_MS,
@@ -12,10 +14,18 @@ import './updater.css';
 
 export function UpdateBanner({ updater }: { updater: UseUpdaterResult }) {
   const { status, version, error, errorCount } = updater;
+  const bar = useRef<HTMLDivElement>(null);
   const [dismissedVersion, setDismissedVersion] = useState<string | null>(null);
+  const [dismissedReady, setDismissedReady] = useState<string | null>(null);
   const [dismissedError, setDismissedError] = useState<string | null>(null);
   const [hiddenError, setHiddenError] = useState<string | null>(null);
   const repeated = errorCount >= 2;
+  const shown =
+    BANNER_STATUSES.has(status) &&
+    !(status === 'available' && dismissedVersion === version) &&
+    !(status === 'ready-to-restart' && dismissedReady === version) &&
+    !(status === 'error' && (dismissedError === (error ?? '') || hiddenError === (error ?? '')));
+  useNotificationClearance(bar, 'bottom', shown);
 
   useEffect(() => {
     setHiddenError(null);
@@ -27,12 +37,10 @@ export function UpdateBanner({ updater }: { updater: UseUpdaterResult }) {
     return () => clearTimeout(hide);
   }, [status, error, repeated]);
 
-  if (!BANNER_STATUSES.has(status)) return null;
-  if (status === 'available' && dismissedVersion === version) return null;
-  if (status === 'error' && (dismissedError === (error ?? '') || hiddenError === (error ?? ''))) return null;
+  if (!shown) return null;
 
   return (
-    <div className="update-banner" role={status === 'error' ? 'alert' : 'status'} aria-live="polite">
+    <div ref={bar} className="update-banner" role={status === 'error' ? 'alert' : 'status'} aria-live="polite">
       <span className="update-banner-glyph" aria-hidden="true">
         ⬇
       </span>
@@ -46,9 +54,12 @@ export function UpdateBanner({ updater }: { updater: UseUpdaterResult }) {
         </>
       )}
       {status === 'ready-to-restart' && (
-        <button type="button" className="btn btn-primary" onClick={updater.restart}>
-          Restart
-        </button>
+        <>
+          <button type="button" className="btn btn-primary" onClick={updater.restart}>
+            Restart
+          </button>
+          <DismissButton label="dismiss update notification" onClick={() => setDismissedReady(version)} />
+        </>
       )}
       {status === 'error' && (
         <>

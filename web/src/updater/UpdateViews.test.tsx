@@ -31,6 +31,20 @@ describe('the update banner after a failed check', () => {
   });
 });
 
+describe('a banner put aside', () => {
+  it.each([
+    ['available', 'Update 1.2.0 available'],
+    ['ready-to-restart', 'Update 1.2.0 ready'],
+  ] as const)('in %s stays aside for its version and comes back for the next', async (status, text) => {
+    const view = render(<UpdateBanner updater={updater({ status, version: '1.2.0' })} />);
+    expect(screen.getByRole('status')).toHaveTextContent(text);
+    await userEvent.click(screen.getByRole('button', { name: 'dismiss update notification' }));
+    expect(screen.queryByRole('status')).toBeNull();
+    view.rerender(<UpdateBanner updater={updater({ status, version: '1.3.0' })} />);
+    expect(screen.getByRole('status')).toHaveTextContent(text.replace('1.2.0', '1.3.0'));
+  });
+});
+
 describe('a build without a release channel', () => {
   const quiet = updater({ status: 'idle', configured: false, errorCount: 0 });
 
