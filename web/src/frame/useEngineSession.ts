@@ -1,35 +1,19 @@
 // The frame's view of the engine: the boot routine, the access modes, the tool activity and the
-// live socket. Nothing here is cancelled or serialised: the last answer wins.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import {
-  type Client,
-  type EngineState,
-  type FlowBudgetPauseEvent,
-  type PersonaSummary,
-  type StreamEvent,
-  type ToolEvent,
-  messageOf,
-} from '../api';
+// live socket, connected to their reducer. Nothing here is cancelled or serialised: the last
+// answer wins.
+import { useCallback, useEffect, useReducer, useRef } from 'react';
+import { type Client, type StreamEvent, messageOf } from '../api';
 import type { SettingsStore } from '../settings';
 import { flowsArea } from './areaLoaders';
+import {
+  bootedWith,
+  engineSessionReducer,
+  INITIAL_ENGINE_SESSION,
+  type EngineSessionState,
+} from './engineSessionState';
 import { retryWhileConnecting } from './retryWhileConnecting';
 
-/** The developer cockpit shows only the newest tool events. */
-export const ACTIVITY_LIMIT = 200;
-
-export interface EngineSession {
-  engineState: EngineState;
-  startupError: string;
-  sidecarBinary: string;
-  personas: PersonaSummary[];
-  activeId: string;
-  personaError: string;
-  activity: ToolEvent[];
-  flowBudgetPause: FlowBudgetPauseEvent | null;
-  /** Why the last answer to the flow's budget pause did not reach the engine; empty when it did. */
-  flowBudgetFailure: string;
-  /** The boot error banner's text; null when the last boot loaded the state. */
-  error: string | null;
+export interface EngineSession extends EngineSessionState {
   /** Loads the engine state (riding out a cold start), then calls `onConnected`. */
   boot(): void;
   switchPersona(id: string): void;
@@ -46,16 +30,7 @@ export function useEngineSession(
   // The engine keeps the chosen persona in the settings document.
   settings: Pick<SettingsStore, 'changeOnEngine'>,
 ): EngineSession {
-  const [engineState, setEngineState] = useState<EngineState>('ready');
-  const [startupError, setStartupError] = useState('');
-  const [sidecarBinary, setSidecarBinary] = useState('');
-  const [personas, setPersonas] = useState<PersonaSummary[]>([]);
-  const [activeId, setActiveId] = useState('');
-  const [personaError, setPersonaError] = useState('');
-  const [activity, setActivity] = useState<ToolEvent[]>([]);
-  const [flowBudgetPause, setFlowBudgetPause] = useState<FlowBudgetPauseEvent | null>(null);
-  const [flowBudgetFailure, setFlowBudgetFailure] = useState('');
-  const [error, setError] = useState<string | null>(null);
+  const [state, dispatch] = useReducer(engineSessionReducer, INITIAL_ENGINE_SESSION);
 
   const connected = useRef(onConnected);
   useEffect(() => {
@@ -63,19 +38,14 @@ export function useEngineSession(
   });
 
   const boot = useCallback(() => {
-    setError(null);
-    retryWhileConnecting(() => client.getState()).then(
-      (state) => {
-        const personaList = state.personas ?? [];
-        setPersonas(personaList);
-        setEngineState(state.engine.state);
-        setStartupError(state.engine.startupError ?? '');
-        setSidecarBinary(state.engine.sidecarBinary ?? '');
-        setActiveId((current) => current || state.engine.personaId || personaList[0]?.id || '');
+    dispatch({ type: 'boot-started' });
+    // A throw while the answer is read takes the failure path, as a failed request does.
+    retryWhileConnecting(() => client.getState())
+      .then((answer) => {
+        dispatch(bootedWith(answer));
         connected.current();
-      },
-      (err: unknown) => setError(`failed to load state: ${messageOf(err)}`),
-    );
+      })
+      .catch((err: unknown) => dispatch({ type: 'boot-failed', message: messageOf(err) }));
   }, [client]);
 
   useEffect(() => {
@@ -86,18 +56,12 @@ export function useEngineSession(
     () =>
       client.subscribe((event: StreamEvent) => {
         switch (event.kind) {
-          case 'state': {
-            const view = event.state;
-            setEngineState(view.state);
-            setStartupError(view.startupError ?? '');
-            if ('sidecarBinary' in view) setSidecarBinary(view.sidecarBinary ?? '');
+          case 'state':
+            dispatch({ type: 'engine-changed', view: event.state });
             return;
-          }
-          case 'event': {
-            const toolEvent = event.event;
-            setActivity((prev) => [...prev, toolEvent].slice(-ACTIVITY_LIMIT));
+          case 'event':
+            dispatch({ type: 'tool-event', event: event.event });
             return;
-          }
           case 'flow-delivered': {
             // The flow area comes with the later areas' chunk; a notification can wait for it.
             const delivery = event.flowDelivery;
@@ -108,11 +72,10 @@ export function useEngineSession(
             return;
           }
           case 'flow-budget-pause':
-            setFlowBudgetPause(event.budgetPause);
-            setFlowBudgetFailure('');
+            dispatch({ type: 'budget-paused', pause: event.budgetPause });
             return;
           case 'shutdown':
-            setEngineState('stopped');
+            dispatch({ type: 'engine-shut-down' });
             return;
           default:
             // connect-progress belongs to the connect progress overlay.
@@ -124,45 +87,29 @@ export function useEngineSession(
 
   const switchPersona = useCallback(
     (id: string) => {
-      setPersonaError('');
+      dispatch({ type: 'persona-switch-started' });
       settings
         .changeOnEngine(() => client.setPersona(id))
         .then(
-          () => setActiveId(id),
-          (err: unknown) => setPersonaError(messageOf(err, 'switching access mode failed')),
+          () => dispatch({ type: 'persona-switched', id }),
+          (err: unknown) =>
+            dispatch({ type: 'persona-switch-failed', message: messageOf(err, 'switching access mode failed') }),
         );
     },
     [client, settings],
   );
 
+  const pause = state.flowBudgetPause;
   const resolveBudgetPause = useCallback(
     (resume: boolean) => {
-      const pause = flowBudgetPause;
       if (!pause) return;
-      setFlowBudgetPause(null);
-      setFlowBudgetFailure('');
-      // An answer the engine did not take leaves the run waiting: the banner asks again and says why.
-      client.resolveBudgetPause(pause.pauseId, resume).catch((failure: unknown) => {
-        setFlowBudgetPause((now) => now ?? pause);
-        setFlowBudgetFailure(`Budget answer not sent: ${messageOf(failure)}`);
-      });
+      dispatch({ type: 'budget-answered' });
+      client
+        .resolveBudgetPause(pause.pauseId, resume)
+        .catch((failure: unknown) => dispatch({ type: 'budget-answer-failed', pause, message: messageOf(failure) }));
     },
-    [client, flowBudgetPause],
+    [client, pause],
   );
 
-  return {
-    engineState,
-    startupError,
-    sidecarBinary,
-    personas,
-    activeId,
-    personaError,
-    activity,
-    flowBudgetPause,
-    flowBudgetFailure,
-    error,
-    boot,
-    switchPersona,
-    resolveBudgetPause,
-  };
+  return { ...state, boot, switchPersona, resolveBudgetPause };
 }
