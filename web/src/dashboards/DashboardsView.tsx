@@ -3,8 +3,8 @@ import { useState } from 'react';
 import type { Dashboard } from '../api';
 import { CatalogSearch, catalogMatch } from '../catalog';
 import { HTMLPreviewPanel } from '../markdown';
-import { DrawnList, ErrorState, Icon, LoadingState } from '../ui';
-import { useRowFocusAfterRemoval } from '../ui/views';
+import { DrawnList, Icon, LoadingState } from '../ui';
+import { ReadState, useEngineRead, useRowFocusAfterRemoval } from '../ui/views';
 import { useDashboards, type DashboardsClient } from './useDashboards';
 
 export interface DashboardsViewProps {
@@ -14,7 +14,7 @@ export interface DashboardsViewProps {
 const searched = (dashboard: Dashboard) => [dashboard.name, dashboard.title ?? '', dashboard.description ?? ''];
 
 export function DashboardsView({ client }: DashboardsViewProps) {
-  const { dashboards, loading, selected, html, error, pageError, select, remove } = useDashboards(client);
+  const { list, dashboards, selected, error, select, remove } = useDashboards(client);
   const [query, setQuery] = useState('');
   const shown = dashboards.filter((dashboard) => catalogMatch(query, searched(dashboard)));
   const rowFocus = useRowFocusAfterRemoval<HTMLElement>(shown.map((dashboard) => dashboard.id));
@@ -42,52 +42,74 @@ export function DashboardsView({ client }: DashboardsViewProps) {
           placeholder="Find a dashboard"
           label="Search dashboards"
         />
-        {loading && dashboards.length === 0 ? (
-          <LoadingState skeleton lines={3} />
-        ) : dashboards.length === 0 ? (
-          <p className="dashboards-hint">No dashboards yet — save one from a chat&apos;s HTML-report preview.</p>
-        ) : (
-          <DrawnList as="ul" list="dashboards" rows={shown} rowSize={52} className="dashboards-rows">
-            {(dashboard) => (
-              <li key={dashboard.id} className="dashboards-row">
-                <button
-                  type="button"
-                  className="dashboards-select"
-                  data-row-focus
-                  aria-current={dashboard.id === selected?.id ? 'true' : undefined}
-                  onClick={() => select(dashboard.id)}
-                >
-                  <span className="dashboards-name">{dashboard.name}</span>
-                  {dashboard.description ? (
-                    <span className="dashboards-description">{dashboard.description}</span>
-                  ) : null}
-                </button>
-                <button
-                  type="button"
-                  className="icon-button"
-                  aria-label={`Delete ${dashboard.name}`}
-                  title={`Delete ${dashboard.name}`}
-                  onClick={() => {
-                    rowFocus.removing(dashboard.id);
-                    void remove(dashboard.id);
-                  }}
-                >
-                  <Icon name="trash" size={16} />
-                </button>
-              </li>
-            )}
-          </DrawnList>
-        )}
+        <ReadState read={list} failure="Dashboards could not be loaded." loading={<LoadingState skeleton lines={3} />}>
+          {() =>
+            dashboards.length === 0 ? (
+              <p className="dashboards-hint">No dashboards yet — save one from a chat&apos;s HTML-report preview.</p>
+            ) : (
+              <DrawnList as="ul" list="dashboards" rows={shown} rowSize={52} className="dashboards-rows">
+                {(dashboard) => (
+                  <li key={dashboard.id} className="dashboards-row">
+                    <button
+                      type="button"
+                      className="dashboards-select"
+                      data-row-focus
+                      aria-current={dashboard.id === selected?.id ? 'true' : undefined}
+                      onClick={() => select(dashboard.id)}
+                    >
+                      <span className="dashboards-name">{dashboard.name}</span>
+                      {dashboard.description ? (
+                        <span className="dashboards-description">{dashboard.description}</span>
+                      ) : null}
+                    </button>
+                    <button
+                      type="button"
+                      className="icon-button"
+                      aria-label={`Delete ${dashboard.name}`}
+                      title={`Delete ${dashboard.name}`}
+                      onClick={() => {
+                        rowFocus.removing(dashboard.id);
+                        void remove(dashboard.id);
+                      }}
+                    >
+                      <Icon name="trash" size={16} />
+                    </button>
+                  </li>
+                )}
+              </DrawnList>
+            )
+          }
+        </ReadState>
       </section>
       <section className="dashboards-preview" aria-label="Dashboard preview">
-        {selected && pageError ? (
-          <ErrorState title={`${selected.name} could not be loaded`} detail={pageError} />
-        ) : selected ? (
-          <HTMLPreviewPanel html={html} title={selected.name} onClose={() => select(null)} />
+        {selected ? (
+          <DashboardPage key={selected.id} client={client} dashboard={selected} onClose={() => select(null)} />
         ) : (
           <p className="dashboards-none">Select a dashboard to preview it.</p>
         )}
       </section>
     </div>
+  );
+}
+
+/** The selected dashboard's page; drawn afresh per dashboard, so no other one's page shows meanwhile. */
+function DashboardPage({
+  client,
+  dashboard,
+  onClose,
+}: {
+  client: DashboardsClient;
+  dashboard: Dashboard;
+  onClose: () => void;
+}) {
+  const page = useEngineRead(() => client.getDashboardHTML(dashboard.id), [client, dashboard.id]);
+  return (
+    <ReadState
+      read={page}
+      failure={`${dashboard.name} could not be loaded`}
+      loading={<HTMLPreviewPanel html="" title={dashboard.name} onClose={onClose} />}
+    >
+      {(shown) => <HTMLPreviewPanel html={shown.html} title={dashboard.name} onClose={onClose} />}
+    </ReadState>
   );
 }

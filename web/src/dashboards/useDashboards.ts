@@ -1,52 +1,30 @@
-// The saved dashboards, the selected one and its page. Each selection bumps a mark, so a page
-// that answers for an earlier selection is dropped.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { type Client, type Dashboard, messageOf } from '../api';
+// The saved dashboards and the selected one (whose page the preview reads).
+import { useCallback, useState } from 'react';
+import type { Client, Dashboard } from '../api';
 import { useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
 
+const NO_DASHBOARDS: Dashboard[] = [];
+
 export function useDashboards(client: DashboardsClient) {
   const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [html, setHtml] = useState('');
+  // Why the last delete failed.
   const [error, setError] = useState('');
-  // Why the selected dashboard's page could not be had; it stands where the page would.
-  const [pageError, setPageError] = useState('');
-  const selection = useRef(0);
   const saves = useSaves();
-  const list = useEngineRead(() => client.listDashboards(), [client], {
-    onFailure: (err) => setError(messageOf(err)),
-  });
+  const list = useEngineRead(() => client.listDashboards(), [client]);
   const { data: listed, reload } = list;
-  const dashboards: Dashboard[] = listed?.dashboards ?? [];
+  const dashboards = listed?.dashboards ?? NO_DASHBOARDS;
 
-  useEffect(
-    () => () => {
-      selection.current += 1;
-    },
-    [],
-  );
-
-  const select = useCallback(
-    (id: string | null) => {
-      const mark = ++selection.current;
-      setSelectedId(id);
-      setHtml('');
-      setError('');
-      setPageError('');
-      if (id === null) return;
-      client.getDashboardHTML(id).then(
-        (page) => mark === selection.current && setHtml(page.html),
-        (err: unknown) => mark === selection.current && setPageError(messageOf(err)),
-      );
-    },
-    [client],
-  );
+  const select = useCallback((id: string | null) => {
+    setSelectedId(id);
+    setError('');
+  }, []);
 
   const remove = useCallback(
     async (id: string) => {
-      const name = listed?.dashboards?.find((dashboard) => dashboard.id === id)?.name ?? id;
+      const name = dashboards.find((dashboard) => dashboard.id === id)?.name ?? id;
       const outcome = await saves.run({
         failure: `Dashboard “${name}” not deleted`,
         task: () => client.deleteDashboard(id),
@@ -59,9 +37,9 @@ export function useDashboards(client: DashboardsClient) {
       if (id === selectedId) select(null);
       await reload();
     },
-    [client, listed, reload, saves, select, selectedId],
+    [client, dashboards, reload, saves, select, selectedId],
   );
 
   const selected = dashboards.find((dashboard) => dashboard.id === selectedId) ?? null;
-  return { dashboards, loading: list.loading, selected, html, error, pageError, select, remove };
+  return { list, dashboards, selected, error, select, remove };
 }

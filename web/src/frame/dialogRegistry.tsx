@@ -85,7 +85,7 @@ const DIALOGS: readonly DialogRow[] = [
         {...dialog}
         client={ctx.client}
         runId={ctx.runs.logDrawerRunId}
-        onOpenFullView={ctx.runs.openFullView}
+        onShowFullView={ctx.runs.showFullView}
       />
     ),
   },

@@ -2,6 +2,7 @@
 // chat first, and only then reports it.
 import type { Client, Project } from '../api';
 import { Icon, type SaveRequest } from '../ui';
+import { ReadState } from '../ui/views';
 import { ProjectButtons, ProjectForm } from './ProjectForm';
 import { useProjectList } from './useProjectList';
 import { ErrorLine } from './ErrorLine';
@@ -44,23 +45,27 @@ export function ProjectPicker({ client, chatId, onSelected }: ProjectPickerProps
         <p className="muted">Pick or create a project. The spec and generated code live in a folder on your disk.</p>
       </header>
       <ErrorLine message={list.error} />
-      {list.loaded && list.projects.length === 0 ? (
-        <p className="muted">No projects yet — create one below.</p>
-      ) : (
-        <ProjectButtons
-          projects={list.projects}
-          disabled={list.busy}
-          onPick={(project) =>
-            void pick({
-              failure: `Project “${project.name}” not linked to the chat`,
-              task: async () => {
-                await client.setActiveProject({ chatId, projectId: project.id });
-                return project;
-              },
-            })
-          }
-        />
-      )}
+      <ReadState read={list.read} failure="Projects could not be loaded." loading={null}>
+        {() =>
+          list.projects.length === 0 ? (
+            <p className="muted">No projects yet — create one below.</p>
+          ) : (
+            <ProjectButtons
+              projects={list.projects}
+              disabled={list.busy}
+              onPick={(project) =>
+                void pick({
+                  failure: `Project “${project.name}” not linked to the chat`,
+                  task: async () => {
+                    await client.setActiveProject({ chatId, projectId: project.id });
+                    return project;
+                  },
+                })
+              }
+            />
+          )
+        }
+      </ReadState>
       <ProjectForm busy={list.busy} keptKey={keptKey} onCreate={create} />
     </section>
   );

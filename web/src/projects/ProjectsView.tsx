@@ -2,6 +2,7 @@
 import { useRef, useState } from 'react';
 import type { Client, Project } from '../api';
 import { EmptyState, Icon } from '../ui';
+import { ReadState } from '../ui/views';
 import { BriefPanel, type BriefPanelClient } from './BriefPanel';
 import { ProjectButtons, ProjectForm } from './ProjectForm';
 import { SpecPanel, type SpecPanelClient } from './SpecPanel';
@@ -46,17 +47,21 @@ function ProjectListPage({ client, onOpen }: { client: ProjectsViewClient; onOpe
         </p>
       </header>
       <ErrorLine message={list.error} />
-      {list.loaded && list.projects.length === 0 ? (
-        <EmptyState
-          title="No projects yet"
-          icon="build"
-          action={{ label: 'Create your first project', onClick: () => nameRef.current?.focus() }}
-        >
-          Each project is a folder on your disk holding the spec and generated code.
-        </EmptyState>
-      ) : (
-        <ProjectButtons projects={list.projects} disabled={list.busy} onPick={onOpen} />
-      )}
+      <ReadState read={list.read} failure="Projects could not be loaded." loading={null}>
+        {() =>
+          list.projects.length === 0 ? (
+            <EmptyState
+              title="No projects yet"
+              icon="build"
+              action={{ label: 'Create your first project', onClick: () => nameRef.current?.focus() }}
+            >
+              Each project is a folder on your disk holding the spec and generated code.
+            </EmptyState>
+          ) : (
+            <ProjectButtons projects={list.projects} disabled={list.busy} onPick={onOpen} />
+          )
+        }
+      </ReadState>
       <ProjectForm busy={list.busy} withIcon inputRef={nameRef} keptKey={NEW_PROJECT_NAME} onCreate={create} />
     </div>
   );

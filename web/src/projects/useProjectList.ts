@@ -1,9 +1,9 @@
-// The project list of the Projects view and the picker, and the one request either runs at a
-// time (busy meanwhile, its failure shown). Answers after the view went away are dropped; the
+// The project list of the Projects view and the picker (its read, whose failure the view shows in
+// the list's place), and the one request either runs at a time (busy meanwhile, its failure shown). Answers after the view went away are dropped; the
 // request's failure then shows as a toast, and the name typed for a new project is kept under
 // `keptKey` for the next showing.
 import { useCallback, useState } from 'react';
-import { type Client, type Project, messageOf } from '../api';
+import type { Client, Project } from '../api';
 import { useSaves, type SaveRequest } from '../ui';
 import { useEngineRead } from '../ui/views';
 
@@ -13,13 +13,9 @@ export function useProjectList(client: ProjectListClient, keptKey: string) {
   const saves = useSaves();
   const [error, setError] = useState(() => saves.kept(keptKey)?.failure ?? '');
   const [busy, setBusy] = useState(false);
-  const list = useEngineRead(() => client.listProjects(), [client], {
-    onFailure: (err) => setError(messageOf(err)),
-  });
-  const projects: Project[] = list.data?.projects ?? [];
-  // Once the first read settled, whatever its outcome.
-  const loaded = list.data !== undefined || list.failed;
-  const { reload } = list;
+  const read = useEngineRead(() => client.listProjects(), [client]);
+  const projects: Project[] = read.data?.projects ?? [];
+  const { reload } = read;
 
   /** Undefined when the request failed or the view went away meanwhile. */
   const run = useCallback(
@@ -36,5 +32,5 @@ export function useProjectList(client: ProjectListClient, keptKey: string) {
     [saves],
   );
 
-  return { projects, loaded, error, busy, reload, run };
+  return { read, projects, error, busy, reload, run };
 }

@@ -33,9 +33,7 @@ function scripted(shown: BuildRunView, artifacts: Record<string, string> = {}) {
     }),
     approveBuildRun: vi.fn(async () => shown),
     cancelBuildRun: vi.fn(async () => shown),
-    getBuildRunArtifact: vi.fn(async (_id: string, stage: string) =>
-      stage in artifacts ? artifacts[stage] : Promise.reject(new Error('build run artifact: 404')),
-    ),
+    getBuildRunArtifact: vi.fn(async (_id: string, stage: string) => (stage in artifacts ? artifacts[stage] : '')),
   } satisfies BuildViewClient;
   const send = (event: BuildEvent) => act(() => stream.onEvent?.(event));
   return { client, send, snapshot: () => act(() => stream.onSnapshot?.()) };
@@ -105,6 +103,20 @@ describe('BuildView', () => {
 
     await user.click(stageButton('Domain consistency review'));
     expect(screen.getByText('Stage pending.')).toBeInTheDocument();
+  });
+
+  it('shows a refused artifact in its card and asks again on "Try again"', async () => {
+    const user = userEvent.setup();
+    const { client } = scripted(view('spec'), { brief: '# Business request\n' });
+    client.getBuildRunArtifact.mockRejectedValueOnce(new Error('build run artifact: 500'));
+    render(<BuildView client={client} runId="b1" onClose={() => {}} />);
+    await screen.findByText('spec', { selector: 'dd' });
+    await user.click(stageButton('Business request'));
+    const failure = await screen.findByRole('alert');
+    expect(failure).toHaveTextContent('The Business request artifact could not be loaded.build run artifact: 500');
+    await user.click(within(failure).getByRole('button', { name: 'Try again' }));
+    expect(await screen.findByRole('heading', { name: 'Business request' })).toBeInTheDocument();
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
   });
 
   it('reads a running stage without events as running', async () => {

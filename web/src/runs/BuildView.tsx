@@ -1,6 +1,7 @@
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import type { BuildEvent, BuildPendingApproval, BuildStageID } from '../api';
 import { Markdown } from '../markdown';
+import { ReadState, useEngineRead } from '../ui/views';
 import { BUILD_TERMINAL, buildLogRow, phaseStageIndex, STAGE_LABELS, STAGE_ORDER } from './model/buildLog';
 import { RunMeta } from './RunMeta';
 import { useBuildRun, type BuildViewClient } from './useBuildRun';
@@ -33,11 +34,7 @@ function BuildRunScreen({ client, runId, onClose }: BuildViewProps) {
     return index === current && STAGE_ORDER[index] !== 'approval' ? 'current' : 'pending';
   };
 
-  const toggle = (stage: BuildStageID) => {
-    if (expanded === stage) return setExpanded(null);
-    setExpanded(stage);
-    run.loadArtifact(stage);
-  };
+  const toggle = (stage: BuildStageID) => setExpanded(expanded === stage ? null : stage);
 
   return (
     <div className="build-run">
@@ -79,7 +76,7 @@ function BuildRunScreen({ client, runId, onClose }: BuildViewProps) {
             number={index + 1}
             state={stateOf(index)}
             events={run.events.filter((event) => event.stage === stage)}
-            artifact={run.artifacts[stage]}
+            artifact={<StageArtifact client={client} runId={runId} stage={stage} />}
             open={expanded === stage}
             onToggle={() => toggle(stage)}
           />
@@ -97,6 +94,16 @@ function BuildRunScreen({ client, runId, onClose }: BuildViewProps) {
   );
 }
 
+/** A stage's latest artifact, as Markdown; nothing while it has none, a failed read with "Try again". */
+function StageArtifact({ client, runId, stage }: { client: BuildViewClient; runId: string; stage: BuildStageID }) {
+  const artifact = useEngineRead(() => client.getBuildRunArtifact(runId, stage), [client, runId, stage]);
+  return (
+    <ReadState read={artifact} failure={`The ${STAGE_LABELS[stage]} artifact could not be loaded.`} loading={null}>
+      {(text) => (text ? <Markdown text={text} /> : null)}
+    </ReadState>
+  );
+}
+
 const MARK: Readonly<Record<StageState, string>> = { done: '✓', current: '…', pending: '' };
 
 interface StageCardProps {
@@ -104,13 +111,15 @@ interface StageCardProps {
   number: number;
   state: StageState;
   events: readonly BuildEvent[];
-  /** Undefined until fetched; empty when the stage has no artifact. */
-  artifact: string | undefined;
+  /** Read on the first expansion and kept while the card stays (it is hidden when collapsed). */
+  artifact: ReactNode;
   open: boolean;
   onToggle: () => void;
 }
 
 function StageCard({ stage, number, state, events, artifact, open, onToggle }: StageCardProps) {
+  const [opened, setOpened] = useState(open);
+  if (open && !opened) setOpened(true);
   const mark = MARK[state] || (events.length > 0 ? '·' : '');
   return (
     <section className="build-run-stage" data-state={state}>
@@ -120,9 +129,9 @@ function StageCard({ stage, number, state, events, artifact, open, onToggle }: S
         <span className="build-run-mark">{mark}</span>
         <span aria-hidden="true">{open ? '▾' : '▸'}</span>
       </button>
-      {open ? (
-        <div className="build-run-stage-body">
-          {artifact ? <Markdown text={artifact} /> : null}
+      {opened ? (
+        <div className="build-run-stage-body" hidden={!open}>
+          {artifact}
           {events.length > 0 ? (
             <ul className="build-run-log">
               {events.map((event) => {

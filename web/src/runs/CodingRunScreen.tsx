@@ -1,11 +1,12 @@
-import { useLayoutEffect, useRef } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import type { CodingPendingApproval, CodingRunView, CodingTestReport } from '../api';
 import { Icon } from '../ui';
+import { ReadState, useEngineRead } from '../ui/views';
 import { logRow } from './model/log';
 import { isTerminalPhase } from './model/phases';
 import { buildTimeline, chipLabel, chipTitle, TIMELINE_PHASES } from './model/timeline';
 import { RunMeta } from './RunMeta';
-import { useCodingRun, type CodingRunScreenClient } from './useCodingRun';
+import { useCodingRun, type CodingRunScreenClient, type RunArtifactsClient } from './useCodingRun';
 import './runs.css';
 
 export interface CodingRunScreenProps {
@@ -79,14 +80,11 @@ function RunScreen({ client, runId, onClose }: CodingRunScreenProps) {
       <ActivityLog warnings={view?.readiness?.warnings ?? []} events={run.events} />
       {view && pending && GATE_KINDS.has(pending.kind) ? (
         <ApprovalCard
+          client={client}
+          runId={runId}
           view={view}
           pending={pending}
           busy={busy}
-          diffs={run.diffs}
-          diffLoading={run.diffLoading}
-          tests={run.tests}
-          onDiff={run.loadDiff}
-          onTests={run.loadTests}
           onApprove={run.approve}
           onPromote={run.promote}
           onCancel={run.cancel}
@@ -215,20 +213,17 @@ function ActivityLog({
 }
 
 interface ApprovalCardProps {
+  client: RunArtifactsClient;
+  runId: string;
   view: CodingRunView;
   pending: CodingPendingApproval;
   busy: boolean;
-  diffs: Readonly<Record<string, string>>;
-  diffLoading: string | null;
-  tests: CodingTestReport | null | 'unloaded' | 'loading';
-  onDiff: (name: string) => void;
-  onTests: () => void;
   onApprove: () => void;
   onPromote: () => void;
   onCancel: () => void;
 }
 
-function ApprovalCard({ view, pending, busy, diffs, diffLoading, tests, ...on }: ApprovalCardProps) {
+function ApprovalCard({ client, runId, view, pending, busy, ...on }: ApprovalCardProps) {
   const promote = pending.kind === 'change' && isSpecFirst(view);
   const objects = view.plan?.objects ?? [];
   return (
@@ -236,41 +231,18 @@ function ApprovalCard({ view, pending, busy, diffs, diffLoading, tests, ...on }:
       <h2>{promote ? 'Send to system' : `Approve ${pending.kind}`}</h2>
       {objects.length > 0 ? (
         <ul className="coding-run-objects">
-          {objects.map((object) => {
-            const loaded = Object.hasOwn(diffs, object.name);
-            return (
-              <li key={object.name}>
-                <span>
-                  {object.type} {object.name} ({object.package})
-                </span>{' '}
-                <button
-                  type="button"
-                  className="btn btn-ghost"
-                  disabled={diffLoading === object.name}
-                  onClick={() => on.onDiff(object.name)}
-                >
-                  {loaded ? 'Diff' : 'Show diff'}
-                </button>
-                {loaded ? (
-                  diffs[object.name] ? (
-                    <pre className="coding-run-diff">{diffs[object.name]}</pre>
-                  ) : (
-                    <p className="coding-run-muted">(no diff available)</p>
-                  )
-                ) : null}
-              </li>
-            );
-          })}
+          {objects.map((object) => (
+            <li key={object.name}>
+              <span>
+                {object.type} {object.name} ({object.package})
+              </span>{' '}
+              <ObjectDiff client={client} runId={runId} name={object.name} />
+            </li>
+          ))}
         </ul>
       ) : null}
       {pending.impactAdvisory ? <p className="coding-run-warning">⚠ {pending.impactAdvisory}</p> : null}
-      <div className="coding-run-tests">
-        <button type="button" className="btn btn-ghost" disabled={tests !== 'unloaded'} onClick={on.onTests}>
-          {tests === 'unloaded' ? 'Show test results' : 'Test results'}
-        </button>
-        {tests === null ? <p className="coding-run-muted">(no test results yet)</p> : null}
-        {tests !== null && typeof tests === 'object' ? <TestReport report={tests} /> : null}
-      </div>
+      <TestPanel client={client} runId={runId} />
       {promote ? (
         <p className="coding-run-muted">
           Built locally — promote runs the apply-readiness gate, then sends the change to the bound DEV/SANDBOX system.
@@ -290,6 +262,52 @@ function ApprovalCard({ view, pending, busy, diffs, diffLoading, tests, ...on }:
         </button>
       </div>
     </section>
+  );
+}
+
+/** An object's diff, fetched on the first press and kept; a failed fetch stands in its place. */
+function ObjectDiff({ client, runId, name }: { client: RunArtifactsClient; runId: string; name: string }) {
+  const [asked, setAsked] = useState(false);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read before the first press
+  const diff = useEngineRead(asked ? () => client.getCodingRunDiff(runId, name) : null, [asked, client, runId, name]);
+  return (
+    <>
+      <button type="button" className="btn btn-ghost" disabled={asked && diff.loading} onClick={() => setAsked(true)}>
+        {diff.data === undefined ? 'Show diff' : 'Diff'}
+      </button>
+      {asked ? (
+        <ReadState read={diff} failure={`Diff of ${name} could not be loaded.`} loading={null}>
+          {(text) =>
+            text ? (
+              <pre className="coding-run-diff">{text}</pre>
+            ) : (
+              <p className="coding-run-muted">(no diff available)</p>
+            )
+          }
+        </ReadState>
+      ) : null}
+    </>
+  );
+}
+
+/** The run's test report, fetched on the first press and kept; a failed fetch stands in its place. */
+function TestPanel({ client, runId }: { client: RunArtifactsClient; runId: string }) {
+  const [asked, setAsked] = useState(false);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read before the first press
+  const report = useEngineRead(asked ? () => client.getCodingRunTestResults(runId) : null, [asked, client, runId]);
+  return (
+    <div className="coding-run-tests">
+      <button type="button" className="btn btn-ghost" disabled={asked} onClick={() => setAsked(true)}>
+        {asked ? 'Test results' : 'Show test results'}
+      </button>
+      {asked ? (
+        <ReadState read={report} failure="Test results could not be loaded." loading={null}>
+          {(shown) =>
+            shown === null ? <p className="coding-run-muted">(no test results yet)</p> : <TestReport report={shown} />
+          }
+        </ReadState>
+      ) : null}
+    </div>
   );
 }
 

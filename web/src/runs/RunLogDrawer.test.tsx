@@ -8,10 +8,10 @@ import { RunLogDrawer } from './RunLogDrawer';
 import { type RunLogDrawerClient } from './useRunLogDrawer';
 
 function renderDrawer(client: RunLogDrawerClient, runId: string | null = 'run-implementing') {
-  const onOpenFullView = vi.fn();
-  const props = { client, open: true, runId, onClose: () => {}, onOpenFullView };
+  const onShowFullView = vi.fn();
+  const props = { client, open: true, runId, onClose: () => {}, onShowFullView };
   const view = render(<RunLogDrawer {...props} />, { wrapper: OverlayProvider });
-  return { ...view, onOpenFullView, props };
+  return { ...view, onShowFullView, props };
 }
 
 const runs = () => within(screen.getByRole('navigation', { name: 'Runs' }));
@@ -68,10 +68,37 @@ describe('RunLogDrawer on the demo engine', () => {
   });
 
   it('sends a gate to the full view instead of answering it here', async () => {
-    const { onOpenFullView } = renderDrawer(new FakeBridgeClient());
+    const { onShowFullView } = renderDrawer(new FakeBridgeClient());
     await menuOf('run-approval');
     await userEvent.click(screen.getByRole('menuitem', { name: 'Review & approve' }));
-    expect(onOpenFullView).toHaveBeenCalledWith('run-approval');
+    await waitFor(() => expect(onShowFullView).toHaveBeenCalledTimes(1));
+  });
+
+  it('shows a failed full-view fetch in the drawer and fetches again on "Try again"', async () => {
+    const client = new FakeBridgeClient();
+    const fetchRun = client.getCodingRun.bind(client);
+    client.getCodingRun = vi.fn().mockRejectedValueOnce(new Error('engine down')).mockImplementation(fetchRun);
+    const { onShowFullView } = renderDrawer(client);
+    await userEvent.click(await screen.findByRole('button', { name: 'Open full view' }));
+    const failure = await screen.findByRole('alert');
+    expect(failure).toHaveTextContent('Run run-implementing could not be opened.');
+    expect(failure).toHaveTextContent('engine down');
+    await userEvent.click(within(failure).getByRole('button', { name: 'Try again' }));
+    await waitFor(() => expect(onShowFullView).toHaveBeenCalledTimes(1));
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
+  });
+
+  it('shows a refused run list as a failure with "Try again", never as no runs', async () => {
+    const client = new FakeBridgeClient();
+    const list = client.listCodingRuns.bind(client);
+    client.listCodingRuns = vi.fn().mockRejectedValueOnce(new Error('coding run list: 503')).mockImplementation(list);
+    renderDrawer(client);
+    const failure = await runs().findByRole('alert');
+    expect(failure).toHaveTextContent('Runs could not be loaded.coding run list: 503');
+    expect(runs().queryByText('No runs yet')).not.toBeInTheDocument();
+    await userEvent.click(within(failure).getByRole('button', { name: 'Try again' }));
+    expect(await runs().findByRole('button', { name: 'Open run run-done' })).toBeInTheDocument();
+    expect(runs().queryByRole('alert')).not.toBeInTheDocument();
   });
 
   it('clears completed runs at once, and asks before deleting the checked ones', async () => {

@@ -1,5 +1,5 @@
 import { useRef, useState } from 'react';
-import type { CodingRunSummary } from '../api';
+import type { CodingRunSummary, CodingRunView } from '../api';
 import { ConfirmDialog, Drawer, useFocusTrap } from '../overlays';
 import { DrawnList } from '../ui';
 import {
@@ -13,24 +13,31 @@ import {
   SHORT_ID_LENGTH,
   type RunAction,
 } from './model/drawer';
+import { ReadState } from '../ui/views';
 import { ConsoleLog, RunConsole } from './RunConsole';
-import { useDrawerRunList, type RunLogDrawerClient } from './useRunLogDrawer';
+import { useDrawerRunList, useFullViewOpening, type RunLogDrawerClient } from './useRunLogDrawer';
 import './runLog.css';
+
+const NO_RUNS: readonly CodingRunSummary[] = [];
 
 export interface RunLogDrawerProps {
   client: RunLogDrawerClient;
   open: boolean;
   runId: string | null;
   onClose: () => void;
-  onOpenFullView: (runId: string) => void;
+  /** Shows the fetched run full-size. */
+  onShowFullView: (run: CodingRunView) => void;
 }
 
 /**
  * The run list with each run's live console and actions. It stays mounted while the frame lives,
  * so selection and select mode outlast a close; closed, it draws, polls and streams nothing.
  */
-export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: RunLogDrawerProps) {
-  const { runs, act } = useDrawerRunList(client, open);
+export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: RunLogDrawerProps) {
+  const { list, act } = useDrawerRunList(client, open);
+  const fullView = useFullViewOpening(client, onShowFullView);
+  const onOpenFullView = fullView.open;
+  const runs = list.data ?? NO_RUNS;
   const [selected, setSelected] = useState(runId);
   const [givenRunId, setGivenRunId] = useState(runId);
   const [menuFor, setMenuFor] = useState<string | null>(null);
@@ -97,23 +104,30 @@ export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: R
         </header>
         <div className="run-log-body">
           <nav className="run-log-list" aria-label="Runs">
-            {runs.length === 0 ? <p className="run-console-muted">No runs yet</p> : null}
-            <DrawnList as="ul" list="runs" rows={runs} rowSize={40}>
-              {(run) => (
-                <RunRow
-                  key={run.runId}
-                  run={run}
-                  selected={run.runId === selected}
-                  selectMode={selectMode}
-                  checked={checked.has(run.runId)}
-                  menuOpen={menuFor === run.runId}
-                  onSelect={() => setSelected(run.runId)}
-                  onCheck={() => toggleChecked(run.runId)}
-                  onToggleMenu={() => setMenuFor(menuFor === run.runId ? null : run.runId)}
-                  onAction={(action) => runAction(run, action)}
-                />
-              )}
-            </DrawnList>
+            <ReadState read={list} failure="Runs could not be loaded." className="run-log-state">
+              {(listed) =>
+                listed.length === 0 ? (
+                  <p className="run-console-muted">No runs yet</p>
+                ) : (
+                  <DrawnList as="ul" list="runs" rows={listed} rowSize={40}>
+                    {(run) => (
+                      <RunRow
+                        key={run.runId}
+                        run={run}
+                        selected={run.runId === selected}
+                        selectMode={selectMode}
+                        checked={checked.has(run.runId)}
+                        menuOpen={menuFor === run.runId}
+                        onSelect={() => setSelected(run.runId)}
+                        onCheck={() => toggleChecked(run.runId)}
+                        onToggleMenu={() => setMenuFor(menuFor === run.runId ? null : run.runId)}
+                        onAction={(action) => runAction(run, action)}
+                      />
+                    )}
+                  </DrawnList>
+                )
+              }
+            </ReadState>
             {selectMode ? (
               <div className="run-log-bar">
                 <button
@@ -134,6 +148,15 @@ export function RunLogDrawer({ client, open, runId, onClose, onOpenFullView }: R
             ) : null}
           </nav>
           <section className="run-log-console">
+            {fullView.asked !== null && fullView.read.failed ? (
+              <ReadState
+                read={fullView.read}
+                failure={`Run ${fullView.asked} could not be opened.`}
+                className="run-log-state"
+              >
+                {() => null}
+              </ReadState>
+            ) : null}
             {shownRun ? (
               <div className="run-log-console-head">
                 <span className="run-log-chip">{shownRun.phase}</span>

@@ -1,6 +1,6 @@
-// One build run as the Build view follows it: its view and journal, the stage artifacts opened so
-// far and the gate decisions.
-import { useCallback, useRef, useState } from 'react';
+// One build run as the Build view follows it: its view and journal and the gate decisions (the stage
+// cards read their artifacts themselves).
+import { useCallback } from 'react';
 import type { BuildEvent, BuildRunView, Client } from '../api';
 import { useFollowedRun } from './useFollowedRun';
 
@@ -16,9 +16,7 @@ export function useBuildRun(client: BuildViewClient, runId: string) {
       client.streamBuildRunEvents(id, after, onEvent, onSnapshot),
     [client],
   );
-  const { view, events, error, busy, control, isLive } = useFollowedRun<BuildRunView, BuildEvent>(runId, load, follow);
-  const [artifacts, setArtifacts] = useState<Readonly<Record<string, string>>>({});
-  const asked = useRef(new Set<string>());
+  const { view, events, error, busy, control } = useFollowedRun<BuildRunView, BuildEvent>(runId, load, follow);
 
   const pending = view?.pendingApproval;
 
@@ -27,7 +25,6 @@ export function useBuildRun(client: BuildViewClient, runId: string) {
     events,
     error,
     busy,
-    artifacts,
     answerGate: (approved: boolean) =>
       pending &&
       control({
@@ -35,14 +32,5 @@ export function useBuildRun(client: BuildViewClient, runId: string) {
         task: () => client.approveBuildRun(runId, { requestId: pending.requestId, digest: pending.digest, approved }),
       }),
     cancel: () => control({ failure: 'Build run not stopped', task: () => client.cancelBuildRun(runId) }),
-    /** Asked once per stage; a failure (no artifact yet) is kept as an empty text. */
-    loadArtifact: (stage: string) => {
-      if (asked.current.has(stage)) return;
-      asked.current.add(stage);
-      const keep = (text: string) => {
-        if (isLive()) setArtifacts((cached) => ({ ...cached, [stage]: text }));
-      };
-      client.getBuildRunArtifact(runId, stage).then(keep, () => keep(''));
-    },
   };
 }

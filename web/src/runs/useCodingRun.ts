@@ -1,7 +1,7 @@
 // One coding run as the screen follows it: its view and journal, the person's decisions, and the
-// diffs and test report loaded on demand.
-import { useCallback, useState } from 'react';
-import type { Client, CodingRunEvent, CodingRunView, CodingTestReport } from '../api';
+// diffs and test report the screen's cards read on demand.
+import { useCallback } from 'react';
+import type { Client, CodingRunEvent, CodingRunView } from '../api';
 import { useFollowedRun } from './useFollowedRun';
 
 export type CodingRunScreenClient = Pick<
@@ -20,6 +20,9 @@ export type CodingRunScreenClient = Pick<
   | 'getCodingRunTestResults'
 >;
 
+/** What the approval card reads when asked: an object's diff and the test report. */
+export type RunArtifactsClient = Pick<CodingRunScreenClient, 'getCodingRunDiff' | 'getCodingRunTestResults'>;
+
 export function useCodingRun(client: CodingRunScreenClient, runId: string, onClose: () => void) {
   const load = useCallback((id: string) => client.getCodingRun(id), [client]);
   const follow = useCallback(
@@ -27,14 +30,11 @@ export function useCodingRun(client: CodingRunScreenClient, runId: string, onClo
       client.streamCodingRunEvents(id, after, onEvent, onSnapshot),
     [client],
   );
-  const { view, events, error, busy, control, busyCall, isLive } = useFollowedRun<CodingRunView, CodingRunEvent>(
+  const { view, events, error, busy, control, busyCall } = useFollowedRun<CodingRunView, CodingRunEvent>(
     runId,
     load,
     follow,
   );
-  const [diffs, setDiffs] = useState<Readonly<Record<string, string>>>({});
-  const [diffLoading, setDiffLoading] = useState<string | null>(null);
-  const [tests, setTests] = useState<CodingTestReport | null | 'unloaded' | 'loading'>('unloaded');
 
   const pending = view?.pendingApproval;
 
@@ -43,9 +43,6 @@ export function useCodingRun(client: CodingRunScreenClient, runId: string, onClo
     events,
     error,
     busy,
-    diffs,
-    diffLoading,
-    tests,
     approve: () =>
       pending &&
       control({
@@ -67,25 +64,5 @@ export function useCodingRun(client: CodingRunScreenClient, runId: string, onClo
     replan: () =>
       control({ failure: 'Run not restarted', task: () => client.restartCodingRun(runId, 'ui:stale-recovery') }),
     discard: () => busyCall({ failure: 'Run not discarded', task: () => client.deleteCodingRun(runId) }, onClose),
-    /** Fetched once per object; a failure reads as no diff. */
-    loadDiff: (name: string) => {
-      if (Object.hasOwn(diffs, name) || diffLoading === name) return;
-      setDiffLoading(name);
-      const keep = (text: string) => {
-        if (!isLive()) return;
-        setDiffs((cached) => ({ ...cached, [name]: text }));
-        setDiffLoading((loading) => (loading === name ? null : loading));
-      };
-      client.getCodingRunDiff(runId, name).then(keep, () => keep(''));
-    },
-    /** Fetched once; a failure reads as no report. */
-    loadTests: () => {
-      if (tests !== 'unloaded') return;
-      setTests('loading');
-      const keep = (report: CodingTestReport | null) => {
-        if (isLive()) setTests(report);
-      };
-      client.getCodingRunTestResults(runId).then(keep, () => keep(null));
-    },
   };
 }

@@ -96,7 +96,5 @@ export function useFollowedRun<V, E extends { seq: number }>(
     });
   };
 
-  const isLive = useCallback(() => live.current, []);
-
-  return { view, events, error, busy, control, busyCall, isLive };
+  return { view, events, error, busy, control, busyCall };
 }

@@ -10,7 +10,6 @@ function heldLists() {
   const pending: ((runs: unknown) => void)[] = [];
   const client: RunsOverviewClient = {
     listCodingRuns: vi.fn(() => new Promise<CodingRunSummary[]>((resolve) => pending.push(resolve as never))),
-    getCodingRun: vi.fn(async (runId: string) => ({ runId, phase: 'planning' }) as CodingRunView),
   };
   const answer = (index: number, runs: unknown) => act(async () => pending[index](runs));
   return { client, pending, answer };
@@ -20,34 +19,23 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 describe('frame run state', () => {
-  it('polls while the drawer is closed, and not while it is open', async () => {
-    const { client } = heldLists();
+  it('polls while the drawer is closed, a beat after each answer, and not while it is open', async () => {
+    const { client, answer } = heldLists();
     const { result } = renderHook(() => useRunsOverview(client, () => {}));
     expect(client.listCodingRuns).toHaveBeenCalledTimes(1);
+    // An engine that has not answered yet is not asked again.
+    act(() => vi.advanceTimersByTime(5000 * 2));
+    expect(client.listCodingRuns).toHaveBeenCalledTimes(1);
+    await answer(0, []);
     act(() => vi.advanceTimersByTime(5000));
     expect(client.listCodingRuns).toHaveBeenCalledTimes(2);
     act(() => result.current.openDrawer());
-    expect(client.listCodingRuns).toHaveBeenCalledTimes(3);
+    await answer(1, [run('late', 'planning')]);
     act(() => vi.advanceTimersByTime(5000 * 3));
-    expect(client.listCodingRuns).toHaveBeenCalledTimes(3);
+    expect(client.listCodingRuns).toHaveBeenCalledTimes(2);
+    expect(result.current.runsOverview).toEqual([]);
     act(() => result.current.closeDrawer());
-    expect(client.listCodingRuns).toHaveBeenCalledTimes(4);
-  });
-
-  it('drops an answer overtaken by a newer request, one of a stopped poll too', async () => {
-    const { client, answer } = heldLists();
-    const { result } = renderHook(() => useRunsOverview(client, () => {}));
-    act(() => vi.advanceTimersByTime(5000));
-    await answer(1, [run('newer', 'planning')]);
-    await answer(0, [run('older', 'planning')]);
-    expect(result.current.runsOverview.map((r) => r.runId)).toEqual(['newer']);
-
-    act(() => vi.advanceTimersByTime(5000));
-    act(() => result.current.openDrawer());
-    await answer(2, [run('stopped poll', 'planning')]);
-    expect(result.current.runsOverview.map((r) => r.runId)).toEqual(['newer']);
-    await answer(3, [run('on opening', 'planning')]);
-    expect(result.current.runsOverview.map((r) => r.runId)).toEqual(['on opening']);
+    expect(client.listCodingRuns).toHaveBeenCalledTimes(3);
   });
 
   it('keeps the list it holds when a poll answers the same runs, so what reads it is not drawn again', async () => {
@@ -63,13 +51,6 @@ describe('frame run state', () => {
     expect(result.current.runsOverview.map((r) => r.phase)).toEqual(['implementing', 'completed']);
   });
 
-  it('takes a non-list answer as no runs', async () => {
-    const { client, answer } = heldLists();
-    const { result } = renderHook(() => useRunsOverview(client, () => {}));
-    await answer(0, { runs: [run('a', 'planning')] });
-    expect(result.current.runsOverview).toEqual([]);
-  });
-
   it.each([
     [[run('a', 'completed'), run('b', 'planning')], undefined, 'b'],
     [[run('a', 'completed'), run('b', 'failed')], undefined, 'a'],
@@ -82,17 +63,12 @@ describe('frame run state', () => {
     expect([result.current.logDrawerOpen, result.current.logDrawerRunId]).toEqual([true, chosen]);
   });
 
-  it('shows the full view of a fetched run and closes the drawer, or does nothing when the fetch fails', async () => {
+  it('shows a run full-size and closes the drawer', () => {
     const { client } = heldLists();
     const shown: string[] = [];
     const { result } = renderHook(() => useRunsOverview(client, (view) => shown.push(view.runId ?? '')));
     act(() => result.current.openDrawer('a'));
-    await act(async () => result.current.openFullView('a'));
+    act(() => result.current.showFullView({ runId: 'a', phase: 'planning' } as CodingRunView));
     expect([shown, result.current.logDrawerOpen]).toEqual([['a'], false]);
-
-    client.getCodingRun = vi.fn(async () => Promise.reject(new Error('gone')));
-    act(() => result.current.openDrawer('b'));
-    await act(async () => result.current.openFullView('b'));
-    expect([shown, result.current.logDrawerOpen]).toEqual([['a'], true]);
   });
 });

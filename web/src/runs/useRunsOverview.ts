@@ -1,13 +1,13 @@
 // The frame's side of the coding runs: the polled run list the top-bar button reads, the run-log
 // drawer's open state and the one path from the drawer to the full coding-run screen.
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useState } from 'react';
 import type { Client, CodingRunSummary, CodingRunView } from '../api';
-import { createOrderGate, unlessSame } from '../ui';
-import { drawerRunFor, runList } from './model/drawer';
+import { useEngineRead } from '../ui/useEngineRead';
+import { drawerRunFor } from './model/drawer';
 
 export const RUN_LIST_POLL_MS = 5000;
 
-export type RunsOverviewClient = Pick<Client, 'listCodingRuns' | 'getCodingRun'>;
+export type RunsOverviewClient = Pick<Client, 'listCodingRuns'>;
 
 export interface RunsOverview {
   runsOverview: CodingRunSummary[];
@@ -16,66 +16,41 @@ export interface RunsOverview {
   /** Opens on the given run, else the newest one in flight, else the newest. */
   openDrawer(runId?: string): void;
   closeDrawer(): void;
-  /** Fetches the run and shows it full-size; a failure leaves everything as it was. */
-  openFullView(runId: string): void;
+  /** Shows a run the drawer fetched full-size. */
+  showFullView(run: CodingRunView): void;
 }
 
+const NO_RUNS: CodingRunSummary[] = [];
+
 export function useRunsOverview(client: RunsOverviewClient, showRun: (run: CodingRunView) => void): RunsOverview {
-  const [runsOverview, setRunsOverview] = useState<CodingRunSummary[]>([]);
   const [logDrawerOpen, setLogDrawerOpen] = useState(false);
   const [logDrawerRunId, setLogDrawerRunId] = useState<string | null>(null);
-  const [gate] = useState(createOrderGate);
-
-  // Only the newest request's answer counts, and only while its asker still wants it.
-  const fetchRuns = useCallback(
-    (wanted: () => boolean) => {
-      const ticket = gate.begin();
-      client.listCodingRuns().then(
-        (runs) => {
-          if (gate.isLatest(ticket) && wanted()) setRunsOverview(unlessSame(runList(runs)));
-        },
-        () => {},
-      );
-    },
-    [client, gate],
+  // The open drawer polls by itself, so the two polls never run together; a failed poll keeps the
+  // last list (the button is no place for an error).
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read while the drawer polls
+  const { data: runsOverview = NO_RUNS } = useEngineRead(
+    logDrawerOpen ? null : () => client.listCodingRuns(),
+    [client, logDrawerOpen],
+    { everyMs: RUN_LIST_POLL_MS },
   );
-
-  // The open drawer polls by itself, so the two polls never run together.
-  useEffect(() => {
-    if (logDrawerOpen) return;
-    let polling = true;
-    const poll = () => fetchRuns(() => polling);
-    poll();
-    const timer = window.setInterval(poll, RUN_LIST_POLL_MS);
-    return () => {
-      polling = false;
-      window.clearInterval(timer);
-    };
-  }, [logDrawerOpen, fetchRuns]);
 
   const openDrawer = useCallback(
     (runId?: string) => {
       setLogDrawerRunId(drawerRunFor(runsOverview, runId));
-      fetchRuns(() => true);
       setLogDrawerOpen(true);
     },
-    [runsOverview, fetchRuns],
+    [runsOverview],
   );
 
   const closeDrawer = useCallback(() => setLogDrawerOpen(false), []);
 
-  const openFullView = useCallback(
-    (runId: string) => {
-      client.getCodingRun(runId).then(
-        (run) => {
-          showRun(run);
-          setLogDrawerOpen(false);
-        },
-        () => {},
-      );
+  const showFullView = useCallback(
+    (run: CodingRunView) => {
+      showRun(run);
+      setLogDrawerOpen(false);
     },
-    [client, showRun],
+    [showRun],
   );
 
-  return { runsOverview, logDrawerOpen, logDrawerRunId, openDrawer, closeDrawer, openFullView };
+  return { runsOverview, logDrawerOpen, logDrawerRunId, openDrawer, closeDrawer, showFullView };
 }

@@ -11,7 +11,10 @@ import { SectionPanel, type SelfUpdater, type SettingsPanels } from './panelRegi
 import { SaveBar } from './SaveBar';
 import { DEFAULT_SETTINGS_SECTION, type SettingsSection } from './sections';
 import { useSettingsDraft } from './useSettingsDraft';
+import { ReadState } from '../ui/views';
 import './settings.css';
+
+const SETTINGS_LOADING = <LoadingState label="Loading settings…" skeleton lines={6} />;
 
 export interface SettingsViewProps {
   client: Client;
@@ -130,7 +133,11 @@ export function SettingsView({
 
   let body;
   if (!context) {
-    body = <LoadingState label="Loading settings…" skeleton lines={6} />;
+    body = (
+      <ReadState read={doc.load} failure="Settings could not be loaded." loading={SETTINGS_LOADING}>
+        {() => SETTINGS_LOADING}
+      </ReadState>
+    );
   } else if (context.settings.providers.length === 0) {
     body = <p className="settings-no-provider">No LLM provider configured.</p>;
   } else {

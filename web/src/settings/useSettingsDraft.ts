@@ -10,6 +10,7 @@ import { dirtySections, documentDirty, type DirtySections } from './model/dirty'
 import { rebaseEdits } from './model/rebase';
 import type { SettingsStore } from './model/settingsStore';
 import type { DocumentEdit, SettingsUpdate } from './panelContext';
+import { useEngineRead, type EngineRead } from '../ui/views';
 
 export type SettingsDraftClient = Pick<Client, 'getImplementerStatus' | 'getState'>;
 
@@ -17,6 +18,8 @@ export const SAVED_MESSAGE = 'All changes saved';
 
 export interface SettingsDraft {
   settings: FileSettings | null;
+  /** The document's read: its failure stands in the view until a read succeeds. */
+  load: EngineRead<FileSettings>;
   persisted: FileSettings | null;
   persistedRef: RefObject<FileSettings>;
   workspace: string;
@@ -44,6 +47,8 @@ interface SaveToken {
   sent: FileSettings;
 }
 
+const NO_IMPLEMENTERS: ImplementerStatus[] = [];
+
 const unchanged: DocumentEdit = (doc) => doc;
 
 /** A newer document as the baseline; unsaved edits stay on top of it. */
@@ -65,8 +70,6 @@ export function useSettingsDraft(
   // Kept in a ref as well, so edits, answers and Save all read the latest copies synchronously.
   const copiesRef = useRef<Copies>({ base: null, working: null });
   const [copies, setCopies] = useState<Copies>(copiesRef.current);
-  const [workspace, setWorkspace] = useState('');
-  const [implementers, setImplementers] = useState<ImplementerStatus[]>([]);
   const [saving, setSaving] = useState(false);
   const [savedMessage, setSavedMessage] = useState('');
 
@@ -115,30 +118,21 @@ export function useSettingsDraft(
     [store, commit],
   );
 
-  useEffect(() => {
-    let current = true;
-    // A failed load leaves the page loading; the other two fail soft.
-    store.load().then(
-      (doc) => {
-        if (!current) return;
-        // The copies of a view whose Save failed after it was left come back, still unsaved.
-        const parked = copiesRef.current.base ? null : store.takeParked();
-        commit(adopted(parked ?? copiesRef.current, doc));
-      },
-      () => {},
-    );
-    client.getImplementerStatus().then(
-      (list) => current && setImplementers(list),
-      () => {},
-    );
-    client.getState().then(
-      (state) => current && setWorkspace(state.workspace.root || state.workspace.id || ''),
-      () => {},
-    );
-    return () => {
-      current = false;
-    };
-  }, [client, store, refreshKey, commit]);
+  // A failed load is shown where the document would be, with a way to ask again; the other two
+  // fail soft.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- refreshKey: every change reads again
+  const load = useEngineRead(() => store.load(), [store, refreshKey], {
+    onAnswer: (doc) => {
+      // The copies of a view whose Save failed after it was left come back, still unsaved.
+      const parked = copiesRef.current.base ? null : store.takeParked();
+      commit(adopted(parked ?? copiesRef.current, doc));
+    },
+  });
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- refreshKey: every change reads again
+  const implementers = useEngineRead(() => client.getImplementerStatus(), [client, refreshKey]).data ?? NO_IMPLEMENTERS;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- refreshKey: every change reads again
+  const state = useEngineRead(() => client.getState(), [client, refreshKey]).data;
+  const workspace = state ? state.workspace.root || state.workspace.id || '' : '';
 
   const setWorkingCopy = useCallback(
     (update: SettingsUpdate) => {
@@ -217,6 +211,7 @@ export function useSettingsDraft(
 
   return {
     settings,
+    load,
     persisted,
     persistedRef,
     workspace,

@@ -56,7 +56,7 @@ function ConsoleHost() {
       flushSync(() => setRun(shown));
     };
   }, []);
-  return <RunLogDrawer client={client} open runId={RUN_IDS[run]} onClose={() => {}} onOpenFullView={() => {}} />;
+  return <RunLogDrawer client={client} open runId={RUN_IDS[run]} onClose={() => {}} onShowFullView={() => {}} />;
 }
 
 applyTheme('dark');

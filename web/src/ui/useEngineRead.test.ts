@@ -109,3 +109,43 @@ describe('an engine read', () => {
     expect(result.current).toMatchObject({ data: undefined, loading: false, failed: false });
   });
 });
+
+describe('an engine read on a beat', () => {
+  it('reads again a beat after each settled read, never while one runs, and not after the end', async () => {
+    vi.useFakeTimers();
+    try {
+      const { calls, read } = scriptedRead();
+      const { unmount } = renderHook(() => useEngineRead(read('k'), [], { everyMs: 3000 }));
+      await act(() => vi.advanceTimersByTimeAsync(9000));
+      expect(calls).toHaveLength(1);
+      await settle(() => calls[0].fail(new Error('busy')));
+      await act(() => vi.advanceTimersByTimeAsync(3000));
+      expect(calls).toHaveLength(2);
+      await settle(() => calls[1].answer('a'));
+      unmount();
+      await act(() => vi.advanceTimersByTimeAsync(9000));
+      expect(calls).toHaveLength(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('keeps the answer it shows when a later read answers an equal one', async () => {
+    const { calls } = scriptedRead();
+    const read = () =>
+      new Promise<{ runs: string[] }>((resolve) =>
+        calls.push({
+          key: 'k',
+          signal: new AbortController().signal,
+          answer: () => resolve({ runs: ['a'] }),
+          fail: () => {},
+        }),
+      );
+    const { result } = renderHook(() => useEngineRead(read, []));
+    await settle(() => calls[0].answer(''));
+    const shown = result.current.data;
+    await settle(() => void result.current.reload());
+    await settle(() => calls[1].answer(''));
+    expect(result.current.data).toBe(shown);
+  });
+});

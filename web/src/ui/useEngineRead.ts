@@ -1,7 +1,10 @@
 // The one way a view reads from the engine: a read runs when the component shows and whenever its
-// inputs change; only the newest read applies (a newer read or the component's end aborts the
-// older one), a failed read keeps the last answer beside its error, and `reload` reads again.
+// inputs change, and with `everyMs` again on that beat (a poll); only the newest read applies (a
+// newer read or the component's end aborts the older one), a failed read keeps the last answer
+// beside its error, and `reload` reads again. An answer equal to the shown one keeps the shown one,
+// so a poll redraws on a change, not on the clock.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type DependencyList } from 'react';
+import { sameValue } from './sameAnswer';
 
 export interface EngineRead<T> {
   /** The newest answer; kept while a later read runs and after one failed. */
@@ -19,6 +22,8 @@ export interface EngineReadOptions<T> {
   onAnswer?(data: T): void;
   /** The newest read failed (while the component is shown). */
   onFailure?(error: unknown): void;
+  /** Reads again this many milliseconds after the last read settled, while the inputs stay. */
+  everyMs?: number;
 }
 
 /** Reads nothing while `read` is null. `deps` are what the read depends on, as for an effect. */
@@ -52,7 +57,12 @@ export function useEngineRead<T>(
     return current(controller.signal).then(
       (data) => {
         if (!applies()) return;
-        setState({ data, loading: false, failed: false, error: undefined });
+        setState((shown) => ({
+          data: sameValue(shown.data, data) ? (shown.data as T) : data,
+          loading: false,
+          failed: false,
+          error: undefined,
+        }));
         latest.current.options.onAnswer?.(data);
       },
       (error: unknown) => {
@@ -65,8 +75,20 @@ export function useEngineRead<T>(
 
   useEffect(() => {
     readFor.current = deps;
-    void start();
-    return () => running.current?.abort();
+    const { everyMs } = latest.current.options;
+    let timer: number | undefined;
+    let ended = false;
+    // The next beat counts from the settled read, so a slow engine is never asked twice at once.
+    const beat = () =>
+      void start().then(() => {
+        if (!ended && everyMs !== undefined) timer = window.setTimeout(beat, everyMs);
+      });
+    beat();
+    return () => {
+      ended = true;
+      window.clearTimeout(timer);
+      running.current?.abort();
+    };
     // The caller's deps decide when to read again, as an effect's would.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, deps);

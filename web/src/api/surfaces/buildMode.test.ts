@@ -240,9 +240,9 @@ describe('failure mapping', () => {
       [
         'getBuildRunArtifact',
         (c) => c.getBuildRunArtifact('b1', 'plan'),
-        () => textResponse('', 404),
+        () => textResponse('', 500),
         Error,
-        'build run artifact: 404',
+        'build run artifact: 500',
       ],
       ['listBuildRuns', (c) => c.listBuildRuns(), () => jsonResponse(null, 503), Error, 'build run list: 503'],
     ];
@@ -310,6 +310,11 @@ describe('a 409 is the run view', () => {
 });
 
 describe('run artifacts', () => {
+  it('getBuildRunArtifact answered 404 (no artifact yet) gives the empty text', async () => {
+    const { c } = client(textResponse('', 404));
+    await expect(c.getBuildRunArtifact('b1', 'plan')).resolves.toBe('');
+  });
+
   it.each([404, 500])('getCodingRunDiff answered %i gives the empty text', async (status) => {
     const { c } = client(jsonResponse({ error: 'no diff' }, status));
     await expect(c.getCodingRunDiff('r1', 'ZCL_A')).resolves.toBe('');

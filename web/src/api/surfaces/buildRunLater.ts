@@ -7,7 +7,6 @@ import {
   labelMessage,
   readErrorBody,
   requestJSON,
-  requestText,
   seg,
   sendRaw,
   type RequestContext,
@@ -24,7 +23,7 @@ export interface BuildRunLaterClient {
   listBuildRuns(): Promise<BuildRunView[]>;
   approveBuildRun(runId: string, req: BuildRunApproveRequest): Promise<BuildRunView>;
   cancelBuildRun(runId: string, actor?: string): Promise<BuildRunView>;
-  /** The stage's latest artifact as text (Markdown for the early, document-writing stages, JSON later); 404 while it has none. */
+  /** The stage's latest artifact as text (Markdown for the early, document-writing stages, JSON later); empty while it has none (404). */
   getBuildRunArtifact(runId: string, stage: string): Promise<string>;
 }
 
@@ -73,11 +72,16 @@ export function createBuildRunLaterClient(ctx: RequestContext): BuildRunLaterCli
         label: 'build run cancel',
         rule: 'status',
       }),
-    getBuildRunArtifact: (runId, stage) =>
-      requestText(ctx, {
+    async getBuildRunArtifact(runId, stage) {
+      const spec: RequestSpec = {
         path: `${buildRunPath(runId)}/artifacts/${seg(stage)}`,
         label: 'build run artifact',
         rule: 'status',
-      }),
+      };
+      const res = await sendRaw(ctx, spec);
+      if (res.status === 404) return '';
+      if (!res.ok) throw await failureError(res, spec);
+      return res.text();
+    },
   };
 }

@@ -1,0 +1,191 @@
+import { expect, test, type Locator, type Page } from '@playwright/test';
+import { failOnPageErrors } from './support/pageErrors';
+import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+
+// Every view's read the engine refuses, or whose connection drops: the failure stands in the
+// read's own place with "Try again", which asks the engine again, never as an empty state.
+
+failOnPageErrors();
+let engine: StubEngine | undefined;
+
+test.afterEach(() => {
+  engine?.stop();
+  engine = undefined;
+});
+
+const refused = { status: 503, body: { error: 'engine busy' } };
+const dropped = { drop: true };
+
+const rail = (page: Page) => page.getByRole('navigation', { name: 'Main' });
+const showView = (page: Page, name: string) => rail(page).getByRole('button', { name, exact: true }).click();
+const drawer = (page: Page) => page.getByRole('dialog', { name: 'Run logs' });
+const openDrawer = async (page: Page) => {
+  await page.locator('.terminal-button').click();
+  return drawer(page);
+};
+
+const RUN = { runId: 'run-1', phase: 'awaiting-plan-approval', status: 'blocked', updatedAt: '2026-07-20T10:00:00Z' };
+const RUN_VIEW = {
+  ...RUN,
+  lastSeq: 0,
+  plan: { objects: [{ type: 'CLAS', name: 'ZCL_A', package: 'ZPKG' }] },
+  pendingApproval: { kind: 'plan', requestId: 'req-1', digest: 'd1' },
+};
+/** The run screen, reached from the drawer's "Open full view". */
+const WITH_RUN: StubRoutes = {
+  'GET /api/coding-runs': { body: [RUN] },
+  'GET /api/coding-runs/run-1': { body: RUN_VIEW },
+};
+const openRunScreen = async (page: Page) => {
+  await (await openDrawer(page)).getByRole('button', { name: 'Open full view' }).click();
+  return page.getByRole('group', { name: 'plan approval' });
+};
+
+const BUILD_RUN = {
+  runId: 'b1',
+  projectId: 'default',
+  phase: 'spec',
+  status: 'active',
+  package: { id: 'pkg', projectId: 'default' },
+  lastSeq: 0,
+  createdAt: '2026-07-20T10:00:00Z',
+};
+
+interface FailedRead {
+  routes: StubRoutes;
+  /** Goes where the read is shown; answers the place the failure must stand in. */
+  reach(page: Page): Promise<Locator>;
+  failure: string;
+  /** The request "Try again" sends again. */
+  request: string;
+  /** What the empty state said instead. */
+  notShown?: string;
+}
+
+const FAILED_READS: Record<string, FailedRead> = {
+  "the run-log drawer's run list": {
+    routes: { 'GET /api/coding-runs': refused },
+    reach: async (page) => (await openDrawer(page)).getByRole('navigation', { name: 'Runs' }),
+    failure: 'Runs could not be loaded.',
+    request: 'GET /api/coding-runs',
+    notShown: 'No runs yet',
+  },
+  "the drawer's “Open full view”": {
+    routes: { 'GET /api/coding-runs': { body: [RUN] }, 'GET /api/coding-runs/run-1': refused },
+    reach: async (page) => {
+      const opened = await openDrawer(page);
+      await opened.getByRole('button', { name: 'Open full view' }).click();
+      return opened;
+    },
+    failure: 'Run run-1 could not be opened.',
+    request: 'GET /api/coding-runs/run-1',
+  },
+  "a coding run's diff": {
+    routes: { ...WITH_RUN, 'GET /api/coding-runs/run-1/artifacts/diffs/ZCL_A.diff': dropped },
+    reach: async (page) => {
+      const card = await openRunScreen(page);
+      await card.getByRole('button', { name: 'Show diff' }).click();
+      return card;
+    },
+    failure: 'Diff of ZCL_A could not be loaded.',
+    request: 'GET /api/coding-runs/run-1/artifacts/diffs/ZCL_A.diff',
+    notShown: '(no diff available)',
+  },
+  "a coding run's test report": {
+    routes: { ...WITH_RUN, 'GET /api/coding-runs/run-1/artifacts/tests/results.json': dropped },
+    reach: async (page) => {
+      const card = await openRunScreen(page);
+      await card.getByRole('button', { name: 'Show test results' }).click();
+      return card;
+    },
+    failure: 'Test results could not be loaded.',
+    request: 'GET /api/coding-runs/run-1/artifacts/tests/results.json',
+    notShown: '(no test results yet)',
+  },
+  "a build stage's artifact": {
+    routes: {
+      'POST /api/build-runs': { body: BUILD_RUN },
+      'GET /api/build-runs/b1': { body: BUILD_RUN },
+      'GET /api/build-runs/b1/artifacts/brief': refused,
+    },
+    reach: async (page) => {
+      await showView(page, 'Build');
+      await page.getByRole('button', { name: 'Start Build' }).click();
+      const stage = page.locator('.build-run-stage').filter({ hasText: 'Business request' });
+      await stage.getByRole('button', { name: /Business request/ }).click();
+      return stage;
+    },
+    failure: 'The Business request artifact could not be loaded.',
+    request: 'GET /api/build-runs/b1/artifacts/brief',
+  },
+  'the Settings document': {
+    routes: { '/api/settings': { ...HEALTHY_ENGINE['/api/settings'], then: refused } },
+    reach: async (page) => {
+      await rail(page).getByRole('button', { name: 'Settings' }).click();
+      return page.locator('.settings-view');
+    },
+    failure: 'Settings could not be loaded.',
+    request: 'GET /api/settings',
+    notShown: 'Loading settings…',
+  },
+  'the project list': {
+    routes: { 'GET /api/project/list': refused },
+    reach: async (page) => {
+      await showView(page, 'Projects');
+      return page.locator('.projects-view');
+    },
+    failure: 'Projects could not be loaded.',
+    request: 'GET /api/project/list',
+    notShown: 'No projects yet',
+  },
+  'the dashboard list': {
+    routes: { 'GET /api/dashboards': refused },
+    reach: async (page) => {
+      await showView(page, 'Dashboards');
+      return page.getByRole('region', { name: 'Dashboards list' });
+    },
+    failure: 'Dashboards could not be loaded.',
+    request: 'GET /api/dashboards',
+    notShown: 'No dashboards yet',
+  },
+  "a dashboard's page": {
+    routes: {
+      'GET /api/dashboards': { body: { dashboards: [{ id: 'd1', name: 'Sales' }] } },
+      'GET /api/dashboards/html': refused,
+    },
+    reach: async (page) => {
+      await showView(page, 'Dashboards');
+      await page
+        .getByRole('button', { name: /^Sales/ })
+        .first()
+        .click();
+      return page.getByRole('region', { name: 'Dashboard preview' });
+    },
+    failure: 'Sales could not be loaded',
+    request: 'GET /api/dashboards/html?id=d1',
+  },
+};
+
+const asked = (stub: StubEngine, request: string) =>
+  stub.requests().filter((seen) => `${seen.method} ${seen.target}` === request).length;
+
+test.describe('a read the engine refuses', () => {
+  for (const [what, read] of Object.entries(FAILED_READS)) {
+    test(`shows ${what} failing in its place, and asks again on “Try again”`, async ({ page }) => {
+      engine = await startStubEngine({ ...HEALTHY_ENGINE, ...read.routes });
+      await pointPageAt(page, engine);
+      await page.goto('/');
+      await page.getByRole('button', { name: 'Continue without account' }).click();
+      const place = await read.reach(page);
+      const failure = place.getByRole('alert').filter({ hasText: read.failure });
+      await expect(failure).toBeVisible();
+      if (read.notShown) await expect(place.getByText(read.notShown)).toHaveCount(0);
+      const stub = engine;
+      const before = asked(stub, read.request);
+      expect(before).toBeGreaterThan(0);
+      await failure.getByRole('button', { name: 'Try again' }).click();
+      await expect.poll(() => asked(stub, read.request)).toBeGreaterThan(before);
+      await expect(place.getByRole('alert').filter({ hasText: read.failure })).toBeVisible();
+    });
+  }
+});
