@@ -301,6 +301,13 @@ export default tseslint.config(
     },
   },
   {
+    // The shell's bridge scripts: plain scripts the shell embeds and runs in each of its pages. Each
+    // is one function expression, which the shell calls (so the expression stands alone here).
+    files: ['src/desktop/shellScripts/*.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
+    rules: { '@typescript-eslint/no-unused-expressions': 'off' },
+  },
+  {
     files: ['*.{js,mjs,ts}', 'scripts/**', 'e2e/**'],
     languageOptions: { globals: { ...globals.node } },
   },

@@ -1,16 +1,18 @@
 // The page's end of the command bridge and the messages that cross it.
 //
 // The shell injects two scripts into the top frame of each of its web views (never into
-// iframes). `bridge_page_script` runs in the page's world and defines `window.__ORVIA_SHELL__`:
+// iframes), both kept as JavaScript in web/src/desktop/shellScripts/ (page_scripts.h).
+// `bridge_page_script` runs in the page's world and defines `window.__ORVIA_SHELL__`:
 //   invoke(command, args) -> Promise: resolves with the JSON answer, rejects with the
 //                                     error text;
 //   listen(event, handler) -> Promise<unlisten>: `handler` gets {event, id, payload}.
 // `bridge_world_script` runs in the program's own script world (`kScriptWorld`), the only world
 // where the script message handler "orvia" exists, so no frame's scripts see it. It hands the
-// page's script a message port (in an "orvia-shell-port" event dispatched on the top frame's
-// window) and posts each call that comes through it as one text: the process's secret, which
-// only this script knows, then {"command", "href"} as JSON, a line feed and the arguments as
-// JSON. A message without the secret is turned away before anything of it is read.
+// document one message port (in an "orvia-shell-port" event dispatched on the top frame's
+// window), which it drops when the document is put aside, and posts each call that comes through
+// it as one text: the process's secret, which only this script knows, then {"command", "href"} as
+// JSON, a line feed and the arguments as JSON. Arguments longer than kMaxMessageBytes in UTF-8 are
+// refused there. A message without the secret is turned away before anything of it is read.
 #pragma once
 
 #include <cstdint>

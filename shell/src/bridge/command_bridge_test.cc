@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/test_fakes.h"
 #include "bridge/bridge_script.h"
+#include "bridge/page_scripts.h"
 #include "core/overlay_flag.h"
 #include "commands/fake_credential_store.h"
 #include "log/log.h"
@@ -356,17 +357,20 @@ TEST(BridgeMessage, MessagesWithTheSecretAreAnsweredWhateverTheyHold) {
 }
 
 TEST(BridgeMessage, ScriptCarriesTheSecretAndReplies) {
-  EXPECT_NE(bridge_world_script("abc123").find("var secret = \"abc123\";"), std::string::npos);
-  EXPECT_EQ(bridge_world_script("abc123").find("LIMIT"), std::string::npos);
-  EXPECT_NE(bridge_world_script("abc123").find("larger than ' + 16777216 + ' bytes"),
-            std::string::npos);
+  // Each half is its file's function expression, called once: the world's with its settings.
+  const std::string world = bridge_world_script("abc123");
+  EXPECT_TRUE(std::string(world_half_script()).ends_with("});\n"));
+  EXPECT_TRUE(world.ends_with("})({\"secret\":\"abc123\",\"maxArgsBytes\":16777216});\n}\n"))
+      << world.substr(world.size() - 80);
+  EXPECT_TRUE(bridge_page_script().ends_with("})();\n}\n"));
   // Both halves stay out of every document but the program's, the engine's and the shell's own.
-  for (const std::string& script : {bridge_page_script(), bridge_world_script("abc123")}) {
-    EXPECT_NE(script.find("if (['orvia:', 'http:', 'data:'].indexOf(window.location.protocol) < "
-                          "0) return;"),
-              std::string::npos);
-    EXPECT_EQ(script.find("DOCUMENTS"), std::string::npos);
+  for (const std::string& script : {bridge_page_script(), world}) {
+    EXPECT_TRUE(script.starts_with(
+        "if (['orvia:', 'http:', 'data:'].indexOf(window.location.protocol) >= 0) {\n"));
+    EXPECT_EQ(script.find(")orvia_js"), std::string::npos);
   }
+  EXPECT_NE(bridge_page_script().find("function orviaBridgePage()"), std::string::npos);
+  EXPECT_NE(world.find("function orviaBridgeWorld("), std::string::npos);
   EXPECT_EQ(reply_envelope(Json("2.7.1")), R"({"ok":true,"value":"2.7.1"})");
   EXPECT_EQ(reply_envelope(Error{"Command x not allowed by ACL"}),
             R"({"error":"Command x not allowed by ACL","ok":false})");
