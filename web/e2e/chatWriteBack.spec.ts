@@ -134,6 +134,61 @@ for (const [way, leave] of [
   }
 }
 
+/** A stored history of `chats` chats, each with one turn of `size` characters. */
+const history = (chats: number, size: number) => ({
+  workspaces: [
+    {
+      id: 'ws-a',
+      name: 'Workspace',
+      chats: Array.from({ length: chats }, (_, i) => ({
+        id: `chat-${i}`,
+        title: i === 0 ? 'New chat' : `Chat ${i}`,
+        turns: [{ id: `t-${i}`, role: 'user', content: 'x'.repeat(size) }],
+      })),
+    },
+  ],
+  activeWorkspaceId: 'ws-a',
+  activeChatId: 'chat-0',
+});
+
+// A reload 300 ms after a rename, before its write went: a request that outlives the page takes
+// at most 64 KiB, so with a larger history the page asks first, and stays with the rename.
+for (const [size, tree, asks] of [
+  ['5 KB', history(2, 2500), false],
+  ['100 KB', history(40, 2500), true],
+] as const) {
+  test(`a page reloaded 300 ms after a rename with a ${size} history ${asks ? 'asks first' : 'sends the rename as it goes'}`, async ({
+    page,
+  }) => {
+    engine = await open(page, {
+      '/api/chats': { store: 'chats', body: tree },
+      'PUT /api/chats': { status: 204, store: 'chats' },
+    });
+    const panel = page.getByRole('region', { name: 'Workspaces and chats' });
+    await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
+    const title = panel.getByRole('textbox', { name: 'Chat title' });
+    await title.fill('Month end');
+    await title.press('Enter');
+    await page.clock.runFor(300);
+    const questions: string[] = [];
+    page.on('dialog', (dialog) => {
+      questions.push(dialog.type());
+      void dialog.dismiss();
+    });
+    // Dismissed, the reload never ends.
+    const reloaded = page.reload().catch(() => undefined);
+    if (asks) {
+      await expect.poll(() => questions).toEqual(['beforeunload']);
+      await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+      await page.clock.runFor(400);
+    } else {
+      await reloaded;
+      expect(questions).toEqual([]);
+    }
+    await expect.poll(() => writtenChats(engine!).some((chat) => chat.title === 'Month end')).toBe(true);
+  });
+}
+
 // The desktop program's end while the chats are not saved: the page answers that it keeps the
 // program running and offers, in a dialog, to quit anyway (through the program) or keep trying.
 test('the desktop program ended while the chats are not saved offers to quit anyway or keep trying', async ({

@@ -6,7 +6,7 @@ export { sameBytes } from './core/bodyCompare';
 export { chatTreeBody, chatTreeBodySteps } from './core/chatTreeBody';
 export * from './core/errors';
 export { newRequestID } from './core/ids';
-export { isAbortError, isNetworkFailure } from './core/request';
+export { isAbortError, isNetworkFailure, KEEPALIVE_BODY_LIMIT } from './core/request';
 export * from './streams/events';
 export { consumeSSE } from './streams/chat';
 export * from './settingsHelpers';

@@ -34,8 +34,8 @@ export function useLeaveGuard(writeBack: ChatTreeWriteBack): LeaveGuard {
 
   useEffect(() => {
     const ask = (event: BeforeUnloadEvent) => {
-      // A change only waiting for its write goes out as the page goes (usePageHide).
-      if (leaving.current || !writeBack.retrying) return;
+      // A change only waiting for its write goes out as the page goes (usePageHide), when it fits.
+      if (leaving.current || !writeBack.lostOnLeave) return;
       event.preventDefault();
       // Older engines ask only when a return value is set.
       event.returnValue = '';

@@ -12,7 +12,14 @@
 // gets them merged back. Nothing is written before the
 // engine's tree was loaded, nor when the tree is what the engine holds. A page that goes away
 // sends an unsaved tree at once.
-import { chatTreeBody, chatTreeBodySteps, sameBytes, type ChatTree, type SaveChatsOptions } from '../../api';
+import {
+  chatTreeBody,
+  chatTreeBodySteps,
+  KEEPALIVE_BODY_LIMIT,
+  sameBytes,
+  type ChatTree,
+  type SaveChatsOptions,
+} from '../../api';
 import { mergeChatTrees, revertedBase } from './treeMerge';
 
 export const WRITE_BACK_DELAY_MS = 400;
@@ -112,6 +119,15 @@ export class ChatTreeWriteBack {
   /** True while the newest tree is not known to be the engine's (waiting, on its way or failing). */
   get unsaved(): boolean {
     return this.latest !== undefined && this.known !== undefined && this.latest !== this.known.tree;
+  }
+
+  /**
+   * True while leaving now would lose a change: a save failing or hung, or an unsaved tree whose
+   * body is too large for a request that outlives the page.
+   */
+  get lostOnLeave(): boolean {
+    if (this.retrying) return true;
+    return this.unsaved && this.latest !== undefined && chatTreeBody(this.latest).size > KEEPALIVE_BODY_LIMIT;
   }
 
   /** The engine's tree as this page last knew it; absent until one was loaded. */
