@@ -1,19 +1,12 @@
 import { readdirSync, readFileSync } from 'node:fs';
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // The login screen against the stub engine, the Profile view on the demo engine and the stub.
 
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
-
-async function openAgainst(page: Page, capabilities: unknown) {
-  engine = await startStubEngine({ ...HEALTHY_ENGINE, '/api/capabilities': { body: capabilities } });
-  await pointPageAt(page, engine);
+async function openAgainst(page: Page, stubEngine: StartStubEngine, capabilities: unknown) {
+  await stubEngine({ ...HEALTHY_ENGINE, '/api/capabilities': { body: capabilities } });
   await page.goto('/');
 }
 
@@ -21,8 +14,11 @@ const login = (page: Page) => page.getByRole('dialog', { name: 'orvia' });
 const openProfile = (page: Page) =>
   page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Profile', exact: true }).click();
 
-test('Local Mode continues into the interface, whose Profile says accounts are unavailable', async ({ page }) => {
-  await openAgainst(page, { firebase: { enabled: false } });
+test('Local Mode continues into the interface, whose Profile says accounts are unavailable', async ({
+  page,
+  stubEngine,
+}) => {
+  await openAgainst(page, stubEngine, { firebase: { enabled: false } });
   await expect(login(page).getByText('Autonomous SAP agents, controlled by design.')).toBeVisible();
   await expect(login(page).getByText('Local Mode')).toBeVisible();
   await expect(
@@ -43,8 +39,9 @@ test('Local Mode continues into the interface, whose Profile says accounts are u
 
 test('an engine reporting sign-in without the build settings shows the controls, and continuing still works', async ({
   page,
+  stubEngine,
 }) => {
-  await openAgainst(page, { firebase: { enabled: true } });
+  await openAgainst(page, stubEngine, { firebase: { enabled: true } });
   const card = login(page);
   await expect(card.getByRole('button', { name: 'Continue with Google' })).toBeVisible();
   await card.getByLabel('Email').fill('ada@example.com');

@@ -1,5 +1,6 @@
-import { expect, test, type Locator, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { type Locator, type Page } from '@playwright/test';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // Dialogs whose content changes under the focus: the focus stays inside through every step, and
 // Escape closes the dialog wherever the focus went.
@@ -23,22 +24,15 @@ async function focusIn(dialog: Locator) {
   });
 }
 
-let engine: StubEngine | undefined;
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
-
 /** The wizard at its logon step for a system whose logon the stub engine refuses. */
-async function openRefusingWizard(page: Page) {
-  engine = await startStubEngine({
+async function openRefusingWizard(page: Page, stubEngine: StartStubEngine) {
+  await stubEngine({
     ...HEALTHY_ENGINE,
     '/api/systems': {
       body: { systems: [{ sid: 'GRP', url: 'https://grp.example.com:44300', urlValidated: true }] },
     },
     'POST /api/systems/connect-discovered': { status: 409, body: { ok: false, error: 'logon refused' } },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await page.getByRole('button', { name: 'Connect SAP' }).click();
@@ -65,7 +59,7 @@ async function press(control: Locator, key = 'Enter') {
 interface Steps {
   dialog: string;
   /** Opens the dialog and returns it. */
-  open(page: Page): Promise<Locator>;
+  open(page: Page, stubEngine: StartStubEngine): Promise<Locator>;
   /** Each step: what the user does, what shows once the content has changed, and what then holds the focus. */
   steps: { act(dialog: Locator): Promise<void>; shown(dialog: Locator): Locator; focused: string | RegExp }[];
 }
@@ -137,8 +131,8 @@ const DIALOGS: Steps[] = [
 
 test.describe('the focus stays in a dialog whose content changes under it', () => {
   for (const { dialog: name, open, steps } of DIALOGS) {
-    test(name, async ({ page }) => {
-      const dialog = await open(page);
+    test(name, async ({ page, stubEngine }) => {
+      const dialog = await open(page, stubEngine);
       for (const step of steps) {
         await step.act(dialog);
         await expect(step.shown(dialog)).toBeVisible();

@@ -1,16 +1,10 @@
-import { expect, test } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // A published flow from the engine that holds a node of a kind this interface does not know.
 
 failOnPageErrors();
-
-let engine: StubEngine | undefined;
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const FLOW = {
   id: 'flow-hook',
@@ -33,13 +27,13 @@ const FLOW = {
 
 test('a node of an unknown kind is drawn with its kind, id, issue line and handles; ids stay whole', async ({
   page,
+  stubEngine,
 }) => {
-  engine = await startStubEngine({
+  await stubEngine({
     ...HEALTHY_ENGINE,
     '/api/settings': { body: { ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' } } },
     '/api/flows': { body: [FLOW] },
   });
-  await pointPageAt(page, engine);
   await page.setViewportSize({ width: 1400, height: 900 });
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();

@@ -1,6 +1,7 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { watchErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // The command palette on the demo engine, driven by the keyboard as a user would.
 
@@ -97,21 +98,16 @@ test('the recent views lead the list, the shown one left out', async ({ page }) 
   await expect(shownView(page)).toHaveAttribute('data-view', 'mind');
 });
 
-test('against an engine that turns flags off, only the allowed commands are listed', async ({ page }) => {
+test('against an engine that turns flags off, only the allowed commands are listed', async ({ page, stubEngine }) => {
   const off = ['ui.view.mind', 'ui.view.flow', 'ui.feedback.reportProblem'];
-  const engine = await startStubEngine({
+  await stubEngine({
     ...HEALTHY_ENGINE,
     '/api/feature-flags': { body: { flags: Object.fromEntries(off.map((key) => [key, false])) } },
   });
-  try {
-    await pointPageAt(page, engine);
-    await page.goto('/');
-    await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
-    await page.keyboard.press('Control+k');
-    await expect(rows(page).locator('.command-menu-label')).toHaveText(
-      TABLE.filter((label) => !['Go to Mind', 'Go to Flow', 'Report a problem'].includes(label)),
-    );
-  } finally {
-    engine.stop();
-  }
+  await page.goto('/');
+  await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
+  await page.keyboard.press('Control+k');
+  await expect(rows(page).locator('.command-menu-label')).toHaveText(
+    TABLE.filter((label) => !['Go to Mind', 'Go to Flow', 'Report a problem'].includes(label)),
+  );
 });

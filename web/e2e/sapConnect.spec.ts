@@ -1,5 +1,6 @@
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // "Connect SAP": the login wizard with its connect progress, on the demo engine and the stub engine.
 
@@ -96,15 +97,11 @@ test.describe('on the demo engine', () => {
 });
 
 test.describe('on the stub engine', () => {
-  let engine: StubEngine | undefined;
-
-  test.afterEach(() => {
-    engine?.stop();
-    engine = undefined;
-  });
-
-  test('a refused connect: the live narration, then the failure in the overlay and the dialog', async ({ page }) => {
-    engine = await startStubEngine({
+  test('a refused connect: the live narration, then the failure in the overlay and the dialog', async ({
+    page,
+    stubEngine,
+  }) => {
+    await stubEngine({
       ...HEALTHY_ENGINE,
       '/api/systems': {
         body: {
@@ -130,7 +127,6 @@ test.describe('on the stub engine', () => {
         body: { ok: false, error: 'no HTTP address can be derived for a group entry' },
       },
     });
-    await pointPageAt(page, engine);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();

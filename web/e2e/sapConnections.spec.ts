@@ -1,5 +1,6 @@
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // Settings › SAP Connections on the demo engine: the table, editing and saving, the connects,
 // the smart card, the login log, the ZADT_TOV add-on and the tool-server groups.
@@ -136,14 +137,10 @@ test('tool mode and query limits are drafts of the Developer section', async ({ 
 });
 
 test.describe('on the stub engine', () => {
-  let engine: StubEngine | undefined;
-
-  test.afterEach(() => {
-    engine?.stop();
-    engine = undefined;
-  });
-
-  test('a refused form connect: live narration, the self-heal line, the secret sent back masked', async ({ page }) => {
+  test('a refused form connect: live narration, the self-heal line, the secret sent back masked', async ({
+    page,
+    stubEngine,
+  }) => {
     const settings = {
       providers: [
         { id: 'p', name: 'P', providerType: 'openai', baseUrl: 'https://llm.example', apiKey: '', model: 'm' },
@@ -156,7 +153,7 @@ test.describe('on the stub engine', () => {
         activeId: 'sys-dev',
       },
     };
-    engine = await startStubEngine({
+    const engine = await stubEngine({
       ...HEALTHY_ENGINE,
       '/api/settings': { body: settings },
       'PUT /api/settings': { body: settings },
@@ -170,7 +167,6 @@ test.describe('on the stub engine', () => {
         body: { ok: false, error: 'SAP logon refused', diagClass: 'auth-rejected-401', iterations: 3 },
       },
     });
-    await pointPageAt(page, engine);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await openSection(page, null);

@@ -1,22 +1,8 @@
-import { expect, test, type Page } from '@playwright/test';
-import {
-  forgottenWrites,
-  freePort,
-  HEALTHY_ENGINE,
-  startStubEngine,
-  waitUntilListening,
-  type StubEngine,
-  type StubRoutes,
-} from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { forgottenWrites, freePort, HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // The built bundle against the stub engine: the page is pointed at it through __ORVIA_BRIDGE__.
-
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 async function openAgainst(page: Page, base: string) {
   await page.addInitScript((address) => {
@@ -31,9 +17,8 @@ const stateRequests = (stub: StubEngine) =>
   stub.requests().filter((r) => r.method === 'GET' && r.target === '/api/state');
 const socketRequests = (stub: StubEngine) => stub.requests().filter((r) => r.target === '/ws');
 
-test('a state answered 500 is reported after one request, over one live socket', async ({ page }) => {
-  engine = await startStubEngine({ ...HEALTHY_ENGINE, '/api/state': { status: 500, body: { error: 'boom' } } });
-  await waitUntilListening(engine);
+test('a state answered 500 is reported after one request, over one live socket', async ({ page, stubEngine }) => {
+  const engine = await stubEngine({ ...HEALTHY_ENGINE, '/api/state': { status: 500, body: { error: 'boom' } } });
   await page.clock.install();
   await openAgainst(page, engine.base);
   await expect(page.getByRole('alert').filter({ hasText: 'failed to load state: ' })).toHaveText(
@@ -49,6 +34,7 @@ test('a state answered 500 is reported after one request, over one live socket',
 
 test('an engine that starts listening after the first attempt is reached by a retry without a banner', async ({
   page,
+  stubEngine,
 }) => {
   // The clock stands from the start, so the retries wait for the engine however long it takes to
   // start on this machine.
@@ -58,8 +44,7 @@ test('an engine that starts listening after the first attempt is reached by a re
   const refused = page.waitForEvent('requestfailed', (request) => new URL(request.url()).pathname === '/api/state');
   await openAgainst(page, `http://127.0.0.1:${port}`);
   await refused;
-  engine = await startStubEngine(HEALTHY_ENGINE, { port });
-  await waitUntilListening(engine);
+  const engine = await stubEngine(HEALTHY_ENGINE, { port });
   await page.clock.resume();
   await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
   await expect(page.locator('.app-shell')).toHaveAttribute('data-engine', 'ready');

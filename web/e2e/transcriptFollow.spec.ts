@@ -1,6 +1,7 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, WITH_PROVIDER } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // The transcript follows its bottom while the user has not scrolled up: after each send, while a
 // reply streams, and when turns lay out taller after they were appended.
@@ -55,12 +56,6 @@ test('alternating short and five-line questions: each question and its reply end
 });
 
 test.describe('a long streamed reply', () => {
-  let engine: StubEngine | undefined;
-  test.afterEach(() => {
-    engine?.stop();
-    engine = undefined;
-  });
-
   // Markdown sections of mixed height, streamed in pieces of about 1 KB.
   const section = (n: number) =>
     `\n\n## Section ${n}\n\n` +
@@ -71,14 +66,17 @@ test.describe('a long streamed reply', () => {
     '```\n';
   const SECTIONS = 60;
 
-  test('stays followed while it streams, and stops following once the user scrolls up', async ({ page }) => {
+  test('stays followed while it streams, and stops following once the user scrolls up', async ({
+    page,
+    stubEngine,
+  }) => {
     const chunks = Array.from({ length: SECTIONS }, (_, i) => ({
       delay_ms: 60,
       event: 'assistant',
       data: { text: section(i + 1), step: 1 },
     }));
     const answer = chunks.map((chunk) => chunk.data.text).join('');
-    engine = await startStubEngine({
+    await stubEngine({
       ...HEALTHY_ENGINE,
       ...WITH_PROVIDER,
       'PUT /api/chats': { status: 204, store: 'chats' },
@@ -90,7 +88,6 @@ test.describe('a long streamed reply', () => {
         ],
       },
     });
-    await pointPageAt(page, engine);
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
