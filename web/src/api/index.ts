@@ -3,7 +3,7 @@
 export { HttpBridgeClient, type Client } from './client';
 export * from './core/address';
 export { sameBytes } from './core/bodyCompare';
-export { chatTreeBody, chatTreeBodySteps } from './core/chatTreeBody';
+export { chatTreeBody, chatTreeBodyInSlices } from './core/chatTreeBody';
 export * from './core/errors';
 export { newRequestID } from './core/ids';
 export { isAbortError, isNetworkFailure, KEEPALIVE_BODY_LIMIT } from './core/request';

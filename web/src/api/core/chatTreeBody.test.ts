@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Chat, ChatTree, ChatWorkspace } from '../types/chat';
-import { chatTreeBody, chatTreeBodySteps } from './chatTreeBody';
+import { chatTreeBody, chatTreeBodyInSlices, chatTreeBodySteps } from './chatTreeBody';
 
 const chat = (id: string, extra: Partial<Chat> = {}): Chat => ({
   id,
@@ -127,8 +127,8 @@ describe('the chat tree body', () => {
       workspace('v', [chat('t')]),
     ]);
     const steps = chatTreeBodySteps(loaded);
-    // Three runs and the workspace, one run and the workspace.
-    expect(steps).toHaveLength(6);
+    // Each chat, three runs and the workspace; one chat, one run and the workspace.
+    expect(steps).toHaveLength(150 + 3 + 1 + 3);
     for (const step of steps) step();
     const stringify = vi.spyOn(JSON, 'stringify');
     const body = chatTreeBody({ ...loaded, activeChatId: 's3' });
@@ -136,5 +136,35 @@ describe('the chat tree body', () => {
     expect(stringify.mock.calls.filter(([value]) => chats.includes(value as Chat))).toHaveLength(0);
     stringify.mockRestore();
     expect(await body.text()).toBe(JSON.stringify({ ...loaded, activeChatId: 's3' }));
+  });
+
+  it('makes in slices the body it makes at once, and then encodes no chat again', async () => {
+    const loaded = tree([
+      workspace(
+        'w',
+        Array.from({ length: 130 }, (_, i) => chat(`u${i}`)),
+      ),
+    ]);
+    const body = await chatTreeBodyInSlices(loaded);
+    expect(await body.text()).toBe(JSON.stringify(loaded));
+    const stringify = vi.spyOn(JSON, 'stringify');
+    const again = chatTreeBody({ ...loaded, activeChatId: 'u1' });
+    expect(stringify.mock.calls.filter(([value]) => loaded.workspaces[0].chats.includes(value as Chat))).toHaveLength(
+      0,
+    );
+    stringify.mockRestore();
+    expect(await again.text()).toBe(JSON.stringify({ ...loaded, activeChatId: 'u1' }));
+  });
+
+  it('ends a body made in slices when its write is ended', async () => {
+    const controller = new AbortController();
+    const now = vi.spyOn(performance, 'now');
+    // Every step takes a whole slice.
+    let clock = 0;
+    now.mockImplementation(() => (clock += 10));
+    const made = chatTreeBodyInSlices(tree([workspace('w', [chat('a'), chat('b')])]), controller.signal);
+    controller.abort();
+    await expect(made).rejects.toThrow();
+    now.mockRestore();
   });
 });

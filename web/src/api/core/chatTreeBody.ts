@@ -89,8 +89,8 @@ const workspaceParts = (workspaces: unknown[]): Array<Blob | string> =>
   workspaces.flatMap((workspace, index) => (index > 0 ? [',', workspacePart(workspace)] : [workspacePart(workspace)]));
 
 /**
- * Steps that each encode one run of a workspace's chats (and last the workspace), so that the first
- * write after a load finds the parts kept: run one at a time when the page is idle.
+ * Steps that each encode one chat, then each run of a workspace's chats and last the workspace,
+ * so that a body can be made a little at a time; a part kept from before costs its step nothing.
  */
 export function chatTreeBodySteps(tree: ChatTree): Array<() => void> {
   const steps: Array<() => void> = [];
@@ -98,11 +98,43 @@ export function chatTreeBodySteps(tree: ChatTree): Array<() => void> {
   for (const workspace of workspaces) {
     if (!plainObject(workspace) || !Array.isArray(workspace.chats)) continue;
     const chats: unknown[] = workspace.chats;
+    for (const chat of chats) steps.push(() => elementText(chat));
     for (let at = 0; at < chats.length; at += CHATS_PER_RUN)
       steps.push(() => runPart(chats.slice(at, at + CHATS_PER_RUN)));
     steps.push(() => workspacePart(workspace));
   }
   return steps;
+}
+
+/** The longest a task of `chatTreeBodyInSlices` runs before it lets the page go on. */
+export const BODY_SLICE_MS = 4;
+
+/**
+ * The body of `chatTreeBody`, its parts made in tasks of a few milliseconds each, so a write with
+ * a long history never holds the page for long; at once when they all fit in the first task.
+ * Nothing is made before a write asks for it.
+ */
+export function chatTreeBodyInSlices(tree: ChatTree, signal?: AbortSignal): Blob | Promise<Blob> {
+  const steps = chatTreeBodySteps(tree);
+  let next = 0;
+  const slice = () => {
+    const sliceStart = performance.now();
+    // At least one step a slice, however slow the clock says it went.
+    while (next < steps.length) {
+      steps[next++]();
+      if (performance.now() - sliceStart >= BODY_SLICE_MS) break;
+    }
+  };
+  slice();
+  if (next === steps.length) return chatTreeBody(tree);
+  return (async () => {
+    while (next < steps.length) {
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      signal?.throwIfAborted();
+      slice();
+    }
+    return chatTreeBody(tree);
+  })();
 }
 
 /** The tree's JSON text as a Blob, each unchanged chat and workspace taken from before. */

@@ -56,6 +56,23 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
+describe('a start with nothing to write', () => {
+  it('encodes nothing of the history', async () => {
+    const chats = Array.from({ length: 200 }, (_, i) => ({ id: `c${i}`, title: `Chat ${i}`, turns: [] }));
+    const tree: ChatTree = {
+      workspaces: [{ id: 'w1', name: 'w', chats }],
+      activeWorkspaceId: 'w1',
+      activeChatId: 'c0',
+    };
+    const stringify = vi.spyOn(JSON, 'stringify');
+    new ChatTreeWriteBack(() => Promise.resolve()).loaded(tree);
+    await vi.advanceTimersByTimeAsync(5000);
+    const encoded = stringify.mock.calls.filter(([value]) => value === tree || chats.includes(value as never));
+    stringify.mockRestore();
+    expect(encoded).toHaveLength(0);
+  });
+});
+
 describe('retryDelay', () => {
   it.each([
     [1, 1000],

@@ -14,7 +14,7 @@
 // sends an unsaved tree at once.
 import {
   chatTreeBody,
-  chatTreeBodySteps,
+  chatTreeBodyInSlices,
   KEEPALIVE_BODY_LIMIT,
   sameBytes,
   type ChatTree,
@@ -142,20 +142,12 @@ export class ChatTreeWriteBack {
   };
 
   /**
-   * The engine's tree just loaded (with its body as it came, when at hand). Its write body's parts
-   * are then made a run of chats at a time, so the first change does not pay for the whole history.
+   * The engine's tree just loaded (with its body as it came, when at hand). Nothing of a write
+   * body is made until a write needs it: a start with nothing to write encodes nothing.
    */
   loaded(tree: ChatTree, body?: Blob): void {
     this.known = { tree, body };
     this.notify();
-    const steps = chatTreeBodySteps(tree);
-    const next = () => {
-      const step = steps.shift();
-      if (!step || this.stopped || this.known?.tree !== tree) return;
-      step();
-      setTimeout(next, 0);
-    };
-    setTimeout(next, 0);
   }
 
   /** Every change restarts the one quiet timer, a waiting retry included. */
@@ -265,7 +257,9 @@ export class ChatTreeWriteBack {
     if (!tree) return undefined;
     record.tree = tree;
     record.over = this.known?.tree;
-    const body = chatTreeBody(tree);
+    // A page going away has no time to spare; otherwise the body is made a few milliseconds a task.
+    const made = record.keepalive ? chatTreeBody(tree) : chatTreeBodyInSlices(tree, signal);
+    const body = made instanceof Blob ? made : await made;
     record.sent = { tree, body };
     await (record.keepalive ? this.save(tree, { keepalive: true, signal }) : this.save(tree, { signal }));
     return record.sent;
