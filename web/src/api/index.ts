@@ -9,6 +9,7 @@ export { newRequestID } from './core/ids';
 export { isAbortError, isNetworkFailure, KEEPALIVE_BODY_LIMIT } from './core/request';
 export * from './streams/events';
 export { consumeSSE } from './streams/chat';
+export { readStoredTurns } from './streams/storedTurns';
 export * from './settingsHelpers';
 export * from './types/brief';
 export * from './types/buildRun';

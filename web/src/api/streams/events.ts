@@ -16,7 +16,6 @@ import type {
   ollamaRuntimeProgressSchema,
   runStreamSnapshotSchema,
   streamEventSchemas,
-  toolAttemptPhaseSchema,
 } from './eventSchemas';
 
 type Out<S extends v.GenericSchema> = v.InferOutput<S>;
@@ -26,7 +25,6 @@ export type AutoSkillSkip = Out<typeof autoSkillSkipSchema>;
 export type InviteProposal = Out<typeof inviteProposalSchema>;
 export type GraphPhase = Out<typeof graphPhaseSchema>;
 export type GraphPlan = Out<typeof graphPlanSchema>;
-export type ToolAttemptPhase = Out<typeof toolAttemptPhaseSchema>;
 
 export type ChatDoneEvent = Chat<'done'>;
 export type ChatCompactedEvent = Chat<'compacted'>;

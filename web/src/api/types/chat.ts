@@ -1,99 +1,24 @@
 // Chat history (stored by the engine, owned and written back whole by this interface),
 // the chat request, attachments and compaction.
 
-import type { GraphPhase, GraphPlan, InviteProposal, ToolAttemptPhase } from '../streams/events';
+import type * as v from 'valibot';
+import type {
+  chatToolInteractionSchema,
+  chatTurnSchema,
+  graphNodeStatusSchema,
+  graphTurnStateSchema,
+  toolAttemptSchema,
+} from '../streams/storedTurns';
 
 export type ChatRole = 'system' | 'user' | 'assistant' | 'tool';
 
-export interface ToolAttempt {
-  phase: ToolAttemptPhase;
-  attempt: number;
-  cleanError?: string;
-  rewritten?: Record<string, unknown>;
-  ok?: boolean;
-  result?: string;
-}
-
-export interface ChatToolInteraction {
-  toolCallId: string;
-  toolName: string;
-  args?: Record<string, unknown>;
-  result?: string;
-  isError?: boolean;
-  denied?: boolean;
-  /** The system the call ran on (multi-system turns). */
-  systemId?: string;
-  /** Self-repair steps of the call. */
-  attempts?: ToolAttempt[];
-}
-
-export type GraphNodeStatus = 'pending' | 'running' | 'succeeded' | 'failed' | 'skipped' | 'rejected';
-
-export interface GraphTurnState {
-  runId: string;
-  /** Set once. */
-  plan: GraphPlan;
-  /** Derived once from the workers' dependsOn. */
-  edges: { source: string; target: string }[];
-  /** Computed once from level and lane. */
-  positions: Record<string, { x: number; y: number }>;
-  nodeStatus: Record<string, GraphNodeStatus>;
-  phase: GraphPhase;
-  /** Set by "graph_result". */
-  status?: 'completed' | 'blocked' | 'failed' | 'cancelled';
-}
-
-export interface ChatTurnPlan {
-  text: string;
-  status: 'pending' | 'approved';
-}
-
-export interface ChatTurnInvite {
-  /** One to three, highest confidence first. */
-  proposals: InviteProposal[];
-  status: 'pending';
-}
-
-export interface ChatTurnBudgetPause {
-  pauseId: string;
-  /** Chat pauses. */
-  stepsUsed?: number;
-  /** Graph pauses. */
-  dim?: string;
-  status: 'pending' | 'continued' | 'stopped';
-}
-
-export interface ChatTurnUsage {
-  promptTokens: number;
-  completionTokens: number;
-  totalTokens: number;
-}
-
-export interface ChatTurnPromptEstimate {
-  tokens: number;
-  contextWindow: number;
-}
-
-export interface ChatTurn {
-  id: string;
-  role: 'user' | 'assistant';
-  content: string;
-  tools?: ChatToolInteraction[];
-  /** Still streaming. */
-  pending?: boolean;
-  error?: string;
-  /** Stopped by the user. */
-  stopped?: boolean;
-  createdAt?: string;
-  plan?: ChatTurnPlan;
-  invite?: ChatTurnInvite;
-  budgetPause?: ChatTurnBudgetPause;
-  /** Sum of the turn's "usage" events; absent when the provider reported none. */
-  usage?: ChatTurnUsage;
-  promptEstimate?: ChatTurnPromptEstimate;
-  /** Only on an agent-graph turn. */
-  graph?: GraphTurnState;
-}
+export type ToolAttempt = v.InferOutput<typeof toolAttemptSchema>;
+export type ChatToolInteraction = v.InferOutput<typeof chatToolInteractionSchema>;
+export type GraphNodeStatus = v.InferOutput<typeof graphNodeStatusSchema>;
+export type GraphTurnState = v.InferOutput<typeof graphTurnStateSchema>;
+export type ChatTurn = v.InferOutput<typeof chatTurnSchema>;
+export type ChatTurnBudgetPause = NonNullable<ChatTurn['budgetPause']>;
+export type ChatTurnUsage = NonNullable<ChatTurn['usage']>;
 
 export interface Chat {
   id: string;

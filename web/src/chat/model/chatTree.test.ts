@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { ChatTree } from '../../api';
 import { prepareLoadedChatTree, repairChatTree, scrubPendingTurns, seedChatTree } from './chatTree';
 
@@ -21,6 +21,20 @@ const ws = (id: string, chats: object[], extra: object = {}) => ({
 });
 const tree = (workspaces: object[], activeWorkspaceId = 'w1', activeChatId = 'c1') =>
   ({ workspaces, activeWorkspaceId, activeChatId }) as unknown as ChatTree;
+
+describe('repairChatTree and stored turns', () => {
+  it("reads every chat's turns with their checks: a sound tree stays the same object, a broken turn is mended", () => {
+    const sound = tree([ws('w1', [chat('c1', { turns: [{ id: 't-1', role: 'user', content: 'Hi' }] })])]);
+    expect(repairChatTree(sound)).toBe(sound);
+
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const broken = { id: 't-2', role: 'assistant', content: 'So far', error: { code: 7 } };
+    const repaired = repairChatTree(tree([ws('w1', [chat('c1', { turns: [broken] })])]));
+    expect(repaired.workspaces[0].chats[0].turns).toEqual([{ id: 't-2', role: 'assistant', content: 'So far' }]);
+    expect(warn).toHaveBeenCalledTimes(1);
+    warn.mockRestore();
+  });
+});
 
 describe('seedChatTree', () => {
   it('is one active workspace "Workspace" with one active empty chat, stamped once', () => {

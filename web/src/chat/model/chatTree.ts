@@ -1,7 +1,7 @@
 // The chat tree's pure helpers: the first tree, the repair of a loaded one, the clean-up of
 // turns a crash left pending, and the values derived from the active position.
-import type { Chat, ChatTree, ChatTurn, ChatWorkspace } from '../../api';
-import { newChatId, newWorkspaceId, nowIso } from './ids';
+import { readStoredTurns, type Chat, type ChatTree, type ChatTurn, type ChatWorkspace } from '../../api';
+import { newChatId, newWorkspaceId, nowIso, rid } from './ids';
 
 export const NEW_CHAT_TITLE = 'New chat';
 export const SEED_WORKSPACE_NAME = 'Workspace';
@@ -34,8 +34,8 @@ function filled(value: unknown): value is string {
 
 /**
  * A tree that keeps the invariants (at least one workspace, each with at least one chat, an
- * active position that points at a chat of the active workspace); the very same object when
- * nothing needed repair. Turns are not looked into, ids not made unique.
+ * active position that points at a chat of the active workspace, turns of their shape); the very
+ * same object when nothing needed repair. Ids are not made unique.
  */
 export function repairChatTree(tree: ChatTree | Loose<ChatTree> | null | undefined): ChatTree {
   const rawWorkspaces = tree?.workspaces;
@@ -52,6 +52,10 @@ export function repairChatTree(tree: ChatTree | Loose<ChatTree> | null | undefin
     if (!filled(chat.id)) fix.id = newChatId();
     if (!filled(chat.title)) fix.title = NEW_CHAT_TITLE;
     if (!Array.isArray(chat.turns)) fix.turns = [];
+    else {
+      const turns = readStoredTurns(chat.turns, rid);
+      if (turns !== chat.turns) fix.turns = turns;
+    }
     const createdAt = filled(chat.createdAt) ? chat.createdAt : (fix.createdAt = stamp());
     if (!filled(chat.updatedAt)) fix.updatedAt = createdAt;
     if (raw === chat && Object.keys(fix).length === 0) return chat as unknown as Chat;
