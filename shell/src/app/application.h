@@ -39,6 +39,9 @@ struct Application {
   // Main thread only.
   bool ending = false;
   bool end_may_be_kept = false;
+  // The end the page kept last was a restart: the page's own exit that answers it (the offer's
+  // quit anyway) restarts too.
+  bool kept_end_relaunches = false;
 
   // Ends the event loop; the program then exits with `code`. Main thread only.
   std::function<void(int code)> exit;

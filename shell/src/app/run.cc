@@ -140,15 +140,20 @@ struct Runtime {
 };
 
 // Asks for the restart; once the answer has reached the page the program ends like "Quit
-// orvia", the engine asked to stop first, and starts again.
+// orvia" (the page may keep it while its work is not saved), the engine asked to stop first, and
+// starts again.
 std::function<void()> restart_request(Application& app) {
-  return [&app] { platform::post_to_main_thread([&app] { end_app(app, {.relaunch = true}); }); };
+  return [&app] {
+    platform::post_to_main_thread(
+        [&app] { end_app(app, {.page_may_keep = true, .relaunch = true}); });
+  };
 }
 
-// The page's exit, the same way, with the page's code.
+// The page's exit, the same way, with the page's code; it answers an end the page kept.
 std::function<void(int)> exit_request(Application& app) {
   return [&app](int code) {
-    platform::post_to_main_thread([&app, code] { end_app(app, {.code = code}); });
+    platform::post_to_main_thread(
+        [&app, code] { end_app(app, {.code = code, .answers_kept_end = true}); });
   };
 }
 

@@ -27,10 +27,12 @@ void stop_engine(Application& app) {
 }
 
 // Stopping the engine drops what the page has not yet written to it (its chat tree): the page
-// is given its moment first, and may keep an end that allows it from happening. An end asked
-// for while one waits for the page is not carried out; one the page may not keep only takes
-// that choice away.
-void after_page_flush(Application& app, bool page_may_keep, std::function<void()> then) {
+// is given its moment first, and may keep an end that allows it from happening; its window then
+// comes into sight with the page's offer, wherever it was (hidden in the tray, minimised, behind
+// another). An end asked for while one waits for the page is not carried out; one the page may not
+// keep only takes that choice away.
+void after_page_flush(Application& app, bool page_may_keep, bool relaunch,
+                      std::function<void()> then) {
   if (app.ending) {
     if (!page_may_keep) app.end_may_be_kept = false;
     return;
@@ -38,10 +40,12 @@ void after_page_flush(Application& app, bool page_may_keep, std::function<void()
   app.ending = true;
   app.end_may_be_kept = page_may_keep;
   app.windows.flush_page(
-      "main", kPageFlushLimit, [&app, then = std::move(then)](PageAnswer answer) {
+      "main", kPageFlushLimit, [&app, relaunch, then = std::move(then)](PageAnswer answer) {
         app.ending = false;
         if (answer == PageAnswer::Keep && app.end_may_be_kept) {
           log::info("end kept: the page holds work it could not save and asks the user");
+          app.kept_end_relaunches = relaunch;
+          show_main_window(app);
           return;
         }
         then();
@@ -64,10 +68,11 @@ void show_main_window(Application& app) {
 }
 
 void end_app(Application& app, EndRequest request) {
-  after_page_flush(app, request.page_may_keep, [&app, request] {
+  after_page_flush(app, request.page_may_keep, request.relaunch, [&app, request] {
+    const bool relaunch = request.relaunch || (request.answers_kept_end && app.kept_end_relaunches);
     stop_engine(app);
     end_engine(app.state);
-    if (request.relaunch && app.relaunch_after_exit) app.relaunch_after_exit();
+    if (relaunch && app.relaunch_after_exit) app.relaunch_after_exit();
     app.exit(request.code);
   });
 }
@@ -100,7 +105,7 @@ bool on_window_event(Application& app, std::string_view label, WindowEvent event
         return true;
       }
       // Closed once the page and the engine are done, unless the page keeps it open.
-      after_page_flush(app, true, [&app, closing = std::string(label)] {
+      after_page_flush(app, true, false, [&app, closing = std::string(label)] {
         stop_engine(app);
         app.windows.close(closing);
       });

@@ -23,12 +23,14 @@ void show_main_window(Application& app);
 // How one end of the program goes.
 struct EndRequest {
   int code = 0;
-  // "Quit orvia" and a window's close: the page may answer that its work is not saved, and
-  // the program then keeps running (the page offers to quit anyway). Signals, a restart and
-  // the page's own exit end whatever the page answers.
+  // "Quit orvia", a window's close and a restart: the page may answer that its work is not
+  // saved, and the program then keeps running, its window shown, raised and focused with the
+  // page's offer to quit anyway. Signals and the page's own exit end whatever the page answers.
   bool page_may_keep = false;
   // A restart: the program starts itself again once it has ended.
   bool relaunch = false;
+  // The page's own exit, its answer to an end it kept: a kept restart then still restarts.
+  bool answers_kept_end = false;
 };
 
 // Lets the page send what it has not saved (up to 2 s), then, unless the page keeps the

@@ -98,9 +98,10 @@ TEST_F(TrayAndWindowEvents, EveryEndWaitsForThePageBeforeTheEngineIsStopped) {
   }
 }
 
-// A page whose work is not saved answers Keep: "Quit orvia" and a close then leave the program
-// running (the page asks the user); a signal, a restart and the page's own exit end it anyway.
-TEST_F(TrayAndWindowEvents, OnlyQuitAndCloseAreKeptByThePage) {
+// A page whose work is not saved answers Keep: "Quit orvia", a close and a restart then leave the
+// program running, its window shown and focused with the page's question; a signal and the page's
+// own exit end it anyway.
+TEST_F(TrayAndWindowEvents, QuitCloseAndRestartAreKeptByThePageInSight) {
   struct Case {
     std::string name;
     std::function<void(Application&)> end;
@@ -117,7 +118,16 @@ TEST_F(TrayAndWindowEvents, OnlyQuitAndCloseAreKeptByThePage) {
        0},
       {"signal", [](Application& app) { end_app(app, {}); }, false, {0}, 0},
       {"page exit", [](Application& app) { end_app(app, {.code = 4}); }, false, {4}, 0},
-      {"restart", [](Application& app) { end_app(app, {.relaunch = true}); }, false, {0}, 1},
+      {"restart",
+       [](Application& app) { end_app(app, {.page_may_keep = true, .relaunch = true}); },
+       true,
+       {},
+       0},
+      {"restart that must happen",
+       [](Application& app) { end_app(app, {.relaunch = true}); },
+       false,
+       {0},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +139,8 @@ TEST_F(TrayAndWindowEvents, OnlyQuitAndCloseAreKeptByThePage) {
     EXPECT_EQ(run.exit_codes, c.exit_codes);
     EXPECT_EQ(run.relaunches, c.relaunches);
     if (c.kept) {
-      EXPECT_EQ(run.windows.calls, std::vector<std::string>{"flush main 10000ms"});
+      EXPECT_EQ(run.windows.calls,
+                (std::vector<std::string>{"flush main 10000ms", "show main", "focus main"}));
     }
     EXPECT_EQ(records.lines(),
               c.kept ? std::vector<std::string>{"[INFO] end kept: the page holds work it could not "
@@ -140,12 +151,49 @@ TEST_F(TrayAndWindowEvents, OnlyQuitAndCloseAreKeptByThePage) {
       run.windows.page_answer = PageAnswer::Quit;
       on_tray_menu_event(run.app(), "quit");
       EXPECT_EQ(run.exit_codes, std::vector<int>{0});
+      EXPECT_EQ(run.relaunches, 0);
     }
   }
 }
 
+// The page's offer answers a kept end with the page's own exit (quit anyway): a kept restart then
+// restarts; a kept quit, and any other end after a kept restart, does not.
+TEST_F(TrayAndWindowEvents, ThePagesExitAfterAKeptRestartRestarts) {
+  struct Case {
+    std::string name;
+    std::function<void(Application&)> kept, then;
+    int relaunches;
+  };
+  const auto restart = [](Application& app) {
+    end_app(app, {.page_may_keep = true, .relaunch = true});
+  };
+  const auto page_exit = [](Application& app) { end_app(app, {.answers_kept_end = true}); };
+  const std::vector<Case> cases = {
+      {"kept restart, page exit", restart, page_exit, 1},
+      {"kept quit, page exit", [](Application& app) { quit_app(app); }, page_exit, 0},
+      {"kept restart, signal", restart, [](Application& app) { end_app(app, {}); }, 0},
+      {"kept restart, then a kept quit, page exit",
+       [restart](Application& app) {
+         restart(app);
+         quit_app(app);
+       },
+       page_exit, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeApp run;
+    run.windows.page_answer = PageAnswer::Keep;
+    c.kept(run.app());
+    EXPECT_TRUE(run.exit_codes.empty());
+    run.windows.page_answer = PageAnswer::Quit;
+    c.then(run.app());
+    EXPECT_EQ(run.exit_codes, std::vector<int>{0});
+    EXPECT_EQ(run.relaunches, c.relaunches);
+  }
+}
+
 // While a Quit waits for the page: a restart asked for does not turn it into a restart, and an
-// end that must happen (a signal, a restart) is not kept by the page's answer.
+// end that must happen (a signal) is not kept by the page's answer.
 TEST_F(TrayAndWindowEvents, EndsAskedForWhileThePageIsWaitedFor) {
   struct Case {
     std::string name;
@@ -159,6 +207,10 @@ TEST_F(TrayAndWindowEvents, EndsAskedForWhileThePageIsWaitedFor) {
        PageAnswer::Quit,
        {0}},
       {"restart, page keeps",
+       [](Application& app) { end_app(app, {.page_may_keep = true, .relaunch = true}); },
+       PageAnswer::Keep,
+       {}},
+      {"restart that must happen, page keeps",
        [](Application& app) { end_app(app, {.relaunch = true}); },
        PageAnswer::Keep,
        {0}},

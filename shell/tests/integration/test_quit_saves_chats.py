@@ -7,10 +7,11 @@ quits anyway; an end signal still ends it after the page's last write."""
 
 import json
 import signal
+import subprocess
 import unittest
 
 from bridge_pages import reports, wait_report
-from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, require_free_engine_port,
+from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, program_windows, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 from web_bundle import READY_ENGINE, bundle_built, bundle_routes, page_script
 
@@ -28,11 +29,14 @@ RENAME = page_script(r"""
       if (init?.method === 'PUT' && String(input).endsWith('/api/chats')) void report('settled-' + ++settled);
     }
   };
+  // With the overlay on, closing the window only hides it in the tray.
+  const params = new URLSearchParams(location.search);
+  if (params.get('overlay')) await window.__ORVIA_SHELL__.invoke('set_overlay_enabled', { enabled: true });
   (await until(() => button('Continue without account'))).click();
   await renameChat('New chat', 'Month end');
   await report('renamed');
   // Each offer to quit anyway is answered with the next choice of the plan.
-  const plan = new URLSearchParams(location.search).get('plan').split(',');
+  const plan = params.get('plan').split(',');
   for (const [n, choice] of plan.entries()) {
     await until(() => button('Quit anyway'));
     await report('offered-' + n);
@@ -49,12 +53,13 @@ ENGINE = {**READY_ENGINE, "PUT /api/chats": {"status": 500, "body": {"error": "d
 
 
 class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
-    def start(self, plan):
+    def start(self, plan, overlay=False):
         if not bundle_built():
             self.skipTest("the web interface is not built (npm run build)")
         require_no_bundled_executables(self)
         require_free_engine_port(self)
-        run = ShellRun(env={"STUB_ROUTES": bundle_routes(RENAME, query="?plan=" + ",".join(plan), extra=ENGINE)})
+        query = "?plan=" + ",".join(plan) + ("&overlay=1" if overlay else "")
+        run = ShellRun(env={"STUB_ROUTES": bundle_routes(RENAME, query=query, extra=ENGINE)})
         self.addCleanup(run.close)
         install_stub(run.binaries)
         run.start()
@@ -111,6 +116,28 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
         self.assertEqual([r for r in requests if r.startswith(b"POST /api/shutdown")], [SHUTDOWN_REQUEST])
         self.assertGreaterEqual(len(renamed_writes(chat_writes(run, before_shutdown=True)[sent:])), 2)
 
+    def test_a_kept_end_brings_the_window_into_sight_with_the_offer(self):
+        # Hidden in the tray (the overlay on, the window closed), or unmapped as a window manager
+        # does when it minimises one: each "Quit orvia" brings it back, raised and focused.
+        for way in ("hidden in the tray", "unmapped as when minimised"):
+            with self.subTest(way=way):
+                run, window = self.start(["Keep trying", "Keep trying"], overlay=way == "hidden in the tray")
+                for n in (0, 1):
+                    if way == "hidden in the tray":
+                        run.request_window_close(window)
+                    else:
+                        subprocess.run(["xdotool", "windowunmap", window], check=True)
+                    wait_until(lambda: window not in program_windows(run.process.pid), "the window out of sight")
+                    run.activate_tray_item("Quit orvia")
+                    wait_report(run.record_dir, f"offered-{n}")
+                    wait_until(lambda: window in program_windows(run.process.pid, "orvia"), "the window in sight")
+                    wait_until(lambda: focused_window() == window, "the window focused")
+                    wait_report(run.record_dir, f"answered-{n}")
+                    self.assertIsNone(run.process.poll(), "the program ended")
+                self.assertFalse(any(r.startswith(b"POST /api/shutdown") for r in run.engine_requests()))
+                run.process.send_signal(signal.SIGTERM)
+                self.assertEqual(run.wait_exit(), 0)
+
     def test_an_end_signal_still_ends_the_program_after_the_last_write(self):
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
@@ -119,6 +146,10 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
                 run.process.send_signal(sig)
                 self.assertEqual(run.wait_exit(), 0)
                 self.assert_ended_after_one_last_write(run, sent)
+
+
+def focused_window():
+    return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
 
 
 def renamed_writes(trees):
