@@ -2,7 +2,7 @@
 
 import { readErrorBody, sendRaw, type RequestContext } from '../core/request';
 import type { ChatRequest } from '../types/chat';
-import { check } from './checkEvent';
+import { check, parseEventData } from './checkEvent';
 import { chatEventSchemas } from './eventSchemas';
 import { CHAT_EVENT_KINDS, CHAT_TERMINAL_KINDS, type ChatEvent, type ChatEventKind } from './events';
 import { frameFields, readFrames } from './sse';
@@ -21,21 +21,38 @@ function isKnownKind(kind: string): kind is ChatEventKind {
   return Object.hasOwn(chatEventSchemas, kind);
 }
 
+/** A frame's data record with its kind. */
+type Frame = { kind: unknown } & Record<string, unknown>;
+
+/** A frame whose data was past the client's limits, by its event name and why. */
+class Refused {
+  constructor(
+    readonly kind: string,
+    readonly why: string,
+  ) {}
+}
+
 /**
  * The event as its kind's schema reads it. One of the wrong shape is dropped with a console
  * warning, or, when the turn cannot go on without it, ends the reply with a failure. A kind this
  * interface does not know is passed on as it came: the folding leaves it alone.
  */
-function checkedEvent(event: Frame): ChatEvent | undefined {
-  if (typeof event.kind !== 'string') {
+function checkedEvent(event: Frame | Refused): ChatEvent | undefined {
+  if (event instanceof Refused) return invalid(event.kind, event.why);
+  const { kind } = event;
+  if (typeof kind !== 'string') {
     console.warn(`chat: invalid event dropped (kind: expected string)`);
     return undefined;
   }
-  if (!isKnownKind(event.kind)) return event as ChatEvent;
-  const checked = check(chatEventSchemas[event.kind], event);
-  if (checked.ok) return checked.value;
-  if (TURN_NEEDS.has(event.kind)) throw new Error(invalidChatEventMessage(event.kind));
-  console.warn(`${invalidChatEventMessage(event.kind)} dropped (${checked.why})`);
+  if (!isKnownKind(kind)) return event as ChatEvent;
+  const checked = check(chatEventSchemas[kind], event);
+  return checked.ok ? checked.value : invalid(kind, checked.why);
+}
+
+/** Nothing to pass on; a reply without an event its turn needs fails. */
+function invalid(kind: string, why: string): undefined {
+  if (TURN_NEEDS.has(kind)) throw new Error(invalidChatEventMessage(kind));
+  console.warn(`${invalidChatEventMessage(kind)} dropped (${why})`);
   return undefined;
 }
 
@@ -50,18 +67,13 @@ const KIND_NAMES = new Map<string, string>(CHAT_EVENT_KINDS.map((kind) => [kind,
  * One chat frame to its event: the data record with `kind` set to the event name, unless the data
  * has its own. `known` is the name of an earlier frame, which like frames then share.
  */
-type Frame = { kind: unknown } & Record<string, unknown>;
-
-function parseSSEFrame(text: string, start: number, end: number, known?: string): Frame | undefined {
+function parseSSEFrame(text: string, start: number, end: number, known?: string): Frame | Refused | undefined {
   const fields = frameFields(text, start, end, known);
   if (fields.data === undefined) return undefined;
   const event = fields.event === known ? known : (KIND_NAMES.get(fields.event) ?? fields.event);
-  let data: unknown;
-  try {
-    data = JSON.parse(fields.data);
-  } catch {
-    return undefined;
-  }
+  const parsed = parseEventData(fields.data);
+  if (!parsed.ok) return parsed.refused === undefined ? undefined : new Refused(event, parsed.refused);
+  const data = parsed.value;
   // Only a record carries fields; other JSON values give the bare event. The record is fresh from
   // the parse, so it takes the event name itself unless it has its own `kind`.
   if (data === null || typeof data !== 'object' || Array.isArray(data)) return { kind: event };

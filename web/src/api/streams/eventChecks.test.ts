@@ -134,7 +134,7 @@ class FakeWebSocket {
   }
   close() {}
   emit(data: unknown) {
-    this.onmessage?.(new MessageEvent('message', { data: JSON.stringify(data) }));
+    this.onmessage?.(new MessageEvent('message', { data: typeof data === 'string' ? data : JSON.stringify(data) }));
   }
 }
 
@@ -301,5 +301,50 @@ describe('install progress frames', () => {
       : installOllamaRuntimeStream(ctx, onProgress));
     expect(progress).toEqual([{ percent: 5 }]);
     expect(warned()).toEqual([expect.stringMatching(`^${label}: invalid progress frame dropped \\(${field}`)]);
+  });
+});
+
+describe('data past the limits of depth and string length', () => {
+  const deep = (levels: number) => '['.repeat(levels) + ']'.repeat(levels);
+  const deepArguments = `{"toolCallId":"c","toolName":"GetTable","arguments":{"a":${deep(100_000)}},"step":1}`;
+  const done = frameOf('done', { text: 'ok', steps: 1 });
+
+  it('a tool call whose arguments nest 100,000 levels is dropped with a warning; the reply goes on', async () => {
+    const warned = warnings();
+    const { events, outcome } = await chatOf([`event: tool_call\ndata: ${deepArguments}\n\n`, done]);
+    expect(events).toEqual([{ kind: 'done', text: 'ok', steps: 1 }]);
+    expect(outcome).toEqual({ text: 'ok' });
+    expect(warned()).toEqual([expect.stringMatching(/^chat: invalid tool_call event dropped \(nested deeper than/)]);
+  });
+
+  it('a text of 17 MiB in one event is dropped with a warning', async () => {
+    const warned = warnings();
+    const long = 'x'.repeat(17 * 1024 * 1024);
+    const { events } = await chatOf([frameOf('assistant', { text: long, step: 1 }), done]);
+    expect(events.map((event) => event.kind)).toEqual(['done']);
+    expect(warned()).toEqual([expect.stringMatching(/^chat: invalid assistant event dropped \(a string longer than/)]);
+  });
+
+  it('a done nested 100,000 levels ends the reply with a failure', async () => {
+    const { outcome } = await chatOf([`event: done\ndata: {"text":"x","steps":1,"a":${deep(100_000)}}\n\n`]);
+    expect(outcome).toEqual({ failure: invalidChatEventMessage('done') });
+  });
+
+  it('a socket frame, a journal record and a log record nested 100,000 levels are dropped with a warning', async () => {
+    const warned = warnings();
+    expect(socketEvents([`{"kind":"event","event":${deep(100_000)}}`])).toEqual([]);
+    expect(
+      await journal(codingRunEventSchema, [`event: event\ndata: {"seq":1,"detail":${deep(100_000)}}\n\n`]),
+    ).toEqual([]);
+    const { ctx } = createTestContext([], { EventSource: FakeEventSource as unknown as typeof EventSource });
+    const live: unknown[] = [];
+    openLogStream(ctx, (entry) => live.push(entry));
+    FakeEventSource.last.dispatchEvent(new MessageEvent('log', { data: deep(100_000) }));
+    expect(live).toEqual([]);
+    expect(warned()).toEqual([
+      expect.stringMatching(/^live socket: frame dropped \(nested deeper than/),
+      expect.stringMatching(/^event stream: event frame dropped \(nested deeper than/),
+      expect.stringMatching(/^log stream: log frame dropped \(nested deeper than/),
+    ]);
   });
 });

@@ -3,7 +3,7 @@
 
 import { bridgeWebSocketUrl } from '../core/address';
 import type { RequestContext } from '../core/request';
-import { checkedOrDropped } from './checkEvent';
+import { checkedOrDropped, parsedOrDropped } from './checkEvent';
 import { streamEventSchemas } from './eventSchemas';
 import type { StreamEvent } from './events';
 
@@ -15,17 +15,15 @@ export interface LiveSocket {
 }
 
 /**
- * One frame as its kind's schema reads it; nothing for a frame that is not JSON or names no kind
+ * One frame as its kind's schema reads it; nothing for a frame that is not JSON (past the client's
+ * limits of depth and string length: with a console warning) or names no kind
  * of this interface (no one here would act on it), and a frame of a known kind in a wrong shape
  * is dropped with a console warning.
  */
 function streamEvent(text: string): StreamEvent | undefined {
-  let data: unknown;
-  try {
-    data = JSON.parse(text);
-  } catch {
-    return undefined;
-  }
+  const parsed = parsedOrDropped(text, 'live socket: frame');
+  if (!parsed) return undefined;
+  const data = parsed.value;
   const kind = (data as { kind?: unknown } | null)?.kind;
   if (typeof kind !== 'string' || !Object.hasOwn(streamEventSchemas, kind)) return undefined;
   const schema = streamEventSchemas[kind as keyof typeof streamEventSchemas];

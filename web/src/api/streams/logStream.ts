@@ -3,19 +3,17 @@
 import * as v from 'valibot';
 import type { RequestContext } from '../core/request';
 import type { LogEntry } from '../types/logs';
-import { check, checkedOrDropped } from './checkEvent';
+import { check, checkedOrDropped, parsedOrDropped } from './checkEvent';
 import { logEntrySchema } from './eventSchemas';
 
 const historySchema = v.array(v.unknown());
 
 const NOT_JSON = Symbol('not JSON');
 
+/** The frame's data; NOT_JSON for one that is not JSON or, with a warning, past the client's limits. */
 function parseData(event: Event): unknown {
-  try {
-    return JSON.parse(String((event as MessageEvent).data)) as unknown;
-  } catch {
-    return NOT_JSON;
-  }
+  const parsed = parsedOrDropped(String((event as MessageEvent).data), `log stream: ${event.type} frame`);
+  return parsed ? parsed.value : NOT_JSON;
 }
 
 /** The history's records that have their shape; the others are dropped with one warning. */

@@ -2,6 +2,8 @@
 // A frame ends only at two line feeds in a row; the engine writes bare line feeds,
 // so carriage-return framing is never recognised.
 
+import { parsedOrDropped } from './checkEvent';
+
 const FRAME_END = '\n\n';
 
 export interface ParsedFrame {
@@ -144,20 +146,17 @@ function bare(code: number): boolean {
   return code > 0x20 && code < 0xa0;
 }
 
-function parseJSON(text: string): { ok: true; value: unknown } | { ok: false } {
-  try {
-    return { ok: true, value: JSON.parse(text) as unknown };
-  } catch {
-    return { ok: false };
-  }
-}
+const dropped = (event: string) => `event stream: ${event} frame`;
 
-/** One frame's text to its event name and parsed data; nothing without data or with data that is not JSON. */
+/**
+ * One frame's text to its event name and parsed data; nothing without data, with data that is
+ * not JSON, or with data past the client's limits (that one logged).
+ */
 export function parseOCRFrame(text: string, start = 0, end = text.length): ParsedFrame | undefined {
   const { event, data } = frameFields(text, start, end);
   if (data === undefined) return undefined;
-  const parsed = parseJSON(data);
-  return parsed.ok ? { event, data: parsed.value } : undefined;
+  const parsed = parsedOrDropped(data, dropped(event));
+  return parsed ? { event, data: parsed.value } : undefined;
 }
 
 /**
@@ -169,8 +168,9 @@ export function parseStrictFrame(text: string): ParsedFrame | undefined {
   const eventLine = lines.find((line) => line.startsWith('event: '));
   const dataLine = lines.find((line) => line.startsWith('data: '));
   if (eventLine === undefined || dataLine === undefined) return undefined;
-  const parsed = parseJSON(dataLine.slice('data: '.length));
-  return parsed.ok ? { event: eventLine.slice('event: '.length).trim(), data: parsed.value } : undefined;
+  const event = eventLine.slice('event: '.length).trim();
+  const parsed = parsedOrDropped(dataLine.slice('data: '.length), dropped(event));
+  return parsed ? { event, data: parsed.value } : undefined;
 }
 
 /** Reads a byte stream and calls `onFrame` with the name and data of each frame `parseOCRFrame` accepts. */
