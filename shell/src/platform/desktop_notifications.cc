@@ -65,11 +65,11 @@ void on_notified(GObject* source, GAsyncResult* result, gpointer) {
   Desktop& d = desktop();
   const Step& step = d.steps.front();
   GErrorHolder error;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out());
+  const GVariantRef reply(
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
   if (reply) {
     guint32 id = 0;
-    g_variant_get(reply, "(u)", &id);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(u)", &id);
     if (!step.tag.empty()) {
       // The one it replaced is no longer on the desktop.
       if (auto old = d.tagged.find(step.tag); old != d.tagged.end()) d.shown.erase(old->second);
@@ -84,11 +84,9 @@ void on_notified(GObject* source, GAsyncResult* result, gpointer) {
 
 void on_withdrawn(GObject* source, GAsyncResult* result, gpointer) {
   GErrorHolder error;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out());
-  if (reply)
-    g_variant_unref(reply);
-  else
-    log::warn("notification not withdrawn: " + error_text(error.get()));
+  const GVariantRef reply(
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+  if (!reply) log::warn("notification not withdrawn: " + error_text(error.get()));
   finish_step();
 }
 
@@ -122,18 +120,17 @@ void send_withdraw(Desktop& d, const Step& step) {
 void on_capabilities(GObject* source, GAsyncResult* result, gpointer) {
   Desktop& d = desktop();
   GErrorHolder error;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out());
+  const GVariantRef reply(
+      g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
   d.capabilities_known = true;
   d.busy = false;
   if (reply) {
-    GVariantIter* capabilities = nullptr;
-    g_variant_get(reply, "(as)", &capabilities);
+    GVariantIterHolder capabilities;
+    g_variant_get(reply.get(), "(as)", capabilities.out());
     const char* capability = nullptr;
     d.reads_markup = false;
-    while (g_variant_iter_next(capabilities, "&s", &capability))
+    while (g_variant_iter_next(capabilities.get(), "&s", &capability))
       if (std::string_view(capability) == "body-markup") d.reads_markup = true;
-    g_variant_iter_free(capabilities);
-    g_variant_unref(reply);
   }
   send_next();
 }

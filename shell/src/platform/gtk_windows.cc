@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "log/log.h"
 #include "platform/app_scheme.h"
@@ -70,61 +72,48 @@ const ended = await Promise.allSettled(waits);
 return ended.some((end) => end.status === 'fulfilled' && end.value === 'keep') ? 'keep' : 'quit';
 )JS";
 
-// One flush_page call; held by the script's answer and by the time limit, whichever ends
-// first calls `done`.
+// One flush_page call, shared by the script's answer and the time limit: whichever ends first
+// calls `done`, and the last of the two to let go of it frees it.
 struct PageFlush {
+  explicit PageFlush(std::function<void(PageAnswer)> then) : done(std::move(then)) {}
+  void finish(PageAnswer answer) {
+    if (!done) return;
+    const auto once = std::move(done);
+    done = nullptr;
+    once(answer);
+  }
+
   std::function<void(PageAnswer)> done;
-  GCancellable* cancellable = g_cancellable_new();
+  GObjectRef<GCancellable> cancellable{g_cancellable_new()};
   guint limit_source = 0;
-  int holders = 2;
 };
 
-void finish(PageFlush* flush, PageAnswer answer) {
-  if (!flush->done) return;
-  const auto done = std::move(flush->done);
-  flush->done = nullptr;
-  done(answer);
-}
-
-void release(PageFlush* flush, int holds = 1) {
-  flush->holders -= holds;
-  if (flush->holders > 0) return;
-  g_object_unref(flush->cancellable);
-  delete flush;
-}
+// What a GLib callback holds of a flush: one share, dropped with the callback's data.
+using FlushShare = std::shared_ptr<PageFlush>;
+void drop_share(gpointer data) { delete static_cast<FlushShare*>(data); }
 
 void on_flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
-  auto* flush = static_cast<PageFlush*>(data);
-  GError* error = nullptr;
+  const std::unique_ptr<FlushShare> share(static_cast<FlushShare*>(data));
+  PageFlush& flush = **share;
+  GErrorHolder error;  // a page that fails or is gone has nothing more to send
+  const GObjectRef<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+      WEBKIT_WEB_VIEW(view), result, error.out()));
   PageAnswer answer = PageAnswer::Quit;
-  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
-                                                                              result, &error)) {
-    if (jsc_value_is_string(value)) {
-      const GText text(jsc_value_to_string(value));
-      if (text && std::string_view(text.get()) == "keep") answer = PageAnswer::Keep;
-    }
-    g_object_unref(value);
+  if (value && jsc_value_is_string(value.get())) {
+    const GText text(jsc_value_to_string(value.get()));
+    if (text && std::string_view(text.get()) == "keep") answer = PageAnswer::Keep;
   }
-  // A page that fails or is gone has nothing more to send.
-  if (error) g_error_free(error);
-  // The answer's hold, and the limit's too when the answer came first.
-  int holds = 1;
-  if (flush->limit_source != 0) {
-    g_source_remove(flush->limit_source);
-    flush->limit_source = 0;
-    holds = 2;
-  }
-  finish(flush, answer);
-  release(flush, holds);
+  // The answer came first: the limit's source goes, and its share with it.
+  if (flush.limit_source != 0) g_source_remove(std::exchange(flush.limit_source, 0));
+  flush.finish(answer);
 }
 
 gboolean on_flush_limit(gpointer data) {
-  auto* flush = static_cast<PageFlush*>(data);
-  flush->limit_source = 0;
-  finish(flush, PageAnswer::Quit);
-  g_cancellable_cancel(flush->cancellable);
-  release(flush);
-  return G_SOURCE_REMOVE;
+  PageFlush& flush = **static_cast<FlushShare*>(data);
+  flush.limit_source = 0;
+  flush.finish(PageAnswer::Quit);
+  g_cancellable_cancel(flush.cancellable.get());
+  return G_SOURCE_REMOVE;  // the source's share is dropped with it
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -148,11 +137,12 @@ GtkWindowHost::GtkWindowHost(EventHandler on_event, std::function<void()> on_las
 GtkWindowHost::~GtkWindowHost() {
   if (renderer_check_source_ != 0) g_source_remove(renderer_check_source_);
   for (auto& [label, window] : windows_) {
-    g_signal_handlers_disconnect_by_data(window.view, contexts_[label]);
-    g_signal_handlers_disconnect_by_data(window.window, contexts_[label]);
+    for (const auto& context : contexts_) {
+      g_signal_handlers_disconnect_by_data(window.view, context.get());
+      g_signal_handlers_disconnect_by_data(window.window, context.get());
+    }
     gtk_widget_destroy(window.window);
   }
-  for (auto& [label, context] : contexts_) delete context;
 }
 
 namespace {
@@ -224,8 +214,9 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
-  auto* context = new SignalContext{this, config.label};
-  contexts_[config.label] = context;
+  SignalContext* context =
+      contexts_.emplace_back(std::make_unique<SignalContext>(SignalContext{this, config.label}))
+          .get();
   windows_[config.label] = {window, view, wanted_minimum, minimum};
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), context);
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
@@ -339,11 +330,12 @@ void GtkWindowHost::flush_page(std::string_view label, std::chrono::milliseconds
     done(PageAnswer::Quit);
     return;
   }
-  auto* flush = new PageFlush{std::move(done)};
-  flush->limit_source = g_timeout_add(static_cast<guint>(limit.count()), on_flush_limit, flush);
+  const auto flush = std::make_shared<PageFlush>(std::move(done));
+  flush->limit_source = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()),
+                                           on_flush_limit, new FlushShare(flush), drop_share);
   webkit_web_view_call_async_javascript_function(
       window->view, kFlushScript.data(), static_cast<gssize>(kFlushScript.size()), nullptr, nullptr,
-      nullptr, flush->cancellable, on_flush_answered, flush);
+      nullptr, flush->cancellable.get(), on_flush_answered, new FlushShare(flush));
 }
 
 }  // namespace orvia::platform

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/window_fit.h"
 #include "core/window_host.h"
@@ -75,7 +77,9 @@ class GtkWindowHost final : public WindowHost {
   std::function<void()> on_last_window_gone_;
   WebProcessHandler on_web_process_gone_;
   std::map<std::string, Window, std::less<>> windows_;
-  std::map<std::string, SignalContext*, std::less<>> contexts_;
+  // What the windows' signal handlers are given, one for each window made; kept until the host
+  // goes, since GTK may still hold a destroyed window's handler data.
+  std::vector<std::unique_ptr<SignalContext>> contexts_;
 };
 
 // The work area of the monitor `window` is on (before it is shown: the primary monitor, where a

@@ -49,5 +49,7 @@ inline void free_text(gchar* text) { g_free(text); }
 using GText = Owned<gchar, free_text>;
 
 using GErrorHolder = Owned<GError, g_error_free>;
+using GVariantRef = Owned<GVariant, g_variant_unref>;
+using GVariantIterHolder = Owned<GVariantIter, g_variant_iter_free>;
 
 }  // namespace orvia::platform
