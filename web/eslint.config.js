@@ -9,7 +9,8 @@
 // The settings document is written only through the one store in settings/model/, so no writer
 // sends a stale copy over another's; the chat tree is read and written only by the chat section,
 // through its one write-back, so its writes go one at a time and build on the engine's copy; the
-// views' other engine writes run through the save runner, and their reads through the one read hook.
+// views' other engine writes run through the save runner, and their reads through the one read hook:
+// both told by the client's type (lint/engineCalls.js), however the client is reached.
 // Code loaded later is loaded only through the one retrying loader (`lazyArea`), so a failed load
 // is asked for again: no bare React `lazy`, and `import()` only as `lazyArea(() => import(…))`.
 import { readdirSync } from 'node:fs';
@@ -19,6 +20,7 @@ import importX, { createNodeResolver } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
+import { engineCalls } from './lint/engineCalls.js';
 import { fixedNumberImports } from './eslint-rules/fixedNumberImports.js';
 import { ownErrorText } from './eslint-rules/ownErrorText.js';
 
@@ -109,7 +111,6 @@ const AREA_WRITES = [
   'usermindClearAll',
   'submitFeedback',
 ];
-const SAVE_TASK = "ObjectExpression:has(> Property[key.name='failure']) > Property[key.name='task']";
 
 const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && !SHARED.has(entry.name))
@@ -190,20 +191,15 @@ const WRITE_RULES = [
     message: "Run an operation that changes the settings document through the settings store's changeOnEngine.",
   },
   ...LATER_LOADS,
-  {
-    selector: `CallExpression[callee.property.name=/^(${AREA_WRITES.join('|')})$/]:not(${SAVE_TASK} CallExpression)`,
-    message: 'Write through the save runner: useSaves().run({ failure, task }) (ui/saves.tsx).',
-  },
 ];
 
-/** A read from the engine in an effect, written by hand. */
-const ENGINE_READ = {
-  selector:
-    "CallExpression[callee.name='useEffect'] :matches(CallExpression[callee.property.name='then'] > MemberExpression.callee > CallExpression.object[callee.object.name='client'], AwaitExpression > CallExpression[callee.object.name='client'])",
-  message: 'Read from the engine through useEngineRead (ui/useEngineRead.ts).',
-};
+/** The files the lint's own tests make up in memory, typed with the project's options. */
+const PROBES = ['src/*/probe*.ts', 'src/*/probe*.tsx', 'src/*/*/probe*.ts', 'src/*/*/probe*.tsx'];
 
-/** Code that reads from the engine in effects of its own, and why. */
+/** The engine client and the demo engine implement the operations; tests read what was written. */
+const ENGINE_CLIENT_OWNERS = ['src/api/**', 'src/fakeBridge/**', 'src/**/*.test.{ts,tsx}', 'src/**/*.bench.{ts,tsx}'];
+
+/** Code that reads from the engine outside the read hook, and why. */
 const OWN_READS = [
   // The frame, sign-in and the test pages are no views.
   'src/frame/**',
@@ -215,35 +211,50 @@ const OWN_READS = [
   // One mark or gate orders the read with the view's writes (the sync, the project spec's saves).
   'src/knowledge/useKnowledgeBase.ts',
   'src/projects/useProjectSpec.ts',
-  // The settings store's own read, and the wizard's steps.
-  'src/settings/useSettingsDraft.ts',
+  // The wizard's steps.
   'src/sap/wizard/useLoginWizard.ts',
   // Read afresh per identity, per opening, per selection: nothing of the last answer stays.
   'src/account/LearnedProfile.tsx',
   'src/support/BugReportDialog.tsx',
   'src/connectors/useConnectorBrowser.ts',
+  // A flow's run history, asked for on a selection and after each run, ordered by its gate.
+  'src/flows/useFlowPage.ts',
+  // One import on showing that writes the systems it found into the settings document.
+  'src/sap/connections/useLandscapeImport.ts',
+  // Token discovery and module detection, asked for by the user and on a changed path, by mark.
+  'src/sap/connections/useSmartCard.ts',
 ];
 
 const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';
 const E2E_LIMIT = 'The limit for awaited states is the one in playwright.config.ts; a test sets none of its own.';
 
 /** The overlay kit's focus handling; a file that draws a panel of its own calls one of them. */
-const KIT_TRAPS = /\b(useFocusTrap|usePopoverPanel|usePicker)\(/;
+const KIT_TRAPS = new Set(['useFocusTrap', 'usePopoverPanel', 'usePicker']);
 const PANEL_ROLES = new Set(['dialog', 'alertdialog', 'menu']);
 
 /**
  * A dialog, menu or other overlay panel drawn without the kit: without its trap the focus falls
- * out when the content changes and Escape does nothing once the focus is elsewhere.
+ * out when the content changes and Escape does nothing once the focus is elsewhere. The trap counts
+ * when the file calls it, not when its name merely stands somewhere (a comment, a string).
  */
 const overlayPanels = {
   meta: { type: 'problem', schema: [] },
   create(context) {
-    if (KIT_TRAPS.test(context.sourceCode.text)) return {};
+    const panels = [];
+    let trapped = false;
     return {
+      CallExpression(node) {
+        const callee = node.callee.type === 'MemberExpression' ? node.callee.property : node.callee;
+        if (callee.type === 'Identifier' && KIT_TRAPS.has(callee.name)) trapped = true;
+      },
       JSXAttribute(node) {
         const name = node.name.name;
         const value = node.value?.type === 'Literal' ? node.value.value : undefined;
-        if (name === 'aria-modal' || (name === 'role' && PANEL_ROLES.has(value))) {
+        if (name === 'aria-modal' || (name === 'role' && PANEL_ROLES.has(value))) panels.push(node);
+      },
+      'Program:exit'() {
+        if (trapped) return;
+        for (const node of panels) {
           context.report({
             node,
             message:
@@ -396,12 +407,31 @@ export default tseslint.config(
     files: ['src/**/*.{ts,tsx}'],
     // The engine client and the demo engine implement the operation; tests read what was written.
     ignores: ['src/api/**', 'src/fakeBridge/**', 'src/settings/model/settingsStore.ts', 'src/**/*.test.{ts,tsx}'],
-    rules: { 'no-restricted-syntax': ['error', ...WRITE_RULES, ENGINE_READ] },
+    rules: { 'no-restricted-syntax': ['error', ...WRITE_RULES] },
+  },
+  {
+    // The engine client's operations, told by their type: writes as a save's task, reads in the read
+    // hook, however the client is reached.
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: ENGINE_CLIENT_OWNERS,
+    languageOptions: {
+      parserOptions: {
+        projectService: {
+          allowDefaultProject: PROBES,
+          defaultProject: 'tsconfig.json',
+          // Only the tests' probes, which never exist on disk, are typed by the default project.
+          maximumDefaultProjectFileMatchCount_THIS_WILL_SLOW_DOWN_LINTING: 1000,
+        },
+        tsconfigRootDir: BASE_PATH,
+      },
+    },
+    plugins: { 'orvia-engine': { rules: { 'engine-calls': engineCalls } } },
+    rules: { 'orvia-engine/engine-calls': ['error', { writes: AREA_WRITES, reads: true }] },
   },
   {
     files: OWN_READS,
-    ignores: ['src/**/*.test.{ts,tsx}'],
-    rules: { 'no-restricted-syntax': ['error', ...WRITE_RULES] },
+    ignores: ENGINE_CLIENT_OWNERS,
+    rules: { 'orvia-engine/engine-calls': ['error', { writes: AREA_WRITES }] },
   },
   {
     files: ['src/**/*.{ts,tsx}'],

@@ -2,10 +2,24 @@
 // settings store, the views' other writes in the save runner, every later load in the retrying
 // loader and the browser tests' waits on states, tried on probe files that exist only in memory.
 import { fileURLToPath } from 'node:url';
+import { clearCaches } from '@typescript-eslint/parser';
 import { ESLint } from 'eslint';
 import { describe, expect, it } from 'vitest';
 
-const eslint = new ESLint({ cwd: fileURLToPath(new URL('.', import.meta.url)) });
+const linter = new ESLint({ cwd: fileURLToPath(new URL('.', import.meta.url)) });
+
+// The type checker keeps the first text it was given for a path: each made-up probe gets a path of
+// its own, and a real file linted with another text starts the checker afresh.
+const texts = new Map<string, string>();
+let probes = 0;
+const eslint = {
+  lintText(code: string, { filePath }: { filePath: string }) {
+    const path = filePath.replace(/\/probe\.(tsx?)$/, (_all, ext: string) => `/probe${++probes}.${ext}`);
+    if (texts.has(path) && texts.get(path) !== code) clearCaches();
+    texts.set(path, code);
+    return linter.lintText(code, { filePath: path });
+  },
+};
 
 async function demoImportErrors(filePath: string, code: string) {
   const [result] = await eslint.lintText(code, { filePath });
@@ -176,74 +190,115 @@ describe('operations that change the settings document on the engine side', () =
 });
 
 const SAVE_RUNNER = 'Write through the save runner: useSaves().run({ failure, task }) (ui/saves.tsx).';
+const ENGINE_READ = 'Read from the engine through useEngineRead (ui/useEngineRead.ts).';
+const engineCallErrors = async (filePath: string, code: string) => {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.ruleId === 'orvia-engine/engine-calls' || m.fatal).map((m) => m.message);
+};
+const typed = (body: string) =>
+  "import type { Client } from '../api';\nimport type { Saves } from '../ui';\n" +
+  'declare const spec: Parameters<Client["saveProjectSpec"]>[0];\n' +
+  `export const probe = (c: Client, s: Saves, ctx: { client: Client }) => {\n  ${body}\n};\n`;
 
-const AWAITED = 'export const probe = async (c: C) => { await c.deleteDashboard("d"); };\n';
-const CAUGHT = 'export const probe = (c: C) => c.registerFlow(def).catch(() => {});\n';
-const DIALOG_SEND = 'export const probe = async (c: C) => { try { await c.submitFeedback(req); } catch {} };\n';
-const HELPER_TASK = 'export const probe = (c: C, run: R) => run(() => c.saveProjectSpec(spec));\n';
-const TASK_WITHOUT_FAILURE = 'export const probe = (c: C, s: S) => s.run({ task: () => c.doclibDelete("x") });\n';
-const SAVE_TASK =
-  'export const probe = (c: C, s: S) => s.run({ failure: "Spec not saved", task: () => c.saveProjectSpec(spec) });\n';
-const NESTED_TASK =
-  'export const probe = (c: C, s: S) =>\n' +
-  '  s.run({ failure: "Not created", task: async () => c.setActiveProject(await c.createProject(p)) });\n';
+const AWAITED = typed('return (async () => { await c.deleteDashboard("d"); })();');
+const CAUGHT = typed('return c.deleteDashboard("d").catch(() => {});');
+const HELPER_TASK = typed(
+  'const run = (task: () => Promise<unknown>) => task();\n  return run(() => c.saveProjectSpec(spec));',
+);
+const TASK_WITHOUT_FAILURE = typed('return s.run({ task: () => c.doclibDelete("x") });');
+const DESTRUCTURED = typed('const { deleteDashboard } = c;\n  return deleteDashboard("d");');
+const BRACKETED = typed('return c["deleteDashboard"]("d");');
+const THROUGH_CONTEXT = typed('return ctx.client.deleteDashboard("d");');
+const PASSED_ON = typed('return [c.deleteDashboard].map((remove) => remove("d"));');
+const SAVE_TASK = typed('return s.run({ failure: "Spec not saved", task: () => c.saveProjectSpec(spec) });');
+const NESTED_TASK = typed(
+  'return s.run({ failure: "Not created", task: async () => c.setActiveProject({ chatId: "c", projectId: (await c.createProject({ name: "p" })).id }) });',
+);
+const BRACKETED_TASK = typed(
+  'return s.run({ failure: "Not deleted", task: () => ctx.client["deleteDashboard"]("d") });',
+);
 
-describe("a view's engine write", () => {
+describe("a view's engine write, told by the client's type", () => {
   it.each([
     ['awaited in an area', 'src/dashboards/probe.ts', AWAITED],
     ['with its failure caught away', 'src/conversation/probe.ts', CAUGHT],
     ['in a task of a helper of its own', 'src/projects/probe.ts', HELPER_TASK],
     ['in a task that names no failure', 'src/knowledge/probe.ts', TASK_WITHOUT_FAILURE],
+    ['taken apart from the client', 'src/dashboards/probe.ts', DESTRUCTURED],
+    ['called by brackets', 'src/dashboards/probe.ts', BRACKETED],
+    ["behind the view context's client", 'src/dashboards/probe.ts', THROUGH_CONTEXT],
+    ['passed on as a value', 'src/dashboards/probe.ts', PASSED_ON],
     ['in the frame', 'src/frame/probe.tsx', AWAITED],
-    ["sent from a frame dialog's area", 'src/support/probe.tsx', DIALOG_SEND],
+    ["sent from a frame dialog's area", 'src/support/probe.tsx', AWAITED],
   ])('is refused %s', async (_where, filePath, code) => {
-    expect(await settingsWriteErrors(filePath, code)).toEqual([SAVE_RUNNER]);
+    expect(await engineCallErrors(filePath, code)).toEqual([SAVE_RUNNER]);
   });
 
   it.each([
     ['as the task of a save', 'src/projects/probe.ts', SAVE_TASK],
     ['as the task of a save, one after another', 'src/projects/probe.ts', NESTED_TASK],
+    ['as the task of a save, by brackets behind the context', 'src/dashboards/probe.ts', BRACKETED_TASK],
     ['in the engine client', 'src/api/probe.ts', AWAITED],
     ['in the demo engine', 'src/fakeBridge/probe.ts', AWAITED],
     ['in a test', 'src/dashboards/probe.test.ts', AWAITED],
   ])('is allowed %s', async (_where, filePath, code) => {
-    expect(await settingsWriteErrors(filePath, code)).toEqual([]);
+    expect(await engineCallErrors(filePath, code)).toEqual([]);
+  });
+
+  it('leaves an object that is not the engine client alone', async () => {
+    const code =
+      'export const probe = (c: { deleteDashboard(id: string): Promise<void> }) => c.deleteDashboard("d");\n';
+    expect(await engineCallErrors('src/dashboards/probe.ts', code)).toEqual([]);
   });
 });
 
-const ENGINE_READ = 'Read from the engine through useEngineRead (ui/useEngineRead.ts).';
-const readErrors = async (filePath: string, code: string) => {
-  const [result] = await eslint.lintText(code, { filePath });
-  return result.messages.filter((m) => m.message === ENGINE_READ).map((m) => m.ruleId);
-};
-const inEffect = (body: string) =>
-  "import { useEffect, useState } from 'react';\nimport type { Client } from '../api';\n" +
-  'export function useProbe(client: Client) {\n  const [x, setX] = useState<unknown>(null);\n' +
-  `  useEffect(() => {\n    ${body}\n  }, [client]);\n  return x;\n}\n`;
+const inEffect = (body: string, before = '') =>
+  "import { useCallback, useEffect, useState } from 'react';\nimport type { Client } from '../api';\n" +
+  'export function useProbe(client: Client, ctx: { client: Client }) {\n  const [x, setX] = useState<unknown>(null);\n' +
+  `${before}  useEffect(() => {\n    ${body}\n  }, [client, ctx]);\n  return x;\n}\n`;
 const THEN_READ = inEffect(
   'let live = true;\n    client.listDashboards().then((d) => live && setX(d));\n    return () => { live = false; };',
 );
 const AWAITED_READ = inEffect('void (async () => setX(await client.listProjects()))();');
+const CALLBACK_READ = inEffect(
+  'load();',
+  '  const load = useCallback(() => { void client.listDashboards().then(setX); }, [client]);\n',
+);
+const HELPER_READ = inEffect('load();', '  function load() { void client.listDashboards().then(setX); }\n');
+const ALL_READ = inEffect('void Promise.all([client.listProjects(), client.listDashboards()]).then(setX);');
+const CONTEXT_READ = inEffect('void ctx.client.listDashboards().then(setX);');
+const DESTRUCTURED_READ = inEffect('const { listDashboards } = client;\n    void listDashboards().then(setX);');
+const BRACKETED_READ = inEffect("void client['listDashboards']().then(setX);");
 const HOOK_READ =
-  "import { useEngineRead } from '../ui';\nimport type { Client } from '../api';\n" +
+  "import { useEngineRead } from '../ui/views';\nimport type { Client } from '../api';\n" +
   'export const useProbe = (client: Client) => useEngineRead(() => client.listDashboards(), [client]).data;\n';
+const CLICK_READ =
+  "import type { Client } from '../api';\n" +
+  'export const useProbe = (client: Client) => () => void client.listDashboards();\n';
 
-describe('reading from the engine', () => {
+describe("reading from the engine, told by the client's type", () => {
   it.each([
-    ['in an effect of an area, by then', 'src/dashboards/probe.ts', THEN_READ],
-    ['in an effect of an area, awaited', 'src/projects/probe.ts', AWAITED_READ],
-    ['in an effect of a settings panel', 'src/settings/panels/probe.tsx', THEN_READ],
-  ])('by hand is refused %s', async (_where, filePath, code) => {
-    expect(await readErrors(filePath, code)).toEqual(['no-restricted-syntax']);
+    ['in an effect of an area, by then', 'src/dashboards/probe.ts', THEN_READ, 1],
+    ['in an effect of an area, awaited', 'src/projects/probe.ts', AWAITED_READ, 1],
+    ['in an effect of a settings panel', 'src/settings/panels/probe.tsx', THEN_READ.replace('../api', '../../api'), 1],
+    ['in a useCallback the effect calls', 'src/dashboards/probe.ts', CALLBACK_READ, 1],
+    ['in a function the effect calls', 'src/dashboards/probe.ts', HELPER_READ, 1],
+    ['in a Promise.all', 'src/projects/probe.ts', ALL_READ, 2],
+    ["behind the view context's client", 'src/dashboards/probe.ts', CONTEXT_READ, 1],
+    ['taken apart from the client', 'src/dashboards/probe.ts', DESTRUCTURED_READ, 1],
+    ['called by brackets', 'src/dashboards/probe.ts', BRACKETED_READ, 1],
+  ])('by hand is refused %s', async (_where, filePath, code, times) => {
+    expect(await engineCallErrors(filePath, code)).toEqual(Array(times).fill(ENGINE_READ));
   });
 
   it.each([
     ['through the read hook', 'src/dashboards/probe.ts', HOOK_READ],
+    ['on a press, outside any effect', 'src/dashboards/probe.ts', CLICK_READ],
     ['by hand in the frame', 'src/frame/probe.ts', THEN_READ],
     ['by hand where one gate orders it with the saves', 'src/projects/useProjectSpec.ts', THEN_READ],
     ['by hand in a test', 'src/dashboards/probe.test.ts', THEN_READ],
   ])('is allowed %s', async (_where, filePath, code) => {
-    expect(await readErrors(filePath, code)).toEqual([]);
+    expect(await engineCallErrors(filePath, code)).toEqual([]);
   });
 });
 
@@ -359,6 +414,8 @@ const panel = (attribute: string, trap = '') =>
   `export function Probe({ onClose }: { onClose: () => void }) {\n  const ref = useRef<HTMLDivElement>(null);\n` +
   `${trap}  return <div ref={ref} ${attribute} onClick={onClose} />;\n}\n`;
 const TRAP = '  useFocusTrap(ref, true, onClose);\n';
+const COMMENTED_TRAP = '  // useFocusTrap(ref, true, onClose);\n';
+const NAMED_TRAP = "  const hint = 'useFocusTrap(';\n  void hint;\n";
 
 describe('overlay panels drawn by hand', () => {
   it.each([
@@ -367,6 +424,13 @@ describe('overlay panels drawn by hand', () => {
     ['an alert dialog', 'src/frame/probe.tsx', panel('role="alertdialog"')],
     ['a modal panel', 'src/composer/probe.tsx', panel('aria-modal="true"')],
   ])('refuses %s without the kit', async (_what, filePath, code) => {
+    expect(await panelErrors(filePath, code)).toBe(1);
+  });
+
+  it.each([
+    ['a dialog whose trap is named in a comment only', 'src/flows/probe.tsx', panel('role="dialog"', COMMENTED_TRAP)],
+    ['a menu whose trap is named in a string only', 'src/runs/probe.tsx', panel('role="menu"', NAMED_TRAP)],
+  ])('refuses %s', async (_what, filePath, code) => {
     expect(await panelErrors(filePath, code)).toBe(1);
   });
 

@@ -17,7 +17,7 @@ export function useCodingRunDeepLink(
     if (!PAGE_FLAGS.codingRunDeepLink || started.current || view === 'coding-run') return;
     started.current = true;
     // The demo's deep link only: without a run the page stays as it is, under no view's save runner.
-    // eslint-disable-next-line no-restricted-syntax
+    // eslint-disable-next-line orvia-engine/engine-calls
     client.createCodingRun(DEMO_PROJECT_ID).then(
       (run) => {
         if (run.runId) showCodingRun(run);
