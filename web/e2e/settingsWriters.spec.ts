@@ -1,4 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
+import { stopClock } from './support/clock';
 import {
   HEALTHY_ENGINE,
   pointPageAt,
@@ -694,6 +695,56 @@ test.describe('a field put back to what was shown is no unsaved change', () => {
       await set(page, shown);
       await expect(page.getByText('No pending changes')).toBeVisible();
       await expect(nav(page, section).getByRole('img', { name: 'unsaved changes' })).toHaveCount(0);
+    });
+  }
+});
+
+// The engine never answers the first settings write (a Save in Settings); later ones at once.
+const FIRST_WRITE_HANGS: StubRoutes = {
+  ...storingEngine(),
+  'PUT /api/settings': {
+    latest: 'PUT /api/settings',
+    hold_until: 'GET /test/never',
+    then: { latest: 'PUT /api/settings' },
+  },
+};
+const settingsSign = (page: Page) => page.getByRole('status').filter({ hasText: 'Settings not saved yet — retrying' });
+
+test.describe('a settings write that never answers shows a sign and asks before the page goes', () => {
+  for (const [name, after] of [
+    [
+      'the sign shows after 10 s',
+      async (page: Page) => {
+        await expect(settingsSign(page)).toHaveCount(0);
+        await page.clock.runFor(10_000);
+        await expect(settingsSign(page)).toBeVisible();
+      },
+    ],
+    [
+      'a reload while it hangs asks first',
+      async (page: Page) => {
+        const questions: string[] = [];
+        page.on('dialog', (dialog) => {
+          questions.push(dialog.type());
+          void dialog.dismiss();
+        });
+        void page.reload().catch(() => undefined);
+        await expect.poll(() => questions).toEqual(['beforeunload']);
+        await expect(page.getByRole('button', { name: 'Expand sidebar' })).toBeVisible();
+      },
+    ],
+  ] as const) {
+    test(name, async ({ page }) => {
+      await page.clock.install();
+      await start(page, FIRST_WRITE_HANGS);
+      await rail(page, 'Settings').click();
+      await expect(nav(page, 'Appearance')).toBeVisible();
+      await stopClock(page);
+      await chooseCarbonAndSave(page);
+      await expect.poll(() => writes().length).toBe(1);
+      await rail(page, 'Skills').click();
+      await page.getByRole('button', { name: 'Collapse sidebar' }).click();
+      await after(page);
     });
   }
 });

@@ -3,6 +3,7 @@
 // in the page to quit anyway or keep trying, while the program keeps running.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { onShellQuit, quitShell } from '../desktop/shellQuit';
+import { useAskBeforeLeaving } from '../ui';
 import type { ChatTreeWriteBack } from './model/writeBack';
 
 /** How long the program's end waits for the last save before it asks; the program waits 2 s at most. */
@@ -32,17 +33,8 @@ export function useLeaveGuard(writeBack: ChatTreeWriteBack): LeaveGuard {
   // Set once the user chose to quit anyway: the program's end then goes ahead.
   const leaving = useRef(false);
 
-  useEffect(() => {
-    const ask = (event: BeforeUnloadEvent) => {
-      // A change only waiting for its write goes out as the page goes (usePageHide), when it fits.
-      if (leaving.current || !writeBack.lostOnLeave) return;
-      event.preventDefault();
-      // Older engines ask only when a return value is set.
-      event.returnValue = '';
-    };
-    window.addEventListener('beforeunload', ask);
-    return () => window.removeEventListener('beforeunload', ask);
-  }, [writeBack]);
+  // A change only waiting for its write goes out as the page goes (usePageHide), when it fits.
+  useAskBeforeLeaving(useCallback(() => !leaving.current && writeBack.lostOnLeave, [writeBack]));
 
   useEffect(
     () =>

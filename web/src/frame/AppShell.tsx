@@ -1,6 +1,6 @@
 // The frame: owns the active view, the engine session, the chat tree and every application-wide
 // dialog, and draws the top bar, the side rail, the banners and the active view around them.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { activeProvider, messageOf, providerConfigured, type Client } from '../api';
 import { LoginScreen } from '../account';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
@@ -51,6 +51,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
     settingsSaved,
   } = useFrameSession(client, showChat);
   const { settings } = settingsDocument;
+  const settingsSlow = useSyncExternalStore(settingsDocument.store.subscribeStatus, () => settingsDocument.store.slow);
   const auth = useAuth();
   const updater = useUpdater(updaterArea, demoUpdates);
 
@@ -186,6 +187,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
             nav={{ groups: navGroups, settingsNeedsProvider }}
             chatList={<ChatList chat={chatSection} onChatOpened={() => dialogs.close('nav-menu')} />}
             chatsUnsaved={chatSection.chatsRetrying}
+            settingsUnsaved={settingsSlow}
             onConnectSAP={command('connect-sap')}
             onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}
             renderReadiness={(boundaryRef) => (

@@ -6,6 +6,7 @@ import { NavItems, type NavItemsProps } from './NavItems';
 import type { View } from './viewRegistry';
 
 const CHATS_UNSAVED = 'Chats not saved yet — retrying';
+const SETTINGS_UNSAVED = 'Settings not saved yet — retrying';
 
 export interface TopBarProps {
   view: View;
@@ -20,6 +21,8 @@ export interface TopBarProps {
   chatList: ReactNode;
   /** The chat history's last write failed; the write-back keeps trying. */
   chatsUnsaved: boolean;
+  /** A settings write has been on its way too long. */
+  settingsUnsaved: boolean;
   onConnectSAP: () => void;
   onToggleStatus: () => void;
   /** The readiness control; it needs the status cluster as its press boundary. */
@@ -38,6 +41,7 @@ export function TopBar({
   nav,
   chatList,
   chatsUnsaved,
+  settingsUnsaved,
   onConnectSAP,
   onToggleStatus,
   renderReadiness,
@@ -92,6 +96,12 @@ export function TopBar({
             <>
               <Icon name="regenerate" size={14} />
               <span className="chats-unsaved-text">{CHATS_UNSAVED}</span>
+            </>
+          ) : null}
+          {settingsUnsaved ? (
+            <>
+              <Icon name="regenerate" size={14} />
+              <span className="chats-unsaved-text">{SETTINGS_UNSAVED}</span>
             </>
           ) : null}
         </span>

@@ -2,6 +2,7 @@
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import type { Client, FileSettings } from '../api';
 import { applyTheme, CACHED_THEME_KEY } from '../styles/themes';
+import { useAskBeforeLeaving } from '../ui';
 import { SettingsStore, type DocumentChange, type SettingsStoreClient } from './model/settingsStore';
 
 export interface SettingsDocument {
@@ -36,6 +37,9 @@ export function useSettingsDocument(client: SettingsDocumentClient): SettingsDoc
       // Storage may be disabled; the next start then paints the default first.
     }
   }, [settingsLoaded, themeId]);
+
+  // A reload or a closed tab while a change is not stored asks first: nothing sends it as the page goes.
+  useAskBeforeLeaving(useCallback(() => store.unsaved, [store]));
 
   // Stable for the store's life, so hooks can depend on them.
   const load = useCallback(() => store.load(), [store]);

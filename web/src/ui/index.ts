@@ -17,3 +17,4 @@ export { createOrderGate } from './orderGate';
 export { afterSent } from './afterSent';
 export { unlessSame } from './sameAnswer';
 export { SavesProvider, useSaves, type SaveRequest } from './saves';
+export { useAskBeforeLeaving } from './useAskBeforeLeaving';

@@ -235,3 +235,27 @@ describe('the shared settings document', () => {
     expect(engine.client.saveSettings).not.toHaveBeenCalled();
   });
 });
+
+describe('a write the engine never answers', () => {
+  it('shows the sign after 10 s, and at 30 s is given up and built again on the document as it is then', async () => {
+    vi.useFakeTimers();
+    try {
+      const engine = slowEngine();
+      const store = new SettingsStore(engine.client);
+      await store.load();
+      store.save((doc) => ({ ...doc, ui: { ...doc.ui, theme: 'carbon' } })).catch(() => {});
+      store.update((doc) => ({ ...doc, ui: { ...doc.ui, sidebarCollapsed: true } }));
+      await vi.advanceTimersByTimeAsync(0);
+      expect(engine.writes()).toBe(1);
+      expect([store.unsaved, store.slow]).toEqual([true, false]);
+      await vi.advanceTimersByTimeAsync(10_000);
+      expect(store.slow).toBe(true);
+      engine.change((doc) => ({ ...doc, activeProviderId: 'p' }));
+      await vi.advanceTimersByTimeAsync(20_000);
+      expect(engine.writes()).toBe(2);
+      expect(engine.sent(1)).toMatchObject({ activeProviderId: 'p', ui: { theme: 'carbon' } });
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});

@@ -5,7 +5,9 @@
 // or not, is followed by a read of it, so the store never keeps a document the engine does not
 // hold. An answer counts whether or not the view that asked for it is still there. Only this
 // file calls saveSettings and the other operations that change the document (a lint rule
-// holds the rest of the page to it).
+// holds the rest of the page to it). A write that hangs holds the ones after it only for a
+// while: it counts as slow after 10 s, and after 30 s it is given up and, for a document write,
+// tried once more on the document as the engine holds it then.
 import { messageOf, type Client, type FileSettings } from '../../api';
 
 export type SettingsStoreClient = Pick<Client, 'getSettings' | 'saveSettings'>;
@@ -18,6 +20,18 @@ export type SettingsListener = (doc: FileSettings, origin: object | undefined) =
 
 /** Told the text of every failed write the user made no view is left to show. */
 export type FailureListener = (message: string) => void;
+
+/** A write not settled by then shows the unsaved sign. */
+export const SLOW_WRITE_MS = 10_000;
+/** A write (with its read before) not settled by then is given up; a document write is tried once more. */
+export const WRITE_TIME_LIMIT_MS = 30_000;
+export const WRITE_TIMED_OUT = 'the engine did not answer in time';
+
+class WriteTimedOut extends Error {
+  constructor() {
+    super(WRITE_TIMED_OUT);
+  }
+}
 
 /** The text a failed write is shown with wherever the user is. */
 export const failureText = (message: string) => `Settings not saved: ${message}`;
@@ -63,6 +77,8 @@ export class SettingsStore {
   private readonly listeners = new Set<SettingsListener>();
   private readonly failureListeners = new Set<FailureListener>();
   private readonly parkListeners = new Set<() => void>();
+  private readonly statusListeners = new Set<() => void>();
+  private slowWrite = false;
 
   constructor(private readonly client: SettingsStoreClient) {}
 
@@ -70,6 +86,22 @@ export class SettingsStore {
   get settings(): FileSettings | null {
     return this.shown;
   }
+
+  /** True while a write has been on its way longer than it should. */
+  get slow(): boolean {
+    return this.slowWrite;
+  }
+
+  /** True while a change is shown that the engine has not stored yet. */
+  get unsaved(): boolean {
+    return this.writes.length > 0;
+  }
+
+  /** Calls `listener` whenever `slow` or `unsaved` may have changed. */
+  subscribeStatus = (listener: () => void): (() => void) => {
+    this.statusListeners.add(listener);
+    return () => this.statusListeners.delete(listener);
+  };
 
   subscribe(listener: SettingsListener): () => void {
     this.listeners.add(listener);
@@ -159,10 +191,12 @@ export class SettingsStore {
     return sent;
   }
 
-  /** The engine's document now; a failed read keeps the one held. */
-  private async readBack(): Promise<boolean> {
+  /** The engine's document now; a failed read keeps the one held, as does one that ends after its try was given up. */
+  private async readBack(attempt: { givenUp: boolean }): Promise<boolean> {
     try {
-      this.confirmed = await this.client.getSettings();
+      const doc = await this.client.getSettings();
+      if (attempt.givenUp) return false;
+      this.confirmed = doc;
       this.stored += 1;
       return true;
     } catch {
@@ -171,33 +205,78 @@ export class SettingsStore {
   }
 
   private async send(write: Write): Promise<FileSettings | null> {
+    const slowTimer = setTimeout(() => this.setSlow(true), SLOW_WRITE_MS);
     let answered = false;
     try {
-      // A document is built on what the engine holds now; an operation needs no document.
-      if (write.kind === 'document') await this.readBack();
-      const latest = this.confirmed;
-      if (write.kind === 'document' && !latest) throw new Error('settings not loaded');
       let answer: FileSettings | null;
       try {
-        answer = await write.run(latest as FileSettings);
+        answer = await this.withinLimit(write);
       } catch (err) {
-        // Written or not, stored or not: the engine's document is the one to hold.
-        await this.readBack();
-        if (write.report) this.reportFailure(err);
-        throw err;
-      }
-      if (answer) {
-        this.confirmed = answer;
-        this.stored += 1;
-      } else if (!(await this.readBack()) && write.shown && this.confirmed) {
-        this.confirmed = write.shown(this.confirmed);
+        // Given up: a document write is built again on the engine's document as it is now.
+        if (!(err instanceof WriteTimedOut) || write.kind !== 'document') throw err;
+        answer = await this.withinLimit(write);
       }
       answered = true;
       return answer;
+    } catch (err) {
+      if (err instanceof WriteTimedOut && write.report) this.reportFailure(err);
+      throw err;
     } finally {
+      clearTimeout(slowTimer);
       this.writes.splice(this.writes.indexOf(write), 1);
+      this.setSlow(false);
       this.refresh(answered ? write.origin : undefined);
+      this.notifyStatus();
     }
+  }
+
+  /** One try of `write`, or a failure once the time limit passed: a hung engine holds no later write for good. */
+  private withinLimit(write: Write): Promise<FileSettings | null> {
+    const attempt = { givenUp: false };
+    return new Promise<FileSettings | null>((resolve, reject) => {
+      const timer = setTimeout(() => {
+        attempt.givenUp = true;
+        reject(new WriteTimedOut());
+      }, WRITE_TIME_LIMIT_MS);
+      this.attempt(write, attempt)
+        .then(resolve, reject)
+        .finally(() => clearTimeout(timer));
+    });
+  }
+
+  private setSlow(slow: boolean): void {
+    if (this.slowWrite === slow) return;
+    this.slowWrite = slow;
+    this.notifyStatus();
+  }
+
+  private notifyStatus(): void {
+    for (const listener of [...this.statusListeners]) listener();
+  }
+
+  /** A try given up keeps nothing it learns later: a newer document may be held by then. */
+  private async attempt(write: Write, attempt: { givenUp: boolean }): Promise<FileSettings | null> {
+    // A document is built on what the engine holds now; an operation needs no document.
+    if (write.kind === 'document') await this.readBack(attempt);
+    const latest = this.confirmed;
+    if (write.kind === 'document' && !latest) throw new Error('settings not loaded');
+    let answer: FileSettings | null;
+    try {
+      answer = await write.run(latest as FileSettings);
+    } catch (err) {
+      // Written or not, stored or not: the engine's document is the one to hold.
+      await this.readBack(attempt);
+      if (write.report && !attempt.givenUp) this.reportFailure(err);
+      throw err;
+    }
+    if (attempt.givenUp) return answer;
+    if (answer) {
+      this.confirmed = answer;
+      this.stored += 1;
+    } else if (!(await this.readBack(attempt)) && write.shown && this.confirmed) {
+      this.confirmed = write.shown(this.confirmed);
+    }
+    return answer;
   }
 
   private refresh(origin: object | undefined): void {
