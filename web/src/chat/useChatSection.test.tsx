@@ -26,7 +26,10 @@ const stored = (): ChatTree => ({
 function setup(answer: () => ChatTree = stored) {
   const { chat, replies } = fakeChatClient();
   let engine: string | undefined;
-  const engineBody = async () => new Blob([engine ?? JSON.stringify(answer())]);
+  const engineBody = async () => {
+    const body = engine ?? JSON.stringify(answer());
+    return { body: new Blob([body]), tree: JSON.parse(body) as ChatTree };
+  };
   const client = {
     chat,
     getChatsBody: vi.fn(engineBody),

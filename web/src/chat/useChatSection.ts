@@ -115,14 +115,12 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     client
       .getChatsBody()
       // This page's own older save, applied late: the page's tree is written over it, not replaced.
-      .then(async (body) =>
-        (await writeBack.ownLateSave(body)) ? undefined : { body, answer: JSON.parse(await body.text()) as ChatTree },
-      )
+      .then(async (answer) => ((await writeBack.ownLateSave(answer.body)) ? undefined : answer))
       .then(
         (loaded) => {
           setLoadFailed(false);
           if (!loaded) return;
-          const { body, answer } = loaded;
+          const { body, tree: answer } = loaded;
           // What this page changed since it last knew the engine's copy stays over the answer.
           const base = writeBack.engineTree;
           writeBack.loaded(answer, body);

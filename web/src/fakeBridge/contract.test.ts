@@ -175,7 +175,7 @@ const answers: AnswerRow[] = [
   },
   {
     name: 'getChatsBody',
-    call: async (c) => JSON.parse(await (await c.getChatsBody()).text()) as unknown,
+    call: async (c) => (await c.getChatsBody()).tree,
     engine: jsonResponse(tree),
     shape: {
       workspaces: [expect.objectContaining({ id: any(String), name: any(String), chats: any(Array) })],
@@ -185,7 +185,7 @@ const answers: AnswerRow[] = [
   },
   {
     name: 'getChatsBodyIfChanged',
-    call: async (c) => JSON.parse((await (await c.getChatsBodyIfChanged())?.text()) ?? 'null') as unknown,
+    call: async (c) => (await c.getChatsBodyIfChanged())?.tree ?? null,
     engine: jsonResponse(tree),
     shape: {
       workspaces: [expect.objectContaining({ id: any(String), name: any(String), chats: any(Array) })],

@@ -87,13 +87,14 @@ export function createFakeProductCore(state: FakeState): CoreProduct {
     },
 
     async getChatsBody() {
-      return new Blob([JSON.stringify(state.chats)], { type: 'application/json' });
+      return { body: new Blob([JSON.stringify(state.chats)], { type: 'application/json' }), tree: copy(state.chats) };
     },
 
     // In memory the copy is compared in the page.
     async getChatsBodyIfChanged(known, signal) {
       throwIfAborted(signal);
-      return changedBody(new Blob([JSON.stringify(state.chats)], { type: 'application/json' }), known);
+      const body = await changedBody(new Blob([JSON.stringify(state.chats)], { type: 'application/json' }), known);
+      return body && { body, tree: copy(state.chats) };
     },
 
     // In memory a write is done at once; `keepalive` asks nothing more of it.

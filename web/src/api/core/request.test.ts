@@ -1,3 +1,4 @@
+import * as v from 'valibot';
 import { describe, expect, it } from 'vitest';
 import { createTestContext, jsonResponse, networkFailure, textResponse } from '../testing/recordingFetch';
 import { KBError, MindError } from './errors';
@@ -135,6 +136,9 @@ describe('requests', () => {
     expect(empty.bodyUsed).toBe(false);
   });
 
+  const record = v.object({ a: v.number() });
+  const withDefault = v.optional(v.object({ a: v.optional(v.number(), 0) }), {});
+
   it('parses strictly, tolerantly or as text', async () => {
     const { ctx } = createTestContext([
       textResponse('<html>', 200),
@@ -143,11 +147,39 @@ describe('requests', () => {
       jsonResponse({ a: 1 }),
       textResponse('plain', 200),
     ]);
-    await expect(requestJSON(ctx, base)).rejects.toBeInstanceOf(SyntaxError);
-    await expect(requestTolerant(ctx, base, { fallback: true })).resolves.toEqual({ fallback: true });
-    await expect(requestTolerant(ctx, base, [])).resolves.toEqual([]);
-    await expect(requestTolerant(ctx, base, {})).resolves.toEqual({ a: 1 });
+    await expect(requestJSON(ctx, base, record)).rejects.toBeInstanceOf(SyntaxError);
+    await expect(requestTolerant(ctx, base, withDefault)).resolves.toEqual({ a: 0 });
+    await expect(requestTolerant(ctx, base, withDefault)).resolves.toEqual({ a: 0 });
+    await expect(requestTolerant(ctx, base, withDefault)).resolves.toEqual({ a: 1 });
     await expect(requestText(ctx, base)).resolves.toBe('plain');
+  });
+
+  it.each<[string, Response]>([
+    ['a list for a record', jsonResponse([{ a: 1 }])],
+    ['null', jsonResponse(null)],
+    ['a field of the wrong type', jsonResponse({ a: '1' })],
+    ['a field missing', jsonResponse({})],
+    ['nesting past the limit', textResponse(`{"a":1,"b":${'['.repeat(200)}${']'.repeat(200)}}`)],
+  ])('fails %s with the label form, of the plain kind', async (_name, answer) => {
+    const { ctx } = createTestContext([answer]);
+    const err = await requestJSON(ctx, base, record).catch((e: unknown) => e);
+    expect(err).toBeInstanceOf(Error);
+    expect(err).toMatchObject({ message: 'state: invalid answer' });
+    expect(err).not.toHaveProperty('status');
+  });
+
+  it("fails an answer of the wrong shape with the area's kind and the answer's status", async () => {
+    const { ctx } = createTestContext([jsonResponse([])]);
+    const err = await requestJSON(ctx, { ...base, label: 'kb state', errorKind: KBError }, record).catch(
+      (e: unknown) => e,
+    );
+    expect(err).toBeInstanceOf(KBError);
+    expect(err).toMatchObject({ message: 'kb state: invalid answer', status: 200 });
+  });
+
+  it('reads a failure body past the limits as an empty one', async () => {
+    const err = await failure({ rule: 'message' }, textResponse(`{"error":${'['.repeat(200)}${']'.repeat(200)}}`, 500));
+    expect((err as Error).message).toBe('state: 500');
   });
 
   it('lets the network failure through unchanged and tells it from an abort by type', async () => {

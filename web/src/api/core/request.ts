@@ -1,5 +1,8 @@
-// Request conventions shared by every operation: the address, the body forms and
-// the rules that turn a failure status into an error.
+// Request conventions shared by every operation: the address, the body forms, the rules that
+// turn a failure status into an error and the check of every answer against its schema.
+
+import * as v from 'valibot';
+import { JSONLimitError, parseBoundedJSON } from './boundedJSON';
 
 export type FailureRule = 'status' | 'message' | 'message-nonempty';
 /** Constructor of an area error: new (message: string, status: number) => Error & { status: number } */
@@ -104,10 +107,13 @@ export function requestInit(spec: RequestSpec): RequestInit {
   return init;
 }
 
-/** Reads a failure body as JSON (non-JSON counts as {}); exported for operations with their own status handling. */
+/**
+ * Reads a failure body as JSON (non-JSON, or JSON past the limits, counts as {}); exported for
+ * operations with their own status handling.
+ */
 export async function readErrorBody(res: Response): Promise<unknown> {
   try {
-    return JSON.parse(await res.text()) as unknown;
+    return parseBoundedJSON(await res.text());
   } catch {
     return {};
   }
@@ -158,26 +164,92 @@ export async function send(ctx: RequestContext, spec: RequestSpec): Promise<Resp
   return res;
 }
 
-/** send + parse the body as JSON (a non-JSON body rejects with the platform's parse error). */
-export async function requestJSON<T>(ctx: RequestContext, spec: RequestSpec): Promise<T> {
-  const res = await send(ctx, spec);
-  return (await res.json()) as T;
+/** The schema an answer is checked against; its output is what the operation gives. */
+export type AnswerSchema = v.GenericSchema<unknown, unknown>;
+
+/** The message of an answer that failed its check: the label form of the failure rules. */
+export function invalidAnswerMessage(label: string): string {
+  return `${label}: invalid answer`;
 }
 
-/** Parses text as JSON; empty or non-JSON text gives undefined. */
-export function parseJSONOrUndefined(text: string): unknown {
+/** The error of an answer that failed its check, of the kind and status an HTTP failure of the operation has. */
+export function invalidAnswer(spec: Pick<RequestSpec, 'label' | 'errorKind'>, status: number): Error {
+  const message = invalidAnswerMessage(spec.label);
+  return spec.errorKind ? new spec.errorKind(message, status) : new Error(message);
+}
+
+/**
+ * Checks an already parsed answer; a value that does not pass fails with the operation's
+ * invalid-answer error. `status` is the answer's HTTP status.
+ */
+export function checkAnswer<S extends AnswerSchema>(
+  schema: S,
+  value: unknown,
+  spec: Pick<RequestSpec, 'label' | 'errorKind'>,
+  status = 200,
+): v.InferOutput<S> {
+  const checked = v.safeParse(schema, value);
+  if (!checked.success) throw invalidAnswer(spec, status);
+  return checked.output as v.InferOutput<S>;
+}
+
+/** Parses answer text within the limits; a text past them fails with the operation's invalid-answer error. */
+export function parseBoundedAnswer(
+  text: string,
+  spec: Pick<RequestSpec, 'label' | 'errorKind'>,
+  status = 200,
+): unknown {
   try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return undefined;
+    return parseBoundedJSON(text);
+  } catch (err) {
+    if (err instanceof JSONLimitError) throw invalidAnswer(spec, status);
+    throw err;
   }
 }
 
-/** send + parse tolerantly: a non-JSON or empty body gives `fallback`. */
-export async function requestTolerant<T>(ctx: RequestContext, spec: RequestSpec, fallback: T): Promise<T> {
-  const res = await send(ctx, spec);
-  const parsed = parseJSONOrUndefined(await res.text());
-  return parsed === undefined || parsed === null ? fallback : (parsed as T);
+/** Reads a successful answer's body and checks it; a body that is not JSON fails with the platform's parse error. */
+export async function readChecked<S extends AnswerSchema>(
+  res: Response,
+  spec: Pick<RequestSpec, 'label' | 'errorKind'>,
+  schema: S,
+): Promise<v.InferOutput<S>> {
+  return checkAnswer(schema, parseBoundedAnswer(await res.text(), spec, res.status), spec, res.status);
+}
+
+/**
+ * Reads a tolerant answer's body: empty or non-JSON text, or text past the limits, counts as
+ * undefined, for the schema to give its defaults (a tolerant schema never fails).
+ */
+export async function readTolerant<S extends AnswerSchema>(
+  res: Response,
+  spec: Pick<RequestSpec, 'label' | 'errorKind'>,
+  schema: S,
+): Promise<v.InferOutput<S>> {
+  let value: unknown;
+  try {
+    value = parseBoundedJSON(await res.text());
+  } catch {
+    value = undefined;
+  }
+  return checkAnswer(schema, value, spec, res.status);
+}
+
+/** send, parse the body as JSON within the limits and check it against `schema`. */
+export async function requestJSON<S extends AnswerSchema>(
+  ctx: RequestContext,
+  spec: RequestSpec,
+  schema: S,
+): Promise<v.InferOutput<S>> {
+  return readChecked(await send(ctx, spec), spec, schema);
+}
+
+/** send and read the answer tolerantly (see readTolerant). */
+export async function requestTolerant<S extends AnswerSchema>(
+  ctx: RequestContext,
+  spec: RequestSpec,
+  schema: S,
+): Promise<v.InferOutput<S>> {
+  return readTolerant(await send(ctx, spec), spec, schema);
 }
 
 /** send and do not read the body (an empty 200 or a 204 is a success). */

@@ -1,33 +1,19 @@
-// Reading of loosely typed engine answers and the transport conversion shared by the
-// engine-core and product operations.
+// Answer shapes shared by several operations, and the transport conversion of the engine-core
+// and product operations.
 
+import * as v from 'valibot';
 import { TransportError } from '../core/errors';
-import {
-  failureError,
-  isNetworkFailure,
-  parseJSONOrUndefined,
-  sendRaw,
-  type RequestContext,
-  type RequestSpec,
-} from '../core/request';
+import { failureError, isNetworkFailure, sendRaw, type RequestContext, type RequestSpec } from '../core/request';
 
-/** The answer as a record; anything that is not a JSON object counts as an empty one. */
-export function asRecord(value: unknown): Record<string, unknown> {
-  return value !== null && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
-}
-
-/** Reads a body tolerantly: empty, non-JSON or non-object bodies count as an empty object. */
-export async function readRecord(res: Response): Promise<Record<string, unknown>> {
-  return asRecord(parseJSONOrUndefined(await res.text()));
-}
-
-export function listOrEmpty<T>(value: unknown): T[] {
-  return Array.isArray(value) ? (value as T[]) : [];
-}
-
-export function stringOrEmpty(value: unknown): string {
-  return typeof value === 'string' ? value : '';
-}
+/**
+ * A list the engine answers with null (or nothing, or not JSON, when read tolerantly) while it
+ * holds none: read as an empty list. Every other answer must be a list of checked rows.
+ */
+export const listOrNone = <S extends v.GenericSchema>(row: S) =>
+  v.pipe(
+    v.nullish(v.array(row)),
+    v.transform((rows) => rows ?? []),
+  );
 
 /**
  * Like send, but a request that could not be sent at all fails with a TransportError

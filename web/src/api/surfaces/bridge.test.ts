@@ -82,7 +82,8 @@ describe('BridgeClient requests', () => {
 
   it.each(rows)('$name sends $method $url', async ({ call, method, url, body }) => {
     const { c, rec } = client();
-    await call(c);
+    // The answer is another test's matter: only the request counts here.
+    await call(c).catch(() => undefined);
     const req = rec.last();
     expect(req.method).toBe(method);
     expect(req.url).toBe(`http://engine.test${url}`);
@@ -236,8 +237,20 @@ describe('BridgeClient tolerant answers', () => {
     {
       name: 'call denied with 403',
       call: (c) => c.call(callReq),
-      answer: jsonResponse({ denial: { Reason: 'not-whitelisted' } }, 403),
-      result: { ok: false, denial: { Reason: 'not-whitelisted' } },
+      answer: jsonResponse(
+        { denial: { RequestID: 'req-1', Scope: 'sap', Tool: 'GetTable', Reason: 'not-whitelisted', Detail: 'write' } },
+        403,
+      ),
+      result: {
+        ok: false,
+        denial: { RequestID: 'req-1', Scope: 'sap', Tool: 'GetTable', Reason: 'not-whitelisted', Detail: 'write' },
+      },
+    },
+    {
+      name: 'call with a denial of the wrong shape',
+      call: (c) => c.call(callReq),
+      answer: jsonResponse({ ok: true, denial: { Reason: 'not-whitelisted' } }),
+      result: { ok: true, denial: undefined },
     },
     {
       name: 'call answered with a body that is not JSON',
@@ -331,7 +344,6 @@ describe('BridgeClient tolerant answers', () => {
       answer: jsonResponse([{ systemId: 'sys-1', connected: true }]),
       result: [{ systemId: 'sys-1', connected: true }],
     },
-    { name: 'zadtTovStatus with text', call: (c) => c.zadtTovStatus('sys-1'), answer: textResponse('ok'), result: {} },
     { name: 'shutdown answered 500', call: (c) => c.shutdown(), answer: textResponse('', 500), result: undefined },
   ];
 

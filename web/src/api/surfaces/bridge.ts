@@ -1,8 +1,11 @@
 // Engine core: state, personas, tools, the raw tool call, shutdown, the live socket
 // and the SAP system operations.
 
+import type * as v from 'valibot';
 import {
   isNetworkFailure,
+  readChecked,
+  readTolerant,
   requestJSON,
   requestTolerant,
   requestVoid,
@@ -12,20 +15,36 @@ import {
 } from '../core/request';
 import type { StreamEvent } from '../streams/events';
 import { createLiveSocket } from '../streams/liveSocket';
-import type {
-  ConnectDiscoveredRequest,
-  ConnectOptions,
-  ConnectResult,
-  ResolveSystemURLRequest,
-  ResolveSystemURLResult,
-  SystemStatus,
-  SystemsResponse,
-  ZadtTovInstallOptions,
-  ZadtTovInstallResult,
-  ZadtTovStatus,
+import {
+  ConnectResultSchema,
+  ResolveSystemURLResultSchema,
+  SystemStatusListSchema,
+  SystemsResponseSchema,
+  ZadtTovInstallResultSchema,
+  ZadtTovStatusSchema,
+  type ConnectDiscoveredRequest,
+  type ConnectOptions,
+  type ConnectResult,
+  type ResolveSystemURLRequest,
+  type ResolveSystemURLResult,
+  type SystemStatus,
+  type SystemsResponse,
+  type ZadtTovInstallOptions,
+  type ZadtTovInstallResult,
+  type ZadtTovStatus,
 } from '../types/sap';
-import type { CallRequest, CallResponse, EffectiveToolsView, PersonaSummary, StateResponse } from '../types/state';
-import { asRecord, listOrEmpty, readRecord, sendOrTransport } from './answerFields';
+import {
+  CallResponseSchema,
+  EffectiveToolsViewSchema,
+  PersonasAnswerSchema,
+  StateResponseSchema,
+  type CallRequest,
+  type CallResponse,
+  type EffectiveToolsView,
+  type PersonaSummary,
+  type StateResponse,
+} from '../types/state';
+import { sendOrTransport } from './answerFields';
 
 export interface BridgeClient {
   getState(): Promise<StateResponse>;
@@ -52,11 +71,14 @@ export const ZADT_TOV_STATUS_TRANSPORT_MESSAGE = 'zadt-tov status: could not rea
 export const ZADT_TOV_INSTALL_TRANSPORT_MESSAGE = 'zadt-tov install: could not reach the local Quarn service';
 
 /**
- * Sends a request that never fails on a status: the body of any answer is the result
- * (not JSON counts as an empty object) and `ok` is false unless the engine said true.
- * Gives undefined when the request could not be sent at all.
+ * Sends a request that never fails on a status: the body of any answer is the result, read
+ * tolerantly by `schema`. Gives undefined when the request could not be sent at all.
  */
-async function postResult(ctx: RequestContext, spec: RequestSpec): Promise<Record<string, unknown> | undefined> {
+async function postResult<S extends typeof ConnectResultSchema | typeof ResolveSystemURLResultSchema>(
+  ctx: RequestContext,
+  spec: RequestSpec,
+  schema: S,
+): Promise<v.InferOutput<S> | undefined> {
   let res: Response;
   try {
     res = await sendRaw(ctx, spec);
@@ -64,50 +86,41 @@ async function postResult(ctx: RequestContext, spec: RequestSpec): Promise<Recor
     if (isNetworkFailure(err)) return undefined;
     throw err;
   }
-  const body = await readRecord(res);
-  return { ...body, ok: body.ok === true };
+  return readTolerant(res, spec, schema);
 }
 
 async function connect(ctx: RequestContext, path: string, body: unknown): Promise<ConnectResult> {
-  const answer = await postResult(ctx, { method: 'POST', path, json: body, label: 'connect', rule: 'status' });
-  if (!answer) return { ok: false, transport: true, error: CONNECT_TRANSPORT_MESSAGE };
-  return answer as unknown as ConnectResult;
+  const spec: RequestSpec = { method: 'POST', path, json: body, label: 'connect', rule: 'status' };
+  const answer = await postResult(ctx, spec, ConnectResultSchema);
+  return answer ?? { ok: false, transport: true, error: CONNECT_TRANSPORT_MESSAGE };
 }
 
 export function createBridgeClient(ctx: RequestContext): BridgeClient {
   const live = createLiveSocket(ctx);
   return {
     getState() {
-      return requestJSON<StateResponse>(ctx, { path: '/api/state', label: 'state', rule: 'status' });
+      return requestJSON(ctx, { path: '/api/state', label: 'state', rule: 'status' }, StateResponseSchema);
     },
 
     async getPersonas() {
-      const body = await requestJSON<unknown>(ctx, { path: '/api/personas', label: 'personas', rule: 'status' });
-      return listOrEmpty<PersonaSummary>(asRecord(body).personas);
+      const spec: RequestSpec = { path: '/api/personas', label: 'personas', rule: 'status' };
+      return (await requestJSON(ctx, spec, PersonasAnswerSchema)).personas;
     },
 
     getTools(scope) {
-      return requestJSON<EffectiveToolsView>(ctx, {
-        path: '/api/tools',
-        query: { scope },
-        label: 'tools',
-        rule: 'status',
-      });
+      return requestJSON(
+        ctx,
+        { path: '/api/tools', query: { scope }, label: 'tools', rule: 'status' },
+        EffectiveToolsViewSchema,
+      );
     },
 
     async call(req) {
       // A network failure passes through: only answers of the engine become results.
-      const res = await sendRaw(ctx, {
-        method: 'POST',
-        path: '/api/request',
-        json: req,
-        label: 'call',
-        rule: 'status',
-      });
-      const body = await readRecord(res);
-      const result = { ...body, ok: body.ok === true } as CallResponse;
-      const error = body.error;
-      if (res.status === 503 && (typeof error !== 'string' || error === '')) result.error = 'engine unavailable';
+      const spec: RequestSpec = { method: 'POST', path: '/api/request', json: req, label: 'call', rule: 'status' };
+      const res = await sendRaw(ctx, spec);
+      const result: CallResponse = await readTolerant(res, spec, CallResponseSchema);
+      if (res.status === 503 && !result.error) result.error = 'engine unavailable';
       return result;
     },
 
@@ -131,12 +144,9 @@ export function createBridgeClient(ctx: RequestContext): BridgeClient {
     },
 
     async getSystems() {
-      const body = asRecord(
-        await requestJSON<unknown>(ctx, { path: '/api/systems', label: 'systems', rule: 'status' }),
-      );
-      const systems: SystemsResponse = { systems: listOrEmpty(body.systems) };
-      if (typeof body.notice === 'string') systems.notice = body.notice;
-      return systems;
+      const spec: RequestSpec = { path: '/api/systems', label: 'systems', rule: 'status' };
+      const { systems, notice }: SystemsResponse = await requestJSON(ctx, spec, SystemsResponseSchema);
+      return notice === undefined ? { systems } : { systems, notice };
     },
 
     connectSystem(opts) {
@@ -148,13 +158,14 @@ export function createBridgeClient(ctx: RequestContext): BridgeClient {
     },
 
     async resolveSystemURL(req) {
-      const answer = await postResult(ctx, {
+      const spec: RequestSpec = {
         method: 'POST',
         path: '/api/systems/resolve-url',
         json: req,
         label: 'resolve url',
         rule: 'status',
-      });
+      };
+      const answer = await postResult(ctx, spec, ResolveSystemURLResultSchema);
       if (!answer) {
         return {
           ok: false,
@@ -164,16 +175,12 @@ export function createBridgeClient(ctx: RequestContext): BridgeClient {
           error: RESOLVE_TRANSPORT_MESSAGE,
         };
       }
-      return answer as unknown as ResolveSystemURLResult;
+      return answer;
     },
 
     async getSystemsStatus() {
-      const body = await requestTolerant<unknown>(
-        ctx,
-        { path: '/api/systems/status', label: 'systems status', rule: 'status' },
-        [],
-      );
-      return listOrEmpty<SystemStatus>(body);
+      const spec: RequestSpec = { path: '/api/systems/status', label: 'systems status', rule: 'status' };
+      return requestTolerant(ctx, spec, SystemStatusListSchema);
     },
 
     async zadtTovStatus(systemId) {
@@ -185,7 +192,7 @@ export function createBridgeClient(ctx: RequestContext): BridgeClient {
         rule: 'message',
       };
       const res = await sendOrTransport(ctx, spec, ZADT_TOV_STATUS_TRANSPORT_MESSAGE);
-      return (await readRecord(res)) as unknown as ZadtTovStatus;
+      return readChecked(res, spec, ZadtTovStatusSchema);
     },
 
     async installZadtTov(opts) {
@@ -197,7 +204,7 @@ export function createBridgeClient(ctx: RequestContext): BridgeClient {
         rule: 'message',
       };
       const res = await sendOrTransport(ctx, spec, ZADT_TOV_INSTALL_TRANSPORT_MESSAGE);
-      return (await readRecord(res)) as unknown as ZadtTovInstallResult;
+      return readChecked(res, spec, ZadtTovInstallResultSchema);
     },
   };
 }

@@ -3,21 +3,23 @@
 // Every failure is a BriefError carrying the engine's message.
 
 import { BriefError } from '../core/errors';
-import { requestJSON, type RequestContext } from '../core/request';
-import type {
-  BriefAnswerRequest,
-  BriefAskRequest,
-  BriefDesignRequest,
-  BriefEvidenceRequest,
-  BriefGeneratedFilesRequest,
-  BriefMemoryRequest,
-  BriefObjectPlanRequest,
-  BriefRepairRequest,
-  BriefRequirementsRequest,
-  BriefSession,
-  BriefSpecView,
-  BriefStartRequest,
-  BriefValidationRequest,
+import { requestJSON, type RequestContext, type RequestSpec } from '../core/request';
+import {
+  BriefSessionSchema,
+  BriefSpecViewSchema,
+  type BriefAnswerRequest,
+  type BriefAskRequest,
+  type BriefDesignRequest,
+  type BriefEvidenceRequest,
+  type BriefGeneratedFilesRequest,
+  type BriefMemoryRequest,
+  type BriefObjectPlanRequest,
+  type BriefRepairRequest,
+  type BriefRequirementsRequest,
+  type BriefSession,
+  type BriefSpecView,
+  type BriefStartRequest,
+  type BriefValidationRequest,
 } from '../types/brief';
 
 export interface BriefClient {
@@ -41,26 +43,30 @@ export interface BriefClient {
 
 export function createBriefClient(ctx: RequestContext): BriefClient {
   // The step name is both the path's last segment and the failure label's tail.
-  const step = <T>(name: string, body: unknown): Promise<T> =>
-    requestJSON<T>(ctx, {
-      method: 'POST',
-      path: `/api/build-briefs/${name}`,
-      json: body,
-      label: `brief ${name}`,
-      rule: 'message',
-      errorKind: BriefError,
-    });
+  const post = (name: string, body: unknown): RequestSpec => ({
+    method: 'POST',
+    path: `/api/build-briefs/${name}`,
+    json: body,
+    label: `brief ${name}`,
+    rule: 'message',
+    errorKind: BriefError,
+  });
+  const step = (name: string, body: unknown) => requestJSON(ctx, post(name, body), BriefSessionSchema);
 
   return {
     startBrief: (req) => step('start', req),
     getBriefState: (projectId) =>
-      requestJSON(ctx, {
-        path: '/api/build-briefs/state',
-        query: { projectId },
-        label: 'brief state',
-        rule: 'message',
-        errorKind: BriefError,
-      }),
+      requestJSON(
+        ctx,
+        {
+          path: '/api/build-briefs/state',
+          query: { projectId },
+          label: 'brief state',
+          rule: 'message',
+          errorKind: BriefError,
+        },
+        BriefSessionSchema,
+      ),
     askBriefQuestions: (req) => step('ask', req),
     answerBriefQuestion: (req) => step('answer', req),
     updateBriefRequirements: (req) => step('requirements', req),
@@ -73,6 +79,6 @@ export function createBriefClient(ctx: RequestContext): BriefClient {
     stageBriefMemory: (req) => step('memory', req),
     generateBriefManifest: (projectId) => step('manifest', { projectId }),
     advanceBriefPhase: (projectId) => step('advance', { projectId }),
-    renderBriefSpec: (projectId) => step('render', { projectId }),
+    renderBriefSpec: (projectId) => requestJSON(ctx, post('render', { projectId }), BriefSpecViewSchema),
   };
 }

@@ -28,7 +28,17 @@ type Surfaces = ReturnType<typeof client>['c'];
 
 const html = () => textResponse('<html>Bad gateway</html>', 502, { 'Content-Type': 'text/html' });
 const draft: FlowWireDef = { id: 'flow-draft', name: 'Draft', version: 1, nodes: [], edges: [] };
-const view = { runId: 'run-1', projectId: 'p1', phase: 'awaiting-plan-approval', status: 'blocked' };
+// A run view both kinds of run accept: the coding run's readiness, the build run's package.
+const view = {
+  runId: 'run-1',
+  projectId: 'p1',
+  phase: 'awaiting-plan-approval',
+  status: 'blocked',
+  package: { id: 'pkg-1', projectId: 'p1' },
+  readiness: { ready: true },
+};
+const CODING_RUN_ROW = { runId: 'r2', phase: 'implementing', status: 'active' };
+const viewCore = { runId: 'run-1', projectId: 'p1', phase: 'awaiting-plan-approval', status: 'blocked' };
 
 describe('failure mapping', () => {
   // [operation, answer, error kind, message]; the status always comes from the answer.
@@ -287,8 +297,8 @@ describe('a 409 is the run view', () => {
   ];
 
   it.each(conflictCalls)('%s completes with the body of a 409', async (_name, call) => {
-    const { c } = client(jsonResponse({ ...view, error: 'stale digest' }, 409));
-    await expect(call(c)).resolves.toEqual({ ...view, error: 'stale digest' });
+    const { c } = client(jsonResponse(view, 409));
+    await expect(call(c)).resolves.toMatchObject(viewCore);
   });
 
   it('createCodingRun answered 409 gives the blocked view with every failing rule', async () => {
@@ -302,10 +312,13 @@ describe('a 409 is the run view', () => {
     expect(run.readiness.blocking).toEqual(['no target system', 'no tests']);
   });
 
-  it('a control step reads a body that is not JSON as an empty view', async () => {
-    const { c } = client(textResponse('conflict', 409), textResponse('', 200));
-    await expect(c.cancelCodingRun('r1')).resolves.toEqual({});
-    await expect(c.pauseCodingRun('r1')).resolves.toEqual({});
+  it.each([
+    ['a 409 that is not JSON', textResponse('conflict', 409), SyntaxError],
+    ['a 409 that is not a run view', jsonResponse({ error: 'stale digest' }, 409), Error],
+    ['an empty success', textResponse('', 200), SyntaxError],
+  ])('a control step fails %s, never gives an empty view', async (_name, answer, kind) => {
+    const { c } = client(answer);
+    await expect(c.cancelCodingRun('r1')).rejects.toBeInstanceOf(kind);
   });
 });
 
@@ -347,7 +360,6 @@ describe('tolerant lists', () => {
   ];
   const bodies: [string, () => Response][] = [
     ['null', () => jsonResponse(null)],
-    ['an object', () => jsonResponse({ runs: [] })],
     ['not JSON', () => textResponse('<html></html>')],
     ['empty', () => textResponse('')],
   ];
@@ -360,9 +372,15 @@ describe('tolerant lists', () => {
     },
   );
 
+  it.each(lists)('%s answered with a record fails, never shows as an empty list', async (_name, call) => {
+    const { c } = client(jsonResponse({ runs: [] }));
+    await expect(call(c)).rejects.toThrow(/: invalid answer$/);
+  });
+
   it('passes a list on as received', async () => {
-    const { c } = client(jsonResponse([{ runId: 'r2' }, { runId: 'r1' }]));
-    await expect(c.listCodingRuns()).resolves.toEqual([{ runId: 'r2' }, { runId: 'r1' }]);
+    const rows = [CODING_RUN_ROW, { ...CODING_RUN_ROW, runId: 'r1' }];
+    const { c } = client(jsonResponse(rows));
+    await expect(c.listCodingRuns()).resolves.toEqual(rows);
   });
 });
 
@@ -380,13 +398,13 @@ describe('flows', () => {
 
   it('runFlow by id without a workspace sends only the id', async () => {
     const { c, rec } = client();
-    await c.runFlow('f1');
+    await c.runFlow('f1').catch(() => undefined);
     expect(rec.last().url).toBe('http://engine.test/api/flows/run?id=f1');
   });
 
   it('runFlow with a draft posts the draft and ignores id and workspace', async () => {
     const { c, rec } = client();
-    await c.runFlow('published', 'ws-1', draft);
+    await c.runFlow('published', 'ws-1', draft).catch(() => undefined);
     const req = rec.last();
     expect(req.method).toBe('POST');
     expect(req.url).toBe('http://engine.test/api/flows/run');
@@ -436,7 +454,8 @@ describe('answer conversion and bodies', () => {
     ['build run without a brief', (c: Surfaces) => c.createBuildRun('p1', ''), { projectId: 'p1' }],
   ])('sends %s', async (_case, call, body) => {
     const { c, rec } = client();
-    await call(c);
+    // The answer is another test's matter: only the request counts here.
+    await call(c).catch(() => undefined);
     expect(rec.last().body).toEqual(body);
   });
 });

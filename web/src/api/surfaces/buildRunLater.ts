@@ -5,17 +5,19 @@
 import {
   failureError,
   labelMessage,
+  readChecked,
   readErrorBody,
   requestJSON,
+  requestTolerant,
   seg,
   sendRaw,
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
-import type { BuildRunApproveRequest, BuildRunView } from '../types/buildRun';
+import { BuildRunViewSchema, type BuildRunApproveRequest, type BuildRunView } from '../types/buildRun';
+import { listOrNone } from './answerFields';
 import { requestRunView } from './runConflict';
 import { buildRunPath } from './runPaths';
-import { requestList } from './tolerantList';
 
 export interface BuildRunLaterClient {
   createBuildRun(projectId: string, briefId?: string): Promise<BuildRunView>;
@@ -37,7 +39,7 @@ function carriesRunId(body: unknown): boolean {
  */
 async function createRun(ctx: RequestContext, spec: RequestSpec): Promise<BuildRunView> {
   const res = await sendRaw(ctx, spec);
-  if (res.ok) return (await res.json()) as BuildRunView;
+  if (res.ok) return readChecked(res, spec, BuildRunViewSchema);
   const body = await readErrorBody(res.clone());
   if (carriesRunId(body)) throw new Error(labelMessage(spec.label, res.status));
   throw await failureError(res, spec);
@@ -53,25 +55,38 @@ export function createBuildRunLaterClient(ctx: RequestContext): BuildRunLaterCli
         label: 'build run create',
         rule: 'message',
       }),
-    getBuildRun: (runId) => requestJSON(ctx, { path: buildRunPath(runId), label: 'build run get', rule: 'status' }),
+    getBuildRun: (runId) =>
+      requestJSON(ctx, { path: buildRunPath(runId), label: 'build run get', rule: 'status' }, BuildRunViewSchema),
     listBuildRuns: () =>
-      requestList<BuildRunView>(ctx, { path: '/api/build-runs', label: 'build run list', rule: 'status' }),
+      requestTolerant(
+        ctx,
+        { path: '/api/build-runs', label: 'build run list', rule: 'status' },
+        listOrNone(BuildRunViewSchema),
+      ),
     approveBuildRun: (runId, req) =>
-      requestRunView(ctx, {
-        method: 'POST',
-        path: `${buildRunPath(runId)}/approve`,
-        json: req,
-        label: 'build run approve',
-        rule: 'message',
-      }),
+      requestRunView(
+        ctx,
+        {
+          method: 'POST',
+          path: `${buildRunPath(runId)}/approve`,
+          json: req,
+          label: 'build run approve',
+          rule: 'message',
+        },
+        BuildRunViewSchema,
+      ),
     cancelBuildRun: (runId, actor) =>
-      requestJSON(ctx, {
-        method: 'POST',
-        path: `${buildRunPath(runId)}/cancel`,
-        json: actor ? { actor } : {},
-        label: 'build run cancel',
-        rule: 'status',
-      }),
+      requestJSON(
+        ctx,
+        {
+          method: 'POST',
+          path: `${buildRunPath(runId)}/cancel`,
+          json: actor ? { actor } : {},
+          label: 'build run cancel',
+          rule: 'status',
+        },
+        BuildRunViewSchema,
+      ),
     async getBuildRunArtifact(runId, stage) {
       const spec: RequestSpec = {
         path: `${buildRunPath(runId)}/artifacts/${seg(stage)}`,

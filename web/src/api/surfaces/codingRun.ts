@@ -1,13 +1,20 @@
 // Coding-agent runs: what the frame reads at start (the run list, one run) and the streams; the
 // operations only the run views call are in codingRunLater.ts. Errors are plain.
 
-import { requestJSON, type RequestContext } from '../core/request';
+import { requestJSON, requestTolerant, type RequestContext } from '../core/request';
 import { codingRunEventSchema, codingStreamFrameSchema } from '../streams/eventSchemas';
 import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
-import type { CodingRunEvent, CodingRunSummary, CodingRunView, CodingStreamFrame } from '../types/codingRun';
+import {
+  CodingRunSummarySchema,
+  CodingRunViewSchema,
+  type CodingRunEvent,
+  type CodingRunSummary,
+  type CodingRunView,
+  type CodingStreamFrame,
+} from '../types/codingRun';
 import type { CodingRunLaterClient } from './codingRunLater';
 import { codingRunPath } from './runPaths';
-import { requestList } from './tolerantList';
+import { listOrNone } from './answerFields';
 
 /** What the frame and the streams need before the later surfaces' chunk. */
 interface CodingRunFirstClient {
@@ -33,11 +40,16 @@ export interface CodingRunClient extends CodingRunFirstClient, CodingRunLaterCli
 
 export function createCodingRunClient(ctx: RequestContext): CodingRunFirstClient {
   return {
-    getCodingRun: (runId) => requestJSON(ctx, { path: codingRunPath(runId), label: 'coding run get', rule: 'message' }),
+    getCodingRun: (runId) =>
+      requestJSON(ctx, { path: codingRunPath(runId), label: 'coding run get', rule: 'message' }, CodingRunViewSchema),
     streamCodingRunEvents: (runId, after, onEvent, onSnapshot) =>
       resumableRunStream(ctx, `${codingRunPath(runId)}/events`, codingRunEventSchema, after, onEvent, onSnapshot),
     listCodingRuns: () =>
-      requestList<CodingRunSummary>(ctx, { path: '/api/coding-runs', label: 'coding run list', rule: 'status' }),
+      requestTolerant(
+        ctx,
+        { path: '/api/coding-runs', label: 'coding run list', rule: 'status' },
+        listOrNone(CodingRunSummarySchema),
+      ),
     streamCodingRun: (runId, after, onFrame, onSnapshot) =>
       resumableRunStream(ctx, `${codingRunPath(runId)}/stream`, codingStreamFrameSchema, after, onFrame, onSnapshot),
   };

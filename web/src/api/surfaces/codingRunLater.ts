@@ -2,18 +2,34 @@
 // the artifacts. They come with the later surfaces' chunk (laterSurfaces.ts). The control steps
 // answer a 409 with the run's current view instead of failing.
 
-import { requestJSON, requestTolerant, seg, sendRaw, type RequestContext, type RequestSpec } from '../core/request';
-import type {
-  CodingBulkDeleteResult,
-  CodingHandoffMode,
-  CodingHandoffOverride,
-  CodingRunApproveRequest,
-  CodingRunBudgetRequest,
-  CodingRunDeleteResult,
-  CodingRunRespondRequest,
-  CodingRunView,
-  CodingTestReport,
+import * as v from 'valibot';
+import { absentIfWrong } from '../types/wire';
+import {
+  readChecked,
+  requestJSON,
+  requestTolerant,
+  seg,
+  sendRaw,
+  type RequestContext,
+  type RequestSpec,
+} from '../core/request';
+import {
+  CodingBulkDeleteResultSchema,
+  CodingRunViewSchema,
+  CodingTestReportSchema,
+  type CodingBulkDeleteResult,
+  type CodingHandoffMode,
+  type CodingHandoffOverride,
+  type CodingRunApproveRequest,
+  type CodingRunBudgetRequest,
+  type CodingRunDeleteResult,
+  type CodingRunRespondRequest,
+  type CodingRunView,
+  type CodingTestReport,
 } from '../types/codingRun';
+
+/** The delete answer: the run id the engine names (not JSON counts as an empty record). */
+const DeleteAnswerSchema = v.optional(v.object({ deleted: absentIfWrong(v.string()) }), {});
 import { requestRunView } from './runConflict';
 import { codingRunPath } from './runPaths';
 
@@ -81,7 +97,7 @@ function codingRunControl(ctx: RequestContext, runId: string, step: string, body
       label: 'coding run control',
       rule: 'message',
     },
-    { tolerant: true },
+    CodingRunViewSchema,
   );
 }
 
@@ -96,13 +112,17 @@ export function createCodingRunLaterClient(ctx: RequestContext): CodingRunLaterC
 
   return {
     createCodingRun: (projectId, mode, override) =>
-      requestRunView(ctx, {
-        method: 'POST',
-        path: '/api/coding-runs',
-        json: createBody(projectId, mode, override),
-        label: 'coding run create',
-        rule: 'message',
-      }),
+      requestRunView(
+        ctx,
+        {
+          method: 'POST',
+          path: '/api/coding-runs',
+          json: createBody(projectId, mode, override),
+          label: 'coding run create',
+          rule: 'message',
+        },
+        CodingRunViewSchema,
+      ),
     approveCodingRun: (runId, req) => control(runId, 'approve', req),
     respondCodingRun: (runId, req) => control(runId, 'respond', req),
     resolveCodingRunBudget: (runId, req) => control(runId, 'budget-continue', req),
@@ -112,21 +132,25 @@ export function createCodingRunLaterClient(ctx: RequestContext): CodingRunLaterC
     restartCodingRun: (runId, actor) => control(runId, 'restart', actorBody(actor)),
     forceStopCodingRun: (runId, actor) => control(runId, 'force-stop', actorBody(actor)),
     async deleteCodingRun(runId) {
-      const answer = await requestTolerant<{ deleted?: unknown }>(
+      const answer = await requestTolerant(
         ctx,
         { method: 'DELETE', path: codingRunPath(runId), label: 'coding run delete', rule: 'message' },
-        {},
+        DeleteAnswerSchema,
       );
-      return { deleted: typeof answer.deleted === 'string' ? answer.deleted : runId };
+      return { deleted: answer.deleted ?? runId };
     },
     bulkDeleteCodingRuns: (runIds) =>
-      requestJSON(ctx, {
-        method: 'POST',
-        path: '/api/coding-runs/bulk-delete',
-        json: { runIds },
-        label: 'coding run bulk-delete',
-        rule: 'message',
-      }),
+      requestJSON(
+        ctx,
+        {
+          method: 'POST',
+          path: '/api/coding-runs/bulk-delete',
+          json: { runIds },
+          label: 'coding run bulk-delete',
+          rule: 'message',
+        },
+        CodingBulkDeleteResultSchema,
+      ),
     promoteCodingRun: (runId) => control(runId, 'promote', {}),
 
     // A missing artifact is an ordinary state of a run, never a failure.
@@ -135,8 +159,9 @@ export function createCodingRunLaterClient(ctx: RequestContext): CodingRunLaterC
       return res.ok ? res.text() : '';
     },
     async getCodingRunTestResults(runId) {
-      const res = await sendRaw(ctx, artifact(runId, 'tests/results.json'));
-      return res.ok ? ((await res.json()) as CodingTestReport | null) : null;
+      const spec = artifact(runId, 'tests/results.json');
+      const res = await sendRaw(ctx, spec);
+      return res.ok ? readChecked(res, spec, v.nullable(CodingTestReportSchema)) : null;
     },
   };
 }

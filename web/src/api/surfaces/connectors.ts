@@ -1,13 +1,19 @@
 // Configured connectors: readiness, resources and the drive authorisation flow.
 import { ConnectorsError } from '../core/errors';
 import { requestJSON, type RequestContext, type RequestSpec } from '../core/request';
-import type {
-  ConnectorDetail,
-  ConnectorDocView,
-  ConnectorOAuthStart,
-  ConnectorResourceView,
-  ConnectorSummary,
-  ConnectorTestResult,
+import {
+  ConnectorDetailSchema,
+  ConnectorDocViewSchema,
+  ConnectorOAuthStartSchema,
+  ConnectorResourceViewSchema,
+  ConnectorSummarySchema,
+  ConnectorTestResultSchema,
+  type ConnectorDetail,
+  type ConnectorDocView,
+  type ConnectorOAuthStart,
+  type ConnectorResourceView,
+  type ConnectorSummary,
+  type ConnectorTestResult,
 } from '../types/connectors';
 import { requestList, type ListSpec } from './listRequest';
 
@@ -36,29 +42,44 @@ function post(label: string, path: string, json: unknown): RequestSpec {
 
 export function createConnectorsClient(ctx: RequestContext): ConnectorsClient {
   return {
-    connectorsList: () => requestList(ctx, get('connectors', '/api/connectors', {})),
-    connectorsDetail: (id) => requestJSON(ctx, get('connectors detail', '/api/connectors/detail', { id })),
+    connectorsList: () => requestList(ctx, get('connectors', '/api/connectors', {}), ConnectorSummarySchema),
+    connectorsDetail: (id) =>
+      requestJSON(ctx, get('connectors detail', '/api/connectors/detail', { id }), ConnectorDetailSchema),
     connectorsTest: async (id) => {
-      const { ok, reason } = await requestJSON<ConnectorTestResult>(
-        ctx,
-        post('connectors test', '/api/connectors/test', { id }),
-      );
+      const spec = post('connectors test', '/api/connectors/test', { id });
+      const { ok, reason } = await requestJSON(ctx, spec, ConnectorTestResultSchema);
       return reason === undefined ? { ok } : { ok, reason };
     },
     connectorsResources: (id, kind) =>
-      requestList(ctx, get('connectors resources', '/api/connectors/resources', { id, kind }), 'connectors'),
-    connectorsResource: (id, resourceId) =>
-      requestJSON(ctx, get('connectors resource', '/api/connectors/resource', { id, rid: resourceId })),
-    connectorsNormalize: (id, resourceId) =>
-      requestJSON(ctx, post('connectors normalize', '/api/connectors/normalize', { id, resourceId })),
-    connectorsOAuthStart: async (id) => {
-      const { authUrl, state } = await requestJSON<ConnectorOAuthStart>(
+      requestList(
         ctx,
-        post('connectors oauth start', '/api/connectors/oauth/start', { id }),
-      );
+        get('connectors resources', '/api/connectors/resources', { id, kind }),
+        ConnectorResourceViewSchema,
+        'connectors',
+      ),
+    connectorsResource: (id, resourceId) =>
+      requestJSON(
+        ctx,
+        get('connectors resource', '/api/connectors/resource', { id, rid: resourceId }),
+        ConnectorResourceViewSchema,
+      ),
+    connectorsNormalize: (id, resourceId) =>
+      requestJSON(
+        ctx,
+        post('connectors normalize', '/api/connectors/normalize', { id, resourceId }),
+        ConnectorDocViewSchema,
+      ),
+    connectorsOAuthStart: async (id) => {
+      const spec = post('connectors oauth start', '/api/connectors/oauth/start', { id });
+      const { authUrl, state } = await requestJSON(ctx, spec, ConnectorOAuthStartSchema);
       return { authUrl, state };
     },
     connectorsFolders: (id) =>
-      requestList(ctx, get('connectors folders', '/api/connectors/folders', { id }), 'connectors'),
+      requestList(
+        ctx,
+        get('connectors folders', '/api/connectors/folders', { id }),
+        ConnectorResourceViewSchema,
+        'connectors',
+      ),
   };
 }

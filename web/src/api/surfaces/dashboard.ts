@@ -1,10 +1,31 @@
 // Saved HTML dashboards (DashboardError) and scheduled flows (FlowError).
 
 import { DashboardError, FlowError } from '../core/errors';
+import * as v from 'valibot';
+import { absentIfWrong } from '../types/wire';
 import { requestJSON, requestTolerant, requestVoid, type RequestContext } from '../core/request';
-import type { Dashboard, DashboardHTML, DashboardListResponse, DashboardSaveRequest } from '../types/dashboard';
-import type { FlowRegisterResult, FlowRunResult, FlowRunSummary, FlowWireDef } from '../types/flow';
-import { requestList } from './tolerantList';
+import {
+  DashboardHTMLSchema,
+  DashboardListResponseSchema,
+  DashboardSchema,
+  type Dashboard,
+  type DashboardHTML,
+  type DashboardListResponse,
+  type DashboardSaveRequest,
+} from '../types/dashboard';
+import {
+  FlowRunResultSchema,
+  FlowRunSummarySchema,
+  FlowWireDefSchema,
+  type FlowRegisterResult,
+  type FlowRunResult,
+  type FlowRunSummary,
+  type FlowWireDef,
+} from '../types/flow';
+import { listOrNone } from './answerFields';
+
+/** The publish answer: the flow's id when the engine names one (not JSON counts as an empty record). */
+const RegisterAnswerSchema = v.optional(v.object({ id: absentIfWrong(v.string()) }), {});
 
 export interface DashboardClient {
   listDashboards(): Promise<DashboardListResponse>;
@@ -28,11 +49,23 @@ export function createDashboardClient(ctx: RequestContext): DashboardClient {
 
   return {
     listDashboards: () =>
-      requestJSON(ctx, { ...dashboard, path: '/api/dashboards', label: 'dashboard list', rule: 'status' }),
+      requestJSON(
+        ctx,
+        { ...dashboard, path: '/api/dashboards', label: 'dashboard list', rule: 'status' },
+        DashboardListResponseSchema,
+      ),
     getDashboardHTML: (id) =>
-      requestJSON(ctx, { ...dashboard, path: '/api/dashboards/html', query: { id }, label: 'dashboard html' }),
+      requestJSON(
+        ctx,
+        { ...dashboard, path: '/api/dashboards/html', query: { id }, label: 'dashboard html' },
+        DashboardHTMLSchema,
+      ),
     saveDashboard: (req) =>
-      requestJSON(ctx, { ...dashboard, method: 'POST', path: '/api/dashboards', json: req, label: 'dashboard save' }),
+      requestJSON(
+        ctx,
+        { ...dashboard, method: 'POST', path: '/api/dashboards', json: req, label: 'dashboard save' },
+        DashboardSchema,
+      ),
     deleteDashboard: (id) =>
       requestVoid(ctx, {
         ...dashboard,
@@ -42,15 +75,19 @@ export function createDashboardClient(ctx: RequestContext): DashboardClient {
         label: 'dashboard delete',
       }),
 
-    listFlows: () => requestList(ctx, { ...flow, path: '/api/flows', label: 'flow list', listBodyLabel: true }),
+    listFlows: () =>
+      requestTolerant(
+        ctx,
+        { ...flow, path: '/api/flows', label: 'flow list', listBodyLabel: true },
+        listOrNone(FlowWireDefSchema),
+      ),
     async registerFlow(def) {
-      const answer = await requestTolerant<{ id?: unknown }>(
+      const answer = await requestTolerant(
         ctx,
         { ...flow, method: 'POST', path: '/api/flows', json: def, label: 'flow register' },
-        {},
+        RegisterAnswerSchema,
       );
-      const id = typeof answer.id === 'string' && answer.id !== '' ? answer.id : def.id;
-      return { ok: true, id };
+      return { ok: true, id: answer.id || def.id };
     },
     runFlow: (id, workspace, draft) =>
       requestJSON(
@@ -58,8 +95,13 @@ export function createDashboardClient(ctx: RequestContext): DashboardClient {
         draft
           ? { ...flow, method: 'POST', path: '/api/flows/run', json: draft, label: 'flow run' }
           : { ...flow, method: 'POST', path: '/api/flows/run', query: { id, workspace }, label: 'flow run' },
+        FlowRunResultSchema,
       ),
     flowHistory: (id) =>
-      requestList(ctx, { ...flow, path: '/api/flows/runs', query: { id }, label: 'flow history', listBodyLabel: true }),
+      requestTolerant(
+        ctx,
+        { ...flow, path: '/api/flows/runs', query: { id }, label: 'flow history', listBodyLabel: true },
+        listOrNone(FlowRunSummarySchema),
+      ),
   };
 }

@@ -2,7 +2,14 @@
 // the SAP login log.
 import { requestJSON, requestVoid, type RequestContext } from '../core/request';
 import { openLogStream } from '../streams/logStream';
-import type { GetLogsOptions, LogEntry, LoginLogSummary, LogsHistory } from '../types/logs';
+import {
+  LoginLogSummarySchema,
+  LogsHistorySchema,
+  type GetLogsOptions,
+  type LogEntry,
+  type LoginLogSummary,
+  type LogsHistory,
+} from '../types/logs';
 
 export interface DebugClient {
   getLogs(options?: GetLogsOptions): Promise<LogsHistory>;
@@ -15,16 +22,12 @@ export interface DebugClient {
 
 export function createDebugClient(ctx: RequestContext): DebugClient {
   return {
-    getLogs: async ({ level, src, since, limit } = {}) => {
-      const history = await requestJSON<LogsHistory>(ctx, {
-        path: '/api/logs',
-        query: { level, src, since, limit },
-        formQuery: true,
-        label: 'logs',
-        rule: 'status',
-      });
-      return { ...history, entries: history.entries ?? [] };
-    },
+    getLogs: ({ level, src, since, limit } = {}) =>
+      requestJSON(
+        ctx,
+        { path: '/api/logs', query: { level, src, since, limit }, formQuery: true, label: 'logs', rule: 'status' },
+        LogsHistorySchema,
+      ),
     postLogs: async (entries) => {
       if (entries.length === 0) return;
       try {
@@ -34,6 +37,7 @@ export function createDebugClient(ctx: RequestContext): DebugClient {
       }
     },
     streamLogs: (onEntry, onHistory) => openLogStream(ctx, onEntry, onHistory),
-    getLoginLog: () => requestJSON(ctx, { path: '/api/systems/login-log', label: 'login-log', rule: 'status' }),
+    getLoginLog: () =>
+      requestJSON(ctx, { path: '/api/systems/login-log', label: 'login-log', rule: 'status' }, LoginLogSummarySchema),
   };
 }

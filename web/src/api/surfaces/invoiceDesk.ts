@@ -1,14 +1,22 @@
 // The invoice desk's worklist and case life cycle.
 import { InvoiceDeskError } from '../core/errors';
 import { requestJSON, type RequestContext, type RequestSpec } from '../core/request';
-import type {
-  InvoiceDeskCase,
-  InvoiceDeskCaseList,
-  InvoiceDeskDetail,
-  InvoiceDeskKPIs,
-  InvoiceDeskRunRequest,
-  InvoiceDeskState,
+import * as v from 'valibot';
+import {
+  InvoiceDeskCaseListSchema,
+  InvoiceDeskCaseSchema,
+  InvoiceDeskDetailSchema,
+  InvoiceDeskKPIsSchema,
+  type InvoiceDeskCase,
+  type InvoiceDeskCaseList,
+  type InvoiceDeskDetail,
+  type InvoiceDeskKPIs,
+  type InvoiceDeskRunRequest,
+  type InvoiceDeskState,
 } from '../types/invoiceDesk';
+
+/** The register answer: the case under `case`. */
+const RegisterAnswerSchema = v.object({ case: InvoiceDeskCaseSchema });
 
 export interface InvoiceDeskClient {
   registerInvoiceDeskCase(intakeCaseId: string, systemId?: string): Promise<InvoiceDeskCase>;
@@ -26,13 +34,14 @@ function desk(label: string, rule: RequestSpec['rule'], spec: Omit<RequestSpec, 
 export function createInvoiceDeskClient(ctx: RequestContext): InvoiceDeskClient {
   return {
     registerInvoiceDeskCase: async (intakeCaseId, systemId) => {
-      const body = await requestJSON<{ case: InvoiceDeskCase }>(
+      const body = await requestJSON(
         ctx,
         desk('invoice desk register', 'message', {
           method: 'POST',
           path: '/api/invoicedesk/register',
           json: { intake_case_id: intakeCaseId, system_id: systemId ?? '' },
         }),
+        RegisterAnswerSchema,
       );
       return body.case;
     },
@@ -43,14 +52,21 @@ export function createInvoiceDeskClient(ctx: RequestContext): InvoiceDeskClient 
           path: '/api/invoicedesk/cases',
           query: { state: states.length > 0 ? states.join(',') : undefined },
         }),
+        InvoiceDeskCaseListSchema,
       ),
     getInvoiceDeskCase: (caseId) =>
-      requestJSON(ctx, desk('invoice desk case', 'message', { path: '/api/invoicedesk/case', query: { id: caseId } })),
+      requestJSON(
+        ctx,
+        desk('invoice desk case', 'message', { path: '/api/invoicedesk/case', query: { id: caseId } }),
+        InvoiceDeskDetailSchema,
+      ),
     runInvoiceDeskAction: (req) =>
       requestJSON(
         ctx,
         desk('invoice desk run', 'message', { method: 'POST', path: '/api/invoicedesk/run', json: req }),
+        InvoiceDeskDetailSchema,
       ),
-    invoiceDeskKPIs: () => requestJSON(ctx, desk('invoice desk kpis', 'status', { path: '/api/invoicedesk/kpis' })),
+    invoiceDeskKPIs: () =>
+      requestJSON(ctx, desk('invoice desk kpis', 'status', { path: '/api/invoicedesk/kpis' }), InvoiceDeskKPIsSchema),
   };
 }

@@ -1,14 +1,20 @@
 // Knowledge base per scope: state, sync, queries, generated documents and agents.
+import * as v from 'valibot';
 import { KBError } from '../core/errors';
-import { requestJSON, requestTolerant, type RequestContext } from '../core/request';
-import type {
-  KBAgents,
-  KBDoc,
-  KBDocSummary,
-  KBQueryRequest,
-  KBQueryResponse,
-  KBState,
-  KBSyncRequest,
+import { requestJSON, type RequestContext } from '../core/request';
+import {
+  KBAgentsSchema,
+  KBDocSchema,
+  KBDocSummarySchema,
+  KBQueryResponseSchema,
+  KBStateSchema,
+  type KBAgents,
+  type KBDoc,
+  type KBDocSummary,
+  type KBQueryRequest,
+  type KBQueryResponse,
+  type KBState,
+  type KBSyncRequest,
 } from '../types/knowledge';
 
 export interface KBClient {
@@ -20,55 +26,57 @@ export interface KBClient {
   kbAgents(scope: string): Promise<KBAgents>;
 }
 
+/** GET /api/kb/docs: the list under `docs`, empty when absent. */
+const KBDocsAnswerSchema = v.object({ docs: v.optional(v.array(KBDocSummarySchema), () => []) });
+
 export function createKBClient(ctx: RequestContext): KBClient {
   return {
     kbState: (scope) =>
-      requestJSON(ctx, {
-        path: '/api/kb/state',
-        query: { scope },
-        label: 'kb state',
-        rule: 'message',
-        errorKind: KBError,
-      }),
-    // A sync or query answer that is not JSON counts as an empty object.
+      requestJSON(
+        ctx,
+        { path: '/api/kb/state', query: { scope }, label: 'kb state', rule: 'message', errorKind: KBError },
+        KBStateSchema,
+      ),
     kbSync: (req) =>
-      requestTolerant(
+      requestJSON(
         ctx,
         { method: 'POST', path: '/api/kb/sync', json: req, label: 'kb sync', rule: 'message', errorKind: KBError },
-        {} as KBState,
+        KBStateSchema,
       ),
     kbQuery: (req) =>
-      requestTolerant(
+      requestJSON(
         ctx,
         { method: 'POST', path: '/api/kb/query', json: req, label: 'kb query', rule: 'message', errorKind: KBError },
-        {} as KBQueryResponse,
+        KBQueryResponseSchema,
       ),
     kbDocs: async (scope) => {
-      const body = await requestJSON<{ docs?: KBDocSummary[] }>(ctx, {
+      const spec = {
         path: '/api/kb/docs',
         query: { scope },
         label: 'kb docs',
         rule: 'status',
         errorKind: KBError,
-      });
-      return body.docs ?? [];
+      } as const;
+      return (await requestJSON(ctx, spec, KBDocsAnswerSchema)).docs;
     },
     kbDoc: (scope, name) =>
-      requestJSON(ctx, {
-        path: '/api/kb/doc',
-        query: { scope, name },
-        formQuery: true,
-        label: 'kb doc',
-        rule: 'status',
-        errorKind: KBError,
-      }),
+      requestJSON(
+        ctx,
+        {
+          path: '/api/kb/doc',
+          query: { scope, name },
+          formQuery: true,
+          label: 'kb doc',
+          rule: 'status',
+          errorKind: KBError,
+        },
+        KBDocSchema,
+      ),
     kbAgents: (scope) =>
-      requestJSON(ctx, {
-        path: '/api/kb/agents',
-        query: { scope },
-        label: 'kb agents',
-        rule: 'status',
-        errorKind: KBError,
-      }),
+      requestJSON(
+        ctx,
+        { path: '/api/kb/agents', query: { scope }, label: 'kb agents', rule: 'status', errorKind: KBError },
+        KBAgentsSchema,
+      ),
   };
 }

@@ -1,9 +1,11 @@
 // List answers of the connector, OData and Mind operations.
+import { listOrNone } from './answerFields';
+import type * as v from 'valibot';
 import {
   engineMessage,
   labelMessage,
-  parseJSONOrUndefined,
   readErrorBody,
+  readTolerant,
   sendRaw,
   type AreaErrorClass,
   type RequestContext,
@@ -13,11 +15,17 @@ import {
 export type ListSpec = Omit<RequestSpec, 'rule' | 'listBodyLabel' | 'errorKind'> & { errorKind: AreaErrorClass };
 
 /**
- * Sends a request whose answer is a list; an answer that is not a list gives an empty list.
+ * Sends a request whose answer is a list of `row`; null, nothing or not JSON gives an empty list,
+ * any other answer that is not such a list the operation's invalid-answer error.
  * A failure carries the engine's `error`, else the label and status; a failure body that is a
  * JSON list gives `listLabel` (the short label of a few operations) and the status instead.
  */
-export async function requestList<T>(ctx: RequestContext, spec: ListSpec, listLabel = spec.label): Promise<T[]> {
+export async function requestList<S extends v.GenericSchema>(
+  ctx: RequestContext,
+  spec: ListSpec,
+  row: S,
+  listLabel = spec.label,
+): Promise<v.InferOutput<S>[]> {
   const res = await sendRaw(ctx, { ...spec, rule: 'message' });
   if (!res.ok) {
     const body = await readErrorBody(res);
@@ -26,6 +34,5 @@ export async function requestList<T>(ctx: RequestContext, spec: ListSpec, listLa
       : engineMessage(body, spec.label, res.status);
     throw new spec.errorKind(message, res.status);
   }
-  const parsed = parseJSONOrUndefined(await res.text());
-  return Array.isArray(parsed) ? (parsed as T[]) : [];
+  return readTolerant(res, spec, listOrNone(row));
 }

@@ -1,15 +1,21 @@
 // The Mind: the semantic memory graph built from chats the user chose to save.
 import { MindError } from '../core/errors';
 import { requestJSON, requestTolerant, requestVoid, seg, type RequestContext, type RequestSpec } from '../core/request';
-import type {
-  MindGraph,
-  MindGraphRequest,
-  MindHealth,
-  MindSaveTurn,
-  MindSession,
-  MindSessionDetail,
-  MindSummaryResult,
+import {
+  MindGraphSchema,
+  MindHealthSchema,
+  MindSessionDetailSchema,
+  MindSessionSchema,
+  MindSummaryResultSchema,
+  type MindGraph,
+  type MindGraphRequest,
+  type MindHealth,
+  type MindSaveTurn,
+  type MindSession,
+  type MindSessionDetail,
+  type MindSummaryResult,
 } from '../types/mind';
+import { listOrNone } from './answerFields';
 
 export interface MindClient {
   mindGraph(req: MindGraphRequest): Promise<MindGraph>;
@@ -24,10 +30,6 @@ export interface MindClient {
   pinMindSession(id: string): Promise<void>;
   unpinMindSession(id: string): Promise<void>;
   clearMind(): Promise<void>;
-}
-
-function normalizeGraph(raw: Partial<MindGraph>): MindGraph {
-  return { ...raw, nodes: raw.nodes ?? [], links: raw.links ?? [] };
 }
 
 function mindSpec(label: string, spec: Omit<RequestSpec, 'label' | 'rule' | 'errorKind'>): RequestSpec {
@@ -48,7 +50,7 @@ export function createMindClient(ctx: RequestContext): MindClient {
       if (minWeight !== undefined) params.append('min_weight', String(minWeight));
       if (limit !== undefined) params.append('limit', String(limit));
       const spec = mindSpec('mind graph', { path: `/api/mind/graph?${params.toString()}` });
-      return normalizeGraph(await requestJSON<Partial<MindGraph>>(ctx, spec));
+      return requestJSON(ctx, spec, MindGraphSchema);
     },
     summarizeMind: async (sessionId, turns) => {
       const spec = mindSpec('summarize', {
@@ -57,8 +59,8 @@ export function createMindClient(ctx: RequestContext): MindClient {
         query: { session: sessionId },
         json: { session: sessionId, turns: turns ?? [] },
       });
-      const body = await requestJSON<{ ok?: unknown; error?: string }>(ctx, spec);
-      return body.error === undefined ? { ok: body.ok === true } : { ok: body.ok === true, error: body.error };
+      const { ok, error } = await requestJSON(ctx, spec, MindSummaryResultSchema);
+      return error === undefined ? { ok } : { ok, error };
     },
     mindSessions: async (limit) => {
       const spec = mindSpec('mind sessions', {
@@ -67,19 +69,14 @@ export function createMindClient(ctx: RequestContext): MindClient {
         formQuery: true,
         listBodyLabel: true,
       });
-      const body = await requestTolerant<unknown>(ctx, spec, []);
-      return Array.isArray(body) ? (body as MindSession[]) : [];
+      return requestTolerant(ctx, spec, listOrNone(MindSessionSchema));
     },
-    mindSessionDetail: async (id) => {
-      const raw = await requestJSON<Partial<MindSessionDetail>>(
-        ctx,
-        mindSpec('mind session', { path: sessionPath(id) }),
-      );
-      return { ...raw, events: raw.events ?? [] } as MindSessionDetail;
+    mindSessionDetail: (id) => {
+      return requestJSON(ctx, mindSpec('mind session', { path: sessionPath(id) }), MindSessionDetailSchema);
     },
     mindEntities: async (limit) => {
       const spec = mindSpec('mind entities', { path: '/api/mind/entities', query: { limit }, formQuery: true });
-      return normalizeGraph(await requestJSON<Partial<MindGraph>>(ctx, spec));
+      return requestJSON(ctx, spec, MindGraphSchema);
     },
     renameMindSession: (id, title) =>
       requestVoid(ctx, mindSpec('rename', { method: 'PATCH', path: sessionPath(id), json: { title } })),
@@ -92,7 +89,7 @@ export function createMindClient(ctx: RequestContext): MindClient {
         throw err;
       }
     },
-    mindHealth: () => requestJSON(ctx, mindSpec('health', { path: '/api/mind/health' })),
+    mindHealth: () => requestJSON(ctx, mindSpec('health', { path: '/api/mind/health' }), MindHealthSchema),
     pinMindSession: (id) => requestVoid(ctx, mindSpec('pin', { method: 'POST', path: `${sessionPath(id)}/pin` })),
     unpinMindSession: (id) => requestVoid(ctx, mindSpec('unpin', { method: 'DELETE', path: `${sessionPath(id)}/pin` })),
     clearMind: () => requestVoid(ctx, mindSpec('clear', { method: 'DELETE', path: '/api/mind' })),

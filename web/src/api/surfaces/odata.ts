@@ -1,7 +1,7 @@
 // Which SAP Gateway (OData) services the engine exposes to the assistant.
 import { ODataError } from '../core/errors';
 import { requestVoid, type RequestContext } from '../core/request';
-import type { ODataExposureUpdate, ODataServiceView } from '../types/connectors';
+import { ODataServiceViewSchema, type ODataExposureUpdate, type ODataServiceView } from '../types/connectors';
 import { requestList } from './listRequest';
 
 export interface ODataClient {
@@ -16,9 +16,18 @@ export interface ODataClient {
 export function createODataClient(ctx: RequestContext): ODataClient {
   return {
     odataServices: () =>
-      requestList(ctx, { path: '/api/odata/services', label: 'odata services', errorKind: ODataError }, 'odata'),
+      requestList(
+        ctx,
+        { path: '/api/odata/services', label: 'odata services', errorKind: ODataError },
+        ODataServiceViewSchema,
+        'odata',
+      ),
     odataDiscover: () =>
-      requestList(ctx, { method: 'POST', path: '/api/odata/discover', label: 'odata discover', errorKind: ODataError }),
+      requestList(
+        ctx,
+        { method: 'POST', path: '/api/odata/discover', label: 'odata discover', errorKind: ODataError },
+        ODataServiceViewSchema,
+      ),
     odataExpose: (update) =>
       requestVoid(ctx, {
         method: 'PUT',

@@ -3,7 +3,7 @@
 // problem text and 503 while the service is not present.
 
 import { requestJSON, type RequestContext } from '../core/request';
-import type { ProcessTriageRequest, ProcessTriageResult } from '../types/processTriage';
+import { ProcessTriageResultSchema, type ProcessTriageRequest, type ProcessTriageResult } from '../types/processTriage';
 
 export interface ProcessTriageClient {
   processtriage(req: ProcessTriageRequest): Promise<ProcessTriageResult>;
@@ -11,16 +11,12 @@ export interface ProcessTriageClient {
 
 export function createProcessTriageClient(ctx: RequestContext): ProcessTriageClient {
   return {
-    async processtriage(req) {
-      const answer = await requestJSON<Partial<ProcessTriageResult> | null>(ctx, {
-        method: 'POST',
-        path: '/api/processtriage',
-        json: req,
-        label: 'process triage',
-        rule: 'message-nonempty',
-      });
-      const html = typeof answer?.html === 'string' ? answer.html : '';
-      return { ...answer, html } as ProcessTriageResult;
+    processtriage(req) {
+      return requestJSON(
+        ctx,
+        { method: 'POST', path: '/api/processtriage', json: req, label: 'process triage', rule: 'message-nonempty' },
+        ProcessTriageResultSchema,
+      );
     },
   };
 }

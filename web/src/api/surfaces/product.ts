@@ -3,13 +3,30 @@
 
 import { chatTreeBody } from '../core/chatTreeBody';
 import { offThreadReader } from '../core/offThreadRead';
-import { requestJSON, requestVoid, send, type RequestContext, type RequestSpec } from '../core/request';
+import {
+  checkAnswer,
+  parseBoundedAnswer,
+  readChecked,
+  requestJSON,
+  requestVoid,
+  send,
+  type RequestContext,
+  type RequestSpec,
+} from '../core/request';
 import { chatStream } from '../streams/chat';
 import type { ChatEvent } from '../streams/events';
-import type { BudgetPauseResolution, ChatRequest, ChatTree, SaveChatsOptions } from '../types/chat';
-import type { ReadinessResponse } from '../types/sap';
-import type { FileSettings } from '../types/settings';
-import type { FeatureFlagsResponse } from '../types/state';
+import {
+  BudgetPauseResolutionSchema,
+  ChatTreeSchema,
+  type BudgetPauseResolution,
+  type ChatRequest,
+  type ChatTree,
+  type ChatTreeAnswer,
+  type SaveChatsOptions,
+} from '../types/chat';
+import { ReadinessResponseSchema, type ReadinessResponse } from '../types/sap';
+import { FileSettingsSchema, type FileSettings } from '../types/settings';
+import { FeatureFlagsResponseSchema, type FeatureFlagsResponse } from '../types/state';
 import type { ProductLaterClient } from './productLater';
 import { sendOrTransport } from './answerFields';
 
@@ -20,13 +37,14 @@ interface ProductFirstClient {
   saveSettings(settings: FileSettings): Promise<FileSettings>;
   probeReadiness(): Promise<ReadinessResponse>;
   getChats(): Promise<ChatTree>;
-  /** GET /api/chats answered as it came, unparsed: the engine's copy compared byte for byte. */
-  getChatsBody(): Promise<Blob>;
+  /** GET /api/chats with its body as it came (the engine's copy compared byte for byte) and the tree, checked. */
+  getChatsBody(): Promise<ChatTreeAnswer>;
   /**
    * GET /api/chats compared with `known` where receiving it does not hold up the page (a worker):
-   * undefined when the engine's copy holds the bytes of `known`, its body otherwise. `signal` ends it.
+   * undefined when the engine's copy holds the bytes of `known`, otherwise its body and tree,
+   * checked as getChatsBody's are. `signal` ends it.
    */
-  getChatsBodyIfChanged(known?: Blob, signal?: AbortSignal): Promise<Blob | undefined>;
+  getChatsBodyIfChanged(known?: Blob, signal?: AbortSignal): Promise<ChatTreeAnswer | undefined>;
   saveChats(tree: ChatTree, options?: SaveChatsOptions): Promise<void>;
   setActiveLocalLlm(ref: string): Promise<void>;
   chat(req: ChatRequest, onEvent: (event: ChatEvent) => void, signal?: AbortSignal): Promise<string>;
@@ -38,53 +56,51 @@ export interface ProductClient extends ProductFirstClient, ProductLaterClient {}
 
 const CHATS_READ: RequestSpec = { path: '/api/chats', label: 'chats', rule: 'status' };
 
+/** The tree a chat tree body holds, checked; a body that is not one fails as "chats: invalid answer". */
+async function chatTreeAnswer(body: Blob): Promise<ChatTreeAnswer> {
+  return { body, tree: checkAnswer(ChatTreeSchema, parseBoundedAnswer(await body.text(), CHATS_READ), CHATS_READ) };
+}
+
 export function createProductClient(ctx: RequestContext): ProductFirstClient {
   const readCompared = offThreadReader(ctx);
   return {
     getFeatureFlags() {
-      return requestJSON<FeatureFlagsResponse>(ctx, {
-        path: '/api/feature-flags',
-        label: 'feature flags',
-        rule: 'status',
-      });
+      const spec: RequestSpec = { path: '/api/feature-flags', label: 'feature flags', rule: 'status' };
+      return requestJSON(ctx, spec, FeatureFlagsResponseSchema);
     },
 
     getSettings() {
-      return requestJSON<FileSettings>(ctx, { path: '/api/settings', label: 'settings', rule: 'status' });
+      return requestJSON(ctx, { path: '/api/settings', label: 'settings', rule: 'status' }, FileSettingsSchema);
     },
 
     async saveSettings(settings) {
       // The first step of the SAP connect flow: an unreachable engine must be told apart.
-      const res = await sendOrTransport(ctx, {
+      const spec: RequestSpec = {
         method: 'PUT',
         path: '/api/settings',
         json: settings,
         label: 'save settings',
         rule: 'status',
-      });
-      return (await res.json()) as FileSettings;
+      };
+      return readChecked(await sendOrTransport(ctx, spec), spec, FileSettingsSchema);
     },
 
     probeReadiness() {
-      return requestJSON<ReadinessResponse>(ctx, {
-        method: 'POST',
-        path: '/api/readiness/probe',
-        label: 'readiness',
-        rule: 'status',
-      });
+      const spec: RequestSpec = { method: 'POST', path: '/api/readiness/probe', label: 'readiness', rule: 'status' };
+      return requestJSON(ctx, spec, ReadinessResponseSchema);
     },
 
     getChats() {
-      return requestJSON<ChatTree>(ctx, { path: '/api/chats', label: 'chats', rule: 'status' });
+      return requestJSON(ctx, CHATS_READ, ChatTreeSchema);
     },
 
     async getChatsBody() {
-      const res = await send(ctx, CHATS_READ);
-      return res.blob();
+      return chatTreeAnswer(await (await send(ctx, CHATS_READ)).blob());
     },
 
-    getChatsBodyIfChanged(known, signal) {
-      return readCompared(signal ? { ...CHATS_READ, signal } : CHATS_READ, known);
+    async getChatsBodyIfChanged(known, signal) {
+      const body = await readCompared(signal ? { ...CHATS_READ, signal } : CHATS_READ, known);
+      return body === undefined ? undefined : chatTreeAnswer(body);
     },
 
     saveChats(tree, options = {}) {
@@ -114,13 +130,14 @@ export function createProductClient(ctx: RequestContext): ProductFirstClient {
     },
 
     resolveBudgetPause(pauseId, resume) {
-      return requestJSON<BudgetPauseResolution>(ctx, {
+      const spec: RequestSpec = {
         method: 'POST',
         path: '/api/budget-pauses',
         json: { pauseId, resume },
         label: 'resolve budget pause',
         rule: 'status',
-      });
+      };
+      return requestJSON(ctx, spec, BudgetPauseResolutionSchema);
     },
   };
 }

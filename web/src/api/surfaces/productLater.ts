@@ -2,34 +2,71 @@
 // the SAP sign-in tokens, the catalogs, attachments, compaction and support. They come with the
 // later surfaces' chunk (laterSurfaces.ts).
 
-import { engineMessage, requestJSON, requestTolerant, requestVoid, send, type RequestContext } from '../core/request';
+import * as v from 'valibot';
+import {
+  checkAnswer,
+  engineMessage,
+  readChecked,
+  readTolerant,
+  requestJSON,
+  requestTolerant,
+  requestVoid,
+  send,
+  type RequestContext,
+  type RequestSpec,
+} from '../core/request';
 import type { OCRProgress, OllamaRuntimeProgress } from '../streams/events';
 import { installOllamaRuntimeStream, modelDownloadStream } from '../streams/progress';
-import type {
-  AgentsResponse,
-  FitGapAnalyzeResult,
-  FitGapInput,
-  RecommendStatus,
-  SkillsResponse,
-} from '../types/catalog';
-import type { Attachment, ChatCompactRequest, ChatCompactView, OCRTextResult } from '../types/chat';
-import type {
-  InstalledModel,
-  LLMModelsResult,
-  LLMProbeRequest,
-  ModelsInstalledResult,
-  OllamaRuntimeState,
-} from '../types/models';
-import type { PKCS11ModuleDetectResult, PKCS11Token, PKCS11TokensResult } from '../types/sap';
-import type { ImplementerStatus } from '../types/state';
 import {
+  AgentsResponseSchema,
+  FitGapAnalyzeResultSchema,
+  RecommendStatusSchema,
+  SkillsResponseSchema,
+  type AgentsResponse,
+  type FitGapAnalyzeResult,
+  type FitGapInput,
+  type RecommendStatus,
+  type SkillsResponse,
+} from '../types/catalog';
+import {
+  AttachmentSchema,
+  ChatCompactViewSchema,
+  OCRTextResultSchema,
+  type Attachment,
+  type ChatCompactRequest,
+  type ChatCompactView,
+  type OCRTextResult,
+} from '../types/chat';
+import {
+  LLMModelsResultSchema,
+  ModelsInstalledResultSchema,
+  OllamaRuntimeStateSchema,
+  type LLMModelsResult,
+  type LLMProbeRequest,
+  type ModelsInstalledResult,
+  type OllamaRuntimeState,
+} from '../types/models';
+import {
+  PKCS11ModuleDetectResultSchema,
+  PKCS11TokensResultSchema,
+  type PKCS11ModuleDetectResult,
+  type PKCS11TokensResult,
+} from '../types/sap';
+import { ImplementerStatusSchema, type ImplementerStatus } from '../types/state';
+import {
+  FeedbackResponseSchema,
   normalizeBugReportBundle,
   type BugReportBundle,
   type BugReportRequest,
   type FeedbackRequest,
   type FeedbackResponse,
 } from '../types/support';
-import { asRecord, listOrEmpty, readRecord, sendOrTransport, stringOrEmpty } from './answerFields';
+import { sendOrTransport } from './answerFields';
+
+/** The upload's answer: the attachment under `attachment`. */
+const UploadAnswerSchema = v.object({ attachment: AttachmentSchema });
+/** The fit-gap answer: `ok` and, when true, the analysis under `result` (checked once `ok` is known). */
+const FitGapAnswerSchema = v.looseObject({ ok: v.optional(v.unknown()), result: v.optional(v.unknown()) });
 
 export interface ProductLaterClient {
   getImplementerStatus(): Promise<ImplementerStatus[]>;
@@ -56,66 +93,53 @@ export interface ProductLaterClient {
 export function createProductLaterClient(ctx: RequestContext): ProductLaterClient {
   return {
     getImplementerStatus() {
-      return requestJSON<ImplementerStatus[]>(ctx, {
+      const spec: RequestSpec = {
         path: '/api/coding-runs/implementer-status',
         label: 'implementer-status',
         rule: 'status',
-      });
+      };
+      return requestJSON(ctx, spec, v.array(ImplementerStatusSchema));
     },
 
-    async listPKCS11Tokens(module) {
-      const body = asRecord(
-        await requestTolerant<unknown>(
-          ctx,
-          {
-            method: 'POST',
-            path: '/api/settings/pkcs11/tokens',
-            json: { module },
-            label: 'pkcs11 tokens',
-            rule: 'message-nonempty',
-          },
-          {},
-        ),
+    listPKCS11Tokens(module) {
+      return requestTolerant(
+        ctx,
+        {
+          method: 'POST',
+          path: '/api/settings/pkcs11/tokens',
+          json: { module },
+          label: 'pkcs11 tokens',
+          rule: 'message-nonempty',
+        },
+        PKCS11TokensResultSchema,
       );
-      return { ...body, ok: body.ok === true, tokens: listOrEmpty<PKCS11Token>(body.tokens) };
     },
 
     async detectPKCS11Module() {
-      const res = await sendOrTransport(ctx, {
+      const spec: RequestSpec = {
         method: 'POST',
         path: '/api/settings/pkcs11/module/detect',
         json: {},
         label: 'pkcs11 module detect',
         rule: 'status',
-      });
-      const body = await readRecord(res);
-      return { found: body.found === true, module: stringOrEmpty(body.module), source: stringOrEmpty(body.source) };
+      };
+      return readTolerant(await sendOrTransport(ctx, spec), spec, PKCS11ModuleDetectResultSchema);
     },
 
     listModels(req) {
-      return requestJSON<LLMModelsResult>(ctx, {
+      const spec: RequestSpec = {
         method: 'POST',
         path: '/api/settings/llm-models',
         json: req,
         label: 'llm-models',
         rule: 'status',
-      });
+      };
+      return requestJSON(ctx, spec, LLMModelsResultSchema);
     },
 
-    async modelsInstalled() {
-      const body = asRecord(
-        await requestTolerant<unknown>(
-          ctx,
-          { path: '/api/models/installed', label: 'models installed', rule: 'status' },
-          {},
-        ),
-      );
-      return {
-        ...body,
-        ok: body.ok === true,
-        available: body.available === true,
-        models: listOrEmpty<InstalledModel>(body.models),
-      };
+    modelsInstalled() {
+      const spec: RequestSpec = { path: '/api/models/installed', label: 'models installed', rule: 'status' };
+      return requestTolerant(ctx, spec, ModelsInstalledResultSchema);
     },
 
     modelDownload(ref, onProgress, signal) {
@@ -132,20 +156,9 @@ export function createProductLaterClient(ctx: RequestContext): ProductLaterClien
       });
     },
 
-    async ollamaRuntimeState() {
-      const body = asRecord(
-        await requestTolerant<unknown>(
-          ctx,
-          { path: '/api/ollama-runtime/state', label: 'runtime state', rule: 'status' },
-          {},
-        ),
-      );
-      return {
-        ...body,
-        ok: body.ok === true,
-        available: body.available === true,
-        installed: body.installed === true,
-      };
+    ollamaRuntimeState() {
+      const spec: RequestSpec = { path: '/api/ollama-runtime/state', label: 'runtime state', rule: 'status' };
+      return requestTolerant(ctx, spec, OllamaRuntimeStateSchema);
     },
 
     installOllamaRuntime(onProgress, signal) {
@@ -162,84 +175,79 @@ export function createProductLaterClient(ctx: RequestContext): ProductLaterClien
     },
 
     getSkills() {
-      return requestJSON<SkillsResponse>(ctx, { path: '/api/skills', label: 'skills', rule: 'status' });
+      return requestJSON(ctx, { path: '/api/skills', label: 'skills', rule: 'status' }, SkillsResponseSchema);
     },
 
     getAgents() {
-      return requestJSON<AgentsResponse>(ctx, { path: '/api/agents', label: 'agents', rule: 'status' });
+      return requestJSON(ctx, { path: '/api/agents', label: 'agents', rule: 'status' }, AgentsResponseSchema);
     },
 
     getRecommendStatus() {
-      return requestJSON<RecommendStatus>(ctx, {
-        path: '/api/recommend/status',
-        label: 'recommend status',
-        rule: 'status',
-      });
+      const spec: RequestSpec = { path: '/api/recommend/status', label: 'recommend status', rule: 'status' };
+      return requestJSON(ctx, spec, RecommendStatusSchema);
     },
 
     async agentFitGap(input) {
-      const res = await send(ctx, {
+      const spec: RequestSpec = {
         method: 'POST',
         path: '/api/agent/fit-gap',
         json: input,
         label: 'agent fit-gap',
         rule: 'message-nonempty',
-      });
-      const body = asRecord(await res.json());
+      };
+      const res = await send(ctx, spec);
+      const body = await readChecked(res, spec, FitGapAnswerSchema);
       // The analysis reports its own failure inside a successful answer.
-      if (body.ok !== true) throw new Error(engineMessage(body, 'agent fit-gap', res.status, { nonEmpty: true }));
-      return body.result as FitGapAnalyzeResult;
+      if (body.ok !== true) throw new Error(engineMessage(body, spec.label, res.status, { nonEmpty: true }));
+      return checkAnswer(FitGapAnalyzeResultSchema, body.result, spec, res.status);
     },
 
     async uploadFile(file) {
-      const body = await requestJSON<unknown>(ctx, {
-        method: 'POST',
-        path: '/api/upload',
-        upload: file,
-        label: 'upload',
-        rule: 'status',
-      });
-      return asRecord(body).attachment as Attachment;
+      const spec: RequestSpec = { method: 'POST', path: '/api/upload', upload: file, label: 'upload', rule: 'status' };
+      return (await requestJSON(ctx, spec, UploadAnswerSchema)).attachment;
     },
 
     ocrAttachmentText(id) {
-      return requestJSON<OCRTextResult>(ctx, {
+      const spec: RequestSpec = {
         path: '/api/attachment/text',
         query: { id },
         label: 'attachment text',
         rule: 'status',
-      });
+      };
+      return requestJSON(ctx, spec, OCRTextResultSchema);
     },
 
     compactChat(req) {
-      return requestJSON<ChatCompactView>(ctx, {
+      const spec: RequestSpec = {
         method: 'POST',
         path: '/api/chat/compact',
         json: req,
         label: 'compact',
         rule: 'message',
-      });
+      };
+      return requestJSON(ctx, spec, ChatCompactViewSchema);
     },
 
     async createBugReport(req, signal) {
-      const body = await requestTolerant<unknown>(
+      // The bundle has a check of its own, step by step with its own messages.
+      const body = await requestTolerant(
         ctx,
         { method: 'POST', path: '/api/bug-report', json: req, signal, label: 'bug report', rule: 'status' },
-        null,
+        v.unknown(),
       );
       return normalizeBugReportBundle(body);
     },
 
-    async submitFeedback(req, signal) {
-      const body = await requestJSON<FeedbackResponse>(ctx, {
+    submitFeedback(req, signal) {
+      const spec: RequestSpec = {
         method: 'POST',
         path: '/api/feedback',
         json: req,
         signal,
         label: 'feedback',
         rule: 'status',
-      });
-      return { ...body, redactions: listOrEmpty<string>(asRecord(body).redactions) };
+      };
+      return requestJSON(ctx, spec, FeedbackResponseSchema);
     },
   };
 }

@@ -3,17 +3,23 @@
 
 import { ProjectError } from '../core/errors';
 import { requestJSON, requestVoid, type RequestContext, type RequestSpec } from '../core/request';
-import type {
-  Project,
-  ProjectActive,
-  ProjectActiveRequest,
-  ProjectCreateRequest,
-  ProjectFile,
-  ProjectFileSaveRequest,
-  ProjectFilesResponse,
-  ProjectListResponse,
-  ProjectSpec,
-  ProjectSpecSaveRequest,
+import {
+  ProjectActiveSchema,
+  ProjectFileSchema,
+  ProjectFilesResponseSchema,
+  ProjectListResponseSchema,
+  ProjectSchema,
+  ProjectSpecSchema,
+  type Project,
+  type ProjectActive,
+  type ProjectActiveRequest,
+  type ProjectCreateRequest,
+  type ProjectFile,
+  type ProjectFileSaveRequest,
+  type ProjectFilesResponse,
+  type ProjectListResponse,
+  type ProjectSpec,
+  type ProjectSpecSaveRequest,
 } from '../types/project';
 
 export interface ProjectClient {
@@ -39,22 +45,48 @@ function project(spec: ProjectSpecInput): RequestSpec {
 
 export function createProjectClient(ctx: RequestContext): ProjectClient {
   return {
-    listProjects: () => requestJSON(ctx, project({ path: '/api/project/list', label: 'project list', rule: 'status' })),
+    listProjects: () =>
+      requestJSON(
+        ctx,
+        project({ path: '/api/project/list', label: 'project list', rule: 'status' }),
+        ProjectListResponseSchema,
+      ),
     createProject: (req) =>
-      requestJSON(ctx, project({ method: 'POST', path: '/api/project/create', json: req, label: 'project create' })),
+      requestJSON(
+        ctx,
+        project({ method: 'POST', path: '/api/project/create', json: req, label: 'project create' }),
+        ProjectSchema,
+      ),
     getProjectSpec: (projectId) =>
-      requestJSON(ctx, project({ path: '/api/project/spec', query: { projectId }, label: 'project spec' })),
+      requestJSON(
+        ctx,
+        project({ path: '/api/project/spec', query: { projectId }, label: 'project spec' }),
+        ProjectSpecSchema,
+      ),
     saveProjectSpec: (req) =>
-      requestJSON(ctx, project({ method: 'PUT', path: '/api/project/spec', json: req, label: 'project spec save' })),
+      requestJSON(
+        ctx,
+        project({ method: 'PUT', path: '/api/project/spec', json: req, label: 'project spec save' }),
+        ProjectSpecSchema,
+      ),
     listProjectFiles: (projectId) =>
-      requestJSON(ctx, project({ path: '/api/project/files', query: { projectId }, label: 'project files' })),
+      requestJSON(
+        ctx,
+        project({ path: '/api/project/files', query: { projectId }, label: 'project files' }),
+        ProjectFilesResponseSchema,
+      ),
     readProjectFile: (projectId, path) =>
       requestJSON(
         ctx,
         project({ path: '/api/project/file', query: { projectId, path }, formQuery: true, label: 'project file' }),
+        ProjectFileSchema,
       ),
     saveProjectFile: (req) =>
-      requestJSON(ctx, project({ method: 'PUT', path: '/api/project/file', json: req, label: 'project file save' })),
+      requestJSON(
+        ctx,
+        project({ method: 'PUT', path: '/api/project/file', json: req, label: 'project file save' }),
+        ProjectFileSchema,
+      ),
     revealProject: (projectId) =>
       requestVoid(
         ctx,
@@ -64,8 +96,13 @@ export function createProjectClient(ctx: RequestContext): ProjectClient {
       requestJSON(
         ctx,
         project({ path: '/api/project/active', query: { chatId }, label: 'project active', rule: 'status' }),
+        ProjectActiveSchema,
       ),
     setActiveProject: (req) =>
-      requestJSON(ctx, project({ method: 'PUT', path: '/api/project/active', json: req, label: 'project active' })),
+      requestJSON(
+        ctx,
+        project({ method: 'PUT', path: '/api/project/active', json: req, label: 'project active' }),
+        ProjectActiveSchema,
+      ),
   };
 }

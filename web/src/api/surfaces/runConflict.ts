@@ -3,29 +3,32 @@
 // view, so the caller shows what the run waits for now.
 
 import {
+  checkAnswer,
   failureError,
-  parseJSONOrUndefined,
-  readErrorBody,
+  parseBoundedAnswer,
+  readChecked,
   sendRaw,
+  type AnswerSchema,
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
+import type * as v from 'valibot';
 
 const CONFLICT = 409;
 
 /**
- * Sends `spec` and answers the run view of a success or of a 409 (whose body
- * counts as {} when it is not JSON); other failures follow the operation's failure rule.
- * With `tolerant`, a success body that is not JSON also counts as {}.
+ * Sends `spec` and answers the run view of a success or of a 409, each checked against `schema`;
+ * other failures follow the operation's failure rule.
  */
-export async function requestRunView<T>(
+export async function requestRunView<S extends AnswerSchema>(
   ctx: RequestContext,
   spec: RequestSpec,
-  options: { tolerant?: boolean } = {},
-): Promise<T> {
+  schema: S,
+): Promise<v.InferOutput<S>> {
   const res = await sendRaw(ctx, spec);
-  if (res.status === CONFLICT) return (await readErrorBody(res)) as T;
+  if (res.status === CONFLICT) {
+    return checkAnswer(schema, parseBoundedAnswer(await res.text(), spec, CONFLICT), spec, CONFLICT);
+  }
   if (!res.ok) throw await failureError(res, spec);
-  if (!options.tolerant) return (await res.json()) as T;
-  return (parseJSONOrUndefined(await res.text()) ?? {}) as T;
+  return readChecked(res, spec, schema);
 }

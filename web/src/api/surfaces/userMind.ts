@@ -1,6 +1,6 @@
 // The learned user profile: the only operations sent with the sign-in token.
 import { requestJSON, requestVoid, type RequestContext, type RequestSpec } from '../core/request';
-import type { UserMindFieldRequest, UserMindProfileResponse } from '../types/mind';
+import { UserMindProfileResponseSchema, type UserMindFieldRequest, type UserMindProfileResponse } from '../types/mind';
 
 export interface UserMindClient {
   usermindProfile(): Promise<UserMindProfileResponse>;
@@ -21,7 +21,8 @@ function authed(label: keyof UserMindClient, spec: Omit<RequestSpec, 'label' | '
 
 export function createUserMindClient(ctx: RequestContext): UserMindClient {
   return {
-    usermindProfile: () => requestJSON(ctx, authed('usermindProfile', { path: '/api/usermind/profile' })),
+    usermindProfile: () =>
+      requestJSON(ctx, authed('usermindProfile', { path: '/api/usermind/profile' }), UserMindProfileResponseSchema),
     usermindFieldPut: (req) =>
       requestVoid(ctx, authed('usermindFieldPut', { method: 'PUT', path: '/api/usermind/field', json: req })),
     usermindFieldDelete: (field) =>
@@ -43,7 +44,8 @@ export function createUserMindClient(ctx: RequestContext): UserMindClient {
         ctx,
         authed('usermindClearAll', { method: 'DELETE', path: '/api/usermind/all', json: { confirmToken } }),
       ),
-    usermindExport: () => requestJSON(ctx, authed('usermindExport', { path: '/api/usermind/export' })),
+    usermindExport: () =>
+      requestJSON(ctx, authed('usermindExport', { path: '/api/usermind/export' }), UserMindProfileResponseSchema),
     usermindSync: () => requestVoid(ctx, authed('usermindSync', { method: 'POST', path: '/api/usermind/sync' })),
   };
 }

@@ -3,161 +3,168 @@
 // engine renders it into the project as "spec/spec.md". Identifiers and time
 // stamps are the engine's, so the inputs carry none.
 
+import * as v from 'valibot';
+
 /** Only moves forward, in this order. */
 export type BriefPhase = 'discovery' | 'requirements' | 'acceptance' | 'design-ready' | 'implementation';
 
-export type BriefStatus = 'active' | 'completed' | 'abandoned';
-
-export interface BriefQuestion {
-  id: string;
-  category: string;
-  text: string;
-  blocking: boolean;
-  status: 'open' | 'resolved' | 'skipped';
-  answer?: string;
-  sourceSpan?: string;
-  askedAt: string;
-  resolvedAt?: string;
-}
+export const BriefQuestionSchema = v.object({
+  id: v.string(),
+  category: v.string(),
+  text: v.string(),
+  blocking: v.boolean(),
+  status: v.picklist(['open', 'resolved', 'skipped']),
+  answer: v.optional(v.string()),
+  sourceSpan: v.optional(v.string()),
+  askedAt: v.string(),
+  resolvedAt: v.optional(v.string()),
+});
+export type BriefQuestion = v.InferOutput<typeof BriefQuestionSchema>;
 
 export type BriefRequirementStatus = 'draft' | 'confirmed';
 
-export interface BriefRequirement {
-  id: string;
-  name: string;
-  actor?: string;
-  behavior?: string;
-  acceptanceCriteria?: string[];
-  sourceText?: string;
-  status: BriefRequirementStatus;
-}
+export const BriefRequirementSchema = v.object({
+  id: v.string(),
+  name: v.string(),
+  actor: v.optional(v.string()),
+  behavior: v.optional(v.string()),
+  acceptanceCriteria: v.optional(v.array(v.string())),
+  sourceText: v.optional(v.string()),
+  status: v.picklist(['draft', 'confirmed']),
+});
+export type BriefRequirement = v.InferOutput<typeof BriefRequirementSchema>;
 
-export interface BriefEvidence {
-  id: string;
+export const BriefEvidenceSchema = v.object({
+  id: v.string(),
   /** "mind" (Mind recall), "sap" (a live SAP read) or "manual" (given by the user). */
-  source: string;
-  summary: string;
-  provenance?: string;
-  systemId?: string;
-  confidence?: string;
-  stale?: boolean;
-  recordedAt: string;
-}
+  source: v.string(),
+  summary: v.string(),
+  provenance: v.optional(v.string()),
+  systemId: v.optional(v.string()),
+  confidence: v.optional(v.string()),
+  stale: v.optional(v.boolean()),
+  recordedAt: v.string(),
+});
 
-export interface BriefDesignFields {
-  recommendation?: string;
-  alternatives?: string[];
-  risks?: string[];
-  openQuestions?: string[];
-  cleanCorePosture?: string;
-  extensionApproach?: string;
-  integrationPath?: string;
-  securityModel?: string;
-  deploymentNotes?: string;
-}
+export const BriefDesignFieldsSchema = v.object({
+  recommendation: v.optional(v.string()),
+  alternatives: v.optional(v.array(v.string())),
+  risks: v.optional(v.array(v.string())),
+  openQuestions: v.optional(v.array(v.string())),
+  cleanCorePosture: v.optional(v.string()),
+  extensionApproach: v.optional(v.string()),
+  integrationPath: v.optional(v.string()),
+  securityModel: v.optional(v.string()),
+  deploymentNotes: v.optional(v.string()),
+});
+export type BriefDesignFields = v.InferOutput<typeof BriefDesignFieldsSchema>;
 
-export interface BriefDesign extends BriefDesignFields {
-  generatedAt?: string;
-}
+export const BriefDesignSchema = v.object({
+  ...BriefDesignFieldsSchema.entries,
+  generatedAt: v.optional(v.string()),
+});
 
 /** One planned ABAP, RAP or OData object. */
-export interface BriefAbapObject {
-  name: string;
-  type: string;
-  package?: string;
-  description?: string;
-  sourceFile?: string;
-  testFile?: string;
-  dependencies?: string[];
-  activationOrder?: number;
-  validationGates?: string[];
-  status?: 'planned' | 'in-creation' | 'created';
-}
+export const BriefAbapObjectSchema = v.object({
+  name: v.string(),
+  type: v.string(),
+  package: v.optional(v.string()),
+  description: v.optional(v.string()),
+  sourceFile: v.optional(v.string()),
+  testFile: v.optional(v.string()),
+  dependencies: v.optional(v.array(v.string())),
+  activationOrder: v.optional(v.number()),
+  validationGates: v.optional(v.array(v.string())),
+  status: v.optional(v.picklist(['planned', 'in-creation', 'created'])),
+});
+export type BriefAbapObject = v.InferOutput<typeof BriefAbapObjectSchema>;
 
 /** The ABAP objects derived from the approved specification and design. */
-export interface BriefObjectPlan {
-  objects: BriefAbapObject[];
-  activationOrder?: string[];
-  validationGates?: string[];
-  generatedAt?: string;
-}
+export const BriefObjectPlanSchema = v.object({
+  objects: v.array(BriefAbapObjectSchema),
+  activationOrder: v.optional(v.array(v.string())),
+  validationGates: v.optional(v.array(v.string())),
+  generatedAt: v.optional(v.string()),
+});
 
-export interface BriefGeneratedFile {
-  path: string;
-  hash?: string;
-  bytes?: number;
-  generatedAt: string;
-}
+export const BriefGeneratedFileSchema = v.object({
+  path: v.string(),
+  hash: v.optional(v.string()),
+  bytes: v.optional(v.number()),
+  generatedAt: v.string(),
+});
 
-export interface BriefValidationResult {
-  gate: string;
-  status: string;
-  detail?: string;
-  errors?: string[];
-  runAt: string;
-}
+export const BriefValidationResultSchema = v.object({
+  gate: v.string(),
+  status: v.string(),
+  detail: v.optional(v.string()),
+  errors: v.optional(v.array(v.string())),
+  runAt: v.string(),
+});
 
-export interface BriefRepairAttempt {
-  attempt: number;
-  errors?: string[];
-  fixSummary?: string;
-  status: string;
-  runAt: string;
-}
+export const BriefRepairAttemptSchema = v.object({
+  attempt: v.number(),
+  errors: v.optional(v.array(v.string())),
+  fixSummary: v.optional(v.string()),
+  status: v.string(),
+  runAt: v.string(),
+});
 
 /** A memory proposed for keeping. */
-export interface BriefMemoryCandidate {
-  id: string;
-  type: string;
-  summary: string;
-  evidenceRef?: string;
-  sanitized: boolean;
-  localOnly: boolean;
-  stagedAt: string;
-}
+export const BriefMemoryCandidateSchema = v.object({
+  id: v.string(),
+  type: v.string(),
+  summary: v.string(),
+  evidenceRef: v.optional(v.string()),
+  sanitized: v.boolean(),
+  localOnly: v.boolean(),
+  stagedAt: v.string(),
+});
 
-export interface BriefManifest {
-  sessionId?: string;
-  schemaVersion?: string;
-  generatedAt?: string;
-  localOnly: boolean;
-}
+export const BriefManifestSchema = v.object({
+  sessionId: v.optional(v.string()),
+  schemaVersion: v.optional(v.string()),
+  generatedAt: v.optional(v.string()),
+  localOnly: v.boolean(),
+});
 
-export interface BriefSession {
-  id: string;
-  projectId: string;
-  projectName?: string;
-  phase: BriefPhase;
-  status: BriefStatus;
-  processDescription?: string;
+export const BriefSessionSchema = v.object({
+  id: v.string(),
+  projectId: v.string(),
+  projectName: v.optional(v.string()),
+  phase: v.picklist(['discovery', 'requirements', 'acceptance', 'design-ready', 'implementation']),
+  status: v.picklist(['active', 'completed', 'abandoned']),
+  processDescription: v.optional(v.string()),
   /** SAP system ids. */
-  targetSystems?: string[];
-  module?: string;
-  goals?: string[];
-  nonGoals?: string[];
-  context?: string;
-  questions: BriefQuestion[];
-  requirements: BriefRequirement[];
-  evidence: BriefEvidence[];
+  targetSystems: v.optional(v.array(v.string())),
+  module: v.optional(v.string()),
+  goals: v.optional(v.array(v.string())),
+  nonGoals: v.optional(v.array(v.string())),
+  context: v.optional(v.string()),
+  questions: v.array(BriefQuestionSchema),
+  requirements: v.array(BriefRequirementSchema),
+  evidence: v.array(BriefEvidenceSchema),
   /** Recorded when the brief reaches "design-ready". */
-  design?: BriefDesign;
-  objectPlan?: BriefObjectPlan;
-  generatedFiles?: BriefGeneratedFile[];
-  validationResults?: BriefValidationResult[];
-  repairAttempts?: BriefRepairAttempt[];
-  memoryCandidates?: BriefMemoryCandidate[];
-  manifest?: BriefManifest;
-  createdAt: string;
-  updatedAt: string;
-  version: number;
-}
+  design: v.optional(BriefDesignSchema),
+  objectPlan: v.optional(BriefObjectPlanSchema),
+  generatedFiles: v.optional(v.array(BriefGeneratedFileSchema)),
+  validationResults: v.optional(v.array(BriefValidationResultSchema)),
+  repairAttempts: v.optional(v.array(BriefRepairAttemptSchema)),
+  memoryCandidates: v.optional(v.array(BriefMemoryCandidateSchema)),
+  manifest: v.optional(BriefManifestSchema),
+  createdAt: v.string(),
+  updatedAt: v.string(),
+  version: v.number(),
+});
+export type BriefSession = v.InferOutput<typeof BriefSessionSchema>;
 
 /** The rendered specification. */
-export interface BriefSpecView {
-  projectId: string;
-  path: string;
-  content: string;
-}
+export const BriefSpecViewSchema = v.object({
+  projectId: v.string(),
+  path: v.string(),
+  content: v.string(),
+});
+export type BriefSpecView = v.InferOutput<typeof BriefSpecViewSchema>;
 
 // Request bodies.
 

@@ -1,7 +1,7 @@
 // Runs of the ten-stage Build-mode pipeline with its approval gates.
 
-import type * as v from 'valibot';
-import type { buildEventSchema, buildPhaseSchema, buildStageIDSchema } from '../streams/eventSchemas';
+import * as v from 'valibot';
+import { buildPhaseSchema, buildStageIDSchema, type buildEventSchema } from '../streams/eventSchemas';
 
 /** Forward order as listed, from "created" to "completed". */
 export type BuildPhase = v.InferOutput<typeof buildPhaseSchema>;
@@ -9,36 +9,36 @@ export type BuildPhase = v.InferOutput<typeof buildPhaseSchema>;
 /** The ten stages, in forward order. */
 export type BuildStageID = v.InferOutput<typeof buildStageIDSchema>;
 
-export interface BuildPendingApproval {
-  requestId: string;
-  kind: 'spec' | 'plan' | 'review' | 'final';
+export const BuildPendingApprovalSchema = v.object({
+  requestId: v.string(),
+  kind: v.picklist(['spec', 'plan', 'review', 'final']),
   /** A stale or different digest is refused. */
-  digest: string;
-}
+  digest: v.string(),
+});
+export type BuildPendingApproval = v.InferOutput<typeof BuildPendingApprovalSchema>;
 
-export type BuildRunStatus = 'active' | 'blocked' | 'completed' | 'failed' | 'cancelled' | 'stale';
+export const BuildRunPackageSchema = v.object({
+  id: v.string(),
+  projectId: v.string(),
+  briefId: v.optional(v.string()),
+  actor: v.optional(v.string()),
+  digest: v.optional(v.string()),
+});
 
-export interface BuildRunPackage {
-  id: string;
-  projectId: string;
-  briefId?: string;
-  actor?: string;
-  digest?: string;
-}
-
-export interface BuildRunView {
-  runId: string;
-  projectId: string;
-  briefId?: string;
-  phase: BuildPhase;
-  status: BuildRunStatus;
-  package: BuildRunPackage;
+export const BuildRunViewSchema = v.object({
+  runId: v.string(),
+  projectId: v.string(),
+  briefId: v.optional(v.string()),
+  phase: buildPhaseSchema,
+  status: v.picklist(['active', 'blocked', 'completed', 'failed', 'cancelled', 'stale']),
+  package: BuildRunPackageSchema,
   /** Set while the run waits at a gate. */
-  pendingApproval?: BuildPendingApproval;
-  lastSeq?: number;
-  createdAt?: string;
-  updatedAt?: string;
-}
+  pendingApproval: v.optional(BuildPendingApprovalSchema),
+  lastSeq: v.optional(v.number()),
+  createdAt: v.optional(v.string()),
+  updatedAt: v.optional(v.string()),
+});
+export type BuildRunView = v.InferOutput<typeof BuildRunViewSchema>;
 
 export interface BuildRunApproveRequest {
   requestId: string;

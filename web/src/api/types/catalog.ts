@@ -1,103 +1,113 @@
 // Skill and agent catalogs, the recommendation index and the fit-gap analysis.
 
-export interface Skill {
-  id: string;
-  domain: string;
-  title: string;
-  icon: string;
-  description: string;
-  persona: string;
-  systemPrompt: string;
-  /** Suggested first prompts. */
-  starters: string[];
-}
+import * as v from 'valibot';
 
-export interface SkillsResponse {
-  skills: Skill[];
-  domains: string[];
-  byDomain: Record<string, Skill[]>;
-}
+export const SkillSchema = v.object({
+  id: v.string(),
+  domain: v.string(),
+  title: v.string(),
+  icon: v.string(),
+  description: v.string(),
+  persona: v.string(),
+  systemPrompt: v.string(),
+  /** Suggested first prompts. */
+  starters: v.array(v.string()),
+});
+export type Skill = v.InferOutput<typeof SkillSchema>;
+
+export const SkillsResponseSchema = v.object({
+  skills: v.array(SkillSchema),
+  domains: v.array(v.string()),
+  byDomain: v.record(v.string(), v.array(SkillSchema)),
+});
+export type SkillsResponse = v.InferOutput<typeof SkillsResponseSchema>;
 
 /** A named persona bundle the user can pick and talk to. */
-export interface Agent {
-  id: string;
-  category: string;
-  title: string;
-  icon: string;
-  description: string;
-  persona: string;
+export const AgentSchema = v.object({
+  id: v.string(),
+  category: v.string(),
+  title: v.string(),
+  icon: v.string(),
+  description: v.string(),
+  persona: v.string(),
   /** The directive put in front of the chat as a system message while the agent is attached. */
-  instructions: string;
+  instructions: v.string(),
   /** The skill ids it brings. */
-  skills: string[];
-  starters: string[];
-}
+  skills: v.array(v.string()),
+  starters: v.array(v.string()),
+});
+export type Agent = v.InferOutput<typeof AgentSchema>;
 
-export interface AgentsResponse {
-  agents: Agent[];
-  categories: string[];
-  byCategory: Record<string, Agent[]>;
-}
+export const AgentsResponseSchema = v.object({
+  agents: v.array(AgentSchema),
+  categories: v.array(v.string()),
+  byCategory: v.record(v.string(), v.array(AgentSchema)),
+});
+export type AgentsResponse = v.InferOutput<typeof AgentsResponseSchema>;
 
-export interface RecommendStatus {
+export const RecommendStatusSchema = v.object({
   /** The index holds the whole catalog and recommendations are live. */
-  ready: boolean;
-  reason?: string;
-  backend?: string;
+  ready: v.boolean(),
+  reason: v.optional(v.string()),
+  backend: v.optional(v.string()),
   /** Embedding model. */
-  model?: string;
-  dimension?: number;
-  indexed?: number;
-  skills?: number;
-  agents?: number;
-}
+  model: v.optional(v.string()),
+  dimension: v.optional(v.number()),
+  indexed: v.optional(v.number()),
+  skills: v.optional(v.number()),
+  agents: v.optional(v.number()),
+});
+export type RecommendStatus = v.InferOutput<typeof RecommendStatusSchema>;
 
 /** "Unclear": the evidence was not enough. */
 export type FitGapClassification = 'Fit' | 'Partial Fit' | 'Gap' | 'Decision Required' | 'Unclear';
 
-export interface FitGapProvenanceRef {
-  source: string;
-  ref: string;
-  observedAt?: string;
-  trace?: string;
-}
+export const FitGapProvenanceRefSchema = v.object({
+  source: v.string(),
+  ref: v.string(),
+  observedAt: v.optional(v.string()),
+  trace: v.optional(v.string()),
+});
 
-export interface FitGapEvidence {
-  category: string;
-  strength: string;
-  side: string;
-  value: string;
-  refs?: FitGapProvenanceRef[];
-  stale?: boolean;
-  conflict?: boolean;
-  usageState?: string;
-}
+export const FitGapEvidenceSchema = v.object({
+  category: v.string(),
+  strength: v.string(),
+  side: v.string(),
+  value: v.string(),
+  refs: v.optional(v.array(FitGapProvenanceRefSchema)),
+  stale: v.optional(v.boolean()),
+  conflict: v.optional(v.boolean()),
+  usageState: v.optional(v.string()),
+});
+export type FitGapEvidence = v.InferOutput<typeof FitGapEvidenceSchema>;
 
-export interface FitGapSourceSnapshot {
-  systemId: string;
-  profile?: string;
-  transactions?: string[];
-  customObjects?: string[];
-  workflows?: string[];
-  interfaces?: string[];
-  configuration?: string[];
-  transports?: string[];
-  unresolved?: string[];
-  collectedAt?: string;
-}
+export const FitGapSourceSnapshotSchema = v.object({
+  systemId: v.string(),
+  profile: v.optional(v.string()),
+  transactions: v.optional(v.array(v.string())),
+  customObjects: v.optional(v.array(v.string())),
+  workflows: v.optional(v.array(v.string())),
+  interfaces: v.optional(v.array(v.string())),
+  configuration: v.optional(v.array(v.string())),
+  transports: v.optional(v.array(v.string())),
+  unresolved: v.optional(v.array(v.string())),
+  collectedAt: v.optional(v.string()),
+});
+export type FitGapSourceSnapshot = v.InferOutput<typeof FitGapSourceSnapshotSchema>;
 
-export interface FitGapTargetSnapshot {
-  systemId: string;
-  templateScope?: string[];
-  fioriApps?: string[];
-  roles?: string[];
-  configuration?: string[];
-  apisEvents?: string[];
-  extensions?: string[];
-  decisions?: string[];
-  openConstraints?: string[];
-  collectedAt?: string;
-}
+export const FitGapTargetSnapshotSchema = v.object({
+  systemId: v.string(),
+  templateScope: v.optional(v.array(v.string())),
+  fioriApps: v.optional(v.array(v.string())),
+  roles: v.optional(v.array(v.string())),
+  configuration: v.optional(v.array(v.string())),
+  apisEvents: v.optional(v.array(v.string())),
+  extensions: v.optional(v.array(v.string())),
+  decisions: v.optional(v.array(v.string())),
+  openConstraints: v.optional(v.array(v.string())),
+  collectedAt: v.optional(v.string()),
+});
+export type FitGapTargetSnapshot = v.InferOutput<typeof FitGapTargetSnapshotSchema>;
 
 export interface FitGapInput {
   /** The requirements as text. */
@@ -108,119 +118,121 @@ export interface FitGapInput {
   scope?: string;
 }
 
-export interface FitGapConfidence {
-  score?: number;
-  level?: string;
-  reasons?: string[];
-}
+export const FitGapConfidenceSchema = v.object({
+  score: v.optional(v.number()),
+  level: v.optional(v.string()),
+  reasons: v.optional(v.array(v.string())),
+});
 
-export interface FitGapCleanCoreOption {
-  tier?: string;
-  title: string;
-  rationale?: string;
-  preferred?: boolean;
-  rejected?: boolean;
-  rejectionReason?: string;
-  score?: number;
-}
+export const FitGapCleanCoreOptionSchema = v.object({
+  tier: v.optional(v.string()),
+  title: v.string(),
+  rationale: v.optional(v.string()),
+  preferred: v.optional(v.boolean()),
+  rejected: v.optional(v.boolean()),
+  rejectionReason: v.optional(v.string()),
+  score: v.optional(v.number()),
+});
 
 /** Governance concerns a requirement raises, independent of its classification. */
-export interface FitGapGovernanceFlags {
-  crossBt?: boolean;
-  centralPlatform?: boolean;
-  roleAuthorisation?: boolean;
-  productiveData?: boolean;
-  apiPolicy?: boolean;
-  securityReview?: boolean;
-  sddDecision?: boolean;
-}
+export const FitGapGovernanceFlagsSchema = v.object({
+  crossBt: v.optional(v.boolean()),
+  centralPlatform: v.optional(v.boolean()),
+  roleAuthorisation: v.optional(v.boolean()),
+  productiveData: v.optional(v.boolean()),
+  apiPolicy: v.optional(v.boolean()),
+  securityReview: v.optional(v.boolean()),
+  sddDecision: v.optional(v.boolean()),
+});
 
-export interface FitGapImpactAnalysis {
-  impactedProcesses?: string[];
-  impactedTransactions?: string[];
-  impactedFioriApps?: string[];
-  impactedObjects?: string[];
-  impactedIntegrations?: string[];
-  impactedDataAreas?: string[];
-  impactedRoles?: string[];
-  releaseRisks?: string[];
-}
+export const FitGapImpactAnalysisSchema = v.object({
+  impactedProcesses: v.optional(v.array(v.string())),
+  impactedTransactions: v.optional(v.array(v.string())),
+  impactedFioriApps: v.optional(v.array(v.string())),
+  impactedObjects: v.optional(v.array(v.string())),
+  impactedIntegrations: v.optional(v.array(v.string())),
+  impactedDataAreas: v.optional(v.array(v.string())),
+  impactedRoles: v.optional(v.array(v.string())),
+  releaseRisks: v.optional(v.array(v.string())),
+});
 
-export interface FitGapTestScope {
-  e2eScenarios?: string[];
-  regressionCandidates?: string[];
-  keyUserValidation?: string[];
-  runtimePrioritized?: string[];
-  evidenceNeeded?: string[];
-}
+export const FitGapTestScopeSchema = v.object({
+  e2eScenarios: v.optional(v.array(v.string())),
+  regressionCandidates: v.optional(v.array(v.string())),
+  keyUserValidation: v.optional(v.array(v.string())),
+  runtimePrioritized: v.optional(v.array(v.string())),
+  evidenceNeeded: v.optional(v.array(v.string())),
+});
 
-export interface FitGapRow {
-  id: string;
-  requirementId: string;
-  sourceBehavior?: string;
-  targetCapability?: string;
-  standardOrTemplateFit?: string;
-  classification: FitGapClassification;
-  gapType?: string;
-  recommendation?: string;
-  confidence?: FitGapConfidence;
-  evidenceStrength?: string;
-  evidenceRefs?: FitGapProvenanceRef[];
-  cleanCoreOptions?: FitGapCleanCoreOption[];
-  validationQuestions?: string[];
-  rationale?: string;
-  caveats?: string[];
-  governanceFlags?: FitGapGovernanceFlags;
-  impact?: FitGapImpactAnalysis;
-  testScope?: FitGapTestScope;
-}
+export const FitGapRowSchema = v.object({
+  id: v.string(),
+  requirementId: v.string(),
+  sourceBehavior: v.optional(v.string()),
+  targetCapability: v.optional(v.string()),
+  standardOrTemplateFit: v.optional(v.string()),
+  classification: v.picklist(['Fit', 'Partial Fit', 'Gap', 'Decision Required', 'Unclear']),
+  gapType: v.optional(v.string()),
+  recommendation: v.optional(v.string()),
+  confidence: v.optional(FitGapConfidenceSchema),
+  evidenceStrength: v.optional(v.string()),
+  evidenceRefs: v.optional(v.array(FitGapProvenanceRefSchema)),
+  cleanCoreOptions: v.optional(v.array(FitGapCleanCoreOptionSchema)),
+  validationQuestions: v.optional(v.array(v.string())),
+  rationale: v.optional(v.string()),
+  caveats: v.optional(v.array(v.string())),
+  governanceFlags: v.optional(FitGapGovernanceFlagsSchema),
+  impact: v.optional(FitGapImpactAnalysisSchema),
+  testScope: v.optional(FitGapTestScopeSchema),
+});
+export type FitGapRow = v.InferOutput<typeof FitGapRowSchema>;
 
-export interface FitGapRequirement {
-  id: string;
-  text: string;
-  processArea?: string;
-  acceptanceCriteria?: string[];
-  assumptions?: string[];
-  confidence?: FitGapConfidence;
-}
+export const FitGapRequirementSchema = v.object({
+  id: v.string(),
+  text: v.string(),
+  processArea: v.optional(v.string()),
+  acceptanceCriteria: v.optional(v.array(v.string())),
+  assumptions: v.optional(v.array(v.string())),
+  confidence: v.optional(FitGapConfidenceSchema),
+});
 
-export interface FitGapOpenQuestion {
-  id: string;
-  reason: string;
-  blocking: boolean;
-  owner?: string;
-  relatedRequirement?: string;
-}
+export const FitGapOpenQuestionSchema = v.object({
+  id: v.string(),
+  reason: v.string(),
+  blocking: v.boolean(),
+  owner: v.optional(v.string()),
+  relatedRequirement: v.optional(v.string()),
+});
 
-export interface FitGapAssumption {
-  id: string;
-  text: string;
-  confidence?: FitGapConfidence;
-}
+export const FitGapAssumptionSchema = v.object({
+  id: v.string(),
+  text: v.string(),
+  confidence: v.optional(FitGapConfidenceSchema),
+});
 
-export interface FitGapEvidencePack {
-  dir: string;
-  files: string[];
-}
+export const FitGapEvidencePackSchema = v.object({
+  dir: v.string(),
+  files: v.array(v.string()),
+});
 
-export interface FitGapReport {
-  runId: string;
-  scope: string;
-  requirements: FitGapRequirement[];
-  fitGapMatrix: FitGapRow[];
-  sourceSystemSnapshot: FitGapSourceSnapshot;
-  targetSystemSnapshot: FitGapTargetSnapshot;
-  openQuestions?: FitGapOpenQuestion[];
-  assumptions?: FitGapAssumption[];
-  evidencePack?: FitGapEvidencePack;
-  generatedAt?: string;
-}
+export const FitGapReportSchema = v.object({
+  runId: v.string(),
+  scope: v.string(),
+  requirements: v.array(FitGapRequirementSchema),
+  fitGapMatrix: v.array(FitGapRowSchema),
+  sourceSystemSnapshot: FitGapSourceSnapshotSchema,
+  targetSystemSnapshot: FitGapTargetSnapshotSchema,
+  openQuestions: v.optional(v.array(FitGapOpenQuestionSchema)),
+  assumptions: v.optional(v.array(FitGapAssumptionSchema)),
+  evidencePack: v.optional(FitGapEvidencePackSchema),
+  generatedAt: v.optional(v.string()),
+});
 
-export interface FitGapAnalyzeResult {
-  report: FitGapReport;
-  explanation?: string;
-  evidenceSources?: string[];
-  caveats?: string[];
-  results?: Record<string, unknown>;
-  audit?: unknown[];
-}
+export const FitGapAnalyzeResultSchema = v.object({
+  report: FitGapReportSchema,
+  explanation: v.optional(v.string()),
+  evidenceSources: v.optional(v.array(v.string())),
+  caveats: v.optional(v.array(v.string())),
+  results: v.optional(v.record(v.string(), v.unknown())),
+  audit: v.optional(v.array(v.unknown())),
+});
+export type FitGapAnalyzeResult = v.InferOutput<typeof FitGapAnalyzeResultSchema>;

@@ -1,7 +1,7 @@
 // Chat history (stored by the engine, owned and written back whole by this interface),
 // the chat request, attachments and compaction.
 
-import type * as v from 'valibot';
+import * as v from 'valibot';
 import type {
   chatToolInteractionSchema,
   chatTurnSchema,
@@ -20,35 +20,60 @@ export type ChatTurn = v.InferOutput<typeof chatTurnSchema>;
 export type ChatTurnBudgetPause = NonNullable<ChatTurn['budgetPause']>;
 export type ChatTurnUsage = NonNullable<ChatTurn['usage']>;
 
-export interface Chat {
-  id: string;
-  title: string;
-  turns: ChatTurn[];
+/**
+ * A stored turn as the tree's answer carries it: the tree's repair reads each one with the turn
+ * checks and mends a wrong one, so here it stands as it came.
+ */
+const storedTurn = v.custom<ChatTurn>(() => true);
+
+// The fields the tree's repair fills in (ids, names, titles, the active position, lists that are
+// missing) are read as empty here, so that the repair, not the check, decides what they become.
+const missingText = v.nullish(v.string(), '');
+const listOr = <S extends v.GenericSchema>(item: S) => v.nullish(v.array(item), () => []);
+
+const ChatSchema = v.looseObject({
+  id: missingText,
+  title: missingText,
+  turns: listOr(storedTurn),
   /** SAP systems for multi-system routing; empty or absent: the engine's active system. */
-  systemIds?: string[];
-  agentIds?: string[];
+  systemIds: v.optional(v.array(v.string())),
+  agentIds: v.optional(v.array(v.string())),
   /** Older single-agent form, still read; new writes use agentIds. */
-  agentId?: string;
-  skillIds?: string[];
+  agentId: v.optional(v.string()),
+  skillIds: v.optional(v.array(v.string())),
   /** When non-empty the turn may use only these; empty or absent: all configured connectors. */
-  connectorIds?: string[];
-  createdAt?: string;
-  updatedAt?: string;
-}
+  connectorIds: v.optional(v.array(v.string())),
+  createdAt: v.optional(v.string()),
+  updatedAt: v.optional(v.string()),
+});
+export type Chat = v.InferOutput<typeof ChatSchema>;
 
 /** A named group of chats (not the engine's file-system workspace). */
-export interface ChatWorkspace {
-  id: string;
-  name: string;
-  chats: Chat[];
-  createdAt?: string;
-  updatedAt?: string;
-}
+const ChatWorkspaceSchema = v.looseObject({
+  id: missingText,
+  name: missingText,
+  chats: listOr(ChatSchema),
+  createdAt: v.optional(v.string()),
+  updatedAt: v.optional(v.string()),
+});
+export type ChatWorkspace = v.InferOutput<typeof ChatWorkspaceSchema>;
 
-export interface ChatTree {
-  workspaces: ChatWorkspace[];
-  activeWorkspaceId: string;
-  activeChatId: string;
+/**
+ * The chat tree as GET /api/chats answers it: a record whose workspaces (when it has any) hold
+ * records of chats and turns. A record with no workspace list reads as one with an empty list,
+ * which the repair seeds; anything else that is not such a tree fails the check.
+ */
+export const ChatTreeSchema = v.looseObject({
+  workspaces: listOr(ChatWorkspaceSchema),
+  activeWorkspaceId: missingText,
+  activeChatId: missingText,
+});
+export type ChatTree = v.InferOutput<typeof ChatTreeSchema>;
+
+/** The engine's chat tree as it came (its bytes compared with a later copy) and the tree it holds, checked. */
+export interface ChatTreeAnswer {
+  body: Blob;
+  tree: ChatTree;
 }
 
 export interface SaveChatsOptions {
@@ -94,29 +119,31 @@ export interface ChatRequest {
   webSearch?: boolean;
 }
 
-export interface Attachment {
+export const AttachmentSchema = v.object({
   /** The upload's id. */
-  id?: string;
-  name: string;
+  id: v.optional(v.string()),
+  name: v.string(),
   /** Bytes. */
-  size?: number;
-  mime?: string;
+  size: v.optional(v.number()),
+  mime: v.optional(v.string()),
   /** Extracted text. */
-  text?: string;
+  text: v.optional(v.string()),
   /** True while local OCR runs; poll ocrAttachmentText until it ends. */
-  ocrPending?: boolean;
-}
+  ocrPending: v.optional(v.boolean()),
+});
+export type Attachment = v.InferOutput<typeof AttachmentSchema>;
 
-export interface OCRTextResult {
-  state: 'pending' | 'done' | 'failed';
-  text?: string;
-  source?: string;
-}
+export const OCRTextResultSchema = v.object({
+  state: v.picklist(['pending', 'done', 'failed']),
+  text: v.optional(v.string()),
+  source: v.optional(v.string()),
+});
+export type OCRTextResult = v.InferOutput<typeof OCRTextResultSchema>;
 
-export interface CompactMsg {
-  role: ChatRole;
-  content: string;
-}
+const CHAT_ROLES = ['system', 'user', 'assistant', 'tool'] as const satisfies readonly ChatRole[];
+
+const CompactMsgSchema = v.object({ role: v.picklist(CHAT_ROLES), content: v.string() });
+export type CompactMsg = v.InferOutput<typeof CompactMsgSchema>;
 
 export interface ChatCompactRequest {
   messages: CompactMsg[];
@@ -128,16 +155,16 @@ export interface ChatCompactRequest {
   reserve?: number;
 }
 
-export interface ChatCompactView {
+export const ChatCompactViewSchema = v.object({
   /** May equal the input. */
-  messages: CompactMsg[];
-  beforeTokens: number;
-  afterTokens: number;
-  budget: number;
+  messages: v.array(CompactMsgSchema),
+  beforeTokens: v.number(),
+  afterTokens: v.number(),
+  budget: v.number(),
   /** Number of messages removed. */
-  dropped: number;
-}
+  dropped: v.number(),
+});
+export type ChatCompactView = v.InferOutput<typeof ChatCompactViewSchema>;
 
-export interface BudgetPauseResolution {
-  resolved: boolean;
-}
+export const BudgetPauseResolutionSchema = v.object({ resolved: v.boolean() });
+export type BudgetPauseResolution = v.InferOutput<typeof BudgetPauseResolutionSchema>;

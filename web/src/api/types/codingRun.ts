@@ -1,26 +1,28 @@
 // Runs of the coding supervisor, which drives an outside coding agent through
 // planning, implementation, validation and approval gates up to the SAP apply.
 
-import type * as v from 'valibot';
+import * as v from 'valibot';
 import type { codingRunEventSchema, codingStreamFrameSchema } from '../streams/eventSchemas';
 
-export type CodingRunPhase =
-  | 'draft'
-  | 'preflight'
-  | 'planning'
-  | 'awaiting-plan-approval'
-  | 'red'
-  | 'implementing'
-  | 'local-validating'
-  | 'reviewing'
-  | 'awaiting-change-approval'
-  | 'applying'
-  | 'sap-validating'
-  | 'completed'
-  | 'failed'
-  | 'cancelled'
-  | 'stale'
-  | 'paused';
+const CODING_RUN_PHASES = [
+  'draft',
+  'preflight',
+  'planning',
+  'awaiting-plan-approval',
+  'red',
+  'implementing',
+  'local-validating',
+  'reviewing',
+  'awaiting-change-approval',
+  'applying',
+  'sap-validating',
+  'completed',
+  'failed',
+  'cancelled',
+  'stale',
+  'paused',
+] as const;
+export type CodingRunPhase = (typeof CODING_RUN_PHASES)[number];
 
 export type CodingRunStatus = 'active' | 'blocked' | 'stale' | 'failed' | 'cancelled' | 'paused';
 
@@ -30,73 +32,77 @@ export type CodingRunStatus = 'active' | 'blocked' | 'stale' | 'failed' | 'cance
  */
 export type CodingHandoffMode = 'apply' | 'spec-first';
 
-export interface CodingReadinessReport {
-  ready: boolean;
+export const CodingReadinessReportSchema = v.object({
+  ready: v.boolean(),
   /** Every failing rule when not ready. */
-  blocking?: string[];
-  warnings?: string[];
+  blocking: v.optional(v.array(v.string())),
+  warnings: v.optional(v.array(v.string())),
   /** Rules the user waived with an override (spec-first only). */
-  overridden?: string[];
-}
+  overridden: v.optional(v.array(v.string())),
+});
 
 /** Build locally despite failing spec-first rules; the apply path and the safety floors stay. */
-export interface CodingHandoffOverride {
-  override: true;
-  overrideReason?: string;
-  actor?: string;
-  verifyMode?: 'default' | 'strict' | 'permissive';
-}
+export const CodingHandoffOverrideSchema = v.object({
+  override: v.literal(true),
+  overrideReason: v.optional(v.string()),
+  actor: v.optional(v.string()),
+  verifyMode: v.optional(v.picklist(['default', 'strict', 'permissive'])),
+});
+export type CodingHandoffOverride = v.InferOutput<typeof CodingHandoffOverrideSchema>;
 
-export interface CodingPendingApproval {
-  requestId: string;
-  kind: 'plan' | 'change' | 'verify' | 'budget';
+export const CodingPendingApprovalSchema = v.object({
+  requestId: v.string(),
+  kind: v.picklist(['plan', 'change', 'verify', 'budget']),
   /** The approval card is bound to this request and digest. */
-  digest: string;
+  digest: v.string(),
   /** Warning summary of the pre-change check; empty when clean or on a change gate. */
-  impactAdvisory?: string;
-}
+  impactAdvisory: v.optional(v.string()),
+});
+export type CodingPendingApproval = v.InferOutput<typeof CodingPendingApprovalSchema>;
 
-export interface CodingPlannedObject {
-  name: string;
-  type: string;
-  package: string;
-}
+export const CodingPlannedObjectSchema = v.object({
+  name: v.string(),
+  type: v.string(),
+  package: v.string(),
+});
 
-export interface CodingPlanArtifact {
-  schemaVersion: string;
-  packageDigest: string;
-  source: string;
-  objects?: CodingPlannedObject[];
-  workItems?: { id: string; summary?: string }[];
-  testPlan?: { id: string; name: string }[];
-  generatedAt: string;
-}
+export const CodingPlanArtifactSchema = v.object({
+  schemaVersion: v.string(),
+  packageDigest: v.string(),
+  source: v.string(),
+  objects: v.optional(v.array(CodingPlannedObjectSchema)),
+  workItems: v.optional(v.array(v.object({ id: v.string(), summary: v.optional(v.string()) }))),
+  testPlan: v.optional(v.array(v.object({ id: v.string(), name: v.string() }))),
+  generatedAt: v.string(),
+});
+export type CodingPlanArtifact = v.InferOutput<typeof CodingPlanArtifactSchema>;
 
-export interface CodingSpecPackageRef {
-  runId?: string;
-  scope?: string;
-  dir?: string;
-}
+export const CodingSpecPackageRefSchema = v.object({
+  runId: v.optional(v.string()),
+  scope: v.optional(v.string()),
+  dir: v.optional(v.string()),
+});
 
-export interface CodingRunView {
-  runId?: string;
-  projectId: string;
-  briefId?: string;
-  phase: CodingRunPhase;
-  status: CodingRunStatus;
+export const CodingRunViewSchema = v.object({
+  runId: v.optional(v.string()),
+  projectId: v.string(),
+  briefId: v.optional(v.string()),
+  phase: v.picklist(CODING_RUN_PHASES),
+  status: v.picklist(['active', 'blocked', 'stale', 'failed', 'cancelled', 'paused']),
   /** The frozen work package (opaque; the views read `handoffMode` from it). */
-  package: unknown;
-  readiness: CodingReadinessReport;
+  package: v.unknown(),
+  readiness: CodingReadinessReportSchema,
   /** The gate the run waits at. */
-  pendingApproval?: CodingPendingApproval;
-  plan?: CodingPlanArtifact;
+  pendingApproval: v.optional(CodingPendingApprovalSchema),
+  plan: v.optional(CodingPlanArtifactSchema),
   /** The design package produced at the handoff; absent when none was produced. */
-  specPackage?: CodingSpecPackageRef;
+  specPackage: v.optional(CodingSpecPackageRefSchema),
   /** The journal's last sequence number. */
-  lastSeq?: number;
-  createdAt?: string;
-  updatedAt?: string;
-}
+  lastSeq: v.optional(v.number()),
+  createdAt: v.optional(v.string()),
+  updatedAt: v.optional(v.string()),
+});
+export type CodingRunView = v.InferOutput<typeof CodingRunViewSchema>;
 
 export interface CodingRunApproveRequest {
   requestId: string;
@@ -120,48 +126,52 @@ export interface CodingRunBudgetRequest {
   actor?: string;
 }
 
-export interface CodingUnitTestResult {
-  class?: string;
-  method?: string;
-  title?: string;
-  passed: boolean;
-}
+export const CodingUnitTestResultSchema = v.object({
+  class: v.optional(v.string()),
+  method: v.optional(v.string()),
+  title: v.optional(v.string()),
+  passed: v.boolean(),
+});
 
-export interface CodingDiagnosticFinding {
-  object?: string;
-  severity?: string;
-  source?: string;
-  text?: string;
-}
+export const CodingDiagnosticFindingSchema = v.object({
+  object: v.optional(v.string()),
+  severity: v.optional(v.string()),
+  source: v.optional(v.string()),
+  text: v.optional(v.string()),
+});
 
-export interface CodingTestReport {
-  unitTests?: CodingUnitTestResult[];
-  diagnostics?: CodingDiagnosticFinding[];
-}
+export const CodingTestReportSchema = v.object({
+  unitTests: v.optional(v.array(CodingUnitTestResultSchema)),
+  diagnostics: v.optional(v.array(CodingDiagnosticFindingSchema)),
+});
+export type CodingTestReport = v.InferOutput<typeof CodingTestReportSchema>;
 
 export type CodingRunEvent = v.InferOutput<typeof codingRunEventSchema>;
 
 /** One row of the run list, without package, plan or readiness. */
-export interface CodingRunSummary {
-  runId: string;
-  projectId?: string;
-  briefId?: string;
-  phase: string;
-  status: string;
-  createdAt?: string;
-  updatedAt?: string;
-}
+export const CodingRunSummarySchema = v.object({
+  runId: v.string(),
+  projectId: v.optional(v.string()),
+  briefId: v.optional(v.string()),
+  phase: v.string(),
+  status: v.string(),
+  createdAt: v.optional(v.string()),
+  updatedAt: v.optional(v.string()),
+});
+export type CodingRunSummary = v.InferOutput<typeof CodingRunSummarySchema>;
 
 /** One frame of the merged console stream. */
 export type CodingStreamFrame = v.InferOutput<typeof codingStreamFrameSchema>;
 
-export interface CodingRunDeleteResult {
-  deleted: string;
-}
+export const CodingRunDeleteResultSchema = v.object({
+  deleted: v.string(),
+});
+export type CodingRunDeleteResult = v.InferOutput<typeof CodingRunDeleteResultSchema>;
 
-export interface CodingBulkDeleteResult {
+export const CodingBulkDeleteResultSchema = v.object({
   /** Run ids removed. */
-  deleted?: string[];
+  deleted: v.optional(v.array(v.string())),
   /** Runs that could not be deleted, with the reason. */
-  failed?: { runId: string; error: string }[];
-}
+  failed: v.optional(v.array(v.object({ runId: v.string(), error: v.string() }))),
+});
+export type CodingBulkDeleteResult = v.InferOutput<typeof CodingBulkDeleteResultSchema>;

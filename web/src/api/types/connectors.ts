@@ -1,84 +1,94 @@
 // Wire records of the connectors and of the OData service exposure.
-import type { ConnectorKind } from './settings';
 
-export interface ConnectorSummary {
-  id: string;
-  name?: string;
-  kind: ConnectorKind;
+import * as v from 'valibot';
+
+export const ConnectorSummarySchema = v.object({
+  id: v.string(),
+  name: v.optional(v.string()),
+  kind: v.picklist(['native', 'mcp', 'a2a']),
   /** As in the connector's settings. */
-  type?: string;
-  enabled: boolean;
-  ready: boolean;
+  type: v.optional(v.string()),
+  enabled: v.boolean(),
+  ready: v.boolean(),
   /** Why it is not ready. */
-  reason?: string;
-}
+  reason: v.optional(v.string()),
+});
+export type ConnectorSummary = v.InferOutput<typeof ConnectorSummarySchema>;
 
 /** Identity, readiness and the settings that are not secret. */
-export interface ConnectorDetail extends ConnectorSummary {
-  baseUrl?: string;
-  command?: string;
+export const ConnectorDetailSchema = v.object({
+  ...ConnectorSummarySchema.entries,
+  baseUrl: v.optional(v.string()),
+  command: v.optional(v.string()),
   /** Whether a secret is configured; never the secret. */
-  hasToken: boolean;
-  params?: Record<string, string>;
+  hasToken: v.boolean(),
+  params: v.optional(v.record(v.string(), v.string())),
   /** Names only. */
-  headerNames?: string[];
+  headerNames: v.optional(v.array(v.string())),
   /** A drive connector that signs in through the engine's built-in OAuth client. */
-  usesBuiltinClient?: boolean;
-}
+  usesBuiltinClient: v.optional(v.boolean()),
+});
+export type ConnectorDetail = v.InferOutput<typeof ConnectorDetailSchema>;
 
-export interface ConnectorTestResult {
-  ok: boolean;
-  reason?: string;
-}
+export const ConnectorTestResultSchema = v.object({
+  ok: v.boolean(),
+  reason: v.optional(v.string()),
+});
+export type ConnectorTestResult = v.InferOutput<typeof ConnectorTestResultSchema>;
 
 /** A ticket, meeting, tool, file or folder. */
-export interface ConnectorResourceView {
-  id: string;
-  kind: string;
-  title: string;
-  summary?: string;
-  url?: string;
+export const ConnectorResourceViewSchema = v.object({
+  id: v.string(),
+  kind: v.string(),
+  title: v.string(),
+  summary: v.optional(v.string()),
+  url: v.optional(v.string()),
   /** Full content, in single-resource answers. */
-  content?: string;
-  fetchedAt?: string;
-}
+  content: v.optional(v.string()),
+  fetchedAt: v.optional(v.string()),
+});
+export type ConnectorResourceView = v.InferOutput<typeof ConnectorResourceViewSchema>;
 
-export interface ConnectorDocSection {
-  heading: string;
-  body: string;
-}
+export const ConnectorDocSectionSchema = v.object({
+  heading: v.string(),
+  body: v.string(),
+});
 
 /** A resource turned into a document ready for a specification. */
-export interface ConnectorDocView {
-  source: string;
-  resource: string;
-  kind: string;
-  title: string;
-  sections?: ConnectorDocSection[];
-}
+export const ConnectorDocViewSchema = v.object({
+  source: v.string(),
+  resource: v.string(),
+  kind: v.string(),
+  title: v.string(),
+  sections: v.optional(v.array(ConnectorDocSectionSchema)),
+});
+export type ConnectorDocView = v.InferOutput<typeof ConnectorDocViewSchema>;
 
-export interface ConnectorOAuthStart {
+export const ConnectorOAuthStartSchema = v.object({
   /** The provider's consent page, opened in the browser. */
-  authUrl: string;
+  authUrl: v.string(),
   /** Opaque value that ties the callback to this start. */
-  state: string;
-}
+  state: v.string(),
+});
+export type ConnectorOAuthStart = v.InferOutput<typeof ConnectorOAuthStartSchema>;
 
 /** A discovered Gateway service. */
-export interface ODataServiceView {
-  technical_name: string;
-  title?: string;
-  version?: string;
-  path?: string;
-  software_component?: string;
+export const ODataServiceViewSchema = v.object({
+  technical_name: v.string(),
+  title: v.optional(v.string()),
+  version: v.optional(v.string()),
+  path: v.optional(v.string()),
+  software_component: v.optional(v.string()),
   /** Offered to the assistant. */
-  exposed: boolean;
-}
+  exposed: v.boolean(),
+});
+export type ODataServiceView = v.InferOutput<typeof ODataServiceViewSchema>;
 
-export interface ODataExposureChange {
-  technical_name: string;
-  exposed: boolean;
-}
+export const ODataExposureChangeSchema = v.object({
+  technical_name: v.string(),
+  exposed: v.boolean(),
+});
+export type ODataExposureChange = v.InferOutput<typeof ODataExposureChangeSchema>;
 
 /** A batch of switch changes. */
 export interface ODataExposureUpdate {

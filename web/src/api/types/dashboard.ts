@@ -1,18 +1,22 @@
 // Saved HTML dashboards: snapshots of self-contained HTML reports.
 
-export interface Dashboard {
-  id: string;
-  name: string;
-  title?: string;
-  description?: string;
-  createdAt?: string;
-  updatedAt?: string;
-}
+import * as v from 'valibot';
+
+export const DashboardSchema = v.object({
+  id: v.string(),
+  name: v.string(),
+  title: v.optional(v.string()),
+  description: v.optional(v.string()),
+  createdAt: v.optional(v.string()),
+  updatedAt: v.optional(v.string()),
+});
+export type Dashboard = v.InferOutput<typeof DashboardSchema>;
 
 /** The list never carries the HTML; `getDashboardHTML` fetches it. */
-export interface DashboardListResponse {
-  dashboards: Dashboard[];
-}
+export const DashboardListResponseSchema = v.object({
+  dashboards: v.array(DashboardSchema),
+});
+export type DashboardListResponse = v.InferOutput<typeof DashboardListResponseSchema>;
 
 export interface DashboardSaveRequest {
   /** Empty: create; set: update an existing dashboard. */
@@ -24,9 +28,10 @@ export interface DashboardSaveRequest {
   html?: string;
 }
 
-export interface DashboardHTML {
-  id: string;
-  name: string;
+export const DashboardHTMLSchema = v.object({
+  id: v.string(),
+  name: v.string(),
   /** The whole document, ready for the preview frame. */
-  html: string;
-}
+  html: v.string(),
+});
+export type DashboardHTML = v.InferOutput<typeof DashboardHTMLSchema>;

@@ -1,70 +1,80 @@
 // Published flows: versioned node graphs that the engine runs on a schedule
-// and delivers to the flow's own chat.
+// and delivers to the flow's own chat. A definition is sent back whole when it is published
+// again, so its records keep every field the engine sent, known or not.
+
+import * as v from 'valibot';
 
 export type FlowWireNodeKind = 'schedule-trigger' | 'ai' | 'landscape' | 'visualization';
 
-export interface FlowWireConfig {
+export const FlowWireConfigSchema = v.looseObject({
   /** schedule-trigger */
-  cron?: string;
-  timezone?: string;
+  cron: v.optional(v.string()),
+  timezone: v.optional(v.string()),
   /** ai: the prompt */
-  text?: string;
+  text: v.optional(v.string()),
   /** ai: model id; empty: the default */
-  model?: string;
-  skillIDs?: string[];
-  agentIDs?: string[];
+  model: v.optional(v.string()),
+  skillIDs: v.optional(v.array(v.string())),
+  agentIDs: v.optional(v.array(v.string())),
   /** visualization: "generate" (default) or "embed" */
-  vizMode?: string;
+  vizMode: v.optional(v.string()),
   /** visualization, embed mode: the saved dashboard */
-  dashboardID?: string;
+  dashboardID: v.optional(v.string()),
   /** visualization, generate mode: theme name */
-  theme?: string;
+  theme: v.optional(v.string()),
   /** landscape: package scope, e.g. "$ZDEMO" */
-  catalogID?: string;
-}
+  catalogID: v.optional(v.string()),
+});
+export type FlowWireConfig = v.InferOutput<typeof FlowWireConfigSchema>;
 
-export interface FlowWireNode {
-  id: string;
-  kind: FlowWireNodeKind;
-  config: FlowWireConfig;
+export const FlowWireNodeSchema = v.looseObject({
+  id: v.string(),
+  /** A kind this interface does not know is kept and shown as such. */
+  kind: v.custom<FlowWireNodeKind>((kind) => typeof kind === 'string'),
+  config: FlowWireConfigSchema,
   /** Canvas coordinates. */
-  position: { x: number; y: number };
-}
+  position: v.object({ x: v.number(), y: v.number() }),
+});
 
-export interface FlowWireEdge {
-  source: string;
-  target: string;
-}
+export const FlowWireEdgeSchema = v.looseObject({
+  source: v.string(),
+  target: v.string(),
+});
 
-export interface FlowWireDef {
-  id: string;
-  name: string;
-  version: number;
-  nodes: FlowWireNode[];
-  edges: FlowWireEdge[];
+export const FlowWireDefSchema = v.looseObject({
+  id: v.string(),
+  name: v.string(),
+  version: v.number(),
+  nodes: v.array(FlowWireNodeSchema),
+  edges: v.array(FlowWireEdgeSchema),
   /** Reserved. */
-  watcher?: unknown;
-}
+  watcher: v.optional(v.unknown()),
+});
+export type FlowWireDef = v.InferOutput<typeof FlowWireDefSchema>;
 
-export interface FlowRegisterResult {
-  ok: true;
-  id: string;
-}
+export const FlowRegisterResultSchema = v.object({
+  ok: v.literal(true),
+  id: v.string(),
+});
+export type FlowRegisterResult = v.InferOutput<typeof FlowRegisterResultSchema>;
 
-export interface FlowRunSummary {
-  runId: string;
-  flowId: string;
-  status: string;
-  delivered: boolean;
+export const FlowRunSummarySchema = v.object({
+  runId: v.string(),
+  flowId: v.string(),
+  status: v.string(),
+  delivered: v.boolean(),
   /** Why nothing was delivered. */
-  suppressedReason?: string;
-}
+  suppressedReason: v.optional(v.string()),
+});
+export type FlowRunSummary = v.InferOutput<typeof FlowRunSummarySchema>;
 
-export interface FlowRunResult extends FlowRunSummary {
+export const FlowRunResultSchema = v.object({
+  ...FlowRunSummarySchema.entries,
   /** The model's text. */
-  output?: string;
+  output: v.optional(v.string()),
   /** Reserved, empty. */
-  reportHtml?: string;
+  reportHtml: v.optional(v.string()),
   /** The flow's own chat. */
-  chatId?: string;
-}
+  chatId: v.optional(v.string()),
+});
+export type FlowRunResult = v.InferOutput<typeof FlowRunResultSchema>;

@@ -1,59 +1,69 @@
 // Wire records of the knowledge base, the document library and the session notes.
 
-export interface KBCounts {
-  objects: number;
-  edges: number;
-  config: number;
-}
+import * as v from 'valibot';
 
-export interface KBRun {
-  runId: string;
-  scope: string;
-  systemId?: string;
-  client?: string;
-  startedAt?: string;
-  duration?: string;
-  added: number;
-  updated: number;
-  deleted: number;
-  unchanged: number;
-  skipped: number;
-}
+export const KBCountsSchema = v.object({
+  objects: v.number(),
+  edges: v.number(),
+  config: v.number(),
+});
 
-export type KBDocKind = 'configCatalog' | 'dataFlowMap' | 'moduleHandbook' | 'doc';
+export const KBRunSchema = v.object({
+  runId: v.string(),
+  scope: v.string(),
+  systemId: v.optional(v.string()),
+  client: v.optional(v.string()),
+  startedAt: v.optional(v.string()),
+  duration: v.optional(v.string()),
+  added: v.number(),
+  updated: v.number(),
+  deleted: v.number(),
+  unchanged: v.number(),
+  skipped: v.number(),
+});
+export type KBRun = v.InferOutput<typeof KBRunSchema>;
 
-export interface KBDocSummary {
-  kind: KBDocKind | (string & {});
-  name: string;
-}
+export const KBDocSummarySchema = v.object({
+  kind: v.string(),
+  name: v.string(),
+});
+export type KBDocSummary = v.InferOutput<typeof KBDocSummarySchema>;
 
-export interface KBDoc {
-  kind: string;
-  name: string;
-  content: string;
-}
+export const KBDocSchema = v.object({
+  kind: v.string(),
+  name: v.string(),
+  content: v.string(),
+});
+export type KBDoc = v.InferOutput<typeof KBDocSchema>;
 
-export interface KBSystemSyncResult {
-  systemId: string;
-  client?: string;
-  success: boolean;
-  error?: string;
-  state?: KBState;
-}
-
-export interface KBState {
+const kbStateEntries = {
   /** False while the scope has not been synced. */
-  ready: boolean;
-  scope?: string;
-  systemId?: string;
+  ready: v.boolean(),
+  scope: v.optional(v.string()),
+  systemId: v.optional(v.string()),
   /** SAP client. */
-  client?: string;
-  lastRun?: KBRun;
-  counts: KBCounts;
-  docs?: KBDocSummary[];
+  client: v.optional(v.string()),
+  lastRun: v.optional(KBRunSchema),
+  counts: KBCountsSchema,
+  docs: v.optional(v.array(KBDocSummarySchema)),
+};
+
+export const KBSystemSyncResultSchema = v.object({
+  systemId: v.string(),
+  client: v.optional(v.string()),
+  success: v.boolean(),
+  error: v.optional(v.string()),
+  /** The system's own state (without per-system results of its own). */
+  state: v.optional(v.object(kbStateEntries)),
+});
+export type KBSystemSyncResult = v.InferOutput<typeof KBSystemSyncResultSchema>;
+
+export const KBStateSchema = v.object({
+  ...kbStateEntries,
   /** Per-system results when one sync covered several systems (sync answers only). */
-  systems?: KBSystemSyncResult[];
-}
+  systems: v.optional(v.array(KBSystemSyncResultSchema)),
+});
+export type KBState = v.InferOutput<typeof KBStateSchema>;
 
 export interface KBSyncRequest {
   scope: string;
@@ -76,103 +86,108 @@ export interface KBQueryRequest {
   limit?: number;
 }
 
-export interface KBProvenance {
-  source: string;
-  observedAt?: string;
-  trace?: string;
-  table?: string;
-  span?: string;
-}
+export const KBProvenanceSchema = v.object({
+  source: v.string(),
+  observedAt: v.optional(v.string()),
+  trace: v.optional(v.string()),
+  table: v.optional(v.string()),
+  span: v.optional(v.string()),
+});
 
-export interface KBEntity {
-  id: string;
-  type: 'AbapObject' | 'ConfigNode' | (string & {});
-  objectType?: string;
-  package?: string;
-  table?: string;
+export const KBEntitySchema = v.object({
+  id: v.string(),
+  type: v.string(),
+  objectType: v.optional(v.string()),
+  package: v.optional(v.string()),
+  table: v.optional(v.string()),
   /** Key fields of a configuration entry. */
-  key?: Record<string, string>;
-  value?: string;
-  description?: string;
-  provenance: KBProvenance;
-}
+  key: v.optional(v.record(v.string(), v.string())),
+  value: v.optional(v.string()),
+  description: v.optional(v.string()),
+  provenance: KBProvenanceSchema,
+});
+export type KBEntity = v.InferOutput<typeof KBEntitySchema>;
 
-export interface KBPath {
-  type?: string;
+export const KBPathSchema = v.object({
+  type: v.optional(v.string()),
   /** Entity ids along the path. */
-  nodes: string[];
-}
+  nodes: v.array(v.string()),
+});
 
-export interface KBQueryResponse {
-  kind: string;
-  entities: KBEntity[];
-  paths?: KBPath[];
-}
+export const KBQueryResponseSchema = v.object({
+  kind: v.string(),
+  entities: v.array(KBEntitySchema),
+  paths: v.optional(v.array(KBPathSchema)),
+});
+export type KBQueryResponse = v.InferOutput<typeof KBQueryResponseSchema>;
 
-export interface KBAgentSummary {
+export const KBAgentSummarySchema = v.object({
   /** The package scope of one generated agent. */
-  scopeId: string;
-  tools?: string[];
-  hasSkill: boolean;
-}
+  scopeId: v.string(),
+  tools: v.optional(v.array(v.string())),
+  hasSkill: v.boolean(),
+});
 
-export interface KBAgents {
-  scope: string;
-  ready: boolean;
-  generatedAt?: string;
-  scopeIds?: string[];
+export const KBAgentsSchema = v.object({
+  scope: v.string(),
+  ready: v.boolean(),
+  generatedAt: v.optional(v.string()),
+  scopeIds: v.optional(v.array(v.string())),
   /** Empty: synced, but no agent generated. */
-  agents?: KBAgentSummary[];
-}
+  agents: v.optional(v.array(KBAgentSummarySchema)),
+});
+export type KBAgents = v.InferOutput<typeof KBAgentsSchema>;
 
-export type DocLibKind = 'pdf' | 'docx' | 'xlsx' | 'csv' | 'text' | 'markdown';
-export type DocLibStatusValue = 'ready' | 'extracting' | 'embedding' | 'failed';
-
-export interface DocLibDocument {
-  id: string;
-  name: string;
-  kind: DocLibKind;
-  bytes: number;
+export const DocLibDocumentSchema = v.object({
+  id: v.string(),
+  name: v.string(),
+  kind: v.picklist(['pdf', 'docx', 'xlsx', 'csv', 'text', 'markdown']),
+  bytes: v.number(),
   /** SHA-256 of the file, hexadecimal. */
-  sha256: string;
-  chunks: number;
-  status: DocLibStatusValue;
-  error?: string;
+  sha256: v.string(),
+  chunks: v.number(),
+  status: v.picklist(['ready', 'extracting', 'embedding', 'failed']),
+  error: v.optional(v.string()),
   /** Milliseconds since the epoch. */
-  ingestedAt: number;
+  ingestedAt: v.number(),
   /** The start of the text, when asked for. */
-  preview?: string;
-}
+  preview: v.optional(v.string()),
+});
+export type DocLibDocument = v.InferOutput<typeof DocLibDocumentSchema>;
 
-export interface DocLibSearchHit {
-  docId: string;
-  docName: string;
-  title: string;
+export const DocLibSearchHitSchema = v.object({
+  docId: v.string(),
+  docName: v.string(),
+  title: v.string(),
   /** The matching chunk. */
-  body: string;
+  body: v.string(),
   /** Vector distance; smaller is closer. */
-  distance: number;
-  sourceUri: string;
-}
+  distance: v.number(),
+  sourceUri: v.string(),
+});
+export type DocLibSearchHit = v.InferOutput<typeof DocLibSearchHitSchema>;
 
-export interface DocLibStatus {
-  available: boolean;
-  backend: string;
-  documents: number;
-  chunks: number;
-  staleChunks: number;
-}
+export const DocLibStatusSchema = v.object({
+  available: v.boolean(),
+  backend: v.string(),
+  documents: v.number(),
+  chunks: v.number(),
+  staleChunks: v.number(),
+});
+export type DocLibStatus = v.InferOutput<typeof DocLibStatusSchema>;
 
-export interface NoteSummary {
-  name: string;
-  category?: string;
-  summary: string;
-  updatedAt?: string;
-}
+export const NoteSummarySchema = v.object({
+  name: v.string(),
+  category: v.optional(v.string()),
+  summary: v.string(),
+  updatedAt: v.optional(v.string()),
+});
+export type NoteSummary = v.InferOutput<typeof NoteSummarySchema>;
 
-export interface Note {
-  name: string;
-  category?: string;
-  content: string;
-  updatedAt?: string;
-}
+export const NoteSchema = v.object({
+  name: v.string(),
+  category: v.optional(v.string()),
+  content: v.string(),
+  updatedAt: v.optional(v.string()),
+});
+export type Note = v.InferOutput<typeof NoteSchema>;

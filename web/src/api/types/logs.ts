@@ -1,22 +1,24 @@
 // Wire records of the engine's log ring and of the SAP login log.
 
-import type * as v from 'valibot';
-import type { logEntrySchema } from '../streams/eventSchemas';
+import * as v from 'valibot';
+import { logEntrySchema } from '../streams/eventSchemas';
 
 export type LogEntry = v.InferOutput<typeof logEntrySchema>;
 export type LogLevel = LogEntry['level'];
 /** "backend" is the engine, "frontend" this interface, "sidecar" the error output of the engine's child processes. */
 export type LogSource = LogEntry['src'];
 
-export interface LogsHistory {
-  entries: LogEntry[];
-  count: number;
+export const LogsHistorySchema = v.object({
+  /** Empty when the answer lacks it. */
+  entries: v.optional(v.array(logEntrySchema), () => []),
+  count: v.number(),
   /** Size of the engine's ring. */
-  capacity: number;
-  dropped: number;
-  level?: string;
-  src?: string;
-}
+  capacity: v.number(),
+  dropped: v.number(),
+  level: v.optional(v.string()),
+  src: v.optional(v.string()),
+});
+export type LogsHistory = v.InferOutput<typeof LogsHistorySchema>;
 
 export interface GetLogsOptions {
   level?: LogLevel;
@@ -27,32 +29,34 @@ export interface GetLogsOptions {
 }
 
 /** The active system, with presence flags instead of values. */
-export interface LoginDiagnosticsSystem {
-  id?: string;
-  auth?: string;
-  client?: string;
-  hasUrl: boolean;
-  hasUser: boolean;
-  credFlags?: string;
-}
+export const LoginDiagnosticsSystemSchema = v.object({
+  id: v.optional(v.string()),
+  auth: v.optional(v.string()),
+  client: v.optional(v.string()),
+  hasUrl: v.boolean(),
+  hasUser: v.boolean(),
+  credFlags: v.optional(v.string()),
+});
 
 /** Support context with secrets removed. */
-export interface LoginDiagnostics {
-  generatedAt: string;
-  goos: string;
-  goarch: string;
-  cgo: string;
-  bridgeUp: boolean;
-  activeSystem: LoginDiagnosticsSystem;
+export const LoginDiagnosticsSchema = v.object({
+  generatedAt: v.string(),
+  goos: v.string(),
+  goarch: v.string(),
+  cgo: v.string(),
+  bridgeUp: v.boolean(),
+  activeSystem: LoginDiagnosticsSystemSchema,
   /** The recent request log: shows whether a connect reached the engine at all. */
-  logTail: string[];
-}
+  logTail: v.array(v.string()),
+});
+export type LoginDiagnostics = v.InferOutput<typeof LoginDiagnosticsSchema>;
 
-export interface LoginLogSummary {
+export const LoginLogSummarySchema = v.object({
   /** Where the SAP login log lies on disk. */
-  path: string;
-  sizeBytes: number;
+  path: v.string(),
+  sizeBytes: v.number(),
   /** The last 16 KiB or so, with secrets removed. */
-  tail: string;
-  diagnostics?: LoginDiagnostics;
-}
+  tail: v.string(),
+  diagnostics: v.optional(LoginDiagnosticsSchema),
+});
+export type LoginLogSummary = v.InferOutput<typeof LoginLogSummarySchema>;

@@ -1,29 +1,36 @@
 // Wire records of the Mind (semantic memory graph) and of the learned user profile.
 
-export interface MindNode {
-  id: string;
-  kind?: string;
-  name?: string;
-  system?: string;
+import * as v from 'valibot';
+
+export const MindNodeSchema = v.object({
+  id: v.string(),
+  kind: v.optional(v.string()),
+  name: v.optional(v.string()),
+  system: v.optional(v.string()),
   /** Drives the node size in the graph view. */
-  heat: number;
-}
+  heat: v.number(),
+});
+export type MindNode = v.InferOutput<typeof MindNodeSchema>;
 
-export interface MindLink {
+export const MindLinkSchema = v.object({
   /** Node id. */
-  source: string;
+  source: v.string(),
   /** Node id. */
-  target: string;
-  kind?: string;
+  target: v.string(),
+  kind: v.optional(v.string()),
   /** Drives the link thickness in the graph view. */
-  weight: number;
-}
+  weight: v.number(),
+});
+export type MindLink = v.InferOutput<typeof MindLinkSchema>;
 
-export interface MindGraph {
-  focus?: string;
-  nodes: MindNode[];
-  links: MindLink[];
-}
+export const MindGraphSchema = v.object({
+  focus: v.optional(v.string()),
+  /** Empty when the answer lacks it. */
+  nodes: v.optional(v.array(MindNodeSchema), () => []),
+  /** Empty when the answer lacks it. */
+  links: v.optional(v.array(MindLinkSchema), () => []),
+});
+export type MindGraph = v.InferOutput<typeof MindGraphSchema>;
 
 export interface MindGraphRequest {
   /** Non-empty: the neighbourhood of this node; empty: the overview ranked by heat. */
@@ -35,83 +42,89 @@ export interface MindGraphRequest {
   limit?: number;
 }
 
-export interface MindSession {
-  id: string;
-  title: string;
+export const MindSessionSchema = v.object({
+  id: v.string(),
+  title: v.string(),
   /** Milliseconds since the epoch. */
-  startedAt: number;
+  startedAt: v.number(),
   /** Milliseconds since the epoch. */
-  updatedAt: number;
-  eventCount: number;
-  pinned: boolean;
-}
+  updatedAt: v.number(),
+  eventCount: v.number(),
+  pinned: v.boolean(),
+});
+export type MindSession = v.InferOutput<typeof MindSessionSchema>;
 
-export interface MindEvent {
-  id: number;
-  sessionId: string;
+export const MindEventSchema = v.object({
+  id: v.number(),
+  sessionId: v.string(),
   /** Order within the session. */
-  seq: number;
-  type: string;
-  payload?: Record<string, unknown>;
+  seq: v.number(),
+  type: v.string(),
+  payload: v.optional(v.record(v.string(), v.unknown())),
   /** Milliseconds since the epoch. */
-  ts: number;
-}
+  ts: v.number(),
+});
+export type MindEvent = v.InferOutput<typeof MindEventSchema>;
 
-export interface MindSessionDetail {
-  id: string;
-  title: string;
-  summary: string;
-  events: MindEvent[];
-}
+export const MindSessionDetailSchema = v.object({
+  id: v.string(),
+  title: v.string(),
+  summary: v.string(),
+  /** Empty when the answer lacks it. */
+  events: v.optional(v.array(MindEventSchema), () => []),
+});
+export type MindSessionDetail = v.InferOutput<typeof MindSessionDetailSchema>;
 
 export interface MindSaveTurn {
   role: 'user' | 'assistant';
   content: string;
 }
 
-export interface MindSummaryResult {
+export const MindSummaryResultSchema = v.object({
   /** True only when the engine's answer said so. */
-  ok: boolean;
+  ok: v.optional(v.boolean(), false),
   /** A message for the user when `ok` is false. */
-  error?: string;
-}
+  error: v.optional(v.string()),
+});
+export type MindSummaryResult = v.InferOutput<typeof MindSummaryResultSchema>;
 
-export interface MindHealth {
+export const MindHealthSchema = v.object({
   /** The engine's Mind store is present. */
-  brainWired: boolean;
+  brainWired: v.boolean(),
   /** Failed captures since the engine started. */
-  captureFailures: number;
-  lastCaptureError?: string;
-}
+  captureFailures: v.number(),
+  lastCaptureError: v.optional(v.string()),
+});
+export type MindHealth = v.InferOutput<typeof MindHealthSchema>;
 
-export type UserMindFieldSource = 'inferred' | 'user_asserted' | 'user_corrected';
+export const UserMindProfileFieldSchema = v.object({
+  value: v.string(),
+  confidence: v.number(),
+  source: v.picklist(['inferred', 'user_asserted', 'user_corrected']),
+  updatedAt: v.optional(v.string()),
+});
+export type UserMindProfileField = v.InferOutput<typeof UserMindProfileFieldSchema>;
 
-export interface UserMindProfileField {
-  value: string;
-  confidence: number;
-  source: UserMindFieldSource;
-  updatedAt?: string;
-}
+export const UserMindChangeSchema = v.object({
+  summary: v.string(),
+  at: v.string(),
+});
 
-export interface UserMindChange {
-  summary: string;
-  at: string;
-}
-
-export interface UserMindProfileResponse {
-  uid: string;
-  updatedAt?: string;
-  role: UserMindProfileField;
-  domain: UserMindProfileField[];
-  preferences: UserMindProfileField[];
-  habits: UserMindProfileField[];
-  currentFocus: UserMindProfileField;
+export const UserMindProfileResponseSchema = v.object({
+  uid: v.string(),
+  updatedAt: v.optional(v.string()),
+  role: UserMindProfileFieldSchema,
+  domain: v.array(UserMindProfileFieldSchema),
+  preferences: v.array(UserMindProfileFieldSchema),
+  habits: v.array(UserMindProfileFieldSchema),
+  currentFocus: UserMindProfileFieldSchema,
   /** Keys of fields below the display threshold, which the user can confirm. */
-  uncertain: string[];
-  changelog: UserMindChange[];
+  uncertain: v.array(v.string()),
+  changelog: v.array(UserMindChangeSchema),
   /** Capture is paused. */
-  paused: boolean;
-}
+  paused: v.boolean(),
+});
+export type UserMindProfileResponse = v.InferOutput<typeof UserMindProfileResponseSchema>;
 
 export interface UserMindFieldRequest {
   /** "role", "current_focus", or "domain:", "preference:", "habit:" and a short form of the value. */

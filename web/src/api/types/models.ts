@@ -1,5 +1,8 @@
 // Provider model listing, the local model runtime and its pulled models.
 
+import * as v from 'valibot';
+import { absentIfWrong, exactlyTrue } from './wire';
+
 import type { LLMConfig } from './settings';
 
 /** The runtime release the engine downloads on request. */
@@ -11,36 +14,48 @@ export interface LLMProbeRequest extends LLMConfig {
   id?: string;
 }
 
-export interface LLMModelsResult {
-  ok: boolean;
-  models?: string[];
+export const LLMModelsResultSchema = v.object({
+  ok: v.boolean(),
+  models: v.optional(v.array(v.string())),
   /** The provider's own message when ok is false; never contains the key. */
-  error?: string;
-}
+  error: v.optional(v.string()),
+});
+export type LLMModelsResult = v.InferOutput<typeof LLMModelsResultSchema>;
 
-export interface InstalledModel {
+export const InstalledModelSchema = v.object({
   /** May carry a ":latest" tag. */
-  name: string;
-  size?: number;
-}
+  name: v.string(),
+  size: v.optional(v.number()),
+});
+export type InstalledModel = v.InferOutput<typeof InstalledModelSchema>;
 
-export interface ModelsInstalledResult {
-  /** False when the answer lacks it. */
-  ok: boolean;
-  /** False when the local runtime is not present or the answer lacks it. */
-  available: boolean;
-  /** Empty when the answer lacks it. */
-  models: InstalledModel[];
-}
+/** Read tolerantly: an answer that is not a record, or a field of the wrong type, gives the defaults. */
+export const ModelsInstalledResultSchema = v.fallback(
+  v.looseObject({
+    /** False when the answer lacks it. */
+    ok: exactlyTrue,
+    /** False when the local runtime is not present or the answer lacks it. */
+    available: exactlyTrue,
+    /** Empty when the answer lacks it. */
+    models: v.fallback(v.array(InstalledModelSchema), () => []),
+  }),
+  () => ({ ok: false, available: false, models: [] }),
+);
+export type ModelsInstalledResult = v.InferOutput<typeof ModelsInstalledResultSchema>;
 
-export interface OllamaRuntimeState {
-  /** False when the answer lacks it. */
-  ok: boolean;
-  /** A runtime package exists for this operating system and processor. */
-  available: boolean;
-  /** A complete download is present. */
-  installed: boolean;
-  version?: string;
-  /** The install folder. */
-  dir?: string;
-}
+/** Read tolerantly, as the installed models are; `version` and `dir` passed on. */
+export const OllamaRuntimeStateSchema = v.fallback(
+  v.looseObject({
+    /** False when the answer lacks it. */
+    ok: exactlyTrue,
+    /** A runtime package exists for this operating system and processor. */
+    available: exactlyTrue,
+    /** A complete download is present. */
+    installed: exactlyTrue,
+    version: absentIfWrong(v.string()),
+    /** The install folder. */
+    dir: absentIfWrong(v.string()),
+  }),
+  () => ({ ok: false, available: false, installed: false }),
+);
+export type OllamaRuntimeState = v.InferOutput<typeof OllamaRuntimeStateSchema>;

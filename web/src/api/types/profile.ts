@@ -1,26 +1,31 @@
 // Wire records of the optional hosted sign-in.
 
-export interface FirebaseCapability {
-  enabled: boolean;
-  projectId?: string;
-  authDomain?: string;
-}
+import * as v from 'valibot';
 
-export interface CapabilitiesResponse {
+export const FirebaseCapabilitySchema = v.object({
+  enabled: v.boolean(),
+  projectId: v.optional(v.string()),
+  authDomain: v.optional(v.string()),
+});
+
+export const CapabilitiesResponseSchema = v.object({
   /** Whether hosted sign-in is available in this build, and its public settings. */
-  firebase: FirebaseCapability;
+  firebase: FirebaseCapabilitySchema,
   /** `cloud` true: feedback reaches the cloud; absent counts as false (saved locally). */
-  feedback?: { cloud: boolean };
-}
+  feedback: v.optional(v.object({ cloud: v.boolean() })),
+});
+export type CapabilitiesResponse = v.InferOutput<typeof CapabilitiesResponseSchema>;
 
-export interface Identity {
-  uid: string;
-  email: string;
-  displayName: string;
-  photoURL: string;
-}
+export const IdentitySchema = v.object({
+  uid: v.string(),
+  email: v.string(),
+  displayName: v.string(),
+  photoURL: v.string(),
+});
+export type Identity = v.InferOutput<typeof IdentitySchema>;
 
-export interface ProfileSyncResponse {
+export const ProfileSyncResponseSchema = v.object({
   /** The signed-in user. */
-  identity: Identity;
-}
+  identity: IdentitySchema,
+});
+export type ProfileSyncResponse = v.InferOutput<typeof ProfileSyncResponseSchema>;

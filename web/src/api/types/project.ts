@@ -1,17 +1,21 @@
 // Build-mode projects: real folders on the user's disk that hold a
 // specification and the generated code.
 
-export interface Project {
-  id: string;
-  name: string;
-  /** The project folder. */
-  path: string;
-  createdAt?: string;
-}
+import * as v from 'valibot';
 
-export interface ProjectListResponse {
-  projects: Project[];
-}
+export const ProjectSchema = v.object({
+  id: v.string(),
+  name: v.string(),
+  /** The project folder. */
+  path: v.string(),
+  createdAt: v.optional(v.string()),
+});
+export type Project = v.InferOutput<typeof ProjectSchema>;
+
+export const ProjectListResponseSchema = v.object({
+  projects: v.array(ProjectSchema),
+});
+export type ProjectListResponse = v.InferOutput<typeof ProjectListResponseSchema>;
 
 export interface ProjectCreateRequest {
   name: string;
@@ -19,37 +23,40 @@ export interface ProjectCreateRequest {
   baseDir?: string;
 }
 
-export interface ProjectSpec {
-  projectId: string;
+export const ProjectSpecSchema = v.object({
+  projectId: v.string(),
   /** The specification file, "spec/spec.md" in the project. */
-  path: string;
+  path: v.string(),
   /** Empty while the file does not exist yet (a new project). */
-  content: string;
-}
+  content: v.string(),
+});
+export type ProjectSpec = v.InferOutput<typeof ProjectSpecSchema>;
 
 export interface ProjectSpecSaveRequest {
   projectId: string;
   content: string;
 }
 
-export interface ProjectFileEntry {
+export const ProjectFileEntrySchema = v.object({
   /** Relative to the project. */
-  path: string;
+  path: v.string(),
   /** Bytes. */
-  size?: number;
-}
+  size: v.optional(v.number()),
+});
 
-export interface ProjectFilesResponse {
-  projectId: string;
-  files: ProjectFileEntry[];
-}
+export const ProjectFilesResponseSchema = v.object({
+  projectId: v.string(),
+  files: v.array(ProjectFileEntrySchema),
+});
+export type ProjectFilesResponse = v.InferOutput<typeof ProjectFilesResponseSchema>;
 
-export interface ProjectFile {
-  projectId: string;
+export const ProjectFileSchema = v.object({
+  projectId: v.string(),
   /** Generated code lives under "src/". */
-  path: string;
-  content: string;
-}
+  path: v.string(),
+  content: v.string(),
+});
+export type ProjectFile = v.InferOutput<typeof ProjectFileSchema>;
 
 export interface ProjectFileSaveRequest {
   projectId: string;
@@ -57,11 +64,12 @@ export interface ProjectFileSaveRequest {
   content: string;
 }
 
-export interface ProjectActive {
-  chatId?: string;
+export const ProjectActiveSchema = v.object({
+  chatId: v.optional(v.string()),
   /** The project linked to the chat. */
-  projectId?: string;
-}
+  projectId: v.optional(v.string()),
+});
+export type ProjectActive = v.InferOutput<typeof ProjectActiveSchema>;
 
 export interface ProjectActiveRequest {
   chatId: string;

@@ -1,41 +1,60 @@
 // SAP system discovery, connect and endpoint resolution, the helper package of the
 // SAP tool server, the readiness probe and smart cards.
 
-import type { EngineStateView } from './state';
+import * as v from 'valibot';
+import { engineStateViewSchema } from '../streams/eventSchemas';
+import { absentIfWrong, exactlyTrue } from './wire';
+
+const text = v.optional(v.string());
+const flag = v.optional(v.boolean());
+const texts = v.optional(v.array(v.string()));
+/** A field of a tolerant answer: of the wrong type it counts as absent. */
+const tolerantText = absentIfWrong(v.string());
 
 /** A system found in the local SAP GUI landscape; holds no credential. */
-export interface SystemSummary {
-  sid: string;
-  aliases?: string[];
-  description?: string;
-  endpoint?: string;
-  client?: string;
+const SystemSummarySchema = v.object({
+  sid: v.string(),
+  aliases: texts,
+  description: text,
+  endpoint: text,
+  client: text,
   /** Derived HTTPS address; empty for message-server or load-balanced entries. */
-  url?: string;
+  url: text,
   /** False: url is the unconfirmed port convention guess. */
-  urlValidated?: boolean;
+  urlValidated: flag,
   /** "well-known" or "icf" when validated, "convention" for the guess. */
-  urlResolution?: string;
-  urlVersion?: string;
-  source?: string;
-  sourcePath?: string;
-  authHint?: string;
-  authReason?: string;
-  sncName?: string;
-  router?: string;
-}
+  urlResolution: text,
+  urlVersion: text,
+  source: text,
+  sourcePath: text,
+  authHint: text,
+  authReason: text,
+  sncName: text,
+  router: text,
+});
+export type SystemSummary = v.InferOutput<typeof SystemSummarySchema>;
 
-export interface SystemsResponse {
-  systems: SystemSummary[];
+/** GET /api/systems: `systems` empty when absent, `notice` only when it is a string. */
+export const SystemsResponseSchema = v.object({
+  systems: v.optional(v.array(SystemSummarySchema), () => []),
   /** Guidance when discovery found nothing or the landscape is missing or unreadable. */
-  notice?: string;
-}
+  notice: tolerantText,
+});
+export type SystemsResponse = v.InferOutput<typeof SystemsResponseSchema>;
 
-export interface SystemStatus {
-  systemId: string;
+const SystemStatusSchema = v.object({
+  systemId: v.string(),
   /** Observed only: the engine never starts the tool server to find it out. */
-  connected: boolean;
-}
+  connected: v.boolean(),
+});
+export type SystemStatus = v.InferOutput<typeof SystemStatusSchema>;
+
+/** GET /api/systems/status: a body that is not a list gives an empty one; its rows are checked. */
+export const SystemStatusListSchema = v.pipe(
+  v.unknown(),
+  v.transform((body) => (Array.isArray(body) ? body : [])),
+  v.array(SystemStatusSchema),
+);
 
 export interface ConnectOptions {
   /** Smart-card, PFX or PSE PIN for this connect only; never saved. */
@@ -61,19 +80,24 @@ export interface ConnectDiscoveredRequest {
   runId?: string;
 }
 
-export interface ConnectResult {
-  /** False when the answer lacks it. */
-  ok: boolean;
-  engine?: EngineStateView;
-  error?: string;
-  /** The system id the engine resolved or created; callers use it rather than their own row id. */
-  systemId?: string;
-  /** True: the request itself failed and never reached the engine. */
-  transport?: boolean;
-  /** Class of the recovery loop's diagnosis, e.g. "wrong-pin". */
-  diagClass?: string;
-  iterations?: number;
-}
+/** A connect's answer, whatever its status: not a record counts as {}, a wrongly typed field as absent. */
+export const ConnectResultSchema = v.fallback(
+  v.object({
+    /** False when the answer lacks it. */
+    ok: v.fallback(v.boolean(), false),
+    engine: absentIfWrong(engineStateViewSchema),
+    error: tolerantText,
+    /** The system id the engine resolved or created; callers use it rather than their own row id. */
+    systemId: tolerantText,
+    /** True: the request itself failed and never reached the engine. */
+    transport: absentIfWrong(v.boolean()),
+    /** Class of the recovery loop's diagnosis, e.g. "wrong-pin". */
+    diagClass: tolerantText,
+    iterations: absentIfWrong(v.number()),
+  }),
+  () => ({ ok: false }),
+);
+export type ConnectResult = v.InferOutput<typeof ConnectResultSchema>;
 
 export interface ResolveSystemURLRequest {
   url?: string;
@@ -83,31 +107,40 @@ export interface ResolveSystemURLRequest {
   runId?: string;
 }
 
-export interface ResolveSystemURLResult {
-  /** False when the answer lacks it. */
-  ok: boolean;
-  resolvedUrl: string;
-  candidate?: string;
-  /** False: resolvedUrl is the unconfirmed candidate, shown as a guess. */
-  validated: boolean;
-  /** The server answered HTTP at all. */
-  reached?: boolean;
-  /** "well-known", "icf" or "probe-sweep" when validated; "convention" or "operator" for a guess. */
-  resolution: string;
-  version?: string;
-  routerUsed?: string;
-  swept?: boolean;
-  error?: string;
-}
+/**
+ * An endpoint resolution's answer, whatever its status, read as a connect's is; without a usable
+ * `resolvedUrl` or `resolution` it is a guess the view shows as unresolved.
+ */
+export const ResolveSystemURLResultSchema = v.fallback(
+  v.object({
+    /** False when the answer lacks it. */
+    ok: v.fallback(v.boolean(), false),
+    resolvedUrl: v.fallback(v.string(), ''),
+    candidate: tolerantText,
+    /** False: resolvedUrl is the unconfirmed candidate, shown as a guess. */
+    validated: v.fallback(v.boolean(), false),
+    /** The server answered HTTP at all. */
+    reached: absentIfWrong(v.boolean()),
+    /** "well-known", "icf" or "probe-sweep" when validated; "convention" or "operator" for a guess. */
+    resolution: v.fallback(v.string(), ''),
+    version: tolerantText,
+    routerUsed: tolerantText,
+    swept: absentIfWrong(v.boolean()),
+    error: tolerantText,
+  }),
+  () => ({ ok: false, resolvedUrl: '', validated: false, resolution: '' }),
+);
+export type ResolveSystemURLResult = v.InferOutput<typeof ResolveSystemURLResultSchema>;
 
-export interface ZadtTovStatus {
-  systemId: string;
-  package: string;
-  installed: boolean;
-  hasAbapGit: boolean;
-  missingObjects?: string[];
-  existingObjects?: string[];
-}
+export const ZadtTovStatusSchema = v.object({
+  systemId: v.string(),
+  package: v.string(),
+  installed: v.boolean(),
+  hasAbapGit: v.boolean(),
+  missingObjects: texts,
+  existingObjects: texts,
+});
+export type ZadtTovStatus = v.InferOutput<typeof ZadtTovStatusSchema>;
 
 export interface ZadtTovInstallOptions {
   systemId: string;
@@ -116,58 +149,70 @@ export interface ZadtTovInstallOptions {
   skipGitService?: boolean;
 }
 
-export interface ZadtTovFailure {
-  object: string;
-  error: string;
-}
+const ZadtTovFailureSchema = v.object({ object: v.string(), error: v.string() });
 
-export interface ZadtTovInstallResult {
-  systemId: string;
-  package: string;
-  ok: boolean;
-  deployed?: string[];
-  skipped?: string[];
-  failed?: ZadtTovFailure[];
+export const ZadtTovInstallResultSchema = v.object({
+  systemId: v.string(),
+  package: v.string(),
+  ok: v.boolean(),
+  deployed: texts,
+  skipped: texts,
+  failed: v.optional(v.array(ZadtTovFailureSchema)),
   /** The manual steps that remain (transactions SAPC and SICF). */
-  postDeploySteps?: string;
-}
+  postDeploySteps: text,
+});
+export type ZadtTovInstallResult = v.InferOutput<typeof ZadtTovInstallResultSchema>;
 
-export type ReadinessStatus = 'ready' | 'checking' | 'error';
+const ReadinessCheckSchema = v.object({
+  /** "tov", "sap", "llm" or another the engine knows. */
+  id: v.string(),
+  label: v.string(),
+  status: v.picklist(['ready', 'error']),
+  message: v.string(),
+  /** "retry", "select-system", "open-settings" or another the engine knows. */
+  action: text,
+});
+export type ReadinessCheck = v.InferOutput<typeof ReadinessCheckSchema>;
 
-export interface ReadinessCheck {
-  id: 'tov' | 'sap' | 'llm' | (string & {});
-  label: string;
-  status: 'ready' | 'error';
-  message: string;
-  action?: 'retry' | 'select-system' | 'open-settings' | (string & {});
-}
+export const ReadinessResponseSchema = v.object({
+  overall: v.picklist(['ready', 'checking', 'error']),
+  message: v.string(),
+  checks: v.array(ReadinessCheckSchema),
+});
+export type ReadinessResponse = v.InferOutput<typeof ReadinessResponseSchema>;
 
-export interface ReadinessResponse {
-  overall: ReadinessStatus;
-  message: string;
-  checks: ReadinessCheck[];
-}
+const PKCS11TokenSchema = v.object({
+  slot: v.number(),
+  label: v.string(),
+  manufacturer: text,
+  model: text,
+  serial: text,
+});
+export type PKCS11Token = v.InferOutput<typeof PKCS11TokenSchema>;
 
-export interface PKCS11Token {
-  slot: number;
-  label: string;
-  manufacturer?: string;
-  model?: string;
-  serial?: string;
-}
+/** The token list, read tolerantly: `ok` false and `tokens` empty when the answer lacks them or has them wrong. */
+export const PKCS11TokensResultSchema = v.fallback(
+  v.object({
+    ok: v.fallback(v.boolean(), false),
+    tokens: v.fallback(v.array(PKCS11TokenSchema), () => []),
+    error: tolerantText,
+  }),
+  () => ({ ok: false, tokens: [] }),
+);
+export type PKCS11TokensResult = v.InferOutput<typeof PKCS11TokensResultSchema>;
 
-export interface PKCS11TokensResult {
-  /** False when the answer lacks it. */
-  ok: boolean;
-  /** Empty when the answer lacks it. */
-  tokens?: PKCS11Token[];
-  error?: string;
-}
-
-export interface PKCS11ModuleDetectResult {
-  found: boolean;
-  /** Empty when not found. */
-  module: string;
-  /** The rule that matched: empty, "opensc" or "sap-slc". */
-  source: string;
-}
+/**
+ * The driver detection, normalised: `found` only when the body's is exactly true, `module` and
+ * `source` the body's strings, else empty; a body that is not a record means not found.
+ */
+export const PKCS11ModuleDetectResultSchema = v.fallback(
+  v.object({
+    found: exactlyTrue,
+    /** Empty when not found. */
+    module: v.fallback(v.string(), ''),
+    /** The rule that matched: empty, "opensc" or "sap-slc". */
+    source: v.fallback(v.string(), ''),
+  }),
+  () => ({ found: false, module: '', source: '' }),
+);
+export type PKCS11ModuleDetectResult = v.InferOutput<typeof PKCS11ModuleDetectResultSchema>;

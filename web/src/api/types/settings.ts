@@ -1,6 +1,9 @@
 // The settings document, read with getSettings and written whole with saveSettings.
 // The engine masks secrets on read: an empty secret stays empty, a set one reads as a
-// value containing "••••"; a saved value containing "•" keeps the stored secret of its row.
+// value containing "••••"; a saved value containing "•" keeps the stored secret of its row. The
+// document is written back whole, so its records keep every field the engine sent, known or not.
+
+import * as v from 'valibot';
 
 export type LLMProviderType =
   | 'openai'
@@ -26,9 +29,11 @@ export type LLMProviderType =
   | 'huggingface';
 
 /** Tool mode of the SAP tool server; changing it restarts that server. */
-export type TOVMode = 'focused' | 'expert' | 'hyperfocused';
+const TOV_MODES = ['focused', 'expert', 'hyperfocused'] as const;
+export type TOVMode = (typeof TOV_MODES)[number];
 
-export type ConnectorKind = 'native' | 'mcp' | 'a2a';
+const CONNECTOR_KINDS = ['native', 'mcp', 'a2a'] as const;
+export type ConnectorKind = (typeof CONNECTOR_KINDS)[number];
 
 export const MODEL_TYPE_OCR = 'ocr';
 export const MODEL_TYPE_LLM = 'llm';
@@ -37,209 +42,239 @@ export type ModelType = typeof MODEL_TYPE_OCR | typeof MODEL_TYPE_LLM;
 /** Minimum confidence of the automatic skill choice when the settings name none. */
 export const DEFAULT_AUTO_SKILL_THRESHOLD = 0.6;
 
-export interface LLMHeaderConfig {
-  id?: string;
-  name: string;
+const text = v.optional(v.string());
+const flag = v.optional(v.boolean());
+const count = v.optional(v.number());
+const texts = v.optional(v.array(v.string()));
+const textMap = v.optional(v.record(v.string(), v.string()));
+
+const LLMHeaderConfigSchema = v.looseObject({
+  id: text,
+  name: v.string(),
   /** Masked on read. */
-  value?: string;
-  secret?: boolean;
-}
+  value: text,
+  secret: flag,
+});
+export type LLMHeaderConfig = v.InferOutput<typeof LLMHeaderConfigSchema>;
 
-export interface LLMParameterConfig {
-  id?: string;
-  name: string;
-  value?: string;
-  type?: 'string' | 'number' | 'boolean' | 'json' | (string & {});
-}
+const LLMParameterConfigSchema = v.looseObject({
+  id: text,
+  name: v.string(),
+  value: text,
+  /** "string", "number", "boolean", "json" or another the provider knows. */
+  type: text,
+});
+export type LLMParameterConfig = v.InferOutput<typeof LLMParameterConfigSchema>;
 
-export interface LLMConfig {
-  providerType?: LLMProviderType | (string & {});
-  baseUrl: string;
+const llmConfigEntries = {
+  /** One of LLMProviderType, or another the engine knows. */
+  providerType: text,
+  baseUrl: v.string(),
   /** Secret, masked on read. */
-  apiKey?: string;
-  model: string;
-  apiVersion?: string;
+  apiKey: text,
+  model: v.string(),
+  apiVersion: text,
   /** Name of the header that carries the key. */
-  apiKeyHeader?: string;
-  customHeaders?: LLMHeaderConfig[];
-  parameters?: LLMParameterConfig[];
-  temperature?: number;
-  maxTokens?: number;
-  timeoutSec?: number;
-}
+  apiKeyHeader: text,
+  customHeaders: v.optional(v.array(LLMHeaderConfigSchema)),
+  parameters: v.optional(v.array(LLMParameterConfigSchema)),
+  temperature: count,
+  maxTokens: count,
+  timeoutSec: count,
+};
+export const LLMConfigSchema = v.looseObject(llmConfigEntries);
+export type LLMConfig = v.InferOutput<typeof LLMConfigSchema>;
 
 /** One row of the provider table. */
-export interface ProviderConfig extends LLMConfig {
-  id: string;
-  name?: string;
+const ProviderConfigSchema = v.looseObject({
+  ...llmConfigEntries,
+  id: v.string(),
+  name: text,
   /** Model ids last discovered from the provider: a cache, not a limit. */
-  models?: string[];
+  models: texts,
   /** RFC 3339 time of the discovery. */
-  modelsAt?: string;
-}
+  modelsAt: text,
+});
+export type ProviderConfig = v.InferOutput<typeof ProviderConfigSchema>;
 
-export interface SAPSystem {
-  id: string;
-  name?: string;
+const SAPSystemSchema = v.looseObject({
+  id: v.string(),
+  name: text,
   /** The system's HTTPS address for ABAP Development Tools. */
-  url?: string;
-  endpoint?: string;
-  user?: string;
+  url: text,
+  endpoint: text,
+  user: text,
   /** Secret, masked on read. */
-  password?: string;
+  password: text,
   /** Opaque credential-store reference of a saved password, never the password. */
-  credentialRef?: string;
+  credentialRef: text,
   /** Empty or "password": basic authentication; "spnego": single sign-on; "clientcert": X.509 certificate or smart card. */
-  authMethod?: string;
+  authMethod: text,
   /** With "clientcert": "winstore" (the default) or "pkcs11". */
-  clientCertSource?: string;
-  clientCertSubject?: string;
-  clientCertThumbprint?: string;
+  clientCertSource: text,
+  clientCertSubject: text,
+  clientCertThumbprint: text,
   /** With "pkcs11": path of the PKCS#11 driver. */
-  clientCertPKCS11Module?: string;
+  clientCertPKCS11Module: text,
   /** With "pkcs11": label of the token to use. */
-  clientCertPKCS11TokenLabel?: string;
+  clientCertPKCS11TokenLabel: text,
   /** Empty means "sap-gui". */
-  kind?: 'sap-gui' | 'abap-cloud';
+  kind: v.optional(v.picklist(['sap-gui', 'abap-cloud'])),
   /** "well-known", "icf", "convention" or "operator". */
-  urlResolution?: string;
-  urlVersion?: string;
+  urlResolution: text,
+  urlVersion: text,
   /** "abap-cloud": the pasted service-key JSON; secret, masked on read. */
-  serviceKey?: string;
-  serviceKeyRef?: string;
-  cloudAuthMode?: 'service-key' | 'browser';
-  client?: string;
-  language?: string;
-  insecure?: boolean;
+  serviceKey: text,
+  serviceKeyRef: text,
+  cloudAuthMode: v.optional(v.picklist(['service-key', 'browser'])),
+  client: text,
+  language: text,
+  insecure: flag,
   /** SAP router string; empty for a direct connection. */
-  router?: string;
+  router: text,
   /** Shown in the chat's system choice; absent counts as true. */
-  active?: boolean;
-}
+  active: flag,
+});
+export type SAPSystem = v.InferOutput<typeof SAPSystemSchema>;
 
-export interface SAPConfig {
-  systems: SAPSystem[];
-  activeId?: string;
-}
+const SAPConfigSchema = v.looseObject({
+  // An engine that holds no system may leave the list out.
+  systems: v.nullish(v.array(SAPSystemSchema), () => []),
+  activeId: text,
+});
+export type SAPConfig = v.InferOutput<typeof SAPConfigSchema>;
 
-export interface UIPrefs {
-  theme?: string;
-  activeSkills?: string[];
-  developerMode?: boolean;
-  personasCollapsed?: boolean;
-  sidebarCollapsed?: boolean;
+const UIPrefsSchema = v.looseObject({
+  theme: text,
+  activeSkills: texts,
+  developerMode: flag,
+  personasCollapsed: flag,
+  sidebarCollapsed: flag,
   /** ISO time of the acceptance of the terms of use. */
-  legalAcknowledgedAt?: string;
-}
+  legalAcknowledgedAt: text,
+});
+export type UIPrefs = v.InferOutput<typeof UIPrefsSchema>;
 
-export interface OCRConfig {
-  enabled?: boolean;
+const OCRConfigSchema = v.looseObject({
+  enabled: flag,
   /** Only "ollama". */
-  engine?: string;
-  model?: string;
-}
+  engine: text,
+  model: text,
+});
 
-export interface ChatConfig {
+const ChatConfigSchema = v.looseObject({
   /** Absent counts as on. */
-  autoSkill?: boolean;
+  autoSkill: flag,
   /** Absent counts as on; meaningful only with autoSkill on. */
-  autoSkillInvite?: boolean;
+  autoSkillInvite: flag,
   /** Absent: DEFAULT_AUTO_SKILL_THRESHOLD. */
-  autoSkillThreshold?: number;
-}
+  autoSkillThreshold: count,
+});
+export type ChatConfig = v.InferOutput<typeof ChatConfigSchema>;
 
-export interface ModelRegistryEntry {
-  id: string;
-  name: string;
+const ModelRegistryEntrySchema = v.looseObject({
+  id: v.string(),
+  name: v.string(),
   /** What the user typed. */
-  url: string;
+  url: v.string(),
   /** The normalised pull reference, given to download and delete. */
-  ref: string;
-  type: ModelType;
+  ref: v.string(),
+  type: v.picklist([MODEL_TYPE_OCR, MODEL_TYPE_LLM]),
   /** Always "ollama". */
-  engine?: string;
-}
+  engine: text,
+});
+export type ModelRegistryEntry = v.InferOutput<typeof ModelRegistryEntrySchema>;
 
-export interface LocalLLMConfig {
+const LocalLLMConfigSchema = v.looseObject({
   /** When set, chat uses this local model instead of the active cloud provider. */
-  activeModelRef?: string;
-}
+  activeModelRef: text,
+});
 
-export interface ConnectorConfig {
-  id: string;
-  name?: string;
-  kind: ConnectorKind;
+const ConnectorConfigSchema = v.looseObject({
+  id: v.string(),
+  name: text,
+  kind: v.picklist(CONNECTOR_KINDS),
   /** jira, teams, gdrive, onedrive, mcp-stdio, mcp-http or custom. */
-  type?: string;
-  baseUrl?: string;
+  type: text,
+  baseUrl: text,
   /** Executable of a local MCP server (mcp-stdio). */
-  command?: string;
-  args?: string[];
+  command: text,
+  args: texts,
   /** Environment of the MCP server; its values are treated as secrets. */
-  env?: Record<string, string>;
+  env: textMap,
   /** Secret, masked on read; the engine moves it into the credential store on save. */
-  token?: string;
+  token: text,
   /** "orvia:connector:" and the id. */
-  credentialRef?: string;
+  credentialRef: text,
   /** Header values are treated as secrets. */
-  headers?: LLMHeaderConfig[];
+  headers: v.optional(v.array(LLMHeaderConfigSchema)),
   /** Non-secret settings of the type. */
-  params?: Record<string, string>;
-  enabled?: boolean;
-}
+  params: textMap,
+  enabled: flag,
+});
+export type ConnectorConfig = v.InferOutput<typeof ConnectorConfigSchema>;
 
-export interface WebSearchProvider {
-  id: string;
+const WebSearchProviderSchema = v.looseObject({
+  id: v.string(),
   /** searxng, tavily, brave or mcp. */
-  type: string;
-  baseUrl?: string;
+  type: v.string(),
+  baseUrl: text,
   /** Secret, masked on read. */
-  token?: string;
-  credentialRef?: string;
-  params?: Record<string, string>;
-}
+  token: text,
+  credentialRef: text,
+  params: textMap,
+});
+export type WebSearchProvider = v.InferOutput<typeof WebSearchProviderSchema>;
 
-export interface WebSearchConfig {
+const WebSearchConfigSchema = v.looseObject({
   /** Off when absent. */
-  enabled?: boolean;
-  activeProviderId?: string;
-  fallbackProviderId?: string;
-  providers: WebSearchProvider[];
-  fetchEnabled?: boolean;
-  maxResults?: number;
-  cacheTtlMinutes?: number;
+  enabled: flag,
+  activeProviderId: text,
+  fallbackProviderId: text,
+  providers: v.nullish(v.array(WebSearchProviderSchema), () => []),
+  fetchEnabled: flag,
+  maxResults: count,
+  cacheTtlMinutes: count,
   /** "warn", "deny" or "off"; absent counts as "warn". */
-  identifierGuard?: string;
-}
+  identifierGuard: text,
+});
+export type WebSearchConfig = v.InferOutput<typeof WebSearchConfigSchema>;
 
-export interface CodingConfig {
+const CodingConfigSchema = v.looseObject({
   /** Absent: "opencode". */
-  implementer?: 'opencode' | 'pi';
-}
+  implementer: v.optional(v.picklist(['opencode', 'pi'])),
+});
+export type CodingConfig = v.InferOutput<typeof CodingConfigSchema>;
 
-export interface QueryConfig {
+const QueryConfigSchema = v.looseObject({
   /** Rows per SAP request of fetch-all loops; 0: the engine's default. */
-  windowRows?: number;
+  windowRows: count,
   /** Hard limit of one query result; 0: none. */
-  maxRows?: number;
+  maxRows: count,
   /** Depth limit of call-graph walks; 0: none. */
-  callgraphDepth?: number;
-}
+  callgraphDepth: count,
+});
+export type QueryConfig = v.InferOutput<typeof QueryConfigSchema>;
 
-export interface FileSettings {
-  providers: ProviderConfig[];
-  activeProviderId?: string;
-  sap?: SAPConfig;
-  ui?: UIPrefs;
-  ocr?: OCRConfig;
-  chat?: ChatConfig;
-  models?: ModelRegistryEntry[];
-  localLlm?: LocalLLMConfig;
-  personaId?: string;
+/**
+ * The settings document. An engine that holds no provider may leave the list out; every other
+ * field is the engine's as it came.
+ */
+export const FileSettingsSchema = v.looseObject({
+  providers: v.nullish(v.array(ProviderConfigSchema), () => []),
+  activeProviderId: text,
+  sap: v.optional(SAPConfigSchema),
+  ui: v.optional(UIPrefsSchema),
+  ocr: v.optional(OCRConfigSchema),
+  chat: v.optional(ChatConfigSchema),
+  models: v.optional(v.array(ModelRegistryEntrySchema)),
+  localLlm: v.optional(LocalLLMConfigSchema),
+  personaId: text,
   /** Default "focused". */
-  tovMode?: TOVMode;
-  connectors?: ConnectorConfig[];
-  webSearch?: WebSearchConfig;
-  coding?: CodingConfig;
-  query?: QueryConfig;
-}
+  tovMode: v.optional(v.picklist(TOV_MODES)),
+  connectors: v.optional(v.array(ConnectorConfigSchema)),
+  webSearch: v.optional(WebSearchConfigSchema),
+  coding: v.optional(CodingConfigSchema),
+  query: v.optional(QueryConfigSchema),
+});
+export type FileSettings = v.InferOutput<typeof FileSettingsSchema>;

@@ -1,55 +1,65 @@
 // Engine state, personas, tools and the raw tool call. The tool orchestrator's records
 // (CallResult, DenialResult, ToolEvent) keep the engine's upper camel case.
 
-import type * as v from 'valibot';
-import type { engineStateViewSchema, toolEventSchema } from '../streams/eventSchemas';
+import * as v from 'valibot';
+import { engineStateViewSchema, toolEventSchema } from '../streams/eventSchemas';
+import { absentIfWrong } from './wire';
 
 export type EngineStateView = v.InferOutput<typeof engineStateViewSchema>;
 
 /** "cold" is a healthy engine that has not served its first call yet. */
 export type EngineState = EngineStateView['state'];
 
-export interface BoundSystemView {
-  sid: string;
-  client: string;
-  alias?: string;
-  folder: string;
+const BoundSystemViewSchema = v.object({
+  sid: v.string(),
+  client: v.string(),
+  alias: v.optional(v.string()),
+  folder: v.string(),
   /** An opaque credential reference, never a secret. */
-  credential: string;
-  env?: string;
-}
+  credential: v.string(),
+  env: v.optional(v.string()),
+});
 
-export interface WorkspaceView {
-  id: string;
-  name?: string;
-  root?: string;
-  systems?: BoundSystemView[];
-}
+const WorkspaceViewSchema = v.object({
+  id: v.string(),
+  name: v.optional(v.string()),
+  root: v.optional(v.string()),
+  systems: v.optional(v.array(BoundSystemViewSchema)),
+});
+export type WorkspaceView = v.InferOutput<typeof WorkspaceViewSchema>;
 
-export interface PersonaSummary {
-  id: string;
-  displayName: string;
-  description: string;
-  scopes: string[];
-  safetyLabel: string;
-  readOnly: boolean;
-  guardedWrite: boolean;
-}
+export const PersonaSummarySchema = v.object({
+  id: v.string(),
+  displayName: v.string(),
+  description: v.string(),
+  scopes: v.array(v.string()),
+  safetyLabel: v.string(),
+  readOnly: v.boolean(),
+  guardedWrite: v.boolean(),
+});
+export type PersonaSummary = v.InferOutput<typeof PersonaSummarySchema>;
 
-export interface StateResponse {
-  engine: EngineStateView;
-  workspace: WorkspaceView;
-  personas: PersonaSummary[];
-}
+export const StateResponseSchema = v.object({
+  engine: engineStateViewSchema,
+  workspace: WorkspaceViewSchema,
+  personas: v.array(PersonaSummarySchema),
+});
+export type StateResponse = v.InferOutput<typeof StateResponseSchema>;
 
-export interface EffectiveToolsView {
-  personaId: string;
-  scope?: string;
+/** GET /api/personas: the list under `personas`, empty when absent. */
+export const PersonasAnswerSchema = v.object({
+  personas: v.optional(v.array(PersonaSummarySchema), () => []),
+});
+
+export const EffectiveToolsViewSchema = v.object({
+  personaId: v.string(),
+  scope: v.optional(v.string()),
   /** The tool names the persona may use in the scope. */
-  whitelist: string[];
-  safetyLabel: string;
-  readOnly: boolean;
-}
+  whitelist: v.array(v.string()),
+  safetyLabel: v.string(),
+  readOnly: v.boolean(),
+});
+export type EffectiveToolsView = v.InferOutput<typeof EffectiveToolsViewSchema>;
 
 export interface CallRequest {
   /** "req-" and 12 lowercase hexadecimal digits (newRequestID). */
@@ -61,41 +71,49 @@ export interface CallRequest {
 
 export type ToolEvent = v.InferOutput<typeof toolEventSchema>;
 
-export interface CallResult {
-  RequestID: string;
-  Tool: string;
-  Content: string;
-  IsError: boolean;
-  Events: ToolEvent[];
-}
+const CallResultSchema = v.object({
+  RequestID: v.string(),
+  Tool: v.string(),
+  Content: v.string(),
+  IsError: v.boolean(),
+  Events: v.array(toolEventSchema),
+});
 
 export const DENIAL_REASONS = ['unknown-scope', 'disabled-agent', 'not-whitelisted', 'safety-blocked'] as const;
-export type DenialReason = (typeof DENIAL_REASONS)[number];
 
-export interface DenialResult {
-  RequestID: string;
-  Scope: string;
-  Tool: string;
-  Reason: DenialReason;
-  Detail: string;
-}
+const DenialResultSchema = v.object({
+  RequestID: v.string(),
+  Scope: v.string(),
+  Tool: v.string(),
+  Reason: v.picklist(DENIAL_REASONS),
+  Detail: v.string(),
+});
 
-export interface CallResponse {
-  /** False when the answer lacks it. */
-  ok: boolean;
-  result?: CallResult;
-  denial?: DenialResult;
-  error?: string;
-}
+/**
+ * The raw call's answer, read tolerantly: whatever the status, a body that is not a record counts
+ * as an empty one, and a field of the wrong type as absent (`ok` false).
+ */
+export const CallResponseSchema = v.fallback(
+  v.object({
+    ok: v.fallback(v.boolean(), false),
+    result: absentIfWrong(CallResultSchema),
+    denial: absentIfWrong(DenialResultSchema),
+    error: absentIfWrong(v.string()),
+  }),
+  () => ({ ok: false }),
+);
+export type CallResponse = v.InferOutput<typeof CallResponseSchema>;
 
-export interface FeatureFlagsResponse {
+export const FeatureFlagsResponseSchema = v.object({
   /** A feature is hidden only when its key is explicitly false. */
-  flags: Record<string, boolean>;
-}
+  flags: v.record(v.string(), v.boolean()),
+});
+export type FeatureFlagsResponse = v.InferOutput<typeof FeatureFlagsResponseSchema>;
 
-export interface ImplementerStatus {
+export const ImplementerStatusSchema = v.object({
   /** "opencode" or "pi". */
-  name: string;
-  available: boolean;
-  reason?: string;
-}
+  name: v.string(),
+  available: v.boolean(),
+  reason: v.optional(v.string()),
+});
+export type ImplementerStatus = v.InferOutput<typeof ImplementerStatusSchema>;

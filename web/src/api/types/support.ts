@@ -1,4 +1,6 @@
 // Wire records of the bug report and the feedback, and the check of the bug-report answer.
+
+import * as v from 'valibot';
 import type { LogEntry } from './logs';
 
 export interface BugReportRequest {
@@ -75,15 +77,16 @@ export interface FeedbackRequest {
   includeDiagnostics?: boolean;
 }
 
-export interface FeedbackResponse {
-  feedbackId: string;
-  submittedAt: string;
+export const FeedbackResponseSchema = v.object({
+  feedbackId: v.string(),
+  submittedAt: v.string(),
   /** False: saved to `localPath` instead of reaching the cloud. */
-  delivered: boolean;
-  localPath?: string;
-  /** Categories of secrets removed. */
-  redactions: string[];
-}
+  delivered: v.boolean(),
+  localPath: v.optional(v.string()),
+  /** Categories of secrets removed; empty when the answer lacks them. */
+  redactions: v.optional(v.array(v.string()), () => []),
+});
+export type FeedbackResponse = v.InferOutput<typeof FeedbackResponseSchema>;
 
 function isNonEmptyString(value: unknown): value is string {
   return typeof value === 'string' && value !== '';

@@ -1,6 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { chatTreeBody, type ChatTree, type SaveChatsOptions } from '../../api';
+import { chatTreeBody, type ChatTree, type ChatTreeAnswer, type SaveChatsOptions } from '../../api';
 import { ChatTreeWriteBack, retryDelay, sameBytes } from './writeBack';
+
+/** The engine's copy as the client's read gives it: the body and the tree it holds. */
+const answerOf = async (body: Blob): Promise<ChatTreeAnswer> => ({
+  body,
+  tree: JSON.parse(await body.text()) as ChatTree,
+});
 
 const treeNamed = (name: string): ChatTree => ({
   workspaces: [{ id: 'w1', name, chats: [{ id: 'c1', title: 'New chat', turns: [] }] }],
@@ -367,7 +373,8 @@ describe('building on the engine copy', () => {
         stored = chatTreeBody(tree);
       },
       {
-        read: async () => stored,
+        // As the client's read: the body is parsed only when it is not the one the page knows.
+        read: async (known) => (known && (await sameBytes(stored, known)) ? undefined : answerOf(stored)),
         adopt: (change) => {
           page.tree = change(page.tree);
         },
@@ -466,7 +473,7 @@ describe('a save the engine applies late', () => {
       {
         read: async () => {
           reads += 1;
-          return new Blob([stored.slice()]);
+          return answerOf(new Blob([stored.slice()]));
         },
         adopt: (change) => {
           page.tree = change(page.tree);

@@ -18,6 +18,7 @@ import {
   KEEPALIVE_BODY_LIMIT,
   sameBytes,
   type ChatTree,
+  type ChatTreeAnswer,
   type SaveChatsOptions,
 } from '../../api';
 import { mergeChatTrees, revertedBase } from './treeMerge';
@@ -44,10 +45,11 @@ export type SaveChats = (tree: ChatTree, options?: SaveChatsOptions) => Promise<
 /** What the write-back needs to build on the engine's copy. */
 export interface EngineCopy {
   /**
-   * The engine's tree as it came, unparsed; undefined when it holds the bytes of `known` (a reader
-   * that does not compare answers the body, which is then compared here). `signal` ends it.
+   * The engine's tree as it came with the tree it holds, checked; undefined when it holds the
+   * bytes of `known` (a reader that does not compare answers the body, which is then compared
+   * here). `signal` ends it.
    */
-  read(known?: Blob, signal?: AbortSignal): Promise<Blob | undefined>;
+  read(known?: Blob, signal?: AbortSignal): Promise<ChatTreeAnswer | undefined>;
   /** Applies a merge with another page's change to the page's newest tree. */
   adopt(update: (tree: ChatTree) => ChatTree): void;
   /** The chats whose reply streams in this page: they stay as this page has them. */
@@ -269,11 +271,11 @@ export class ChatTreeWriteBack {
   private async merged(tree: ChatTree, engine: EngineCopy, signal: AbortSignal): Promise<ChatTree | undefined> {
     const known = this.known;
     if (!known) return tree;
-    const body = await engine.read(known.body, signal);
+    const answer = await engine.read(known.body, signal);
     // This page's own older save: the tree is written over it as it is.
-    if (body !== undefined && (await this.ownLateSave(body))) return tree === this.known?.tree ? undefined : tree;
-    if (body !== undefined && !(known.body !== undefined && (await sameBytes(body, known.body)))) {
-      const theirs = JSON.parse(await body.text()) as ChatTree;
+    if (answer && (await this.ownLateSave(answer.body))) return tree === this.known?.tree ? undefined : tree;
+    if (answer && !(known.body !== undefined && (await sameBytes(answer.body, known.body)))) {
+      const { body, tree: theirs } = answer;
       const running = engine.running();
       // What this page's confirmed saves changed and the engine's copy holds as before again was taken away by a late write.
       const base = this.confirmedOver ? revertedBase(this.confirmedOver, known.tree, theirs) : known.tree;

@@ -88,8 +88,8 @@ describe('smart-card tokens', () => {
   const token = (label: string, serial?: string): PKCS11Token => ({ slot: 1, label, ...(serial && { serial }) });
 
   it.each([
-    [{ ok: false, error: 'dlopen failed' }, false, 'dlopen failed', undefined],
-    [{ ok: false }, false, 'PKCS#11 token discovery failed.', undefined],
+    [{ ok: false, tokens: [], error: 'dlopen failed' }, false, 'dlopen failed', undefined],
+    [{ ok: false, tokens: [] }, false, 'PKCS#11 token discovery failed.', undefined],
     [{ ok: true, tokens: [] }, false, expect.stringMatching(/^No PKCS#11 tokens are visible/), undefined],
     [{ ok: true, tokens: [token(' ')] }, false, expect.stringMatching(/^No labeled PKCS#11 tokens/), undefined],
     [{ ok: true, tokens: [token('A'), token('')] }, true, 'Found 1 token label. Token label filled.', 'A'],
@@ -119,7 +119,7 @@ describe('smart-card tokens', () => {
       'PKCS#11 token label "ZDEMO Token" is not visible. Use Discover token labels and select one of the visible labels.',
     ],
     [{ ok: true, tokens: [] }, 'X', expect.stringMatching(/^No PKCS#11 tokens are visible/)],
-    [{ ok: false, error: 'locked' }, 'X', 'locked'],
+    [{ ok: false, tokens: [], error: 'locked' }, 'X', 'locked'],
   ])('pre-connect check %j for %s', (answer, label, message) => {
     const failure = tokenCheckFailure(answer, label);
     if (message === null) expect(failure).toBeNull();
