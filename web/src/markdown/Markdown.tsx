@@ -106,13 +106,28 @@ const ItemsPart = memo(function ItemsPart({ items }: { items: InlineNode[][] }) 
   ));
 });
 
-/** The runs of a block cut into pieces, with the line feed that joined each to the one before. */
+/** The runs of a quotation cut into pieces, with the line feed that joined each to the one before. */
 function InlineParts({ parts }: { parts: InlineNode[][] }) {
   return parts.map((part, index) => (
     <Fragment key={index}>
       {index > 0 ? '\n' : null}
       <InlinePart nodes={part} />
     </Fragment>
+  ));
+}
+
+/**
+ * The runs of a paragraph cut into pieces, each a block of its own lines: the browser then lays
+ * out again only the run that changed, where a change anywhere in one long paragraph lays out all
+ * of it. The line feed that joined a run to the next ends the run, where it draws no line.
+ */
+function ParagraphParts({ parts }: { parts: InlineNode[][] }) {
+  if (parts.length === 1) return <InlinePart nodes={parts[0]} />;
+  return parts.map((part, index) => (
+    <span key={index} className="md-part">
+      <InlinePart nodes={part} />
+      {index < parts.length - 1 ? '\n' : null}
+    </span>
   ));
 }
 
@@ -152,7 +167,7 @@ function Block({ block }: { block: DrawnBlock }) {
     case 'paragraph':
       return (
         <p>
-          <InlineParts parts={block.parts} />
+          <ParagraphParts parts={block.parts} />
         </p>
       );
   }

@@ -20,7 +20,7 @@ const ALLOWED: Record<string, Record<string, RegExp>> = {
     'aria-busy': /^(true|false)$/,
     'data-state': /^(building|built)$/,
   },
-  span: { class: /^md-(code-piece|code-group|report-dot|report-label|report-hint)$/, 'aria-hidden': /^true$/ },
+  span: { class: /^md-(part|code-piece|code-group|report-dot|report-label|report-hint)$/, 'aria-hidden': /^true$/ },
   pre: {},
   code: {},
   button: { type: /^button$/, class: /^copy-button md-code-copy$/, 'aria-label': /^copy code$/ },
