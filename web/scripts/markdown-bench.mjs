@@ -7,9 +7,15 @@
 // Then a 1 MB code block beside 1 MB of prose: the same chunks of code appended to each (goal: the
 // code block at most twice the prose), and the frames of each streamed on, one chunk a frame
 // (goal: a median frame of the code block within 16.7 ms).
+// Then inputs that make a backtracking parser go quadratic, 64 KB each, parsed beside a typical
+// reply of the same length (goal: at most 3 times its time) and beside markdown-it's parse and
+// render to HTML text (drawn, a run of 64 KB without a space costs the browser's line breaking far
+// more than either parser: that is left out); and
+// appends to a 1 MB table and a 1 MB list, blocks without a blank line, beside a full markdown-it
+// render of the same (goal: one frame per append).
 import { openEngine } from './bench-engines.mjs';
 import { startPreview } from './bench-support.mjs';
-import { fmt, stats } from './figures.mjs';
+import { fmt, goal, stats } from './figures.mjs';
 
 const ROUNDS = 9;
 const WARMUP = 2;
@@ -59,6 +65,39 @@ const CODE_CHUNKS = chunksOf(`${CODE_LINES}\n`.repeat(20), APPENDS);
 const FRAMES = 60;
 const FRAME_CHUNKS = chunksOf(`${CODE_LINES}\n`.repeat(40), FRAMES);
 
+const PATHOLOGICAL_SIZE = 64 * 1024;
+const repeated = (unit, size) => unit.repeat(Math.ceil(size / unit.length)).slice(0, size);
+const PATHOLOGICAL = {
+  'link openers without a target close': '[a](',
+  'link targets without a close': '[a](b',
+  'angle-bracket targets without a close': '[a](<b',
+  'nested brackets': '[',
+  'star openers without a partner': '*a ',
+  'strong openers, one per line': '**a\n',
+  'unclosed code spans': '`a ',
+  'a long table': '| *1 | [2](x | `3 |\n',
+  'a long list': '- item **x [y](\n',
+};
+const PATHOLOGICAL_TEXTS = Object.fromEntries(
+  Object.entries(PATHOLOGICAL).map(([name, unit]) => [name, repeated(unit, PATHOLOGICAL_SIZE)]),
+);
+const TYPICAL = repeated(SECTION, PATHOLOGICAL_SIZE);
+const LONG_BLOCKS = {
+  '1 MB table':
+    `| order | customer | status |\n|---|---|---|\n${repeated('| 4711 | **100045** | [open](https://example.com/o) |\n', MB)}`.replace(
+      /[^\n]*$/,
+      '',
+    ),
+  '1 MB list': repeated('- item with *emphasis*, `code` and [a link](https://example.com/x)\n', MB).replace(
+    /[^\n]*$/,
+    '',
+  ),
+};
+const LONG_CHUNKS = {
+  '1 MB table': chunksOf('| 4712 | **100046** | [closed](https://example.com/c) |\n'.repeat(30), APPENDS),
+  '1 MB list': chunksOf('- another item with **strong** text\n'.repeat(30), APPENDS),
+};
+
 const server = await startPreview(4196);
 
 let page;
@@ -85,8 +124,48 @@ try {
       prose: PROSE,
       codeChunks: CODE_CHUNKS,
       frameChunks: FRAME_CHUNKS,
+      pathological: PATHOLOGICAL_TEXTS,
+      typical: TYPICAL,
+      longBlocks: LONG_BLOCKS,
+      longChunks: LONG_CHUNKS,
     },
   );
+
+  // One round of the pathological inputs: each parsed, beside a typical reply and markdown-it.
+  const pathologicalRound = (oursFirst) =>
+    page.evaluate((oursFirst) => {
+      const bench = globalThis.__orviaMarkdownBench;
+      const { pathological, typical } = globalThis.__orviaMarkdownBenchCases;
+      const figures = {};
+      for (const [name, text] of Object.entries(pathological)) {
+        const ours = () => bench.show(text);
+        const peer = () => bench.showMarkdownIt(text);
+        const [first, second] = oursFirst ? [ours(), peer()] : [peer(), ours()];
+        figures[name] = {
+          ours: oursFirst ? first : second,
+          peer: oursFirst ? second : first,
+          typical: bench.show(typical),
+        };
+      }
+      bench.clear();
+      return figures;
+    }, oursFirst);
+
+  // One round of the long blocks: the appends, then one full markdown-it render of the same block.
+  const longBlockRound = () =>
+    page.evaluate(() => {
+      const bench = globalThis.__orviaMarkdownBench;
+      const { longBlocks, longChunks } = globalThis.__orviaMarkdownBenchCases;
+      const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+      const figures = {};
+      for (const [name, text] of Object.entries(longBlocks)) {
+        bench.show(text);
+        const append = median(longChunks[name].map((chunk) => bench.append(chunk)));
+        figures[name] = { append, peer: bench.showMarkdownIt(text) };
+      }
+      bench.clear();
+      return figures;
+    });
 
   // One round in the page: the whole reply, then the appends; Markdown first or plain text first.
   const round = (markdownFirst) =>
@@ -170,15 +249,43 @@ try {
     figures.codeFrames.push(...code.frames);
     figures.proseFrames.push(...prose.frames);
   }
-  const verdict = (ms) => (ms <= FRAME_MS ? 'within one frame' : 'over one frame');
-  // Frame times are whole display frames, read through a clock coarsened to 0.1 ms.
-  const frameVerdict = (ms) => (ms < 1.5 * FRAME_MS ? 'one frame, none skipped' : 'frames skipped');
+  const pathological = {};
+  for (let i = 0; i < WARMUP + ROUNDS; i++) {
+    const round = await pathologicalRound(i % 2 === 0);
+    if (i < WARMUP) continue;
+    for (const [name, { ours, peer, typical }] of Object.entries(round)) {
+      pathological[name] ??= { ours: [], typical: [], typicalRatio: [], peer: [], peerRatio: [] };
+      const f = pathological[name];
+      f.ours.push(ours);
+      f.typical.push(typical);
+      f.typicalRatio.push(ours / typical);
+      f.peer.push(peer);
+      f.peerRatio.push(ours / peer);
+    }
+  }
+  const longBlocks = {};
+  for (let i = 0; i < WARMUP + ROUNDS; i++) {
+    const round = await longBlockRound();
+    if (i < WARMUP) continue;
+    for (const [name, { append, peer }] of Object.entries(round)) {
+      longBlocks[name] ??= { append: [], peer: [], ratio: [] };
+      longBlocks[name].append.push(append);
+      longBlocks[name].peer.push(peer);
+      longBlocks[name].ratio.push(append / peer);
+    }
+  }
+  const where = `markdown (${page.name})`;
+  const frameGoal = (what, figures) => goal(`${where}, ${what}`, stats(figures), Number(FRAME_MS.toFixed(1)));
+  // Frame times are whole display frames, read through a clock coarsened to 0.1 ms: one frame, none
+  // skipped, is under one and a half.
+  const frameSkipGoal = (what, figures) =>
+    goal(`${where}, ${what}`, stats(figures), Number((1.5 * FRAME_MS).toFixed(1)));
   console.log(`markdown, ${page.name}, ${ROUNDS} rounds after ${WARMUP} warm-up rounds (min / median / max):`);
   console.log(
-    `markdown, whole 1 MB reply: ${fmt(stats(figures.whole))} ms per 100 KB (${verdict(stats(figures.whole).median)}) | static text ${fmt(stats(figures.wholePlain))} ms | ratio ${fmt(stats(figures.wholeRatio))}`,
+    `markdown, whole 1 MB reply: ${fmt(stats(figures.whole))} ms per 100 KB (${frameGoal('whole reply per 100 KB', figures.whole)} ms) | static text ${fmt(stats(figures.wholePlain))} ms | ratio ${fmt(stats(figures.wholeRatio))}`,
   );
   console.log(
-    `markdown, append at 1 MB: ${fmt(stats(figures.append))} ms (${verdict(stats(figures.append).median)}) | static text ${fmt(stats(figures.appendPlain))} ms | ratio ${fmt(stats(figures.appendRatio))}`,
+    `markdown, append at 1 MB: ${fmt(stats(figures.append))} ms (${frameGoal('append at 1 MB', figures.append)} ms) | static text ${fmt(stats(figures.appendPlain))} ms | ratio ${fmt(stats(figures.appendRatio))}`,
   );
   console.log(
     `markdown, of the append, joining the grown reply into one string at its first read: ${fmt(stats(figures.joined))} ms`,
@@ -187,11 +294,24 @@ try {
     `markdown, the conversation's own reads per chunk at 1 MB (report block, context gauge): ${fmt(stats(figures.readChat))} ms | ratio to the append ${fmt(stats(figures.readChatRatio))}`,
   );
   console.log(
-    `markdown, append to a 1 MB code block: ${fmt(stats(figures.code))} ms | to 1 MB of prose ${fmt(stats(figures.prose))} ms | ratio ${fmt(stats(figures.codeRatio))} (goal at most 2)`,
+    `markdown, append to a 1 MB code block: ${fmt(stats(figures.code))} ms | to 1 MB of prose ${fmt(stats(figures.prose))} ms | ratio ${fmt(stats(figures.codeRatio))} (${goal(`${where}, append to a code block`, stats(figures.codeRatio), 2)})`,
   );
   console.log(
-    `markdown, a 1 MB code block streamed on, one chunk a frame: frames of ${fmt(stats(figures.codeFrames))} ms (median: ${frameVerdict(stats(figures.codeFrames).median)}) | 1 MB of prose ${fmt(stats(figures.proseFrames))} ms`,
+    `markdown, a 1 MB code block streamed on, one chunk a frame: frames of ${fmt(stats(figures.codeFrames))} ms (${frameSkipGoal('code block streamed on', figures.codeFrames)} ms) | 1 MB of prose ${fmt(stats(figures.proseFrames))} ms`,
   );
+  for (const [name, f] of Object.entries(pathological)) {
+    console.log(
+      `markdown, parse of ${PATHOLOGICAL_SIZE / 1024} KB of ${name}: ${fmt(stats(f.ours))} ms | typical reply ${fmt(stats(f.typical))} ms | ` +
+        `ratio ${fmt(stats(f.typicalRatio))} (${goal(`${where}, ${name}`, stats(f.typicalRatio), 3)}) | ` +
+        `markdown-it ${fmt(stats(f.peer))} ms, ratio ${fmt(stats(f.peerRatio))}`,
+    );
+  }
+  for (const [name, f] of Object.entries(longBlocks)) {
+    console.log(
+      `markdown, append to a ${name}: ${fmt(stats(f.append))} ms (${frameGoal(`append to a ${name}`, f.append)} ms) | ` +
+        `full markdown-it render ${fmt(stats(f.peer))} ms | ratio ${fmt(stats(f.ratio))}`,
+    );
+  }
 } finally {
   await page?.close();
   await server.close();

@@ -2,6 +2,7 @@
 // the demo's fit-gap reply with ?showcase. For the renderer's and the preview's browser tests.
 // `?bench` shows a reply the benchmark sets and streams into through `window.__orviaMarkdownBench`.
 import '../styles';
+import MarkdownIt from 'markdown-it';
 import { flushSync } from 'react-dom';
 import { createRoot, type Root } from 'react-dom/client';
 import type { ChatTurn } from '../api';
@@ -16,6 +17,7 @@ import {
   sideColumnMax,
   useColumnResize,
 } from '../markdown';
+import { parseMarkdown } from '../markdown/model/document';
 import { applyTheme } from '../styles/themes';
 import './markdownTestPage.css';
 
@@ -83,6 +85,11 @@ interface MarkdownBench {
   /** The same two as static paragraphs, one per blank-line block: what the browser alone costs. */
   showPlain(text: string): number;
   appendPlain(text: string): number;
+  /** The same text as a well-kept peer renders it, parsed and drawn as its HTML. */
+  showMarkdownIt(text: string): number;
+  /** The milliseconds of the parse alone, of this renderer and of the peer (to its HTML text). */
+  parse(text: string): number;
+  parseMarkdownIt(text: string): number;
   /** Streams the chunks into the reply, one per animation frame, and answers the frames' lengths. */
   streamFrames(chunks: readonly string[]): Promise<number[]>;
   /** What a conversation reads again per chunk beside drawing the reply: its report block and the
@@ -146,6 +153,24 @@ function markdownBench(box: HTMLElement): MarkdownBench {
       });
     },
     appendPlain: (text) => timed(() => plain?.appendData(text)),
+    parse(text) {
+      const started = performance.now();
+      parseMarkdown(text);
+      return performance.now() - started;
+    },
+    parseMarkdownIt(text) {
+      const peer = new MarkdownIt();
+      const started = performance.now();
+      peer.render(text);
+      return performance.now() - started;
+    },
+    showMarkdownIt(text) {
+      clear();
+      const peer = new MarkdownIt();
+      return timed(() => {
+        box.innerHTML = peer.render(text);
+      });
+    },
     streamFrames: (chunks) =>
       new Promise((resolve) => {
         const frames: number[] = [];
