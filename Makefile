@@ -126,6 +126,7 @@ bench: setup build-web
 	  'cd web && node scripts/turns-bench.mjs' \
 	  'cd web && node scripts/conversation-bench.mjs' \
 	  'cd web && node scripts/rail-bench.mjs' \
+	  'cd web && node scripts/views-bench.mjs' \
 	  'cd web && node scripts/chat-switch-bench.mjs' \
 	  'cd web && ../scripts/desktop-session node scripts/chat-switch-bench.mjs --webkit ../$(BENCH_DIR)/orvia_web_view_driver' \
 	  'cd web && node scripts/chat-tree-bench.mjs' \

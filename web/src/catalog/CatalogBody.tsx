@@ -4,6 +4,8 @@ import type { CatalogLayout } from './model/catalogLayout';
 
 /** About how high a card is, in pixels. */
 const CARD_SIZE = 180;
+/** Cards side by side in a wide window: a screenful holds this many times the rows. */
+const CARDS_ABREAST = 3;
 
 export interface CatalogBodyProps<T extends { id: string }> {
   layout: CatalogLayout<T>;
@@ -17,7 +19,7 @@ export interface CatalogBodyProps<T extends { id: string }> {
 export function CatalogBody<T extends { id: string }>({ layout, noHits, onClear, card }: CatalogBodyProps<T>) {
   const groups = layout.kind === 'groups' ? layout.groups : [];
   const items = layout.kind === 'flat' ? layout.items : groups.flatMap((group) => group.items);
-  const drawn = useDrawnRows(layout.kind, items.length);
+  const drawn = useDrawnRows(layout.kind, items.length, CARD_SIZE / CARDS_ABREAST);
   const grid = drawnRowsProps(CARD_SIZE, 'catalog-grid');
   if (layout.kind === 'no-hits') {
     return (

@@ -257,16 +257,17 @@ describe('a long list', () => {
     vi.unstubAllGlobals();
   });
 
+  // A screenful of 32 px rows in jsdom's window of 768 px: 24 rows, and one more.
   const many = { w1: chatsOf('w1', 300), w2: chatsOf('w2', 250) };
   it.each<[string, (view: ReturnType<typeof render>) => void, number, number]>([
-    ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, 40, 300],
+    ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, 25, 300],
     [
       'another workspace is chosen',
       (view) => {
         allFrames();
         view.rerender(panel(treeOf(many, 'w2')));
       },
-      40,
+      25,
       250,
     ],
     [
@@ -278,7 +279,7 @@ describe('a long list', () => {
         rowDraws.clear();
         act(() => screen.getByRole('button', { name: /^October|^September|^November|^Older/ }).click());
       },
-      10 + 40,
+      10 + 25,
       300,
     ],
   ])('when %s, a screenful is drawn at once and the rest a batch per frame', (_case, change, atOnce, all) => {

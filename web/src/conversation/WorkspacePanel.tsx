@@ -35,6 +35,8 @@ export interface WorkspacePanelProps {
 type RenameKey = `ws:${string}` | `chat:${string}`;
 
 const NO_CHATS: readonly Chat[] = [];
+/** About how high a chat row is, in pixels. */
+const CHAT_ROW_SIZE = 32;
 
 export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanelProps) {
   const { tree, activeWorkspaceId, activeChatId } = props;
@@ -66,7 +68,7 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
     starts.push(rowCount);
     if (opened[index]) rowCount += group.chats.length;
   });
-  const drawn = useDrawnRows(activeWorkspaceId, rowCount);
+  const drawn = useDrawnRows(activeWorkspaceId, rowCount, CHAT_ROW_SIZE);
 
   const startRename = (key: RenameKey, current: string) => setRenaming({ key, draft: current });
   const openChat = useCallback((id: string) => {
@@ -198,7 +200,7 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
                 <span className="chat-group-count">{`· ${group.chats.length}`}</span>
               </button>
               {open ? (
-                <ul {...drawnRowsProps(32, 'chat-list')}>
+                <ul {...drawnRowsProps(CHAT_ROW_SIZE, 'chat-list')}>
                   {drawnSlice(group.chats, drawn, start).map((chat) => (
                     <ChatRow
                       key={chat.id}

@@ -47,7 +47,7 @@ export function DashboardsView({ client }: DashboardsViewProps) {
             dashboards.length === 0 ? (
               <p className="dashboards-hint">No dashboards yet — save one from a chat&apos;s HTML-report preview.</p>
             ) : (
-              <DrawnList as="ul" list="dashboards" rows={shown} rowSize={52} className="dashboards-rows">
+              <DrawnList as="ul" list="dashboards" rows={shown} rowSize={68} className="dashboards-rows">
                 {(dashboard) => (
                   <li key={dashboard.id} className="dashboards-row">
                     <button

@@ -46,8 +46,8 @@ function replayLater<T>(items: readonly T[], onItem: (item: T) => void, finish: 
   return () => {};
 }
 
-export function createFakeCodingRuns(): CodingRunClient {
-  let runs: CodingRunSummary[] = copy([...DEMO_CODING_RUNS]);
+export function createFakeCodingRuns(initial: readonly CodingRunSummary[] = DEMO_CODING_RUNS): CodingRunClient {
+  let runs: CodingRunSummary[] = copy([...initial]);
   const moveListed = (runId: string, phase: string, status: string) => {
     runs = runs.map((run) =>
       run.runId === runId ? { ...run, phase, status, updatedAt: new Date().toISOString() } : run,

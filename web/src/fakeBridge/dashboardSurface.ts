@@ -11,8 +11,8 @@ function withoutHTML({ html: _html, ...dashboard }: DemoDashboard): Dashboard {
   return dashboard;
 }
 
-export function createFakeDashboards(): Dashboards {
-  const saved = new Map(DEMO_DASHBOARDS.map((dashboard) => [dashboard.id, copy(dashboard)]));
+export function createFakeDashboards(initial: readonly DemoDashboard[] = DEMO_DASHBOARDS): Dashboards {
+  const saved = new Map(initial.map((dashboard) => [dashboard.id, copy(dashboard)]));
   const newest = (a: Dashboard, b: Dashboard) => {
     const [left, right] = [a.updatedAt ?? '', b.updatedAt ?? ''];
     return left === right ? 0 : left < right ? 1 : -1;

@@ -8,8 +8,8 @@ import { DEMO_FLOW, DEMO_FLOW_CHAT_ID, DEMO_FLOW_OUTPUT } from './showcase/demoF
 
 type Flows = Pick<DashboardClient, 'listFlows' | 'registerFlow' | 'runFlow' | 'flowHistory'>;
 
-export function createFakeFlows(): Flows {
-  const published: FlowWireDef[] = [copy(DEMO_FLOW)];
+export function createFakeFlows(initial: readonly FlowWireDef[] = [DEMO_FLOW]): Flows {
+  const published: FlowWireDef[] = copy([...initial]);
   const history = new Map<string, FlowRunSummary[]>();
 
   return {

@@ -122,9 +122,11 @@ function detailOf(held: HeldCase): InvoiceDeskDetail {
   return detail;
 }
 
-export function createFakeInvoiceDesk(): InvoiceDeskClient {
+export function createFakeInvoiceDesk(initial?: readonly InvoiceDeskCase[]): InvoiceDeskClient {
   // Newest registered first.
-  const cases: HeldCase[] = demoInvoiceCases(new Date().toISOString()).map((c) => ({ case: c }));
+  const cases: HeldCase[] = copy([...(initial ?? demoInvoiceCases(new Date().toISOString()))]).map((c) => ({
+    case: c,
+  }));
   const find = (caseId: string): HeldCase => {
     const held = cases.find((entry) => entry.case.caseId === caseId);
     if (!held) throw new Error(`invoice desk: case ${caseId} not found`);

@@ -139,7 +139,7 @@ export function createFakeKnowledge(state: FakeState): Knowledge {
     },
 
     async doclibList() {
-      return copy([...BUILTIN_LIBRARY]);
+      return copy([...(options.library ?? BUILTIN_LIBRARY)]);
     },
     async doclibUpload(file) {
       return {

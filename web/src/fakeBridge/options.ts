@@ -8,6 +8,11 @@ import type { PKCS11Token, ReadinessResponse, ResolveSystemURLResult, SystemSumm
 import type { FileSettings } from '../api/types/settings';
 import type { CallResponse, EngineState, PersonaSummary, WorkspaceView } from '../api/types/state';
 import type { ChatEvent } from '../api/streams/events';
+import type { CodingRunSummary } from '../api/types/codingRun';
+import type { FlowWireDef } from '../api/types/flow';
+import type { DocLibDocument } from '../api/types/knowledge';
+import type { InvoiceDeskCase } from '../api/types/invoiceDesk';
+import type { DemoDashboard } from './showcase/demoDashboards';
 
 /** Knowledge-base overrides. */
 export interface FakeKBOptions {
@@ -119,4 +124,14 @@ export interface FakeBridgeOptions {
   runtimeInstallError?: string;
   setActiveLocalLlmError?: string;
   profile?: FakeProfileOptions;
+  /** The document library; default the two built-in documents. */
+  library?: DocLibDocument[];
+  /** Saved dashboards with their pages; default the two showcase dashboards. */
+  dashboards?: DemoDashboard[];
+  /** Published flows; default the one demo flow. */
+  flows?: FlowWireDef[];
+  /** The listed coding runs; default the three canned ones. */
+  codingRuns?: CodingRunSummary[];
+  /** Invoice-desk cases, newest registered first; default the three demo cases. */
+  invoiceCases?: InvoiceDeskCase[];
 }

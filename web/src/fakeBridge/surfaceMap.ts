@@ -27,10 +27,10 @@ export function createFakeSurfaces(state: FakeState): Client {
     ...createFakeConnectors(state),
     ...createFakeProjects(state),
     ...createFakeBriefs(state),
-    ...createFakeWorkflows(),
-    ...createFakeInvoiceDesk(),
-    ...createFakeFlows(),
-    ...createFakeCodingRuns(),
+    ...createFakeWorkflows(state.options.dashboards),
+    ...createFakeInvoiceDesk(state.options.invoiceCases),
+    ...createFakeFlows(state.options.flows),
+    ...createFakeCodingRuns(state.options.codingRuns),
     ...createFakeBuildRuns(state),
   };
 }

@@ -3,13 +3,14 @@
 import type { DashboardClient } from '../api/surfaces/dashboard';
 import type { ProcessTriageClient } from '../api/surfaces/processTriage';
 import { createFakeDashboards } from './dashboardSurface';
+import type { DemoDashboard } from './showcase/demoDashboards';
 import { triageResult } from './processTriage';
 
 type Workflows = Omit<DashboardClient, 'listFlows' | 'registerFlow' | 'runFlow' | 'flowHistory'> & ProcessTriageClient;
 
-export function createFakeWorkflows(): Workflows {
+export function createFakeWorkflows(dashboards?: readonly DemoDashboard[]): Workflows {
   return {
-    ...createFakeDashboards(),
+    ...createFakeDashboards(dashboards),
     processtriage: async (req) => triageResult(req),
   };
 }

@@ -35,11 +35,12 @@ describe('a drawn list', () => {
   });
   afterEach(() => vi.unstubAllGlobals());
 
-  // Each case: the rows before, the rows after, how many are drawn at once, and at the end.
+  // Each case: the rows before, the rows after, how many are drawn at once, and at the end. A
+  // screenful of rows 30 px high in jsdom's window of 768 px is 26 rows, and one more.
   it.each<[string, readonly string[], string, readonly string[], number, number]>([
-    ['its rows arrive after it is shown', [], 'list', rowsOf(500), 40, 500],
-    ['a filter is cleared', rowsOf(3), 'list', rowsOf(300), 40, 300],
-    ['another list takes its place', rowsOf(300), 'other', rowsOf(200, 'o'), 40, 200],
+    ['its rows arrive after it is shown', [], 'list', rowsOf(500), 27, 500],
+    ['a filter is cleared', rowsOf(3), 'list', rowsOf(300), 27, 300],
+    ['another list takes its place', rowsOf(300), 'other', rowsOf(200, 'o'), 27, 200],
     ['one row is added to a list drawn whole', rowsOf(300), 'list', [...rowsOf(300), 'new'], 301, 301],
     ['one row is removed', rowsOf(300), 'list', rowsOf(299), 299, 299],
     ['a short list arrives', [], 'list', rowsOf(12), 12, 12],

@@ -14,10 +14,10 @@ import {
 } from 'react';
 import './drawnRows.css';
 
-/** Rows drawn in the first frame: more than the tallest list shows. */
-export const FIRST_ROWS = 40;
-/** Rows added in each later frame. */
-export const ROWS_PER_FRAME = 40;
+/** Rows of about `rowSize` pixels that fill the window's height, and one more: drawn in the first frame and added in each later one. */
+export function screenful(rowSize: number): number {
+  return Math.ceil(window.innerHeight / rowSize) + 1;
+}
 
 export interface DrawnRows {
   /** Rows at this index of the list and past it are not drawn yet. */
@@ -39,32 +39,32 @@ interface Drawn {
  * drawn whole (a row added) is drawn whole at once; one that grows by more (its rows arrived,
  * a filter cleared) goes on from what is drawn, a screenful at least.
  */
-function follow(drawn: Drawn, list: string, total: number): Drawn {
-  if (drawn.list !== list) return { list, count: FIRST_ROWS, total };
+function follow(drawn: Drawn, list: string, total: number, screen: number): Drawn {
+  if (drawn.list !== list) return { list, count: screen, total };
   if (drawn.total === total) return drawn;
   const whole = drawn.count >= drawn.total;
   const grown = total - drawn.total;
-  const count =
-    whole && grown > 0 && grown <= ROWS_PER_FRAME ? total : Math.max(FIRST_ROWS, Math.min(drawn.count, total));
+  const count = whole && grown > 0 && grown <= screen ? total : Math.max(screen, Math.min(drawn.count, total));
   return { list, count, total };
 }
 
-/** `total` rows of the list named by `list`; another list starts again with a screenful. */
-export function useDrawnRows(list: string, total: number): DrawnRows {
-  const [drawn, setDrawn] = useState<Drawn>(() => ({ list, count: FIRST_ROWS, total }));
-  const current = follow(drawn, list, total);
+/** `total` rows of about `rowSize` pixels of the list named by `list`; another list starts again with a screenful. */
+export function useDrawnRows(list: string, total: number, rowSize: number): DrawnRows {
+  const screen = screenful(rowSize);
+  const [drawn, setDrawn] = useState<Drawn>(() => ({ list, count: screen, total }));
+  const current = follow(drawn, list, total, screen);
   if (current !== drawn) setDrawn(current);
   const { count } = current;
   useEffect(() => {
     if (count >= total) return;
     const frame = requestAnimationFrame(() =>
-      setDrawn((state) => (state.list === list ? { ...state, count: state.count + ROWS_PER_FRAME } : state)),
+      setDrawn((state) => (state.list === list ? { ...state, count: state.count + screen } : state)),
     );
     return () => cancelAnimationFrame(frame);
-  }, [list, count, total]);
+  }, [list, count, total, screen]);
   const growFrom = useCallback(
-    (index: number) => setDrawn((state) => (state.count < index ? state : { ...state, count: index + FIRST_ROWS })),
-    [],
+    (index: number) => setDrawn((state) => (state.count < index ? state : { ...state, count: index + screen })),
+    [screen],
   );
   return { limit: count, growFrom };
 }
@@ -110,7 +110,7 @@ export function DrawnList<T>({
   ref,
   ...rest
 }: DrawnListProps<T>) {
-  const drawn = useDrawnRows(list, rows.length);
+  const drawn = useDrawnRows(list, rows.length, rowSize);
   const props = drawnRowsProps(rowSize, className);
   return (
     <Element {...rest} ref={ref as Ref<never>} className={props.className} style={{ ...props.style, ...style }}>
