@@ -62,7 +62,7 @@ export function DocLibView({ client }: DocLibViewProps) {
         value={query}
         onChange={(e) => setQuery(e.target.value)}
         onKeyDown={(e) => {
-          if (e.key === 'Enter') void lib.search(query);
+          if (e.key === 'Enter') lib.search(query);
         }}
       />
       {lib.error ? <ErrorState title={lib.error} /> : null}

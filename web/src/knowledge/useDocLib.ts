@@ -1,7 +1,8 @@
 // The document library while it is shown: the list, the search hits, the upload in flight and
-// the last failure. The list is read again after each upload and delete; only the newest read
-// applies, so an earlier read answering late never brings back a deleted document.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// the last failure. The list is read again after each upload and delete, and the hits follow the
+// searched text; only the newest read applies, so an earlier read answering late never brings back
+// a deleted document or an earlier search's hits.
+import { useCallback, useState } from 'react';
 import { type Client, type DocLibDocument, type DocLibSearchHit, messageOf } from '../api';
 import { useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
@@ -10,15 +11,14 @@ export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doc
 
 const REQUEST_FAILED = 'document library request failed';
 const explainFailure = (err: unknown) => messageOf(err, REQUEST_FAILED);
+const NO_HITS: DocLibSearchHit[] = [];
 
 export function useDocLib(client: DocLibViewClient) {
-  const [hits, setHits] = useState<DocLibSearchHit[]>([]);
   const [uploading, setUploading] = useState(false);
   const [error, setError] = useState('');
-  const alive = useRef(true);
+  // The text of the newest search; none while empty.
+  const [query, setQuery] = useState('');
   const saves = useSaves();
-  // Only the newest search may set the hits.
-  const searchMark = useRef(0);
 
   const listing = useEngineRead(() => client.doclibList().then((answer) => answer ?? []), [client], {
     onAnswer: () => setError(''),
@@ -27,12 +27,13 @@ export function useDocLib(client: DocLibViewClient) {
   const { data: listed, reload: list } = listing;
   const docs: DocLibDocument[] | null = listed ?? null;
 
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no search for an empty text
+  const searching = useEngineRead(query === '' ? null : () => client.doclibSearch(query), [client, query], {
+    onAnswer: () => setError(''),
+    onFailure: (err) => setError(explainFailure(err)),
+  });
+  const hits: DocLibSearchHit[] = (query === '' ? undefined : searching.data) ?? NO_HITS;
+  const { reload: searchAgain } = searching;
 
   const upload = useCallback(
     async (file: File) => {
@@ -45,7 +46,7 @@ export function useDocLib(client: DocLibViewClient) {
       if (!outcome) return;
       if (outcome.ok) await list();
       else setError(outcome.text);
-      if (alive.current) setUploading(false);
+      setUploading(false);
     },
     [client, list, saves],
   );
@@ -65,24 +66,14 @@ export function useDocLib(client: DocLibViewClient) {
     [client, listed, list, saves],
   );
 
+  /** Searches for the text; the same text again asks again. */
   const search = useCallback(
-    async (text: string) => {
-      const mark = ++searchMark.current;
-      const query = text.trim();
-      if (query === '') {
-        setHits([]);
-        return;
-      }
-      try {
-        const answer = await client.doclibSearch(query);
-        if (!alive.current || mark !== searchMark.current) return;
-        setHits(answer);
-        setError('');
-      } catch (err) {
-        if (alive.current && mark === searchMark.current) setError(messageOf(err, REQUEST_FAILED));
-      }
+    (text: string) => {
+      const next = text.trim();
+      if (next !== '' && next === query) void searchAgain();
+      else setQuery(next);
     },
-    [client],
+    [query, searchAgain],
   );
 
   return { docs, hits, uploading, error, upload, remove, search };

@@ -1,8 +1,8 @@
 // The desktop shell's screenshot-overlay switch. It talks to the shell directly and is live at
 // once; it never rides the settings Save.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { getOverlayEnabled, isDesktopShell, setOverlayEnabled } from '../../desktop/shellBridge';
-import { Group, Switch } from '../../ui/views';
+import { Group, Switch, useEngineRead } from '../../ui/views';
 
 export function OverlaySettings() {
   if (!isDesktopShell()) return null;
@@ -11,18 +11,8 @@ export function OverlaySettings() {
 
 function OverlaySwitch() {
   const [enabled, setEnabled] = useState<boolean | null>(null);
-
-  useEffect(() => {
-    let alive = true;
-    getOverlayEnabled().then(
-      (on) => alive && setEnabled(on),
-      // The overlay's default state.
-      () => alive && setEnabled(true),
-    );
-    return () => {
-      alive = false;
-    };
-  }, []);
+  // The overlay's default state when the shell cannot say.
+  useEngineRead(() => getOverlayEnabled(), [], { onAnswer: setEnabled, onFailure: () => setEnabled(true) });
 
   if (enabled === null) return null;
 

@@ -1,5 +1,5 @@
 // "AI Providers": the provider table, the active provider's connection and model discovery.
-import { useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { activeProvider, type ProviderConfig, messageOf } from '../../api';
 import { useSettingsPanel } from '../panelContext';
 import { inferProviderType, PROVIDER_PRESETS, PROVIDER_TYPE_OPTIONS } from '../model/providerPresets';
@@ -15,44 +15,45 @@ import {
 } from '../model/providers';
 import { ProviderAdvanced } from './ProviderAdvanced';
 import { ProviderModelField } from './ProviderModelField';
-import { Banner, Group, PanelHeading, SecretField, SelectField, TextField, withCurrentOption } from '../../ui/views';
+import {
+  Banner,
+  Group,
+  PanelHeading,
+  SecretField,
+  SelectField,
+  TextField,
+  useEngineRead,
+  withCurrentOption,
+} from '../../ui/views';
 
 const OPENAI_BASE_URL = PROVIDER_PRESETS[0].baseUrl;
 
+/** The model discovery of the active provider, asked for by a press. */
 function useDiscovery() {
   const { client, settings, setWorkingCopy } = useSettingsPanel();
-  const [discovering, setDiscovering] = useState(false);
   const [banner, setBanner] = useState<{ ok: boolean; text: string } | null>(null);
-  const alive = useRef(true);
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+  // Each press asks anew; the answer goes to the row pressed for, even if another became active.
+  const [asked, setAsked] = useState<{ id: string; probe: ReturnType<typeof probeFromProvider> } | null>(null);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read before the first press
+  const discovery = useEngineRead(asked === null ? null : () => client.listModels(asked.probe), [client, asked], {
+    onAnswer: (answer) => {
+      if (!asked) return;
+      if (answer.ok) {
+        const catalog = answer.models ?? [];
+        setWorkingCopy((doc) => applyDiscovery(doc, asked.id, catalog, new Date().toISOString()));
+        setBanner({ ok: true, text: discoveryBanner(catalog.length) });
+      } else {
+        setBanner({ ok: false, text: answer.error || 'discovery failed' });
+      }
+    },
+    onFailure: (err) => setBanner({ ok: false, text: messageOf(err) }),
+  });
+  const discovering = asked !== null && discovery.loading;
 
   const discover = () => {
     const provider = activeProvider(settings);
     if (!provider || discovering) return;
-    // The answer goes to this row even if another provider became active meanwhile.
-    const id = provider.id;
-    setDiscovering(true);
-    client
-      .listModels(probeFromProvider(provider))
-      .then(
-        (answer) => {
-          if (!alive.current) return;
-          if (answer.ok) {
-            const catalog = answer.models ?? [];
-            setWorkingCopy((doc) => applyDiscovery(doc, id, catalog, new Date().toISOString()));
-            setBanner({ ok: true, text: discoveryBanner(catalog.length) });
-          } else {
-            setBanner({ ok: false, text: answer.error || 'discovery failed' });
-          }
-        },
-        (err: unknown) => alive.current && setBanner({ ok: false, text: messageOf(err) }),
-      )
-      .finally(() => alive.current && setDiscovering(false));
+    setAsked({ id: provider.id, probe: probeFromProvider(provider) });
   };
 
   return { discovering, banner, discover };
