@@ -176,3 +176,27 @@ test('a tree an older page saved with broken turns opens, and is written back so
   await expect.poll(() => writtenTurns(engine).some((written) => written.length === 10)).toBe(true);
   expect(writtenTurns(engine).flat().flatMap(turnFaults)).toEqual([]);
 });
+
+test('live socket frames of the wrong shape are dropped: the page stays up with what came right', async ({
+  page,
+  stubEngine,
+}) => {
+  await stubEngine({
+    ...HEALTHY_ENGINE,
+    '/ws': {
+      messages: [
+        { kind: 'flow-budget-pause', budgetPause: { pauseId: 'fp-1', runId: 'run-9', dim: 'tokens' } },
+        { kind: 'state', state: { state: { ready: true }, personaId: 7 } },
+        {
+          kind: 'flow-delivered',
+          flowDelivery: { flowId: 'f', runId: 'r', title: { text: 'x' }, status: 'delivered' },
+        },
+        { kind: 'flow-budget-pause', budgetPause: { pauseId: 'fp-2', runId: 'run-8', dim: { steps: 3 } } },
+      ],
+    },
+  });
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await expect(page.getByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' })).toBeVisible();
+  await expectUsable(page);
+});
