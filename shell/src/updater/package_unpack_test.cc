@@ -17,10 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Entry;
 using testing::kProgram;
-using testing::names_in;
 using testing::pax;
 using testing::read_file;
-using testing::snapshot;
 using testing::TempDir;
 using testing::write_package;
 
