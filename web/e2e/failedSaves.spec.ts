@@ -1,4 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
+import { stopClock } from './support/clock';
 import { failOnPageErrors } from './support/pageErrors';
 import {
   HEALTHY_ENGINE,
@@ -346,4 +347,71 @@ test("a flow run's budget answer the engine refuses says so, and the banner asks
   await expect(banner.getByRole('alert')).toHaveText('Budget answer not sent: resolve budget pause: 500');
   await expect(banner.getByRole('button', { name: 'Continue' })).toBeEnabled();
   expect(engine.bodies('POST', '/api/budget-pauses')).toHaveLength(1);
+});
+
+// A spec save still on its way when the user leaves and comes back: the panel shows the text
+// being saved, never the older one a read answers meanwhile; one that never answers shows a sign
+// and fails at its time limit like any refused save.
+const SPEC_ON_ITS_WAY = {
+  'GET /api/project/list': { body: { projects: [PROJECT] } },
+  'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
+};
+const specRegion = (page: Page) => page.getByRole('region', { name: 'Specification' });
+async function saveSpecAndComeBack(page: Page) {
+  await showView(page, 'Projects');
+  await page.getByRole('button', { name: /Clean Core RFC/ }).click();
+  await page.getByRole('button', { name: 'Edit' }).click();
+  await page.getByLabel('specification editor').fill('# Edited spec');
+  await page.getByRole('button', { name: 'Save' }).click();
+  await expect.poll(() => engine!.bodies('PUT', '/api/project/spec').length).toBe(1);
+  await showView(page, 'Dashboards');
+  await showView(page, 'Projects');
+  await page.getByRole('button', { name: /Clean Core RFC/ }).click();
+}
+
+test.describe('a spec save still on its way when the user comes back', () => {
+  for (const [name, putRoute, after] of [
+    [
+      'is shown, and its answer marks it saved',
+      {
+        body: { projectId: 'p1', path: PROJECT.path, content: '# Edited spec' },
+        hold_until: RELEASE,
+      },
+      async (page: Page) => {
+        await expect(specRegion(page).getByRole('heading', { name: 'Edited spec' })).toBeVisible();
+        await engine!.send(...(RELEASE.split(' ') as [string, string]));
+        await expect(specRegion(page).getByRole('status')).toHaveText('Saved');
+        await specRegion(page).getByRole('button', { name: 'Edit' }).click();
+        await expect(page.getByLabel('specification editor')).toHaveValue('# Edited spec');
+      },
+    ],
+    [
+      'that never answers shows a sign after 10 s and fails after 30 s',
+      { body: {}, hold_until: 'POST /test/never' },
+      async (page: Page) => {
+        await expect(specRegion(page).getByRole('heading', { name: 'Edited spec' })).toBeVisible();
+        const notifications = page.getByRole('region', { name: 'Notifications' });
+        await page.clock.runFor(10_000);
+        await expect(notifications.getByText('Spec not saved yet — waiting for the engine')).toBeVisible();
+        await page.clock.runFor(20_000);
+        await expect(page.getByLabel('specification editor')).toHaveValue('# Edited spec');
+        await expect(specRegion(page).getByRole('alert')).toHaveText(
+          'Spec not saved: the engine did not answer in time',
+        );
+        await expect(notifications.getByText('Spec not saved yet — waiting for the engine')).toHaveCount(0);
+      },
+    ],
+  ] as const) {
+    test(name, async ({ page }) => {
+      engine = await startStubEngine({ ...HEALTHY_ENGINE, ...SPEC_ON_ITS_WAY, 'PUT /api/project/spec': putRoute });
+      await pointPageAt(page, engine);
+      await page.clock.install();
+      await page.goto('/');
+      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await expect(rail(page)).toBeVisible();
+      await stopClock(page);
+      await saveSpecAndComeBack(page);
+      await after(page);
+    });
+  }
 });

@@ -34,9 +34,9 @@ export function useFlowPage(client: FlowPageClient) {
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [history, setHistory] = useState<FlowRunSummary[]>([]);
   const [enabled, setEnabled] = useState<Readonly<Record<string, boolean>>>({});
-  const [error, setError] = useState<string | null>(kept?.failure ?? null);
+  const [error, setError] = useState<string | null>(kept?.failure || null);
   // The kept draft's unsaved mark, which a successful list read does not clear.
-  const keptFailure = useRef(kept?.failure ?? null);
+  const keptFailure = useRef(kept?.failure || null);
   const [busy, setBusy] = useState(false);
   const [tab, setTab] = useState<FlowEditorTab>('canvas');
   const [lastRun, setLastRun] = useState<FlowRunResult | null>(null);

@@ -48,7 +48,15 @@ export function FeedbackDialog({ client, open, onClose, cloud = false }: Feedbac
     setForm(unsent?.value ?? EMPTY_FEEDBACK_FORM);
     setError(unsent?.failure ?? '');
     setResult(null);
-    setSending(false);
+    // A form still on its way is shown as sending, until that sending ends.
+    setSending(unsent?.saving === true);
+    if (!unsent?.saving) return;
+    return saves.onSettled(UNSENT, () => {
+      const left = saves.kept<FeedbackForm>(UNSENT);
+      setSending(false);
+      setError(left?.failure ?? '');
+      if (!left) setForm(EMPTY_FEEDBACK_FORM);
+    });
   }, [open, saves]);
 
   const change = (changes: Partial<FeedbackForm>) =>

@@ -1,6 +1,6 @@
 import { act, render, screen, within } from '@testing-library/react';
 import { useEffect } from 'react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { SavesProvider, useSaves, type SaveOutcome, type SaveRequest, type Saves } from './saves';
 import { ToastProvider } from './Toast';
 
@@ -92,7 +92,7 @@ describe('a save', () => {
     if (outcome === 'gone') expect(result).toBeUndefined();
     else expect(result).toMatchObject({ ok: outcome === 'ok' });
     expect(harness.other().kept('spec')).toEqual(
-      kept ? { value: 'draft', failure: toasts[0] ?? expect.any(String) } : undefined,
+      kept ? { value: 'draft', failure: toasts[0] ?? expect.any(String), saving: false } : undefined,
     );
   });
 
@@ -129,9 +129,36 @@ describe('a save', () => {
       await first;
     });
     expect(harness.other().kept('spec')).toBeUndefined();
-    // A kept copy is not offered while its save is still on its way.
+    // A copy still on its way is offered as such, and its end is told.
     const pending = held<string>();
-    void run('typed', pending.promise);
+    const ended = vi.fn();
+    const saving = run('typed', pending.promise);
+    expect(harness.other().kept('spec')).toEqual({ value: 'typed', failure: '', saving: true });
+    harness.other().onSettled('spec', ended);
+    await act(async () => {
+      pending.resolve('stored');
+      await saving;
+    });
+    expect(ended).toHaveBeenCalledTimes(1);
     expect(harness.other().kept('spec')).toBeUndefined();
+  });
+
+  it('that hangs shows a sign after 10 s and fails after 30 s', async () => {
+    vi.useFakeTimers();
+    try {
+      const harness = setup();
+      const never = held<string>();
+      void harness
+        .saves()
+        .run({ failure: 'Spec not saved', task: () => never.promise, keep: { key: 'spec', value: 'draft' } });
+      harness.leave();
+      await act(() => vi.advanceTimersByTimeAsync(10_000));
+      expect(harness.toasts()).toEqual(['Spec not saved yet — waiting for the engine']);
+      await act(() => vi.advanceTimersByTimeAsync(20_000));
+      expect(harness.toasts()).toEqual(['Spec not saved: engine: the engine did not answer in time']);
+      expect(harness.other().kept('spec')).toMatchObject({ value: 'draft', saving: false });
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

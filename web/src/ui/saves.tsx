@@ -1,16 +1,26 @@
 // The one way a view writes to the engine. A save outlives the view that started it: its failure
 // reaches the user wherever they went (a sticky toast naming it, with the engine's text), and the
 // working copy it wrote is kept above the views until a save of it succeeds, so that the view
-// shows it again, still marked unsaved.
+// shows it again, still marked unsaved. A view that comes back while the save is on its way is
+// handed the copy too, and told when that save ends. A save that hangs shows a sign after 10 s
+// and fails after 30 s, like any other failure.
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { messageOf } from '../api';
 import { useOptionalToast, type ToastApi } from './Toast';
 
-/** A working copy whose save did not succeed. */
+/** A save not settled by then shows a sign. */
+export const SLOW_SAVE_MS = 10_000;
+/** A save not settled by then counts as failed. */
+export const SAVE_TIME_LIMIT_MS = 30_000;
+export const SAVE_TIMED_OUT = 'the engine did not answer in time';
+
+/** A working copy whose save did not succeed, or is still on its way. */
 export interface KeptCopy<T> {
   value: T;
   /** What the toast said, e.g. "Spec not saved: disk full"; the view shows it as its unsaved mark. */
   failure: string;
+  /** The save of this copy is still on its way; `failure` is empty then. */
+  saving: boolean;
 }
 
 export interface SaveRequest<T> {
@@ -33,8 +43,10 @@ export type SaveOutcome<T> = { ok: true; value: T } | { ok: false; error: unknow
 export interface Saves {
   /** Resolves with the outcome while the caller is shown, with undefined once it is gone. */
   run<T>(request: SaveRequest<T>): Promise<SaveOutcome<T> | undefined>;
-  /** The working copy an earlier, failed save under this key left. */
+  /** The working copy an earlier save under this key left: failed, or still on its way. */
   kept<T>(key: string): KeptCopy<T> | undefined;
+  /** Calls `listener` when the save of the copy under `key` ends (its kept copy is then gone or failed). */
+  onSettled(key: string, listener: () => void): () => void;
   /** The user changed a kept working copy further: the newer value is the one kept. */
   track(key: string, value: unknown): void;
   /** The user dropped the working copy (or wrote it elsewhere). */
@@ -50,7 +62,15 @@ interface Entry {
 /** The kept working copies, by key; the newest save of a key decides what happens to it. */
 export class SaveDesk {
   readonly #entries = new Map<string, Entry>();
+  readonly #listeners = new Map<string, Set<() => void>>();
   #tickets = 0;
+
+  onSettled(key: string, listener: () => void): () => void {
+    const listeners = this.#listeners.get(key) ?? new Set();
+    listeners.add(listener);
+    this.#listeners.set(key, listeners);
+    return () => listeners.delete(listener);
+  }
 
   begin(key: string, value: unknown): number {
     const ticket = ++this.#tickets;
@@ -63,11 +83,13 @@ export class SaveDesk {
     if (entry?.ticket !== ticket) return;
     if (failure === undefined) this.#entries.delete(key);
     else entry.failure = failure;
+    for (const listener of [...(this.#listeners.get(key) ?? [])]) listener();
   }
 
   kept<T>(key: string): KeptCopy<T> | undefined {
     const entry = this.#entries.get(key);
-    return entry?.failure === undefined ? undefined : { value: entry.value as T, failure: entry.failure };
+    if (!entry) return undefined;
+    return { value: entry.value as T, failure: entry.failure ?? '', saving: entry.failure === undefined };
   }
 
   track(key: string, value: unknown): void {
@@ -121,11 +143,31 @@ export function useSaves(): Saves {
       const { keep, stillShown } = request;
       const here = () => shown.current && (stillShown?.() ?? true);
       const ticket = keep ? desk.begin(keep.key, keep.value) : 0;
+      let sign: number | undefined;
+      const slow = setTimeout(() => {
+        if (toast)
+          sign = toast.push({
+            variant: 'info',
+            text: `${request.failure} yet — waiting for the engine`,
+            durationMs: 0,
+          });
+      }, SLOW_SAVE_MS);
+      let limit: ReturnType<typeof setTimeout> | undefined;
+      const timedOut = new Promise<never>((_, reject) => {
+        limit = setTimeout(() => reject(new Error(SAVE_TIMED_OUT)), SAVE_TIME_LIMIT_MS);
+      });
+      const ended = () => {
+        clearTimeout(slow);
+        clearTimeout(limit);
+        if (sign !== undefined) toast?.dismiss(sign);
+      };
       try {
-        const value = await request.task();
+        const value = await Promise.race([request.task(), timedOut]);
+        ended();
         if (keep) desk.settle(keep.key, ticket);
         return here() ? { ok: true, value } : undefined;
       } catch (error) {
+        ended();
         const text = (request.explain ?? explain)(error);
         const failure = `${request.failure}: ${text}`;
         if (keep) desk.settle(keep.key, ticket, failure);
@@ -144,6 +186,7 @@ export function useSaves(): Saves {
     () => ({
       run,
       kept: <T,>(key: string) => desk.kept<T>(key),
+      onSettled: (key: string, listener: () => void) => desk.onSettled(key, listener),
       track: (key: string, value: unknown) => desk.track(key, value),
       discard: (key: string) => desk.discard(key),
     }),
