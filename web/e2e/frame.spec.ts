@@ -1,5 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { watchErrors } from './support/pageErrors';
+import { RAIL_VIEWS } from './support/railViews';
 
 // The frame on the demo engine, in the built bundle.
 
@@ -34,23 +35,7 @@ test('every view opens in the demo without a console error', async ({ page }) =>
   await page.goto('/?demo&debug');
   await expect(readiness(page)).toHaveText('Engine ready');
   const rail = page.getByRole('navigation', { name: 'Main' });
-  const labels = [
-    'Skills',
-    'Agents',
-    'Mind',
-    'Projects',
-    'Build',
-    'Dashboards',
-    'Invoice Desk',
-    'Flow',
-    'Connectors',
-    'Settings',
-    'Developer',
-    'Debug',
-    'Profile',
-    'Legal',
-  ];
-  for (const label of labels) {
+  for (const label of RAIL_VIEWS) {
     await rail.getByRole('button', { name: label, exact: true }).click();
     await expect(rail.getByRole('button', { name: `${label} (active)` })).toHaveAttribute('aria-pressed', 'true');
     const heading = VIEW_HEADINGS[label] ?? label;

@@ -1,6 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
 import { failOnPageErrors } from './support/pageErrors';
+import { RAIL_VIEWS } from './support/railViews';
 
 // With the update banner up, downloading or ready, no control of any view or dialog lies under
 // it, at every window size: wherever a control's visible part meets the banner, the point there
@@ -13,23 +14,6 @@ const SIZES = [
   { width: 1024, height: 768 },
   { width: 1280, height: 800 },
   { width: 1920, height: 1080 },
-];
-
-const VIEWS = [
-  'Skills',
-  'Agents',
-  'Mind',
-  'Projects',
-  'Build',
-  'Dashboards',
-  'Invoice Desk',
-  'Flow',
-  'Connectors',
-  'Settings',
-  'Developer',
-  'Debug',
-  'Profile',
-  'Legal',
 ];
 
 const banner = (page: Page) => page.locator('.update-banner');
@@ -132,7 +116,7 @@ for (const size of SIZES) {
       await page.getByRole('button', { name: 'close console' }).click();
       await expectNothingCovered(page, 'chat');
 
-      for (const view of VIEWS) {
+      for (const view of RAIL_VIEWS) {
         await showView(page, view);
         await expectNothingCovered(page, view);
       }
