@@ -205,8 +205,7 @@ const OWN_READS = [
   'src/frame/**',
   'src/auth/**',
   'src/testPages/**',
-  // A poll on a timer, and an upload on a shell event.
-  'src/conversation/useChatViewLoads.ts',
+  // An upload on a shell event.
   'src/conversation/useScreenshotCapture.ts',
   // One mark or gate orders the read with the view's writes (the sync, the project spec's saves).
   'src/knowledge/useKnowledgeBase.ts',

@@ -1,8 +1,7 @@
 // What the conversation view loads for its chat. Every load keeps the previous value on failure,
 // and the view is re-created per chat, so an answer never outlives its view.
-import { useEffect, useState } from 'react';
+import { useMemo } from 'react';
 import type { Agent, Client, ConnectorSummary, FileSettings, ModelRegistryEntry, Skill } from '../api';
-import { unlessSame } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { localModelOptions } from './model/modelChoice';
 import { connectableKey, connectableSystems, CONNECTED_REFRESH_INTERVAL_MS } from './model/systems';
@@ -31,8 +30,6 @@ export function useChatViewLoads(
   chatId: string,
   settings: FileSettings | null | undefined,
 ): ChatViewLoads {
-  const [connected, setConnected] = useState<ReadonlySet<string> | null>(null);
-
   const registry = settings?.models;
   const local = useEngineRead(
     () =>
@@ -46,27 +43,15 @@ export function useChatViewLoads(
   const link = useEngineRead(() => client.getActiveProject(chatId), [client, chatId]);
 
   const systemsKey = connectableKey(connectableSystems(settings));
-  useEffect(() => {
-    let live = true;
-    const poll = () =>
-      client.getSystemsStatus().then(
-        (rows) => {
-          if (live)
-            setConnected(
-              unlessSame<ReadonlySet<string> | null>(
-                new Set(rows.filter((row) => row.connected).map((row) => row.systemId)),
-              ),
-            );
-        },
-        () => {},
-      );
-    void poll();
-    const timer = window.setInterval(poll, CONNECTED_REFRESH_INTERVAL_MS);
-    return () => {
-      live = false;
-      window.clearInterval(timer);
-    };
-  }, [client, systemsKey]);
+  // A poll: a failed one keeps what the last one found.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- systemsKey: another set of systems asks at once
+  const status = useEngineRead(() => client.getSystemsStatus(), [client, systemsKey], {
+    everyMs: CONNECTED_REFRESH_INTERVAL_MS,
+  });
+  const connected = useMemo(
+    () => (status.data ? new Set(status.data.filter((row) => row.connected).map((row) => row.systemId)) : null),
+    [status.data],
+  );
 
   return {
     skills: catalogs.data?.[0].skills ?? NONE,

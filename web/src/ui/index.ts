@@ -15,6 +15,5 @@ export { ErrorBoundary } from './ErrorBoundary';
 export { LazyPart, LoadFailedState } from './LazyPart';
 export { createOrderGate } from './orderGate';
 export { afterSent } from './afterSent';
-export { unlessSame } from './sameAnswer';
 export { SavesProvider, useSaves, type SaveRequest } from './saves';
 export { useAskBeforeLeaving } from './useAskBeforeLeaving';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { sameValue, unlessSame } from './sameAnswer';
+import { sameValue } from './sameAnswer';
 
 describe('sameValue', () => {
   it.each<[string, unknown, unknown, boolean]>([
@@ -19,12 +19,5 @@ describe('sameValue', () => {
   ])('%s: %s', (_case, a, b, same) => {
     expect(sameValue(a, b)).toBe(same);
     expect(sameValue(b, a)).toBe(same);
-  });
-
-  it('keeps the state it holds for an equal answer, and takes a changed one', () => {
-    const held = [{ runId: 'a' }];
-    expect(unlessSame([{ runId: 'a' }])(held)).toBe(held);
-    const changed = [{ runId: 'b' }];
-    expect(unlessSame(changed)(held)).toBe(changed);
   });
 });

@@ -1,5 +1,5 @@
-// A poll that hands its state an answer equal to the one the state holds keeps the one it holds,
-// so nothing is drawn again: what is drawn follows a change, not the clock.
+// A poll whose answer equals the one shown keeps the one shown (useEngineRead), so nothing is
+// drawn again: what is drawn follows a change, not the clock.
 
 /** Equal as values: the same primitives, or arrays, sets and plain records of equal values. */
 export function sameValue(a: unknown, b: unknown): boolean {
@@ -20,9 +20,3 @@ export function sameValue(a: unknown, b: unknown): boolean {
     keys.every((key) => Object.hasOwn(right, key) && sameValue(left[key], right[key]))
   );
 }
-
-/** The state update that takes `next` unless it equals what the state holds. */
-export const unlessSame =
-  <T>(next: T) =>
-  (current: T): T =>
-    sameValue(current, next) ? current : next;
