@@ -1,23 +1,16 @@
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // The chat tree as the engine stores it: loaded at boot, repaired, written back whole.
 
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
-
-async function boot(page: Page, chats: unknown): Promise<StubEngine> {
+async function boot(page: Page, stubEngine: StartStubEngine, chats: unknown): Promise<StubEngine> {
   const routes: StubRoutes = {
     ...HEALTHY_ENGINE,
     '/api/chats': { body: chats, store: 'chats' },
     'PUT /api/chats': { status: 204, store: 'chats' },
   };
-  const stub = await startStubEngine(routes);
-  await pointPageAt(page, stub);
+  const stub = await stubEngine(routes);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   return stub;
@@ -28,12 +21,12 @@ async function writtenTrees(stub: StubEngine, count: number) {
   return stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body));
 }
 
-test('an empty tree from the engine is written back seeded, once', async ({ page }) => {
+test('an empty tree from the engine is written back seeded, once', async ({ page, stubEngine }) => {
   await page.clock.install();
   const firstWriteAnswered = page.waitForResponse(
     (response) => response.request().method() === 'PUT' && new URL(response.url()).pathname === '/api/chats',
   );
-  engine = await boot(page, { workspaces: [] });
+  const engine = await boot(page, stubEngine, { workspaces: [] });
   const [tree] = await writtenTrees(engine, 1);
   expect(tree.workspaces).toHaveLength(1);
   const [workspace] = tree.workspaces;
@@ -54,7 +47,10 @@ test('an empty tree from the engine is written back seeded, once', async ({ page
   expect(trees.map((written) => written.workspaces[0].chats[0].title)).toEqual(['New chat', 'Month end']);
 });
 
-test('a stored pending turn comes back stopped with its text, and unknown fields survive', async ({ page }) => {
+test('a stored pending turn comes back stopped with its text, and unknown fields survive', async ({
+  page,
+  stubEngine,
+}) => {
   const stored = {
     workspaces: [
       {
@@ -77,7 +73,7 @@ test('a stored pending turn comes back stopped with its text, and unknown fields
     activeChatId: 'chat-a',
     savedBy: 'another client',
   };
-  engine = await boot(page, stored);
+  const engine = await boot(page, stubEngine, stored);
   const [tree] = await writtenTrees(engine, 1);
   expect(tree.savedBy).toBe('another client');
   const [chat] = tree.workspaces[0].chats;

@@ -1,31 +1,20 @@
-import { expect, test, type Page } from '@playwright/test';
-import {
-  HEALTHY_ENGINE,
-  pointPageAt,
-  startStubEngine,
-  WITH_PROVIDER,
-  type StubEngine,
-  type StubRoutes,
-} from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // Replies against the stub engine: what the request carries, Stop and the write-back of the
 // stopped turn, a reload in the middle of a reply, and the marks of a reply in the background.
-
-let engine: StubEngine | undefined;
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
 const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
 const chatRow = (page: Page, title: string) => panel(page).getByRole('listitem').filter({ hasText: title });
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 test('a send posts the chat request; Stop keeps the partial reply, marked stopped, and writes it back', async ({
   page,
+  stubEngine,
 }) => {
-  engine = await startStubEngine({
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
     'PUT /api/chats': { status: 204, store: 'chats' },
@@ -37,7 +26,6 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
       ],
     },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
 
@@ -63,7 +51,7 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
   await expect(transcript.getByText('Reading T001 so f')).toBeVisible();
   await expect
     .poll(() =>
-      engine!
+      engine
         .bodies('PUT', '/api/chats')
         .map((body) => JSON.parse(body).workspaces[0].chats[0])
         .some((chat) => chat.title === 'Read T001' && chat.turns[1]?.stopped === true && !chat.turns[1].pending),
@@ -100,9 +88,8 @@ const STORED_TREE: StubRoutes = {
   'PUT /api/chats': { status: 204 },
 };
 
-async function openOnStub(page: Page, routes: StubRoutes): Promise<StubEngine> {
-  const stub = await startStubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...STORED_TREE, ...routes });
-  await pointPageAt(page, stub);
+async function openOnStub(page: Page, stubEngine: StartStubEngine, routes: StubRoutes): Promise<StubEngine> {
+  const stub = await stubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...STORED_TREE, ...routes });
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   return stub;
@@ -111,8 +98,11 @@ async function openOnStub(page: Page, routes: StubRoutes): Promise<StubEngine> {
 const writtenChats = (stub: StubEngine) =>
   stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0]);
 
-test('a reload mid-reply brings the written partial reply back stopped, and writes it so', async ({ page }) => {
-  engine = await openOnStub(page, {
+test('a reload mid-reply brings the written partial reply back stopped, and writes it so', async ({
+  page,
+  stubEngine,
+}) => {
+  const engine = await openOnStub(page, stubEngine, {
     'POST /api/chat': {
       sse: [
         { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
@@ -126,7 +116,7 @@ test('a reload mid-reply brings the written partial reply back stopped, and writ
   await expect(transcript(page).getByText('Half of the ans')).toBeVisible();
   await expect
     .poll(() =>
-      writtenChats(engine!).some((chat) => chat.turns[1]?.pending && chat.turns[1].content === 'Half of the ans'),
+      writtenChats(engine).some((chat) => chat.turns[1]?.pending && chat.turns[1].content === 'Half of the ans'),
     )
     .toBe(true);
   const writesBefore = writtenChats(engine).length;
@@ -138,7 +128,7 @@ test('a reload mid-reply brings the written partial reply back stopped, and writ
   await expect(page.getByRole('button', { name: 'Stop' })).toHaveCount(0);
   await expect
     .poll(() =>
-      writtenChats(engine!)
+      writtenChats(engine)
         .slice(writesBefore)
         .some((chat) => chat.turns[1]?.stopped && !chat.turns[1].pending),
     )
@@ -151,8 +141,9 @@ const FINISH = '/test/finish-reply';
 
 test('a reply streaming in the background marks its chat generating, then new activity until opened', async ({
   page,
+  stubEngine,
 }) => {
-  engine = await openOnStub(page, {
+  const engine = await openOnStub(page, stubEngine, {
     'POST /api/chat': {
       sse: [
         { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },

@@ -1,16 +1,11 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // The knowledge base's showcase twin and the document library in the Mind view, on the demo engine.
 
 failOnPageErrors();
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 type MindTab = 'Objects' | 'Customizing' | 'Docs' | 'Library';
 
@@ -117,7 +112,10 @@ test('the library lists two documents, searches, deletes through a confirmation 
 
 // The demo engine's library keeps no deletions, so this one runs on the stub engine, whose
 // library the test holds.
-test('a deleted document hands the focus to the next row, the last one to the library', async ({ page }) => {
+test('a deleted document hands the focus to the next row, the last one to the library', async ({
+  page,
+  stubEngine,
+}) => {
   const doc = (id: string) => ({
     id,
     name: `${id}.md`,
@@ -135,8 +133,7 @@ test('a deleted document hands the focus to the next row, the last one to the li
     library = library.filter((entry) => entry.id !== id);
     return route.fulfill({ status: 204 });
   });
-  engine = await startStubEngine(HEALTHY_ENGINE);
-  await pointPageAt(page, engine);
+  await stubEngine(HEALTHY_ENGINE);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Mind' }).click();

@@ -1,25 +1,17 @@
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, type StubEngine } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // The legal gate against the stub engine, the Legal view on the demo engine.
 
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
-
 const UNACCEPTED = { providers: [], ui: { theme: 'paper-ink' } };
 
-async function openUnaccepted(page: Page): Promise<StubEngine> {
-  const stub = await startStubEngine({
+async function openUnaccepted(page: Page, stubEngine: StartStubEngine): Promise<StubEngine> {
+  const stub = await stubEngine({
     ...HEALTHY_ENGINE,
     'GET /api/settings': { body: UNACCEPTED },
     'PUT /api/settings': { body: { ...UNACCEPTED, ui: { ...UNACCEPTED.ui, legalAcknowledgedAt: 'x' } } },
   });
-  engine = stub;
-  await pointPageAt(page, stub);
   await page.goto('/');
   return stub;
 }
@@ -28,8 +20,9 @@ const gate = (page: Page) => page.getByRole('dialog', { name: 'Terms of Use & Di
 
 test('the gate waits for the login screen, stays on Escape and the scrim, and saves one acceptance', async ({
   page,
+  stubEngine,
 }) => {
-  const stub = await openUnaccepted(page);
+  const stub = await openUnaccepted(page, stubEngine);
   const proceed = page.getByRole('button', { name: 'Continue without account' });
   await expect(proceed).toBeVisible();
   // The settings are loaded behind the login screen, but the gate is not drawn under it.

@@ -1,21 +1,19 @@
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, WITH_PROVIDER } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // A send that waits for an attachment's text, against the stub engine holding the extraction:
 // what the user types and attaches meanwhile stays in the composer; only what was sent goes.
-
-let engine: StubEngine | undefined;
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const TEXT_READY = '/test/text-ready';
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const file = (name: string, mimeType: string) => ({ name, mimeType, buffer: Buffer.from('x') });
 
-test('text typed and a file attached while a send waits for attachment text stay in the composer', async ({ page }) => {
-  engine = await startStubEngine({
+test('text typed and a file attached while a send waits for attachment text stay in the composer', async ({
+  page,
+  stubEngine,
+}) => {
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
     'PUT /api/chats': { status: 204, store: 'chats' },
@@ -26,7 +24,6 @@ test('text typed and a file attached while a send waits for attachment text stay
     'GET /api/attachment/text': { hold_until: `POST ${TEXT_READY}`, body: { state: 'done', text: 'scanned words' } },
     'POST /api/chat': { sse: [{ event: 'done', data: { text: 'It shows a scan.', steps: 1 } }] },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
 

@@ -1,5 +1,6 @@
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, type StubEngine } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // The settings view in the built bundle: on the demo engine, and against the stub engine where
 // the request the page sends matters.
@@ -146,9 +147,6 @@ test('in a narrow window a wide table scrolls inside its group and the text besi
 });
 
 test.describe('against the stub engine', () => {
-  let engine: StubEngine | undefined;
-  test.afterEach(() => engine?.stop());
-
   const SAVED = {
     providers: [
       {
@@ -164,13 +162,12 @@ test.describe('against the stub engine', () => {
     ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
   };
 
-  async function openOnStub(page: Page, save: { status?: number; body?: unknown }) {
-    engine = await startStubEngine({
+  async function openOnStub(page: Page, stubEngine: StartStubEngine, save: { status?: number; body?: unknown }) {
+    const engine = await stubEngine({
       ...HEALTHY_ENGINE,
       'GET /api/settings': { body: SAVED },
       'PUT /api/settings': save,
     });
-    await pointPageAt(page, engine);
     await page.goto('/');
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await page
@@ -178,23 +175,26 @@ test.describe('against the stub engine', () => {
       .getByRole('button', { name: /^Settings/ })
       .click();
     await expect(field(page, 'Name')).toHaveValue('Cloud');
+    return engine;
   }
 
   const savedBodies = (stub: StubEngine): unknown[] =>
     stub.bodies('PUT', '/api/settings').map((body) => JSON.parse(body));
 
-  test('an untouched masked key is sent back as received', async ({ page }) => {
-    await openOnStub(page, { body: { ...SAVED, providers: [{ ...SAVED.providers[0], name: 'Cloud EU' }] } });
+  test('an untouched masked key is sent back as received', async ({ page, stubEngine }) => {
+    const engine = await openOnStub(page, stubEngine, {
+      body: { ...SAVED, providers: [{ ...SAVED.providers[0], name: 'Cloud EU' }] },
+    });
     await field(page, 'Name').fill('Cloud EU');
     await saveBar(page).getByRole('button', { name: 'Save changes' }).click();
     await expect(saveBar(page)).toContainText('All changes saved');
-    const bodies = savedBodies(engine!);
+    const bodies = savedBodies(engine);
     expect(bodies).toHaveLength(1);
     expect(bodies[0]).toMatchObject({ providers: [{ id: 'prov-x', name: 'Cloud EU', apiKey: '••••' }] });
   });
 
-  test('a refused save keeps the edit and says why', async ({ page }) => {
-    await openOnStub(page, { status: 500, body: { error: 'settings file is read-only' } });
+  test('a refused save keeps the edit and says why', async ({ page, stubEngine }) => {
+    await openOnStub(page, stubEngine, { status: 500, body: { error: 'settings file is read-only' } });
     await field(page, 'Name').fill('Cloud EU');
     await saveBar(page).getByRole('button', { name: 'Save changes' }).click();
     await expect(saveBar(page).getByRole('alert')).toHaveText(/^save failed: save settings: 500/);
