@@ -66,6 +66,13 @@ const LATER_LOADS = [
     message: 'Load code later only as lazyArea(() => import(…)), which asks again after a failed load.',
   },
 ];
+// A throw in the success handler of .then(ok, fail) would miss its own failure handler.
+const HANDLER_RULES = [
+  {
+    selector: "CallExpression[callee.property.name='then'][arguments.length=2]",
+    message: 'Write .then(ok).catch(fail), so that a throw in ok takes the failure path too.',
+  },
+];
 const PAGE_CODE_ONLY = ['src/**/*.test.{ts,tsx}', 'src/**/*.bench.{ts,tsx}'];
 
 /**
@@ -191,6 +198,7 @@ const WRITE_RULES = [
     message: "Run an operation that changes the settings document through the settings store's changeOnEngine.",
   },
   ...LATER_LOADS,
+  ...HANDLER_RULES,
 ];
 
 /** The files the lint's own tests make up in memory, typed with the project's options. */
@@ -400,7 +408,7 @@ export default tseslint.config(
     // A later block that sets this rule replaces it, so that block repeats these.
     files: ['src/**/*.{ts,tsx}'],
     ignores: PAGE_CODE_ONLY,
-    rules: { 'no-restricted-syntax': ['error', ...LATER_LOADS] },
+    rules: { 'no-restricted-syntax': ['error', ...LATER_LOADS, ...HANDLER_RULES] },
   },
   {
     files: ['src/**/*.{ts,tsx}'],

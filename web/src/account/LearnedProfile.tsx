@@ -44,10 +44,10 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
     setLoadError('');
     if (!client || !uid) return;
     const mine = ++latest.current;
-    client.usermindProfile().then(
-      (answer) => mine === latest.current && setProfile(answer),
-      (error: unknown) => mine === latest.current && setLoadError(messageOf(error, 'failed to load')),
-    );
+    client
+      .usermindProfile()
+      .then((answer) => mine === latest.current && setProfile(answer))
+      .catch((error: unknown) => mine === latest.current && setLoadError(messageOf(error, 'failed to load')));
     return () => {
       latest.current += 1;
     };
@@ -57,10 +57,10 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
   const reload = useCallback(() => {
     if (!client) return;
     const mine = ++latest.current;
-    client.usermindProfile().then(
-      (answer) => mine === latest.current && setProfile(answer),
-      () => {},
-    );
+    client
+      .usermindProfile()
+      .then((answer) => mine === latest.current && setProfile(answer))
+      .catch(() => {});
   }, [client]);
 
   const saves = useSaves();
@@ -73,10 +73,12 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
   const exportProfile = () => {
     if (!client) return;
     setExportError('');
-    client.usermindExport().then(
-      (document) => downloadTextFile('learned-profile.json', JSON.stringify(document, null, 2), 'application/json'),
-      (error: unknown) => setExportError(messageOf(error, 'export failed')),
-    );
+    client
+      .usermindExport()
+      .then((document) =>
+        downloadTextFile('learned-profile.json', JSON.stringify(document, null, 2), 'application/json'),
+      )
+      .catch((error: unknown) => setExportError(messageOf(error, 'export failed')));
   };
 
   let body;

@@ -186,13 +186,12 @@ function laterOperations(ctx: ClientContext, load: LaterSurfacesLoader): object 
   // Made once; a failed load is asked for again at the next call.
   let surfaces: Promise<LaterSurfaces> | undefined;
   const ready = () =>
-    (surfaces ??= load().then(
-      (module) => module.createLaterSurfaces(ctx),
-      (error: unknown) => {
+    (surfaces ??= load()
+      .then((module) => module.createLaterSurfaces(ctx))
+      .catch((error: unknown) => {
         surfaces = undefined;
         throw error;
-      },
-    ));
+      }));
   const operation =
     (name: keyof LaterSurfaces) =>
     async (...args: unknown[]): Promise<unknown> =>

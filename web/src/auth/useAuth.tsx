@@ -62,10 +62,10 @@ export function useCapabilities(client: Pick<Client, 'profileCapabilities'>): Ca
   const [capabilities, setCapabilities] = useState<CapabilitiesResponse | null>(null);
   useEffect(() => {
     let live = true;
-    client.profileCapabilities().then(
-      (answer) => live && setCapabilities(answer),
-      () => live && setCapabilities(SIGN_IN_DISABLED),
-    );
+    client
+      .profileCapabilities()
+      .then((answer) => live && setCapabilities(answer))
+      .catch(() => live && setCapabilities(SIGN_IN_DISABLED));
     return () => {
       live = false;
     };
@@ -102,18 +102,17 @@ export function AuthProvider({
     if (!wanted || !settings) return;
     let live = true;
     setServiceStarting(true);
-    startService(settings).then(
-      (started) => {
+    startService(settings)
+      .then((started) => {
         if (!live) return;
         setService(started);
         setServiceStarting(false);
-      },
-      (error: unknown) => {
+      })
+      .catch((error: unknown) => {
         // Without a service the interface works signed out, as in a build without sign-in.
         console.warn('sign-in service did not start:', messageOf(error, ''));
         if (live) setServiceStarting(false);
-      },
-    );
+      });
     return () => {
       live = false;
     };
@@ -135,18 +134,16 @@ export function AuthProvider({
       next
         .getIdToken()
         .then((token) => client.profileSync(token))
-        .then(
-          (answer) => {
-            if (mine !== report) return;
-            setReply(answer);
-            setSyncError(undefined);
-          },
-          (error: unknown) => {
-            if (mine !== report) return;
-            setReply(null);
-            setSyncError(messageOf(error, SYNC_FAILED));
-          },
-        );
+        .then((answer) => {
+          if (mine !== report) return;
+          setReply(answer);
+          setSyncError(undefined);
+        })
+        .catch((error: unknown) => {
+          if (mine !== report) return;
+          setReply(null);
+          setSyncError(messageOf(error, SYNC_FAILED));
+        });
     });
     return () => {
       report += 1;

@@ -31,11 +31,11 @@ export function chooseDemoUpdates(search: string): DemoUpdates | null {
   const params = new URLSearchParams(search);
   if (!params.has('demo') || !params.has('update')) return null;
   return () =>
-    demoUpdates.load().then(
-      (loaded) => loaded.demoTransport(),
-      (failure: unknown) => {
+    demoUpdates
+      .load()
+      .then((loaded) => loaded.demoTransport())
+      .catch((failure: unknown) => {
         // The browser's message names the chunk's address, which is nothing to show.
         throw new Error('The demo update service could not be loaded.', { cause: failure });
-      },
-    );
+      });
 }

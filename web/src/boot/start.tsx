@@ -36,14 +36,13 @@ function mount(root: Root, client: Client, demoUpdates: DemoUpdates | null) {
 function start(element: HTMLElement, search: string) {
   const root = createRoot(element);
   const attempt = () =>
-    createEngineClient(search).then(
-      (client) => mount(root, client, chooseDemoUpdates(search)),
-      (failure: unknown) => {
+    createEngineClient(search)
+      .then((client) => mount(root, client, chooseDemoUpdates(search)))
+      .catch((failure: unknown) => {
         console.error('the engine client could not be made', failure);
         root.render(<LoadFailedState name="Demo engine" retry={() => void attempt()} />);
         removeBootFallback();
-      },
-    );
+      });
   void attempt();
 }
 

@@ -116,22 +116,20 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
       .getChatsBody()
       // This page's own older save, applied late: the page's tree is written over it, not replaced.
       .then(async (answer) => ((await writeBack.ownLateSave(answer.body)) ? undefined : answer))
-      .then(
-        (loaded) => {
-          setLoadFailed(false);
-          if (!loaded) return;
-          const { body, tree: answer } = loaded;
-          // What this page changed since it last knew the engine's copy stays over the answer.
-          const base = writeBack.engineTree;
-          writeBack.loaded(answer, body);
-          setTree((tree) =>
-            tree && base
-              ? mergeChatTrees(base, tree, prepareLoadedChatTree(answer), running()).tree
-              : mergeReloadedTree(tree, answer, running()),
-          );
-        },
-        () => setLoadFailed(true),
-      );
+      .then((loaded) => {
+        setLoadFailed(false);
+        if (!loaded) return;
+        const { body, tree: answer } = loaded;
+        // What this page changed since it last knew the engine's copy stays over the answer.
+        const base = writeBack.engineTree;
+        writeBack.loaded(answer, body);
+        setTree((tree) =>
+          tree && base
+            ? mergeChatTrees(base, tree, prepareLoadedChatTree(answer), running()).tree
+            : mergeReloadedTree(tree, answer, running()),
+        );
+      })
+      .catch(() => setLoadFailed(true));
   }, [client, writeBack, running]);
 
   const update = useCallback(

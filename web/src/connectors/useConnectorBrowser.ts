@@ -59,10 +59,10 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
     setError('');
     setResources([]);
     if (!selected) return;
-    client.connectorsResources(selected).then(
-      (list) => mark === selection.current && setResources(list),
-      (err: unknown) => mark === selection.current && setError(messageOf(err, REQUEST_FAILED)),
-    );
+    client
+      .connectorsResources(selected)
+      .then((list) => mark === selection.current && setResources(list))
+      .catch((err: unknown) => mark === selection.current && setError(messageOf(err, REQUEST_FAILED)));
   }, [client, selected]);
 
   const open = useCallback(
@@ -72,14 +72,14 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
       setDoc(null);
       setError('');
       setNormalizing(false);
-      client.connectorsResource(selected, resourceId).then(
-        (answer) => mark === opening.current && setResource(answer),
-        (err: unknown) => {
+      client
+        .connectorsResource(selected, resourceId)
+        .then((answer) => mark === opening.current && setResource(answer))
+        .catch((err: unknown) => {
           if (mark !== opening.current) return;
           setResource(null);
           setError(messageOf(err, REQUEST_FAILED));
-        },
-      );
+        });
     },
     [client, selected],
   );
@@ -90,10 +90,8 @@ export function useConnectorBrowser(client: ConnectorBrowserClient) {
     setNormalizing(true);
     client
       .connectorsNormalize(selected, resource.id)
-      .then(
-        (answer) => mark === opening.current && setDoc(answer),
-        (err: unknown) => mark === opening.current && setError(messageOf(err, REQUEST_FAILED)),
-      )
+      .then((answer) => mark === opening.current && setDoc(answer))
+      .catch((err: unknown) => mark === opening.current && setError(messageOf(err, REQUEST_FAILED)))
       .finally(() => mark === opening.current && setNormalizing(false));
   }, [client, selected, resource]);
 

@@ -45,14 +45,13 @@ export function useScreenshotCapture(options: ScreenshotCaptureOptions): void {
       }
     };
 
-    listenShellEvent(SCREENSHOT_EVENT, (record) => void handle(record)).then(
-      (stop) => {
+    listenShellEvent(SCREENSHOT_EVENT, (record) => void handle(record))
+      .then((stop) => {
         // Completed after the view went away: removed at once.
         if (gone) stop();
         else unlisten = stop;
-      },
-      (err: unknown) => console.error('screenshot subscription failed', err),
-    );
+      })
+      .catch((err: unknown) => console.error('screenshot subscription failed', err));
     return () => {
       gone = true;
       unlisten?.();

@@ -76,18 +76,18 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
       setConfirmingDelete(false);
       setLoading(true);
       const current = () => currentChat.current === forChat && reading.current === ticket;
-      client.sessionNote(forChat, name).then(
-        (note) => {
+      client
+        .sessionNote(forChat, name)
+        .then((note) => {
           if (!current()) return;
           setContent(note.content);
           setLoading(false);
-        },
-        (err: unknown) => {
+        })
+        .catch((err: unknown) => {
           if (!current()) return;
           setReaderError(messageOf(err, 'failed to load note'));
           setLoading(false);
-        },
-      );
+        });
     },
     [client],
   );

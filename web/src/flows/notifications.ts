@@ -30,7 +30,7 @@ export async function requestFlowNotificationPermission(): Promise<FlowNotificat
     // Older engines answer only through the callback, newer ones through the promise.
     return await new Promise<FlowNotificationPermission>((resolve, reject) => {
       const pending = notice.requestPermission((answer) => resolve(asPermission(answer))) as unknown;
-      if (pending instanceof Promise) pending.then((answer) => resolve(asPermission(answer)), reject);
+      if (pending instanceof Promise) pending.then((answer) => resolve(asPermission(answer))).catch(reject);
     });
   } catch {
     return 'denied';

@@ -95,16 +95,16 @@ export function useFlowPage(client: FlowPageClient) {
     (id: string) => {
       const ticket = historyGate.begin();
       const stillShown = () => live.current && historyGate.isLatest(ticket) && shown.current.selectedId === id;
-      client.flowHistory(id).then(
-        (list) => {
+      client
+        .flowHistory(id)
+        .then((list) => {
           if (stillShown()) setHistory(list);
-        },
-        (err: unknown) => {
+        })
+        .catch((err: unknown) => {
           if (!stillShown()) return;
           setHistory([]);
           setError(failureText(err));
-        },
-      );
+        });
     },
     [client, historyGate],
   );

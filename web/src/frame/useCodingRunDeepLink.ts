@@ -18,11 +18,11 @@ export function useCodingRunDeepLink(
     started.current = true;
     // The demo's deep link only: without a run the page stays as it is, under no view's save runner.
     // eslint-disable-next-line orvia-engine/engine-calls
-    client.createCodingRun(DEMO_PROJECT_ID).then(
-      (run) => {
+    client
+      .createCodingRun(DEMO_PROJECT_ID)
+      .then((run) => {
         if (run.runId) showCodingRun(run);
-      },
-      () => {},
-    );
+      })
+      .catch(() => {});
   }, [client, view, showCodingRun]);
 }

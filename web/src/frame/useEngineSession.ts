@@ -65,10 +65,12 @@ export function useEngineSession(
           case 'flow-delivered': {
             // The flow area comes with the later areas' chunk; a notification can wait for it.
             const delivery = event.flowDelivery;
-            flowsArea.load().then(
-              (flows) => flows.raiseFlowNotification(delivery),
-              (error: unknown) => console.warn('flow notification not shown, its code could not be loaded:', error),
-            );
+            flowsArea
+              .load()
+              .then((flows) => flows.raiseFlowNotification(delivery))
+              .catch((error: unknown) =>
+                console.warn('flow notification not shown, its code could not be loaded:', error),
+              );
             return;
           }
           case 'flow-budget-pause':
@@ -90,10 +92,9 @@ export function useEngineSession(
       dispatch({ type: 'persona-switch-started' });
       settings
         .changeOnEngine(() => client.setPersona(id))
-        .then(
-          () => dispatch({ type: 'persona-switched', id }),
-          (err: unknown) =>
-            dispatch({ type: 'persona-switch-failed', message: messageOf(err, 'switching access mode failed') }),
+        .then(() => dispatch({ type: 'persona-switched', id }))
+        .catch((err: unknown) =>
+          dispatch({ type: 'persona-switch-failed', message: messageOf(err, 'switching access mode failed') }),
         );
     },
     [client, settings],

@@ -12,10 +12,10 @@ export interface FeatureFlagsState {
 export function useFeatureFlags(client: Pick<Client, 'getFeatureFlags'>): FeatureFlagsState {
   const [featureFlags, setFeatureFlags] = useState<FeatureFlags>({});
   const loadFeatureFlags = useCallback(() => {
-    client.getFeatureFlags().then(
-      (answer) => setFeatureFlags(answer.flags ?? {}),
-      () => {},
-    );
+    client
+      .getFeatureFlags()
+      .then((answer) => setFeatureFlags(answer.flags ?? {}))
+      .catch(() => {});
   }, [client]);
   return { featureFlags, loadFeatureFlags };
 }

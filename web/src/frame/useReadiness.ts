@@ -17,13 +17,13 @@ export function useReadiness(client: Pick<Client, 'probeReadiness'>): Readiness 
 
   const probeReadiness = useCallback(() => {
     setReadiness(readinessChecking);
-    client.probeReadiness().then(
-      (answer) => {
+    client
+      .probeReadiness()
+      .then((answer) => {
         setReadiness(answer);
         if (answer.overall === 'ready') setReadinessOpen(false);
-      },
-      (err: unknown) => setReadiness(readinessFailure(err)),
-    );
+      })
+      .catch((err: unknown) => setReadiness(readinessFailure(err)));
   }, [client]);
 
   return { readiness, readinessOpen, setReadinessOpen, probeReadiness };

@@ -55,10 +55,10 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
       const mark = ++selection.current;
       setSelectedId(caseId);
       setDetail(null);
-      client.getInvoiceDeskCase(caseId).then(
-        (answer) => mark === selection.current && show(answer),
-        (err: unknown) => mark === selection.current && setError(messageOf(err)),
-      );
+      client
+        .getInvoiceDeskCase(caseId)
+        .then((answer) => mark === selection.current && show(answer))
+        .catch((err: unknown) => mark === selection.current && setError(messageOf(err)));
     },
     [client],
   );

@@ -110,11 +110,10 @@ export function useKnowledgeBase(
     (entity: KBEntity) => {
       const mark = ++choiceMark.current;
       setChosen({ entity, dependents: null });
-      client.kbQuery({ scope: queryScope, kind: 'whereUsed', entityId: entity.id }).then(
-        (answer) => mark === choiceMark.current && setChosen({ entity, dependents: answer.entities ?? [] }),
-        // A failed lookup reads as no dependents.
-        () => mark === choiceMark.current && setChosen({ entity, dependents: [] }),
-      );
+      client
+        .kbQuery({ scope: queryScope, kind: 'whereUsed', entityId: entity.id })
+        .then((answer) => mark === choiceMark.current && setChosen({ entity, dependents: answer.entities ?? [] }))
+        .catch(() => mark === choiceMark.current && setChosen({ entity, dependents: [] }));
     },
     [client, queryScope],
   );
@@ -123,11 +122,13 @@ export function useKnowledgeBase(
     (name: string) => {
       const mark = ++docMark.current;
       setDoc({ name, body: null });
-      client.kbDoc(queryScope, name).then(
-        (answer) => mark === docMark.current && setDoc({ name, body: { text: answer.content, failed: false } }),
-        (err: unknown) =>
-          mark === docMark.current && setDoc({ name, body: { text: explainKBError(err), failed: true } }),
-      );
+      client
+        .kbDoc(queryScope, name)
+        .then((answer) => mark === docMark.current && setDoc({ name, body: { text: answer.content, failed: false } }))
+        .catch(
+          (err: unknown) =>
+            mark === docMark.current && setDoc({ name, body: { text: explainKBError(err), failed: true } }),
+        );
     },
     [client, queryScope],
   );

@@ -13,10 +13,10 @@ export function useBriefState(client: Pick<Client, 'getBriefState'>, projectId: 
   useEngineRead(
     () => {
       const fetch = ++fetches.current;
-      return client.getBriefState(projectId).then(
-        (next) => ({ fetch, session: next }),
-        () => ({ fetch, session: null }),
-      );
+      return client
+        .getBriefState(projectId)
+        .then((next) => ({ fetch, session: next }))
+        .catch(() => ({ fetch, session: null }));
     },
     // The refresh key only says when to read again.
     // eslint-disable-next-line react-hooks/exhaustive-deps

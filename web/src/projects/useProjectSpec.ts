@@ -46,16 +46,16 @@ export function useProjectSpec(client: ProjectSpecClient, projectId: string, ref
     readUnderKept.current = false;
     const ticket = gate.begin();
     const latest = () => alive.current && gate.isLatest(ticket);
-    client.getProjectSpec(projectId).then(
-      (spec) => {
+    client
+      .getProjectSpec(projectId)
+      .then((spec) => {
         if (!latest() || savingElsewhere.current) return;
         setContent(spec.content);
         if (!editingRef.current) setError('');
-      },
-      (err: unknown) => {
+      })
+      .catch((err: unknown) => {
         if (latest() && !editingRef.current) setError(messageOf(err));
-      },
-    );
+      });
   }, [client, gate, projectId, refreshKey]);
 
   useEffect(() => {

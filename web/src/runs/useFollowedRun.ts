@@ -26,16 +26,15 @@ export function useFollowedRun<V, E extends { seq: number }>(
   const fetchView = useCallback(() => {
     const ticket = gate.begin();
     const newest = () => live.current && gate.isLatest(ticket);
-    load(runId).then(
-      (fetched) => {
+    load(runId)
+      .then((fetched) => {
         if (!newest()) return;
         setView(fetched);
         setError(null);
-      },
-      (err: unknown) => {
+      })
+      .catch((err: unknown) => {
         if (newest()) setError(messageOf(err));
-      },
-    );
+      });
   }, [gate, load, runId]);
 
   useEffect(() => {

@@ -53,20 +53,18 @@ export function useLocalModels(client: LocalModelsClient): LocalModels {
       setMessage(null);
       client
         .modelDownload(ref, (frame) => alive.current && setProgress(frame), controller.signal)
-        .then(
-          () => {
-            if (!alive.current) return;
-            setMessage({ ok: true, text: `${ref} downloaded.` });
-            readInstalled();
-          },
-          (err: unknown) => {
-            if (!alive.current) return;
-            const cancelled = controller.signal.aborted || isAbortError(err);
-            setMessage(
-              cancelled ? { ok: true, text: `${ref} download cancelled.` } : { ok: false, text: messageOf(err) },
-            );
-          },
-        )
+        .then(() => {
+          if (!alive.current) return;
+          setMessage({ ok: true, text: `${ref} downloaded.` });
+          readInstalled();
+        })
+        .catch((err: unknown) => {
+          if (!alive.current) return;
+          const cancelled = controller.signal.aborted || isAbortError(err);
+          setMessage(
+            cancelled ? { ok: true, text: `${ref} download cancelled.` } : { ok: false, text: messageOf(err) },
+          );
+        })
         .finally(() => {
           abort.current = null;
           if (!alive.current) return;

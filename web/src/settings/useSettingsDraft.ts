@@ -176,23 +176,21 @@ export function useSettingsDraft(
     setSaving(true);
     setSavedMessage('');
     write(unchanged)
-      .then(
-        (answer) => {
-          // Edits made while saving keep the bar at "Unsaved changes".
-          const { base: now, working: edited } = copiesRef.current;
-          if (alive.current && edited === now) setSavedMessage(SAVED_MESSAGE);
-          onSavedRef.current(answer);
-        },
-        (err: unknown) => {
-          if (alive.current) {
-            setSavedMessage(`save failed: ${messageOf(err)}`);
-            return;
-          }
-          const { base: now, working: edited } = copiesRef.current;
-          if (now && edited) store.park({ base: now, working: edited });
-          store.reportFailure(err);
-        },
-      )
+      .then((answer) => {
+        // Edits made while saving keep the bar at "Unsaved changes".
+        const { base: now, working: edited } = copiesRef.current;
+        if (alive.current && edited === now) setSavedMessage(SAVED_MESSAGE);
+        onSavedRef.current(answer);
+      })
+      .catch((err: unknown) => {
+        if (alive.current) {
+          setSavedMessage(`save failed: ${messageOf(err)}`);
+          return;
+        }
+        const { base: now, working: edited } = copiesRef.current;
+        if (now && edited) store.park({ base: now, working: edited });
+        store.reportFailure(err);
+      })
       .finally(() => {
         savingRef.current = false;
         if (alive.current) setSaving(false);

@@ -45,18 +45,18 @@ export function BugReportDialog({ client, open, onClose }: BugReportDialogProps)
     opening.current = controller;
     setLoading(true);
     setError('');
-    client.createBugReport({ limit: BUG_REPORT_LOG_LIMIT }, controller.signal).then(
-      (answer) => {
+    client
+      .createBugReport({ limit: BUG_REPORT_LOG_LIMIT }, controller.signal)
+      .then((answer) => {
         if (controller.signal.aborted) return;
         setBundle(answer);
         setLoading(false);
-      },
-      (failure: unknown) => {
+      })
+      .catch((failure: unknown) => {
         if (controller.signal.aborted) return;
         setError(messageOf(failure, 'bug report failed'));
         setLoading(false);
-      },
-    );
+      });
     return () => {
       controller.abort();
       opening.current = null;

@@ -19,17 +19,16 @@ export function lazyArea<M>(importer: () => Promise<M>): LazyArea<M> {
   const arrival = new Promise<M>((resolve) => (arrived = resolve));
   return {
     load: () =>
-      (loading ??= importer().then(
-        (loadedModule) => {
+      (loading ??= importer()
+        .then((loadedModule) => {
           module = loadedModule;
           arrived(loadedModule);
           return loadedModule;
-        },
-        (error: unknown) => {
+        })
+        .catch((error: unknown) => {
           loading = null;
           throw error;
-        },
-      )),
+        })),
     loaded: () => module,
     whenLoaded: () => arrival,
   };
@@ -88,13 +87,13 @@ export function lazyComponent<M, P extends object>(area: LazyArea<M>, pick: (mod
     const started: { component: ComponentType<P>; failedAt?: number } = {
       // eslint-disable-next-line no-restricted-syntax -- the one loader, which asks again after a failure
       component: lazy(() =>
-        area.load().then(
-          (module) => ({ default: pick(module) }),
-          (cause: unknown) => {
+        area
+          .load()
+          .then((module) => ({ default: pick(module) }))
+          .catch((cause: unknown) => {
             started.failedAt = failuresShown;
             throw new AreaLoadError(cause, area);
-          },
-        ),
+          }),
       ),
     };
     return started;
@@ -124,10 +123,13 @@ export function useLoadedWhen<M>(area: LazyArea<M>, wanted: boolean): M | undefi
     if (!wanted || module !== undefined) return;
     let live = true;
     const redraw = () => live && arrived((count) => count + 1);
-    area.load().then(redraw, (failure: unknown) => {
-      console.warn('the code of this part could not be loaded', failure);
-      void area.whenLoaded().then(redraw);
-    });
+    area
+      .load()
+      .then(redraw)
+      .catch((failure: unknown) => {
+        console.warn('the code of this part could not be loaded', failure);
+        void area.whenLoaded().then(redraw);
+      });
     return () => {
       live = false;
     };

@@ -54,8 +54,8 @@ export function useEngineRead<T>(
     running.current = controller;
     setState((shown) => (shown.loading ? shown : { ...shown, loading: true }));
     const applies = () => !controller.signal.aborted;
-    return current(controller.signal).then(
-      (data) => {
+    return current(controller.signal)
+      .then((data) => {
         if (!applies()) return;
         setState((shown) => ({
           data: sameValue(shown.data, data) ? (shown.data as T) : data,
@@ -64,13 +64,12 @@ export function useEngineRead<T>(
           error: undefined,
         }));
         latest.current.options.onAnswer?.(data);
-      },
-      (error: unknown) => {
+      })
+      .catch((error: unknown) => {
         if (!applies()) return;
         setState((shown) => ({ ...shown, loading: false, failed: true, error }));
         latest.current.options.onFailure?.(error);
-      },
-    );
+      });
   }, []);
 
   useEffect(() => {

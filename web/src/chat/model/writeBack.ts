@@ -243,10 +243,9 @@ export class ChatTreeWriteBack {
       clearTimeout(limitTimer);
     };
     const record: Sending = { tree, keepalive, serial, end, settled: Promise.resolve() };
-    record.settled = this.attempt(record, controller.signal).then(
-      (written) => this.settle(record, written, true),
-      () => this.settle(record, undefined, false),
-    );
+    record.settled = this.attempt(record, controller.signal)
+      .then((written) => this.settle(record, written, true))
+      .catch(() => this.settle(record, undefined, false));
     this.sending = record;
     return record.settled;
   }

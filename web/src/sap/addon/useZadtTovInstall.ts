@@ -25,10 +25,10 @@ export function useZadtTovInstall(client: ZadtTovClient): ZadtTovInstaller {
       starts.current += 1;
       const startId = starts.current;
       dispatch({ type: 'start', startId, row });
-      client.zadtTovStatus(row.id).then(
-        (status) => dispatch({ type: 'probed', startId, status }),
-        (err) => dispatch({ type: 'failed', startId, error: messageOf(err) }),
-      );
+      client
+        .zadtTovStatus(row.id)
+        .then((status) => dispatch({ type: 'probed', startId, status }))
+        .catch((err) => dispatch({ type: 'failed', startId, error: messageOf(err) }));
     },
     [client],
   );
@@ -40,10 +40,10 @@ export function useZadtTovInstall(client: ZadtTovClient): ZadtTovInstaller {
     // Read by the dismissal that the dialog sends right after the confirmation.
     stateRef.current = { ...current, phase: 'installing' };
     dispatch({ type: 'confirm' });
-    client.installZadtTov({ systemId, skipGitService: skipGitService(status) }).then(
-      (result) => dispatch({ type: 'installed', startId, result }),
-      (err) => dispatch({ type: 'failed', startId, error: messageOf(err) }),
-    );
+    client
+      .installZadtTov({ systemId, skipGitService: skipGitService(status) })
+      .then((result) => dispatch({ type: 'installed', startId, result }))
+      .catch((err) => dispatch({ type: 'failed', startId, error: messageOf(err) }));
   }, [client]);
 
   const close = useCallback(() => dispatch({ type: 'close' }), []);

@@ -85,17 +85,15 @@ export function useSmartCard(
       setDiscovery(null);
       client
         .listPKCS11Tokens(module)
-        .then(
-          (answer) => {
-            if (stale()) return;
-            const { result, fillLabel } = tokenDiscovery(answer);
-            if (fillLabel !== undefined) update({ clientCertPKCS11TokenLabel: fillLabel });
-            setDiscovery(result);
-          },
-          (err) => {
-            if (!stale()) setDiscovery({ ok: false, message: messageOf(err), tokens: [] });
-          },
-        )
+        .then((answer) => {
+          if (stale()) return;
+          const { result, fillLabel } = tokenDiscovery(answer);
+          if (fillLabel !== undefined) update({ clientCertPKCS11TokenLabel: fillLabel });
+          setDiscovery(result);
+        })
+        .catch((err) => {
+          if (!stale()) setDiscovery({ ok: false, message: messageOf(err), tokens: [] });
+        })
         .finally(() => setDiscovering(false));
     },
     [client, latest, update, applySLC],
@@ -106,26 +104,24 @@ export function useSmartCard(
     setDetecting(true);
     client
       .detectPKCS11Module()
-      .then(
-        (answer) => {
-          if (asked !== generation.current) return;
-          const module = answer.found ? answer.module.trim() : '';
-          if (module === '') {
-            setDetectedSource('');
-            return;
-          }
-          setDetectedSource(answer.source);
-          if (answer.source === 'sap-slc' || isSAPSLCModulePath(module)) {
-            applySLC(answer.module);
-            return;
-          }
-          update({ clientCertPKCS11Module: answer.module });
-          discover(answer.module);
-        },
-        () => {
-          if (asked === generation.current) setDetectedSource('');
-        },
-      )
+      .then((answer) => {
+        if (asked !== generation.current) return;
+        const module = answer.found ? answer.module.trim() : '';
+        if (module === '') {
+          setDetectedSource('');
+          return;
+        }
+        setDetectedSource(answer.source);
+        if (answer.source === 'sap-slc' || isSAPSLCModulePath(module)) {
+          applySLC(answer.module);
+          return;
+        }
+        update({ clientCertPKCS11Module: answer.module });
+        discover(answer.module);
+      })
+      .catch(() => {
+        if (asked === generation.current) setDetectedSource('');
+      })
       .finally(() => setDetecting(false));
   }, [client, discover, update, applySLC]);
 

@@ -52,11 +52,13 @@ export function useLoginWizard(
 
   useEffect(() => {
     let current = true;
-    client.getSystems().then(
-      (answer) =>
-        current && dispatch({ type: 'landscape', systems: answer.systems ?? [], notice: answer.notice ?? null }),
-      () => current && dispatch({ type: 'landscape', systems: [], notice: LANDSCAPE_READ_FAILED }),
-    );
+    client
+      .getSystems()
+      .then(
+        (answer) =>
+          current && dispatch({ type: 'landscape', systems: answer.systems ?? [], notice: answer.notice ?? null }),
+      )
+      .catch(() => current && dispatch({ type: 'landscape', systems: [], notice: LANDSCAPE_READ_FAILED }));
     return () => {
       current = false;
     };

@@ -239,7 +239,8 @@ export class SettingsStore {
         reject(new WriteTimedOut());
       }, WRITE_TIME_LIMIT_MS);
       this.attempt(write, attempt)
-        .then(resolve, reject)
+        .then(resolve)
+        .catch(reject)
         .finally(() => clearTimeout(timer));
     });
   }

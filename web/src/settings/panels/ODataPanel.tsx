@@ -37,10 +37,8 @@ export function ODataSettings({ client }: { client: ODataClient }) {
     setError('');
     client
       .odataDiscover()
-      .then(
-        (list) => alive.current && setServices(list),
-        (err: unknown) => alive.current && setError(messageOf(err)),
-      )
+      .then((list) => alive.current && setServices(list))
+      .catch((err: unknown) => alive.current && setError(messageOf(err)))
       .finally(() => alive.current && setDiscovering(false));
   };
 

@@ -62,10 +62,9 @@ export class LazyUpdaterMachine implements UpdaterOperations {
   /** Runs at once when the machine is there; a failed load is told, and the next use asks again. */
   private later(operation: (machine: UpdaterMachineLike) => void): void {
     if (this.machine) return operation(this.machine);
-    this.loaded().then(
-      (machine) => machine && operation(machine),
-      (failure: unknown) => console.warn('the updater could not be loaded', failure),
-    );
+    this.loaded()
+      .then((machine) => machine && operation(machine))
+      .catch((failure: unknown) => console.warn('the updater could not be loaded', failure));
   }
 
   /** Makes the machine once; after the frame has gone there is none. */

@@ -39,27 +39,27 @@ export function shellTransport(shell: ShellUpdaterCalls, log: UpdaterLogger): Up
   return {
     background: true,
     getEnabled: () =>
-      shell.prefGet(ENABLED_KEY).then(
-        (v) => v !== 'false',
-        () => true,
-      ),
+      shell
+        .prefGet(ENABLED_KEY)
+        .then((v) => v !== 'false')
+        .catch(() => true),
     setEnabled: (enabled) => shell.prefSet(ENABLED_KEY, String(enabled)),
     getToken: () =>
-      shell.getUpdateToken().then(
-        (token) => token ?? '',
-        (failure: unknown) => {
+      shell
+        .getUpdateToken()
+        .then((token) => token ?? '')
+        .catch((failure: unknown) => {
           log.warn('update token read threw', { op: 'get_token', resolved: '', err: messageOf(failure, '') });
           return '';
-        },
-      ),
+        }),
     hasToken: () =>
-      shell.prefGet(TOKEN_KEY).then(
-        (token) => typeof token === 'string' && token !== '',
-        (failure: unknown) => {
+      shell
+        .prefGet(TOKEN_KEY)
+        .then((token) => typeof token === 'string' && token !== '')
+        .catch((failure: unknown) => {
           log.warn('update hasToken read threw', { op: 'has_token', resolved: false, err: messageOf(failure, '') });
           return false;
-        },
-      ),
+        }),
     setToken: (token) => shell.prefSet(TOKEN_KEY, token),
     clearToken: () => shell.prefDelete(TOKEN_KEY),
     check: async (headers) => {
