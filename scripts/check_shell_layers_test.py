@@ -38,6 +38,13 @@ class CheckShellLayers(unittest.TestCase):
             ("a fake of a higher folder's facility", {"commands/fake_store.h": '#include "app/application.h"\n'}, []),
             ("the process entry", {"main.cc": '#include "app/run.h"\n'}, []),
             ("a system header", {"core/x.cc": "#include <string>\n"}, []),
+            ("the raw engine port channels past the owner check",
+             {"app/x.cc": '#include "engine/engine_link.h"\n', "engine/engine_boot.cc": '#include "engine/engine_link.h"\n'},
+             ["app/x.cc: includes engine/engine_link.h, which only engine/engine_link.cc, engine/engine_port.cc may use",
+              "engine/engine_boot.cc: includes engine/engine_link.h, which only engine/engine_link.cc, "
+              "engine/engine_port.cc may use"]),
+            ("the owner check and the tests use them", {"engine/engine_port.cc": '#include "engine/engine_link.h"\n',
+                                                       "engine/x_test.cc": '#include "engine/engine_link.h"\n'}, []),
         ]
         for name, files, faults in cases:
             with self.subTest(name):

@@ -30,8 +30,8 @@ struct Application {
   WindowHost& windows;
   TrayHost& tray;
   ProcessRunner& processes;
-  EngineLink& engine;
-  PortHolders& port_holders;
+  // The only way to the engine port and its holder (see engine_port.h).
+  EnginePort& engine;
   Clock& clock;
 
   // True while the program waits for the page before it stops the engine; whether the page's
@@ -55,8 +55,7 @@ struct Application {
 
   // The part the engine supervisor works with.
   EngineHost engine_host() {
-    return {context.identity.version, state, windows, processes, engine, port_holders, clock,
-            start_output_task};
+    return {context.identity.version, state, windows, processes, engine, clock, start_output_task};
   }
 };
 

@@ -24,6 +24,7 @@
 #include "platform/child_process.h"
 #include "platform/credential_store_secret.h"
 #include "platform/curl_release_feed.h"
+#include "platform/engine_address_filter.h"
 #include "platform/event_loop.h"
 #include "platform/gtk_windows.h"
 #include "platform/instance_lock.h"
@@ -105,8 +106,7 @@ struct Runtime {
             .windows = windows,
             .tray = tray,
             .processes = processes,
-            .engine = engine,
-            .port_holders = port_holders,
+            .engine = *engine,
             .clock = clock,
             .exit = [this](int code) { loop.quit(code); },
             .relaunch_after_exit = platform::request_relaunch,
@@ -130,8 +130,7 @@ struct Runtime {
   const config::AppContext context;
   const AppPaths paths;
   platform::LinuxProcessRunner processes;
-  SocketEngineLink engine;
-  ProcPortHolders port_holders;
+  const std::unique_ptr<EnginePort> engine = EnginePort::system(::geteuid());
   SystemClock clock;
   platform::IndicatorTrayHost tray;
   platform::GtkWindowHost windows;
@@ -202,7 +201,8 @@ struct CommandSide {
   CommandSide(Application& app, const UpdateChannel& channel,
               const std::optional<std::string>& token_variable)
       : updater(app, channel),
-        capture(app.state, app.windows, app.spawn_blocking, platform::bridge_events()),
+        capture(app.state, app.windows, app.spawn_blocking, platform::bridge_events(),
+                [&app] { return app.engine.port_open(capture::kEngineProbeTimeout); }),
         services{credentials,
                  app.windows,
                  app.state,
@@ -250,6 +250,14 @@ int run(const ChannelOverride& override_channel) {
   }
   if (role.value() == StartRole::HandedOver) return 0;
   auto* runtime = new Runtime(std::move(context));
+  // Placed before the supervisor can place one of its own: the windows' pages reach the engine
+  // port only while this says the engine is confirmed.
+  runtime->app.state.manage(std::make_shared<EngineTrust>([runtime] {
+    platform::run_on_main_thread([runtime] {
+      const auto trust = runtime->app.state.get<EngineTrust>();
+      platform::engine_confirmation_changed(trust && trust->confirmed());
+    });
+  }));
   const UpdateChannel channel = build_channel(runtime->context, override_channel);
   runtime->loop.on_end_signal([runtime] { end_app(runtime->app, {}); });
   const int code = runtime->loop.run([runtime, &channel] {
@@ -257,6 +265,7 @@ int run(const ChannelOverride& override_channel) {
       fatal("error while running orvia application: " + done.error());
     platform::install_command_bridge(
         (new CommandSide(runtime->app, channel, token_variable))->bridge);
+    platform::prepare_engine_address_filter();
     runtime->windows.create_window(runtime->context.main_window,
                                    *runtime->context.default_window_icon);
     instance.serve([runtime] { show_main_window(runtime->app); });

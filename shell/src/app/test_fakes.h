@@ -9,6 +9,8 @@
 
 #include "app/application.h"
 #include "config/app_config.h"
+#include "engine/engine_link.h"
+#include "engine/port_holder.h"
 
 namespace orvia::testing {
 
@@ -116,16 +118,25 @@ class FakeRunner final : public ProcessRunner {
 
 class FakeEngineLink final : public EngineLink {
  public:
-  bool port_open() override { return port_answers ? port_answers() : false; }
-  void wait_port_free(std::chrono::seconds limit) override {
+  bool port_open(std::chrono::milliseconds) override {
+    ++probes;
+    return port_answers ? port_answers() : false;
+  }
+  void wait_port_free(std::chrono::seconds limit, const std::function<bool()>& may_probe) override {
+    if (!may_probe()) return;
     calls.push_back("wait " + std::to_string(limit.count()));
     if (on_wait) on_wait();
   }
   void request_shutdown() override { calls.emplace_back("shutdown"); }
   std::function<bool()> port_answers;
   std::function<void()> on_wait;
-  std::vector<std::string> calls;
+  std::vector<std::string> calls;  // shutdown requests and waits
+  int probes = 0;
 };
+
+// The user the fakes' program runs as, and another user.
+inline constexpr std::uint32_t kThisUser = 1000;
+inline constexpr std::uint32_t kOtherUser = 65534;
 
 class FakePortHolders final : public PortHolders {
  public:
@@ -133,9 +144,18 @@ class FakePortHolders final : public PortHolders {
     searched_ports.push_back(port);
     return pid;
   }
+  std::vector<PortListener> listeners(std::uint16_t) override { return port_listeners; }
+  std::optional<std::uint32_t> process_owner(std::uint32_t) override { return owner; }
   std::optional<std::string> image_name(std::uint32_t) override { return name; }
+  std::optional<std::string> user_name(std::uint32_t uid) override {
+    if (uid == kOtherUser) return "nobody";
+    return std::nullopt;
+  }
   void force_kill(std::uint32_t p) override { killed.push_back(p); }
   bool held_only_by(std::uint16_t, std::uint32_t) override { return engine_holds_port; }
+  // By default one listener of this user holds the port; whether it answers is the link's.
+  std::vector<PortListener> port_listeners = {{kThisUser, 4242, kThisUser}};
+  std::optional<std::uint32_t> owner = kThisUser;
   bool engine_holds_port = true;
   std::optional<std::uint32_t> pid;
   std::optional<std::string> name;
@@ -156,7 +176,7 @@ class FakeTray final : public TrayHost {
 
 // An application over fakes. Each spawn's output follows the next script of `scripts`.
 struct FakeApp {
-  FakeApp() : windows(clock) {
+  FakeApp() : windows(clock), port(engine, holders, kThisUser) {
     clock.on_sleep = [this] { feed_output(); };
   }
 
@@ -171,8 +191,7 @@ struct FakeApp {
           .windows = windows,
           .tray = tray,
           .processes = runner,
-          .engine = engine,
-          .port_holders = holders,
+          .engine = port,
           .clock = clock,
           .exit = [this](int code) { exit_codes.push_back(code); },
           .relaunch_after_exit = [this] { ++relaunches; },
@@ -216,6 +235,7 @@ struct FakeApp {
   FakeRunner runner;
   FakeEngineLink engine;
   FakePortHolders holders;
+  EnginePort port;
   std::vector<EngineScript> scripts;
   std::vector<Attempt> outputs;
   std::vector<int> exit_codes;

@@ -5,7 +5,7 @@
 
 #include "core/html_escape.h"
 #include "core/window_host.h"
-#include "engine/engine_link.h"
+#include "engine/engine_port.h"
 #include "core/utf8.h"
 #include "log/log.h"
 

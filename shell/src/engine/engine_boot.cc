@@ -58,12 +58,6 @@ void store_engine_process(const EngineHost& app, std::unique_ptr<ChildProcess> h
   present->handle = std::move(handle);
 }
 
-// Who holds the port when it is not the engine this program started.
-std::string foreign_holder(const EngineHost& app) {
-  const auto pid = app.port_holders.find_listener(kEnginePort);
-  return port_holder_text(pid, pid ? app.port_holders.image_name(*pid) : std::nullopt);
-}
-
 AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>& command_line) {
   auto program = app.processes.prepare_sidecar(kEngineExecutable);
   if (!program) {
@@ -79,7 +73,12 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
   }
   const auto engine_pid = static_cast<std::uint32_t>(spawned.value().handle->pid());
   store_engine_process(app, std::move(spawned.value().handle));
+  app.state.manage(std::make_shared<EngineTrust>());
+  const auto trust = app.state.get<EngineTrust>();
   auto output = std::make_shared<EngineOutput>(spawned.value().events->tail());
+  output->on_exit = [weak = std::weak_ptr<EngineTrust>(trust), ended = output.get()] {
+    if (const auto held = weak.lock()) held->ended(*ended);
+  };
   app.start_output_task(spawned.value().events, output);
 
   const std::string address = shell_page_address(app.version);
@@ -88,8 +87,6 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
     return {AttemptOutcome::Failed, {boot_failure_message(""), false, std::nullopt}};
   }
 
-  app.state.manage(std::make_shared<EngineTrust>());
-  const auto trust = app.state.get<EngineTrust>();
   const auto deadline = app.clock.now() + kBootDeadline;
   std::optional<Clock::TimePoint> last_navigation;
   // Set once the port answered for someone else: their page is never loaded.
@@ -119,23 +116,25 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
     // Whole seconds only: 1.9 s after a navigation counts as 1 and is too soon.
     const bool due = !last_navigation ||
                      std::chrono::duration_cast<seconds>(now - *last_navigation) >= kNavigationGap;
-    if (due && app.windows.window_exists("main") && app.engine.port_open()) {
-      if (!app.port_holders.held_only_by(kEnginePort, engine_pid)) {
+    // Who listens is read from /proc before anything reaches the port: a listener that is not
+    // this engine is never probed, let alone shown.
+    if (due && app.windows.window_exists("main") &&
+        app.engine.holding().owner != PortHolding::Free) {
+      if (!app.engine.held_only_by(engine_pid)) {
         if (!foreign) {
-          foreign = foreign_holder(app);
+          foreign = app.engine.holder_text();
           log::warn(*foreign + ", not by the engine orvia started; not navigating");
         }
-        app.clock.sleep_for(kPollPeriod);
-        continue;
-      }
-      trust->confirm(output);
-      if (const Status navigated = app.windows.navigate("main", address); navigated) {
-        log::info("navigating webview to sidecar at " + address);
-        last_navigation = app.clock.now();
-      } else {
-        log::error("failed to navigate to sidecar: " + navigated.error());
-        return {AttemptOutcome::Failed,
-                {boot_failure_message(navigated.error()), false, std::nullopt}};
+      } else if (app.engine.port_open()) {
+        trust->confirm(output);
+        if (const Status navigated = app.windows.navigate("main", address); navigated) {
+          log::info("navigating webview to sidecar at " + address);
+          last_navigation = app.clock.now();
+        } else {
+          log::error("failed to navigate to sidecar: " + navigated.error());
+          return {AttemptOutcome::Failed,
+                  {boot_failure_message(navigated.error()), false, std::nullopt}};
+        }
       }
     }
     app.clock.sleep_for(kPollPeriod);
@@ -143,29 +142,40 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
 }
 
 // Frees the engine port for a second attempt: asks the holder to stop and, failing that,
-// ends it by force when it is an orvia process.
+// ends it by force when it is an orvia process. Another user's holder gets neither: who holds
+// the port is decided before anything is sent.
 std::optional<std::string> reap_stale_holder(const EngineHost& app) {
   const std::string address(kEngineSocketAddress);
+  const auto left_alone = [&app] {
+    std::string holder = app.engine.holder_text();
+    log::warn(holder + "; neither asking it to stop nor ending it — retry will fail and surface");
+    return holder;
+  };
+  if (app.engine.holding().owner == PortHolding::OtherUser) return left_alone();
   app.engine.request_shutdown();
   app.engine.wait_port_free(kWaitAfterShutdown);
+  // Another user's process may have taken the port meanwhile.
+  if (app.engine.holding().owner == PortHolding::OtherUser) return left_alone();
   if (!app.engine.port_open()) {
     log::info("sidecar port " + address + " freed after /api/shutdown");
     return std::nullopt;
   }
-  const auto pid = app.port_holders.find_listener(kEnginePort);
+  const auto pid = app.engine.find_listener();
   if (!pid) return std::nullopt;
-  const auto name = app.port_holders.image_name(*pid);
+  const auto name = app.engine.image_name(*pid);
   if (!name) return std::nullopt;
   if (name->find(kProductWord) != std::string::npos) {
     log::warn("orvia holder of " + address + " did not exit on /api/shutdown; force-killing pid=" +
-              std::to_string(*pid) + " cmd=" + *name);
-    app.port_holders.force_kill(*pid);
-    app.engine.wait_port_free(kWaitAfterKill);
-    return std::nullopt;
+              std::to_string(*pid) + " cmd=" + log::one_line(*name));
+    if (app.engine.force_kill(*pid)) {
+      app.engine.wait_port_free(kWaitAfterKill);
+      return std::nullopt;
+    }
+    return left_alone();
   }
   log::warn("port " + address + " held by non-orvia process pid=" + std::to_string(*pid) + " (" +
-            *name + "); not reaping — retry will fail and surface");
-  return port_holder_text(pid, name);
+            log::one_line(*name) + "); not reaping — retry will fail and surface");
+  return app.engine.holder_text();
 }
 
 // The boot-error text, naming the port's holder when it is someone else.
@@ -193,14 +203,6 @@ bool tail_shows_shell_request(std::string_view tail) {
     tail.remove_prefix(nl + 1);
   }
   return false;
-}
-
-std::string port_holder_text(std::optional<std::uint32_t> pid,
-                             const std::optional<std::string>& name) {
-  std::string text = "port " + std::string(kEngineSocketAddress) + " is held by ";
-  if (!pid) return text + "a process of another user";
-  text += "pid=" + std::to_string(*pid);
-  return name ? text + " (" + *name + ")" : text;
 }
 
 void engine_boot(const EngineHost& app, const std::vector<std::string>& command_line) {

@@ -12,9 +12,8 @@
 #include "core/clock.h"
 #include "core/managed_state.h"
 #include "core/window_host.h"
-#include "engine/engine_link.h"
 #include "engine/engine_output.h"
-#include "engine/port_holder.h"
+#include "engine/engine_port.h"
 #include "engine/process_events.h"
 
 namespace orvia {
@@ -25,8 +24,7 @@ struct EngineHost {
   ManagedState& state;
   WindowHost& windows;
   ProcessRunner& processes;
-  EngineLink& engine;
-  PortHolders& port_holders;
+  EnginePort& engine;
   Clock& clock;
   // Starts the output task of one engine start (pump_sidecar_output) and returns at once.
   std::function<void(std::shared_ptr<ProcessEventChannel>, std::shared_ptr<EngineOutput>)>
@@ -43,13 +41,29 @@ struct EngineProcess {
 
 // Whether what listens on the engine port is the engine this program started: set by the
 // supervisor once it has checked the listening socket's owner, void again when that engine
-// has exited. Only then do pages of the engine address count as the engine's. Safe from any
-// thread.
+// has exited. Only then do pages of the engine address count as the engine's, and only then
+// may the windows' pages reach the port at all. Safe from any thread.
 class EngineTrust {
  public:
+  // `changed` runs after each change that may have turned confirmed() over, on the thread that
+  // made it and outside the lock; it reads confirmed() for the answer, so changes that race
+  // each other still leave it with the last word.
+  explicit EngineTrust(std::function<void()> changed = nullptr) : changed_(std::move(changed)) {}
+
   void confirm(std::shared_ptr<const EngineOutput> output) {
-    std::lock_guard lock(mutex_);
-    confirmed_ = std::move(output);
+    {
+      std::lock_guard lock(mutex_);
+      confirmed_ = std::move(output);
+    }
+    if (changed_) changed_();
+  }
+  // The engine of `output` has ended.
+  void ended(const EngineOutput& output) {
+    {
+      std::lock_guard lock(mutex_);
+      if (confirmed_.get() != &output) return;
+    }
+    if (changed_) changed_();
   }
   bool confirmed() const {
     std::lock_guard lock(mutex_);
@@ -57,13 +71,10 @@ class EngineTrust {
   }
 
  private:
+  const std::function<void()> changed_;
   mutable std::mutex mutex_;
   std::shared_ptr<const EngineOutput> confirmed_;
 };
-
-// "port 127.0.0.1:7878 is held by pid={pid} ({name})", the parts that are known.
-std::string port_holder_text(std::optional<std::uint32_t> pid,
-                             const std::optional<std::string>& name);
 
 inline constexpr std::string_view kEngineExecutable = "orvia";
 

@@ -154,6 +154,30 @@ TEST_F(EngineBoot, APortHeldBySomeoneElseIsNeverNavigatedToAndCountsAsABindFailu
   EXPECT_FALSE(fake.app().state.get<EngineTrust>()->confirmed());
 }
 
+TEST_F(EngineBoot, AnotherUsersListenerIsNeitherProbedNorAskedToStopNorEnded) {
+  fake.engine.port_answers = [] { return true; };
+  fake.holders.port_listeners = {{testing::kOtherUser, 4242, testing::kOtherUser}};
+  fake.holders.owner = testing::kOtherUser;
+  fake.holders.engine_holds_port = false;
+  fake.holders.pid = 4242;
+  fake.holders.name = "orvia-x86_64-un";  // named like the engine: still not this user's
+  fake.scripts = {{{300ms, err(kBindLine)}, {300ms, exited(1)}},
+                  {{300ms, err(kBindLine)}, {300ms, exited(1)}}};
+  boot();
+  const std::string holder =
+      "port 127.0.0.1:7878 is held by a process of another user: nobody (uid 65534), pid=4242 "
+      "(orvia-x86_64-un)";
+  EXPECT_TRUE(logged("[WARN] " + holder + ", not by the engine orvia started; not navigating"));
+  EXPECT_TRUE(logged("[WARN] " + holder +
+                     "; neither asking it to stop nor ending it — retry will fail and surface"));
+  EXPECT_EQ(fake.engine.probes, 0);
+  EXPECT_TRUE(fake.engine.calls.empty()) << "no shutdown request, no wait";
+  EXPECT_TRUE(fake.holders.killed.empty());
+  EXPECT_EQ(fake.runner.spawns.size(), 2u);
+  ASSERT_EQ(fake.windows.navigations.size(), 1u) << "only the boot-error page";
+  EXPECT_EQ(page(), boot_error_page_url(boot_failure_message(kBindLine) + "\n" + holder + "."));
+}
+
 TEST_F(EngineBoot, TheEngineIsTrustedOnlyWhileItRuns) {
   fake.engine.port_answers = [] { return true; };
   fake.scripts = {{{200ms, out(kRequestLine)}}};
@@ -232,6 +256,26 @@ TEST_F(BindFailure, AHolderOfAnotherNameIsKeptAndTheSecondFailureShowsThePage) {
   EXPECT_TRUE(logged(
       "[ERROR] orvia never reached the sidecar; surfacing boot error to the webview: " + shown));
   EXPECT_EQ(page(), boot_error_page_url(shown));
+}
+
+TEST_F(BindFailure, AnOrviaHolderOfAnotherUserFoundAfterTheRequestIsNotKilled) {
+  // This user's listener took the request, then another user's process holds the port.
+  fake.engine.port_answers = [] { return true; };
+  fake.engine.on_wait = [&] {
+    fake.holders.port_listeners = {{testing::kOtherUser, 4242, testing::kOtherUser}};
+    fake.holders.owner = testing::kOtherUser;
+  };
+  fake.holders.pid = 4242;
+  fake.holders.name = "orvia-x86_64-un";
+  fake.scripts[1] = {{100ms, err(kBindLine)}, {100ms, exited(1)}};
+  boot();
+  EXPECT_TRUE(fake.holders.killed.empty());
+  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 3"}));
+  EXPECT_TRUE(
+      logged("[WARN] port 127.0.0.1:7878 is held by a process of another user: nobody "
+             "(uid 65534), pid=4242 (orvia-x86_64-un); neither asking it to stop nor "
+             "ending it — retry will fail and surface"));
+  EXPECT_FALSE(logged("freed after /api/shutdown"));
 }
 
 TEST_F(BindFailure, ClosingMainDuringRecoveryEndsWithoutAPage) {

@@ -75,10 +75,11 @@ bool loopback_port_accepts(std::uint16_t port, std::chrono::milliseconds timeout
   return Connection(port, timeout).connected();
 }
 
-void wait_loopback_port_free(std::uint16_t port, std::chrono::seconds limit) {
+void wait_loopback_port_free(std::uint16_t port, std::chrono::seconds limit,
+                             const std::function<bool()>& may_probe) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (!loopback_port_accepts(port, std::chrono::milliseconds(100))) return;
+    if (!may_probe() || !loopback_port_accepts(port, std::chrono::milliseconds(100))) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
@@ -99,13 +100,5 @@ void send_shutdown_request(std::uint16_t port) {
   char scratch[64];
   [[maybe_unused]] const ssize_t ignored = ::recv(fd, scratch, sizeof scratch, 0);
 }
-
-bool engine_port_open() {
-  return loopback_port_accepts(kEnginePort, std::chrono::milliseconds(300));
-}
-
-void wait_port_free(std::chrono::seconds limit) { wait_loopback_port_free(kEnginePort, limit); }
-
-void request_engine_shutdown() { send_shutdown_request(kEnginePort); }
 
 }  // namespace orvia

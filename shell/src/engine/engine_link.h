@@ -1,17 +1,16 @@
-// The shell's only channels to the engine besides its output: TCP probes of its port and
-// the raw shutdown request. Plain blocking socket calls, safe from any thread; a call on the
-// main thread blocks the event loop for its duration.
+// The raw channels to the engine port: TCP probes and the shutdown request. Plain blocking
+// socket calls, safe from any thread. They ask no one who listens: only EnginePort uses them,
+// after its owner check.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
-namespace orvia {
+#include "engine/engine_port.h"
 
-inline constexpr std::uint16_t kEnginePort = 7878;
-inline constexpr std::string_view kEngineSocketAddress = "127.0.0.1:7878";
-inline constexpr std::string_view kEngineBaseAddress = "http://127.0.0.1:7878";
+namespace orvia {
 
 // The 86 bytes of the shutdown request.
 inline constexpr std::string_view kShutdownRequest =
@@ -23,29 +22,33 @@ inline constexpr std::string_view kShutdownRequest =
 
 // True when 127.0.0.1:`port` accepts a TCP connection within `timeout`.
 bool loopback_port_accepts(std::uint16_t port, std::chrono::milliseconds timeout);
-// Returns once 127.0.0.1:`port` refuses (probes of 100 ms, 50 ms apart) or `limit` has passed.
-void wait_loopback_port_free(std::uint16_t port, std::chrono::seconds limit);
+// Returns once 127.0.0.1:`port` refuses (probes of 100 ms, 50 ms apart), `limit` has passed, or
+// `may_probe` answers false before a probe.
+void wait_loopback_port_free(std::uint16_t port, std::chrono::seconds limit,
+                             const std::function<bool()>& may_probe);
 // Sends the shutdown request to 127.0.0.1:`port`; the answer is read once and ignored.
 void send_shutdown_request(std::uint16_t port);
 
-bool engine_port_open();                          // 300 ms probe of the engine port
-void wait_port_free(std::chrono::seconds limit);  // on the engine port
-void request_engine_shutdown();                   // never fails visibly
-
-// The same three calls behind an interface, so the supervisor can be driven by a fake.
+// The same three calls on the engine port behind an interface, so that EnginePort can be driven
+// by a fake.
 class EngineLink {
  public:
   virtual ~EngineLink() = default;
-  virtual bool port_open() = 0;
-  virtual void wait_port_free(std::chrono::seconds limit) = 0;
+  virtual bool port_open(std::chrono::milliseconds timeout) = 0;
+  virtual void wait_port_free(std::chrono::seconds limit,
+                              const std::function<bool()>& may_probe) = 0;
   virtual void request_shutdown() = 0;
 };
 
 class SocketEngineLink final : public EngineLink {
  public:
-  bool port_open() override { return engine_port_open(); }
-  void wait_port_free(std::chrono::seconds limit) override { orvia::wait_port_free(limit); }
-  void request_shutdown() override { request_engine_shutdown(); }
+  bool port_open(std::chrono::milliseconds timeout) override {
+    return loopback_port_accepts(kEnginePort, timeout);
+  }
+  void wait_port_free(std::chrono::seconds limit, const std::function<bool()>& may_probe) override {
+    wait_loopback_port_free(kEnginePort, limit, may_probe);
+  }
+  void request_shutdown() override { send_shutdown_request(kEnginePort); }
 };
 
 }  // namespace orvia

@@ -67,8 +67,16 @@ TEST(PortProbes, TellAListenerFromAClosedPort) {
   listener.close();
   EXPECT_FALSE(loopback_port_accepts(port, std::chrono::milliseconds(300)));
   // Nothing listens: both return at once, without raising anything.
-  wait_loopback_port_free(port, std::chrono::seconds(2));
+  wait_loopback_port_free(port, std::chrono::seconds(2), [] { return true; });
   send_shutdown_request(port);
+}
+
+TEST(PortProbes, TheWaitProbesOnlyWhileItMay) {
+  Listener listener;
+  int asked = 0;
+  // A listener that keeps accepting: the wait ends at the first "no" instead of its limit.
+  wait_loopback_port_free(listener.port(), std::chrono::seconds(60), [&] { return ++asked < 3; });
+  EXPECT_EQ(asked, 3);
 }
 
 }  // namespace

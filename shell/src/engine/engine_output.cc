@@ -18,7 +18,10 @@ void log_output_line(log::Level level, std::string_view bytes) {
 
 }  // namespace
 
-void record_engine_exit(EngineOutput& output) { output.exited.store(true); }
+void record_engine_exit(EngineOutput& output) {
+  output.exited.store(true);
+  if (output.on_exit) output.on_exit();
+}
 
 void handle_engine_event(EngineOutput& output, const ProcessEvent& event) {
   if (const auto* out = std::get_if<StdoutBytes>(&event)) {

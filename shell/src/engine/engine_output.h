@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ struct EngineOutput {
 
   const std::shared_ptr<OutputTail> tail;
   std::atomic<bool> exited{false};
+  // Runs once `exited` is set, on the output task's thread; set before that task starts.
+  std::function<void()> on_exit;
 
   std::string copy_tail() const { return tail->copy(); }
 };

@@ -1,8 +1,11 @@
 #include "engine/port_holder.h"
 
+#include <pwd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <csignal>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -61,8 +64,8 @@ bool for_each_entry(const std::filesystem::path& folder, Found found) {
 
 }  // namespace
 
-std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::uint16_t port) {
-  std::vector<std::uint64_t> inodes;
+std::vector<ListeningSocket> listening_sockets(std::string_view table, std::uint16_t port) {
+  std::vector<ListeningSocket> sockets;
   std::istringstream lines{std::string(table)};
   std::string line;
   std::getline(lines, line);  // column titles
@@ -76,25 +79,36 @@ std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::
     if (colon == std::string::npos) continue;
     const std::string_view local(f[1]);
     const auto local_port = parse_number<std::uint16_t>(local.substr(colon + 1), 16);
+    const auto uid = parse_number<std::uint32_t>(f[7], 10);
     const auto inode = parse_number<std::uint64_t>(f[9], 10);
-    if (local_port == port && reaches_loopback(local.substr(0, colon)) && inode && *inode != 0)
-      inodes.push_back(*inode);
+    if (local_port == port && reaches_loopback(local.substr(0, colon)) && uid && inode &&
+        *inode != 0)
+      sockets.push_back({*inode, *uid});
   }
-  return inodes;
+  return sockets;
 }
 
 namespace {
+
+std::string socket_link(std::uint64_t inode) { return "socket:[" + std::to_string(inode) + "]"; }
+
+std::vector<ListeningSocket> all_listening_sockets(const std::filesystem::path& proc_root,
+                                                   std::uint16_t port) {
+  std::vector<ListeningSocket> sockets;
+  for (const char* table : {"net/tcp", "net/tcp6"}) {
+    const auto text = read_file(proc_root / table);
+    if (!text) continue;
+    for (const auto& socket : listening_sockets(*text, port)) sockets.push_back(socket);
+  }
+  return sockets;
+}
 
 // The "socket:[inode]" links of every listener on `port`.
 std::vector<std::string> listener_links(const std::filesystem::path& proc_root,
                                         std::uint16_t port) {
   std::vector<std::string> links;
-  for (const char* table : {"net/tcp", "net/tcp6"}) {
-    const auto text = read_file(proc_root / table);
-    if (!text) continue;
-    for (auto inode : listening_socket_inodes(*text, port))
-      links.push_back("socket:[" + std::to_string(inode) + "]");
-  }
+  for (const auto& socket : all_listening_sockets(proc_root, port))
+    links.push_back(socket_link(socket.inode));
   return links;
 }
 
@@ -133,6 +147,46 @@ std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_
     bool holds = false;
     held_links(proc_root, pid, links, [&](const std::string&) { holds = true; });
     if (holds) return pid;
+  }
+  return std::nullopt;
+}
+
+std::vector<PortListener> port_listeners(const std::filesystem::path& proc_root,
+                                         std::uint16_t port) {
+  const auto sockets = all_listening_sockets(proc_root, port);
+  std::vector<PortListener> listeners;
+  std::vector<std::string> links;
+  for (const auto& socket : sockets) {
+    listeners.push_back({socket.uid, std::nullopt, std::nullopt});
+    links.push_back(socket_link(socket.inode));
+  }
+  if (links.empty()) return listeners;
+  for (auto pid : process_ids(proc_root)) {
+    held_links(proc_root, pid, links, [&](const std::string& link) {
+      auto& listener = listeners[static_cast<std::size_t>(
+          std::find(links.begin(), links.end(), link) - links.begin())];
+      if (listener.pid) return;  // the lowest pid holding it stands for the rest
+      listener.pid = pid;
+      listener.process_uid = process_owner(proc_root, pid);
+    });
+  }
+  return listeners;
+}
+
+std::optional<std::uint32_t> process_owner(const std::filesystem::path& proc_root,
+                                           std::uint32_t pid) {
+  const auto status = read_file(proc_root / std::to_string(pid) / "status");
+  if (!status) return std::nullopt;
+  std::istringstream lines(*status);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("Uid:")) continue;
+    std::istringstream fields(line.substr(4));
+    std::vector<std::string> uids;
+    for (std::string word; fields >> word;) uids.push_back(word);
+    if (uids.size() != 4 ||
+        std::adjacent_find(uids.begin(), uids.end(), std::not_equal_to<>()) != uids.end())
+      return std::nullopt;
+    return parse_number<std::uint32_t>(uids[0], 10);
   }
   return std::nullopt;
 }
@@ -185,6 +239,16 @@ std::optional<std::string> process_image_name(const std::filesystem::path& proc_
   if (!text) return std::nullopt;
   while (!text->empty() && (text->back() == '\n' || text->back() == '\r')) text->pop_back();
   return text;
+}
+
+std::optional<std::string> ProcPortHolders::user_name(std::uint32_t uid) {
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      !found || !found->pw_name)
+    return std::nullopt;
+  return std::string(found->pw_name);
 }
 
 void ProcPortHolders::force_kill(std::uint32_t pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }

@@ -13,9 +13,35 @@
 
 namespace orvia {
 
-// Socket inodes of the listeners on `port` in one /proc/net/tcp or tcp6 table whose address
-// takes connections to 127.0.0.1 (127.0.0.1, 0.0.0.0, :: or ::ffff:127.0.0.1).
-std::vector<std::uint64_t> listening_socket_inodes(std::string_view table, std::uint16_t port);
+// A listening socket as /proc/net/tcp writes it: its inode and the user who made it.
+struct ListeningSocket {
+  std::uint64_t inode = 0;
+  std::uint32_t uid = 0;
+  bool operator==(const ListeningSocket&) const = default;
+};
+
+// The listeners on `port` in one /proc/net/tcp or tcp6 table whose address takes connections
+// to 127.0.0.1 (127.0.0.1, 0.0.0.0, :: or ::ffff:127.0.0.1).
+std::vector<ListeningSocket> listening_sockets(std::string_view table, std::uint16_t port);
+
+// One listener on a port and who holds it: the socket's maker, from the table, and the process
+// holding it with its user, when its descriptors can be seen (another user's cannot, but by
+// root).
+struct PortListener {
+  std::uint32_t socket_uid = 0;
+  std::optional<std::uint32_t> pid;
+  std::optional<std::uint32_t> process_uid;
+  bool operator==(const PortListener&) const = default;
+};
+
+// Every listener on `port` that takes connections to 127.0.0.1.
+std::vector<PortListener> port_listeners(const std::filesystem::path& proc_root,
+                                         std::uint16_t port);
+
+// The user of `pid` when its real, effective, saved and file-system user ids (the "Uid:" line
+// of /proc/<pid>/status) are one; nothing when they differ or cannot be read.
+std::optional<std::uint32_t> process_owner(const std::filesystem::path& proc_root,
+                                           std::uint32_t pid);
 
 // The process that holds a listening socket on `port` (the lowest pid when several do).
 std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_root,
@@ -34,12 +60,17 @@ bool port_held_only_by(const std::filesystem::path& proc_root, std::uint16_t por
 std::optional<std::string> process_image_name(const std::filesystem::path& proc_root,
                                               std::uint32_t pid);
 
-// The search and the forced end behind an interface, so the supervisor can use a fake.
+// The search and the forced end behind an interface, so the supervisor can use a fake. Only
+// EnginePort calls force_kill: it checks the process's owner first.
 class PortHolders {
  public:
   virtual ~PortHolders() = default;
   virtual std::optional<std::uint32_t> find_listener(std::uint16_t port) = 0;
+  virtual std::vector<PortListener> listeners(std::uint16_t port) = 0;
+  virtual std::optional<std::uint32_t> process_owner(std::uint32_t pid) = 0;
   virtual std::optional<std::string> image_name(std::uint32_t pid) = 0;
+  // The login name of `uid` from the user database.
+  virtual std::optional<std::string> user_name(std::uint32_t uid) = 0;
   virtual void force_kill(std::uint32_t pid) = 0;  // SIGKILL; the result is not examined
   // See port_held_only_by.
   virtual bool held_only_by(std::uint16_t port, std::uint32_t ancestor) = 0;
@@ -51,9 +82,16 @@ class ProcPortHolders final : public PortHolders {
   std::optional<std::uint32_t> find_listener(std::uint16_t port) override {
     return find_port_holder(root_, port);
   }
+  std::vector<PortListener> listeners(std::uint16_t port) override {
+    return port_listeners(root_, port);
+  }
+  std::optional<std::uint32_t> process_owner(std::uint32_t pid) override {
+    return orvia::process_owner(root_, pid);
+  }
   std::optional<std::string> image_name(std::uint32_t pid) override {
     return process_image_name(root_, pid);
   }
+  std::optional<std::string> user_name(std::uint32_t uid) override;
   void force_kill(std::uint32_t pid) override;
   bool held_only_by(std::uint16_t port, std::uint32_t ancestor) override {
     return port_held_only_by(root_, port, ancestor);

@@ -23,22 +23,24 @@ constexpr std::string_view kTcp6 =
     "   0: 00000000000000000000000000000000:1EC6 00000000000000000000000000000000:0000 0A "
     "00000000:00000000 00:00000000 00000000  1000        0 44444 1 0000000000000000 100 0 0 10 0\n";
 
-// A listener row of /proc/net/tcp or tcp6 on port 7878 with the local address `address`.
-std::string listener_row(std::string_view address, int inode) {
+// A listener row of /proc/net/tcp or tcp6 on port 7878 with the local address `address`, made
+// by user `uid`.
+std::string listener_row(std::string_view address, int inode, int uid = 1000) {
   return "   0: " + std::string(address) + ":1EC6 " + std::string(address.size(), '0') +
-         ":0000 0A 00000000:00000000 00:00000000 00000000  1000        0 " + std::to_string(inode) +
-         " 1 0000000000000000 100 0 0 10 0\n";
+         ":0000 0A 00000000:00000000 00:00000000 00000000  " + std::to_string(uid) + "        0 " +
+         std::to_string(inode) + " 1 0000000000000000 100 0 0 10 0\n";
 }
 
-TEST(ListeningSocketInodes, TakesOnlyListenersOnThePort) {
-  EXPECT_EQ(listening_socket_inodes(kTcp, 7878), std::vector<std::uint64_t>{33333});
-  EXPECT_EQ(listening_socket_inodes(kTcp6, 7878), std::vector<std::uint64_t>{44444});
-  EXPECT_EQ(listening_socket_inodes(kTcp, 3306), std::vector<std::uint64_t>{11111});
-  EXPECT_TRUE(listening_socket_inodes(kTcp, 80).empty());
-  EXPECT_TRUE(listening_socket_inodes("header only\n", 7878).empty());
+TEST(ListeningSockets, TakesOnlyListenersOnThePortWithTheirMaker) {
+  using Sockets = std::vector<ListeningSocket>;
+  EXPECT_EQ(listening_sockets(kTcp, 7878), (Sockets{{33333, 1000}}));
+  EXPECT_EQ(listening_sockets(kTcp6, 7878), (Sockets{{44444, 1000}}));
+  EXPECT_EQ(listening_sockets(kTcp, 3306), (Sockets{{11111, 1000}}));
+  EXPECT_TRUE(listening_sockets(kTcp, 80).empty());
+  EXPECT_TRUE(listening_sockets("header only\n", 7878).empty());
 }
 
-TEST(ListeningSocketInodes, TakesOnlyAddressesThatServe127001) {
+TEST(ListeningSockets, TakesOnlyAddressesThatServe127001) {
   const struct {
     std::string_view address;
     bool counted;
@@ -55,7 +57,7 @@ TEST(ListeningSocketInodes, TakesOnlyAddressesThatServe127001) {
   };
   for (const auto& c : cases) {
     const std::string table = "header\n" + listener_row(c.address, 55555);
-    EXPECT_EQ(listening_socket_inodes(table, 7878).size(), c.counted ? 1u : 0u) << c.address;
+    EXPECT_EQ(listening_sockets(table, 7878).size(), c.counted ? 1u : 0u) << c.address;
   }
 }
 
@@ -126,6 +128,34 @@ TEST_F(FakeProc, ThePortIsOursOnlyWhenEveryListenerIsHeldByTheEngineOrItsDescend
   stat(7, 1);
   EXPECT_FALSE(port_held_only_by(root_, 7878, 100)) << "someone else shares a listener";
   EXPECT_FALSE(port_held_only_by(root_, 9999, 100)) << "nothing listens";
+}
+
+TEST_F(FakeProc, EachListenerComesWithItsMakerAndItsHolderWhereSeen) {
+  write("net/tcp", "header\n" + listener_row("0100007F", 33333, 65534));
+  write("net/tcp6", "header\n" + listener_row("00000000000000000000000000000000", 44444));
+  process(42, "python3", {"socket:[33333]"});
+  write("42/status", "Name:\tpython3\nUid:\t65534\t65534\t65534\t65534\nGid:\t0\n");
+  // 44444's holder is not seen (its descriptors are another user's).
+  EXPECT_EQ(port_listeners(root_, 7878),
+            (std::vector<PortListener>{{65534, 42, 65534}, {1000, std::nullopt, std::nullopt}}));
+  EXPECT_TRUE(port_listeners(root_, 9999).empty());
+}
+
+TEST_F(FakeProc, AProcessHasOneOwnerOnlyWhenAllItsUserIdsAgree) {
+  const struct {
+    std::string_view uid_line;
+    std::optional<std::uint32_t> owner;
+  } cases[] = {
+      {"Uid:\t1000\t1000\t1000\t1000", 1000},      {"Uid:\t0\t0\t0\t0", 0},
+      {"Uid:\t1000\t0\t1000\t1000", std::nullopt},  // set-user-id: not plainly the user's
+      {"Uid:\t1000\t1000\t1000\t0", std::nullopt}, {"Uid:\t1000", std::nullopt},
+      {"Uid:\tx\tx\tx\tx", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    write("5/status", "Name:\tx\n" + std::string(c.uid_line) + "\nGid:\t0\t0\t0\t0\n");
+    EXPECT_EQ(process_owner(root_, 5), c.owner) << c.uid_line;
+  }
+  EXPECT_EQ(process_owner(root_, 6), std::nullopt) << "no such process";
 }
 
 TEST_F(FakeProc, AListenerOnIpv6LoopbackIsNeitherOursNorInTheWay) {

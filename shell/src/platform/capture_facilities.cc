@@ -1,14 +1,11 @@
 #include "platform/capture_facilities.h"
 
-#include "engine/engine_link.h"
-
 namespace orvia::platform {
 
 CaptureFacilities::CaptureFacilities(ManagedState& state, WindowHost& windows,
-                                     capture::SpawnTask spawn_blocking, bridge::EventHub& events)
-    : commands({state, windows, screen,
-                [] { return loopback_port_accepts(kEnginePort, capture::kEngineProbeTimeout); },
-                events}),
+                                     capture::SpawnTask spawn_blocking, bridge::EventHub& events,
+                                     std::function<bool()> engine_answers)
+    : commands({state, windows, screen, std::move(engine_answers), events}),
       shortcuts([this](std::string_view, capture::KeyState key) {
         capture::on_region_hotkey(commands.services(), spawn_blocking_, key);
       }),

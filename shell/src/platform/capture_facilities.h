@@ -10,9 +10,10 @@
 namespace orvia::platform {
 
 struct CaptureFacilities {
-  // All four must outlive the facilities.
+  // All four must outlive the facilities. `engine_answers` probes the engine port through its
+  // owner check (EnginePort::port_open).
   CaptureFacilities(ManagedState& state, WindowHost& windows, capture::SpawnTask spawn_blocking,
-                    bridge::EventHub& events);
+                    bridge::EventHub& events, std::function<bool()> engine_answers);
   CaptureFacilities(const CaptureFacilities&) = delete;
   CaptureFacilities& operator=(const CaptureFacilities&) = delete;
 

@@ -9,6 +9,7 @@
 
 #include "log/log.h"
 #include "platform/app_scheme.h"
+#include "platform/engine_address_filter.h"
 #include "platform/gl_renderer.h"
 #include "platform/main_thread.h"
 #include "platform/owned.h"
@@ -233,6 +234,7 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
                    context);
 
   attach_web_view(view, config.label);
+  attach_engine_address_filter(webkit_web_view_get_user_content_manager(view));
   if (compositing_ == Compositing::Unknown && !has_render_device(kDriFolder)) {
     compositing_ = Compositing::Off;
     log::info("web view compositing off: no GPU render device in " + std::string(kDriFolder));
@@ -244,7 +246,7 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
     renderer_check_pending_ = true;
     g_signal_connect(view, "load-changed", G_CALLBACK(on_first_load_changed), this);
   }
-  webkit_web_view_load_uri(view, app_page_url(config.url).c_str());
+  load_first_page(view, app_page_url(config.url));
   if (config.visible) gtk_widget_show_all(window);
   if (config.maximized) gtk_window_maximize(GTK_WINDOW(window));
 }

@@ -141,12 +141,39 @@ def raw_requests(record_dir):
     return [base64.b64decode(r["raw_b64"]) for r in read_jsonl(os.path.join(record_dir, "requests.jsonl"))]
 
 
-class StubProcess:
-    """A stub engine started by the test itself (e.g. a stale holder of the port)."""
+# The user a test runs another user's engine as (nobody).
+OTHER_USER = 65534
 
-    def __init__(self, executable, record_dir, env=None, via_python=False):
+
+def require_another_user(test):
+    """Skips unless the test can start processes as another user: it must run as root (as the
+    tests do here and in CI) with setpriv at hand."""
+    if os.geteuid() != 0:
+        raise unittest.SkipTest("needs root to start a process of another user (uid 65534)")
+    if not shutil.which("setpriv"):
+        raise unittest.SkipTest("needs setpriv to start a process of another user (uid 65534)")
+
+
+def as_other_user():
+    """The command prefix that runs a program as OTHER_USER, with no groups of this one."""
+    return ["setpriv", "--reuid", str(OTHER_USER), "--regid", str(OTHER_USER), "--clear-groups"]
+
+
+def folder_for_other_user(prefix):
+    """A fresh folder OTHER_USER may read and write (its stub and its records)."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    os.chmod(folder, 0o755)
+    os.chown(folder, OTHER_USER, OTHER_USER)
+    return folder
+
+
+class StubProcess:
+    """A stub engine started by the test itself (e.g. a stale holder of the port); `user`: the
+    command prefix that runs it as another user (as_other_user())."""
+
+    def __init__(self, executable, record_dir, env=None, via_python=False, user=()):
         environment = dict(os.environ, STUB_RECORD_DIR=record_dir, **(env or {}))
-        command = ["python3", executable] if via_python else [executable]
+        command = list(user) + (["python3", executable] if via_python else [executable])
         self.record_dir = record_dir
         self.process = subprocess.Popen(command + ["serve", "--addr", "127.0.0.1:7878"], env=environment,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

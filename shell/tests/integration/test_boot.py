@@ -144,10 +144,10 @@ class ForeignListener(SupervisorTest):
                                "not by the engine orvia started; not navigating"), run.records())
         self.assertFalse(any(m.startswith("navigating webview to sidecar") for _, m in run.records()))
         self.assertEqual(reports(self.holder.record_dir), [])
-        # The program's own page may still reach the port (its engine client does); main never
-        # asks for a page there.
-        pages = [r for r in raw_requests(self.holder.record_dir) if r.startswith((b"GET / ", b"GET /?"))]
-        self.assertEqual(pages, [])
+        # A listener of this user gets the recovery's shutdown request, nothing of the pages: not
+        # the engine page, nor what the program's own page asks the engine for.
+        self.assertEqual([r for r in raw_requests(self.holder.record_dir) if not r.startswith(b"POST /api/shutdown ")],
+                         [])
 
 
 class Ipv6LoopbackListener(SupervisorTest):

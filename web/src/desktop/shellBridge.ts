@@ -52,6 +52,29 @@ export function listenShellEvent(event: string, handler: ShellEventHandler): Pro
   return bridge.listen(event, handler);
 }
 
+/** The shell's word that the engine it started has ended: the page no longer reaches the engine port. */
+export const ENGINE_STOPPED_EVENT = 'engine-stopped';
+
+/**
+ * Runs `handler` each time the shell sees its engine end; outside the shell never. Returns the
+ * unsubscribe, which also holds when the subscription completes after it.
+ */
+export function onEngineStopped(handler: () => void): () => void {
+  if (!isDesktopShell()) return () => {};
+  let gone = false;
+  let unlisten: (() => void) | undefined;
+  listenShellEvent(ENGINE_STOPPED_EVENT, handler)
+    .then((stop) => {
+      if (gone) stop();
+      else unlisten = stop;
+    })
+    .catch((err: unknown) => console.error('engine-stopped subscription failed', err));
+  return () => {
+    gone = true;
+    unlisten?.();
+  };
+}
+
 /** The shell's current screenshot-overlay flag; rejects outside the shell or when asking fails. */
 export async function getOverlayEnabled(): Promise<boolean> {
   return (await invokeShell('get_overlay_enabled')) === true;

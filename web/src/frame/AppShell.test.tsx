@@ -90,6 +90,28 @@ describe('live frames', () => {
     expect(screen.getByText('The engine has been shut down.')).toBeInTheDocument();
   });
 
+  it('shows the engine as stopped when the desktop shell sees it end, without a shutdown frame', async () => {
+    const handlers: ((record: unknown) => void)[] = [];
+    const shell = window as unknown as Record<string, unknown>;
+    shell.__ORVIA_SHELL__ = {
+      invoke: async () => null,
+      listen: async (event: string, handler: (record: unknown) => void) => {
+        if (event === 'engine-stopped') handlers.push(handler);
+        return () => {};
+      },
+    };
+    try {
+      bootFrame();
+      await screen.findByRole('button', { name: 'Engine ready. Open diagnostics.' });
+      await waitFor(() => expect(handlers).toHaveLength(1));
+      expect(engineBanner()).toBeNull();
+      act(() => handlers[0]({ event: 'engine-stopped', id: 1, payload: {} }));
+      expect(screen.getByText('The engine has been shut down.')).toBeInTheDocument();
+    } finally {
+      delete shell.__ORVIA_SHELL__;
+    }
+  });
+
   it('holds a flow run paused at its budget until the banner answers it', async () => {
     const client = bootFrame();
     await screen.findByRole('button', { name: 'Engine ready. Open diagnostics.' });

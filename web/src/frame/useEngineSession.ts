@@ -3,6 +3,7 @@
 // answer wins.
 import { useCallback, useEffect, useReducer, useRef } from 'react';
 import { type Client, type StreamEvent, messageOf } from '../api';
+import { onEngineStopped } from '../desktop/shellBridge';
 import type { SettingsStore } from '../settings';
 import { flowsArea } from './areaLoaders';
 import {
@@ -86,6 +87,10 @@ export function useEngineSession(
       }),
     [client],
   );
+
+  // An engine that ends without its shutdown frame (a crash) is stopped all the same; the shell
+  // keeps the page off the port from then on.
+  useEffect(() => onEngineStopped(() => dispatch({ type: 'engine-shut-down' })), []);
 
   const switchPersona = useCallback(
     (id: string) => {

@@ -1,0 +1,30 @@
+// While the program has not confirmed that the engine port's listener is the engine it started
+// (before the boot confirms it, and from the moment that engine is seen gone), no page of its
+// windows reaches the port: a content filter of the web views refuses every load of an address
+// on port 7878, documents, fetches, event streams and sockets alike, before its request leaves.
+// The page stays as it is, its unsaved work with it. Main thread only.
+#pragma once
+
+#include <string>
+
+using WebKitUserContentManager = struct _WebKitUserContentManager;
+using WebKitWebView = struct _WebKitWebView;
+
+namespace orvia::platform {
+
+// Compiles the filter (it takes a moment, on the main loop). Call once, before any window.
+void prepare_engine_address_filter();
+
+// A window's first page: loaded once the filter is in place (at once when it is), unless the view
+// has been given another page meanwhile (the boot-error page). A filter that cannot be compiled
+// is logged, and the page loads without it.
+void load_first_page(WebKitWebView* view, std::string uri);
+
+// A new web view's content manager: it gets the filter while the engine is not confirmed.
+void attach_engine_address_filter(WebKitUserContentManager* content);
+
+// Lifts the filter once the engine is confirmed and puts it back when it is not; a change from
+// confirmed to not tells the pages with the event "engine-stopped".
+void engine_confirmation_changed(bool confirmed);
+
+}  // namespace orvia::platform

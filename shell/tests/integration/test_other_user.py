@@ -1,0 +1,130 @@
+"""Two users of one machine share the engine's port: nothing of this user's program reaches
+another user's process there, neither at the start (their engine holds the port) nor once this
+user's engine has ended (their listener takes the port)."""
+
+import http.server
+import os
+import shutil
+import threading
+import unittest
+from urllib.parse import parse_qs, urlsplit
+
+from bridge_pages import routes_file, wait_report
+from orvia_harness import (OTHER_USER, ShellRun, StubProcess, as_other_user, folder_for_other_user, install_stub,
+                           raw_requests, require_another_user, require_free_engine_port,
+                           require_no_bundled_executables, wait_until)
+
+BIND_LINE = "Error: listen tcp 127.0.0.1:7878: bind: address already in use"
+HINT = "Another orvia may already be running and holding port 7878. Quit all orvia instances, then press Restart."
+BOOT_PAGE_BACKGROUND = (11, 13, 16)
+
+
+class TwoUsers(unittest.TestCase):
+    def setUp(self):
+        require_another_user(self)
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        self.other = None
+
+    def start_other_engine(self):
+        """Another user's engine on port 7878, named like this user's (so only its owner tells it
+        apart); it stops on the shutdown request as an engine does."""
+        folder = folder_for_other_user("orvia-other-user-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        executable = install_stub(folder)
+        records = os.path.join(folder, "records")
+        os.makedirs(records)
+        os.chown(records, OTHER_USER, OTHER_USER)
+        self.other = StubProcess(executable, records, user=as_other_user())
+        return self.other
+
+    def new_run(self):
+        run = ShellRun()
+        # The other user's engine goes first: the run's end waits for the port to be free.
+        self.addCleanup(lambda: (self.other and self.other.stop(), run.close()))
+        install_stub(run.binaries)
+        return run
+
+
+class AStartWhileAnotherUsersEngineHoldsThePort(TwoUsers):
+    def test_it_keeps_running_is_not_asked_to_stop_and_the_page_names_it(self):
+        other = self.start_other_engine()
+        run = self.new_run()
+        run.start(landing=False)
+        window = run.main_window()
+        holder = ("port 127.0.0.1:7878 is held by a process of another user: nobody (uid 65534), "
+                  f"pid={other.process.pid} (orvia-x86_64-un)")
+        run.wait_record("ERROR", "orvia never reached the sidecar; surfacing boot error to the webview: "
+                        f"orvia sidecar failed to start:\n{BIND_LINE}\n{HINT}\n{holder}.")
+        wait_until(lambda: run.pixel(window, 4, 4) == BOOT_PAGE_BACKGROUND, "the boot-error page")
+        self.assertIn(("WARN", f"{holder}; neither asking it to stop nor ending it — retry will fail and surface"),
+                      run.records())
+        self.assertTrue(other.alive(), "the other user's engine keeps running")
+        # Neither the shutdown request nor anything of this user's page (its engine client asks
+        # for the state from the start) reached it.
+        self.assertEqual(raw_requests(other.record_dir), [])
+
+
+# The engine's page keeps sending: a chat write, a socket, then a tick to a listener of this
+# test beside the port (7879), which tells the test how far the page got and whether the
+# program told it that the engine stopped.
+SENDING_PAGE = """
+let stopped = false;
+shell.listen('engine-stopped', () => { stopped = true; }).then(() => report('listening', true));
+(async () => {
+  for (let n = 0; ; n++) {
+    await fetch('http://127.0.0.1:7878/api/chats', { method: 'PUT', body: JSON.stringify({ n }) }).catch(() => {});
+    try { new WebSocket('ws://127.0.0.1:7878/ws'); } catch {}
+    await fetch(`http://127.0.0.1:7879/tick?n=${n}&stopped=${stopped}`, { mode: 'no-cors' }).catch(() => {});
+    await pause(50);
+  }
+})();
+"""
+
+
+class Ticks(http.server.ThreadingHTTPServer):
+    """This user's listener on 7879 that counts the page's ticks."""
+
+    def __init__(self):
+        self.ticks = []
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                outer.ticks.append(parse_qs(urlsplit(self.path).query))
+                self.send_response(204)
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+        super().__init__(("127.0.0.1", 7879), Handler)
+        threading.Thread(target=self.serve_forever, daemon=True).start()
+
+    def stopped_ticks(self):
+        return [t for t in self.ticks if t.get("stopped") == ["true"]]
+
+
+class ThisUsersEngineEndsAndAnotherUsersListenerTakesThePort(TwoUsers):
+    def test_the_listener_receives_nothing_and_the_page_is_told(self):
+        ticks = Ticks()
+        self.addCleanup(lambda: (ticks.shutdown(), ticks.server_close()))
+        run = self.new_run()
+        run.env["STUB_ROUTES"] = routes_file({"/": SENDING_PAGE})
+        run.start()
+        self.assertTrue(wait_report(run.record_dir, "listening"))
+        wait_until(lambda: any(r.startswith(b"PUT /api/chats ") for r in run.engine_requests()),
+                   "the page's writes to reach this user's engine")
+
+        run.kill_engine()
+        run.wait_record("WARN", "the engine orvia started is gone; pages no longer reach port 7878 until an "
+                        "engine of its own is confirmed")
+        other = self.start_other_engine()
+        # The page went on sending for a while with the other user's listener on the port.
+        sent = len(ticks.stopped_ticks())
+        wait_until(lambda: len(ticks.stopped_ticks()) >= sent + 10, "the page to go on sending")
+        self.assertEqual(raw_requests(other.record_dir), [])
+        self.assertTrue(other.alive())
+
+
+if __name__ == "__main__":
+    unittest.main()
