@@ -12,8 +12,9 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-// `wanted` with each side at most the work area's; a side of the area that is not known (zero
-// or less) leaves that side as wanted.
-WindowSize fit_within(WindowSize wanted, WindowSize work_area);
+// `wanted` with each side at most the work area's less what the window manager's frame (its
+// title bar and borders, `frame` on each axis) takes there; a side of the area that is not known
+// (zero or less) leaves that side as wanted.
+WindowSize fit_within(WindowSize wanted, WindowSize work_area, WindowSize frame = {});
 
 }  // namespace orvia

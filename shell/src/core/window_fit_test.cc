@@ -24,5 +24,24 @@ TEST(WindowFit, NoSideExceedsTheWorkArea) {
   for (const Case& c : cases) EXPECT_EQ(fit_within(c.wanted, c.area), c.fitted) << c.screen;
 }
 
+TEST(WindowFit, TheWindowManagersFrameFitsTooOnEachAxis) {
+  struct Case {
+    const char* screen;
+    WindowSize wanted, area, frame, fitted;
+  };
+  const Case cases[] = {
+      {"2x, a 20 px title bar", {960, 600}, {960, 540}, {0, 20}, {960, 520}},
+      {"2x, title bar and 2 px borders", {1280, 800}, {960, 540}, {4, 22}, {956, 518}},
+      {"1x, the window fits with its frame", {1280, 800}, {1920, 1053}, {0, 20}, {1280, 800}},
+      {"1x, exactly the area with its frame", {960, 600}, {960, 620}, {0, 20}, {960, 600}},
+      {"no frame (no window manager)", {960, 600}, {960, 540}, {0, 0}, {960, 540}},
+      {"a frame said to be negative", {960, 600}, {960, 540}, {-5, -5}, {960, 540}},
+      {"a frame as large as the area", {960, 600}, {960, 540}, {960, 540}, {1, 1}},
+      {"an unknown area", {960, 600}, {0, 0}, {0, 20}, {960, 600}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fit_within(c.wanted, c.area, c.frame), c.fitted) << c.screen;
+}
+
 }  // namespace
 }  // namespace orvia

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,15 @@ WindowSize work_area_of(GtkWidget* window) {
   GdkRectangle area{};
   gdk_monitor_get_workarea(monitor, &area);
   return {area.width, area.height};
+}
+
+WindowSize frame_of(GtkWidget* window) {
+  GdkWindow* shown = gtk_widget_get_window(window);
+  if (!shown || !gtk_widget_get_mapped(window)) return {};
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(shown, &frame);
+  return {std::max(0, frame.width - gdk_window_get_width(shown)),
+          std::max(0, frame.height - gdk_window_get_height(shown))};
 }
 
 namespace {
@@ -205,6 +215,9 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
   gtk_window_set_keep_above(GTK_WINDOW(window), config.always_on_top);
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), config.skip_taskbar);
   gtk_widget_set_name(window, config.label.c_str());
+  // WM_WINDOW_ROLE: what tells the window of a label from the program's others (its tray icon
+  // is a window named after the program too).
+  gtk_window_set_role(GTK_WINDOW(window), config.label.c_str());
 
   const GObjectRef<GdkPixbuf> pixbuf(
       gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::Icon::kWidth,
@@ -228,7 +241,7 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), context);
   g_signal_connect(window, "configure-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) {
                      auto* c = static_cast<SignalContext*>(data);
-                     c->host->fit_minimum(c->label);
+                     c->host->fit_to_work_area(c->label);
                      return FALSE;
                    }),
                    context);
@@ -262,13 +275,21 @@ void GtkWindowHost::handle_destroyed(const std::string& label) {
   if (windows_.empty() && on_last_window_gone_) on_last_window_gone_();
 }
 
-void GtkWindowHost::fit_minimum(const std::string& label) {
+void GtkWindowHost::fit_to_work_area(const std::string& label) {
   Window* window = find(label);
   if (!window) return;
-  const WindowSize minimum = fit_within(window->wanted_minimum, work_area_of(window->window));
-  if (minimum == window->minimum) return;
-  window->minimum = minimum;
-  set_minimum(window->window, minimum);
+  const WindowSize area = work_area_of(window->window);
+  const WindowSize frame = frame_of(window->window);
+  const WindowSize minimum = fit_within(window->wanted_minimum, area, frame);
+  if (minimum != window->minimum) {
+    window->minimum = minimum;
+    set_minimum(window->window, minimum);
+  }
+  // Until the window manager has framed the window its size could not count the frame.
+  WindowSize size;
+  gtk_window_get_size(GTK_WINDOW(window->window), &size.width, &size.height);
+  if (const WindowSize fitted = fit_within(size, area, frame); fitted != size)
+    gtk_window_resize(GTK_WINDOW(window->window), fitted.width, fitted.height);
 }
 
 void GtkWindowHost::handle_web_process_gone(const std::string& label, std::string_view reason) {

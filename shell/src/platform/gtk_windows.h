@@ -47,8 +47,9 @@ class GtkWindowHost final : public WindowHost {
   bool handle_close(const std::string& label);
   void handle_destroyed(const std::string& label);
   void handle_web_process_gone(const std::string& label, std::string_view reason);
-  // The window may be on another monitor or its work area changed: its minimum follows.
-  void fit_minimum(const std::string& label);
+  // The window may be on another monitor, its work area or its frame changed: its minimum, and
+  // its size where it no longer fits with its frame, follow.
+  void fit_to_work_area(const std::string& label);
   // After the first page has loaded: asks the GL renderer when the loop is idle.
   void schedule_renderer_check();
   struct SignalContext;
@@ -86,6 +87,10 @@ class GtkWindowHost final : public WindowHost {
 // new window opens), in logical pixels; zero when there is no monitor. Every window's first size
 // and minimum are fitted to it.
 WindowSize work_area_of(GtkWidget* window);
+
+// What the window manager's frame adds to the window on each axis, in logical pixels; zero
+// before the window is shown or without a window manager.
+WindowSize frame_of(GtkWidget* window);
 
 // The page of the program's own pages that a window definition names, e.g.
 // "orvia://app/index.html".

@@ -222,6 +222,20 @@ def start_notification_service(cls, folder, markup=False):
     return record
 
 
+def start_fake_desktop(test, title_bar):
+    """A window manager that frames windows with a title bar of `title_bar` device pixels and a
+    system tray (fake_desktop.py), for the test class or test `test` (ended with it)."""
+    desktop = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_desktop.py"),
+                                str(title_bar)], stdout=subprocess.PIPE, text=True)
+
+    def stop():
+        desktop.kill()
+        desktop.wait(timeout=WAIT_LIMIT)
+    (test.addClassCleanup if isinstance(test, type) else test.addCleanup)(stop)
+    if desktop.stdout.readline().strip() != "ready":
+        raise AssertionError("the fake desktop did not start")
+
+
 def instance_folder():
     """The folder of the program's instance lock in this network (shell/src/platform/instance_lock.h):
     chosen by the user's id, whatever the environment of a start says."""
@@ -475,11 +489,16 @@ class ShellRun:
 
     # --- window -----------------------------------------------------------------------
     def main_window(self):
-        """The window titled orvia of this run's program (not one a program ended before left)."""
+        """Window main of this run's program (not one a program ended before left, nor its tray
+        icon, which a desktop's tray shows as a window named orvia too)."""
         def search():
-            found = program_windows(self.process.pid, "orvia")
+            found = self.main_windows()
             return found[0] if found else None
         return wait_until(search, "the window titled orvia")
+
+    def main_windows(self):
+        """The shown windows main of this run's program: none while it is hidden in the tray."""
+        return program_windows(self.process.pid, "orvia", role="main")
 
     def window_geometry(self, window):
         info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
@@ -541,12 +560,20 @@ class ShellRun:
         return None
 
 
-def program_windows(pid, title=None):
+def program_windows(pid, title=None, role=None):
     """The shown windows of the process `pid` (by the process id its toolkit gives them), of
-    that title when one is given."""
-    return subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]
-                          + (["--name", f"^{re.escape(title)}$"] if title else []),
-                          capture_output=True, text=True).stdout.split()
+    that title and window role (the label of the program's window) when they are given."""
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)]
+                           + (["--name", f"^{re.escape(title)}$"] if title else []),
+                           capture_output=True, text=True).stdout.split()
+    return [window for window in found if role is None or window_role(window) == role]
+
+
+def window_role(window):
+    """The window's WM_WINDOW_ROLE, or None."""
+    text = subprocess.run(["xprop", "-id", window, "WM_WINDOW_ROLE"], capture_output=True, text=True).stdout
+    match = re.search(r'= "(.*)"', text)
+    return match.group(1) if match else None
 
 
 def gdbus(dest, path, method, *args):

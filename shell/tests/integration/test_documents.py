@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from bridge_pages import free_port, install_fake_browser, js_text, opened, routes_file, wait_report
-from orvia_harness import start_shell, wait_until
+from orvia_harness import program_windows, start_shell, wait_until
 
 # The report as the preview shows it: the wrapper page "Open in new tab" opens holds it in a
 # sandboxed frame (web/src/markdown/model/reportWrapper.ts).
@@ -80,12 +80,6 @@ addEventListener('message', async (event) => {
 """
 
 
-def visible_windows(name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
-                           capture_output=True, text=True).stdout
-    return found.split()
-
-
 class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -97,31 +91,34 @@ class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
         cls.window = window = run.window
         wait_until(lambda: run.pixel(window, 960, 600) == (200, 200, 0), "the test page")
 
+    def visible_windows(self, name):
+        return program_windows(self.run_.process.pid, name)
+
     def click(self, x, y):
         subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"], check=True)
 
     def close_with_ctrl_w(self, name):
         """Gives the window the keyboard (a click into it) and presses Ctrl+W."""
-        window = visible_windows(name)[0]
+        window = self.visible_windows(name)[0]
         subprocess.run(["xdotool", "mousemove", "--window", window, "40", "40", "click", "1", "key", "--clearmodifiers",
                         "ctrl+w"], check=True)
-        wait_until(lambda: window not in visible_windows(name), f"the window {name!r} to close")
+        wait_until(lambda: window not in self.visible_windows(name), f"the window {name!r} to close")
 
     def test_a_note_and_a_report_each_show_in_a_window_that_ctrl_w_closes(self):
         opened_before = self.documents_opened()
         self.click(960, 200)
         self.assertEqual(wait_report(self.run_.record_dir, "wrapper"), {"returned": True})
-        wait_until(lambda: visible_windows("Quarterly report"), "the report's window")
+        wait_until(lambda: self.visible_windows("Quarterly report"), "the report's window")
         # The report runs in its sandbox there too: an opaque origin, no way to the bridge.
         self.assertEqual(wait_report(self.run_.record_dir, "report"), {"origin": "null", "top_shell": "blocked"})
         self.close_with_ctrl_w("Quarterly report")
 
         self.click(320, 200)
         self.assertEqual(wait_report(self.run_.record_dir, "note"), {"returned": False})
-        wait_until(lambda: visible_windows("orvia document"), "the note's window")
+        wait_until(lambda: self.visible_windows("orvia document"), "the note's window")
         self.close_with_ctrl_w("orvia document")
 
-        self.assertTrue(visible_windows("orvia"))
+        self.assertTrue(self.run_.main_windows())
         self.assertIsNone(self.run_.process.poll())
         self.assertEqual(len(self.run_.live_engines()), 1)
         self.assertEqual(self.documents_opened(), opened_before + 2)
@@ -137,7 +134,7 @@ class DocumentsOpenInWindowsOfTheirOwn(unittest.TestCase):
         self.assertTrue(wait_report(self.run_.record_dir, "stayed").startswith("blob:http://127.0.0.1:7878/"))
         self.assertEqual(wait_report(self.run_.record_dir, "blank"), {"shell": "undefined"})
         # Its window, untitled now.
-        wait_until(lambda: visible_windows("orvia document"), "the document's window")
+        wait_until(lambda: self.visible_windows("orvia document"), "the document's window")
         self.assertNotIn(f"http://127.0.0.1:{self.other_port}/away", opened(self.opened))
         self.assertFalse(any("key=doc" in message for _, message in self.run_.records()))
         self.close_with_ctrl_w("orvia document")

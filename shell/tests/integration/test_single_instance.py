@@ -22,11 +22,6 @@ BOOTED = "orvia shell loaded from sidecar at http://127.0.0.1:7878"
 OVERLAY_PAGE = "(async () => { await report('overlay', await call('set_overlay_enabled', { enabled: true })); })();"
 
 
-def visible_windows():
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^orvia$"],
-                          capture_output=True, text=True).stdout.split()
-
-
 def focused_window():
     return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
 
@@ -119,13 +114,13 @@ class SingleInstance(unittest.TestCase):
         self.assertEqual(wait_report(run.record_dir, "overlay"), {"ok": True, "value": None})
         window = run.main_window()
         run.request_window_close(window)
-        wait_until(lambda: not visible_windows(), "the window to hide in the tray")
+        wait_until(lambda: not run.main_windows(), "the window to hide in the tray")
         [engine] = run.engine_pids()
 
         code, output = self.start_again()
         self.assertEqual((code, output), (0, b""))
         run.wait_record("INFO", "another start of orvia handed over; showing window main")
-        self.assertEqual(wait_until(visible_windows, "the window shown again"), [window])
+        self.assertEqual(wait_until(run.main_windows, "the window shown again"), [window])
         wait_until(lambda: focused_window() == window, "the window to have the focus")
 
         self.assertIsNone(run.process.poll())

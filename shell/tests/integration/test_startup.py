@@ -4,8 +4,8 @@ import os
 import re
 import unittest
 
-from orvia_harness import (ENGINE_NAME, REPO_ROOT, ShellRun, install_dummy_tool, install_stub, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+from orvia_harness import (ENGINE_NAME, REPO_ROOT, ShellRun, install_dummy_tool, install_stub, program_windows,
+                           require_free_engine_port, require_no_bundled_executables, start_fake_desktop, wait_until)
 
 BOOT_PAGE_BACKGROUND = (11, 13, 16)
 
@@ -67,6 +67,37 @@ class StartOnAHighDensityScreen(unittest.TestCase):
         self.assertEqual(min_width, 1920)
         self.assertLessEqual(min_height, 1080)
         self.assertLessEqual(min_height, height)
+
+
+class StartOnAHighDensityScreenWithAWindowManagerAndATray(unittest.TestCase):
+    """The same screen with a desktop's window manager, whose title bar is 40 device pixels (20
+    logical) high, and its tray, which shows the program's tray icon as a window named orvia."""
+
+    TITLE_BAR = 40
+
+    @classmethod
+    def setUpClass(cls):
+        require_no_bundled_executables(cls)
+        start_fake_desktop(cls, cls.TITLE_BAR)
+        cls.run_ = ShellRun(env={"GDK_SCALE": "2"}).start(landing=False)
+        cls.addClassCleanup(cls.run_.close)
+        cls.window = cls.run_.main_window()
+
+    def test_the_window_and_its_minimum_fit_the_screen_with_the_title_bar(self):
+        wait_until(lambda: self.run_.window_geometry(self.window)[1] + self.TITLE_BAR <= 1080,
+                   "the window to fit the screen with its title bar")
+        hints = self.run_.window_size_hints(self.window)
+        minimum = re.search(r"program specified minimum size: (\d+) by (\d+)", hints)
+        self.assertIsNotNone(minimum, hints)
+        self.assertEqual(int(minimum[1]), 1920)
+        self.assertLessEqual(int(minimum[2]) + self.TITLE_BAR, 1080)
+
+    def test_the_tray_icon_is_not_taken_for_the_window(self):
+        pid = self.run_.process.pid
+        icons = wait_until(lambda: [w for w in program_windows(pid, "orvia") if w != self.window],
+                           "the tray icon's window")
+        self.assertEqual(self.run_.main_windows(), [self.window])
+        self.assertNotIn(icons[0], self.run_.main_windows())
 
 
 class EngineCommandLine(unittest.TestCase):
