@@ -224,8 +224,6 @@ const OWN_READS = [
   'src/account/LearnedProfile.tsx',
   'src/support/BugReportDialog.tsx',
   'src/connectors/useConnectorBrowser.ts',
-  // A flow's run history, asked for on a selection and after each run, ordered by its gate.
-  'src/flows/useFlowPage.ts',
   // One import on showing that writes the systems it found into the settings document.
   'src/sap/connections/useLandscapeImport.ts',
   // Token discovery and module detection, asked for by the user and on a changed path, by mark.

@@ -133,7 +133,7 @@ const AREA_SAVES: Record<string, AreaSave> = {
             sha256: 'x',
             chunks: 3,
             status: 'ready',
-            ingestedAt: '2026-01-01T00:00:00Z',
+            ingestedAt: Date.UTC(2026, 0, 1),
           },
         ],
       },

@@ -1,12 +1,14 @@
-// The flow page's state and its engine calls. Answers that arrive for a flow no longer selected,
-// or a draft no longer open, are dropped, and so are list and history reads a newer read has
-// overtaken, so a slow answer never overwrites what is shown. A draft whose publish failed is
-// kept, and the page opens on it again, with the failure, until it is published or dropped.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
-import { createOrderGate, useSaves } from '../ui';
+// The flow page's engine calls over its reducer (model/flowPage.ts). Answers that arrive for a
+// flow no longer selected, or a draft no longer open, are dropped, and list and history reads go
+// through the one read hook, so a slow answer never overwrites what is shown. A draft whose
+// publish failed is kept, and the page opens on it again, with the failure, until it is published
+// or dropped.
+import { useLayoutEffect, useReducer, useRef } from 'react';
+import type { Client, FlowWireDef } from '../api';
+import { useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { validate, type Definition } from './model/flow';
+import { flowPageReducer, initialFlowPage, type FlowEditorTab } from './model/flowPage';
 import { newFlowDraft, newFlowID } from './model/draft';
 import { failureText } from './model/run';
 import { toWireDef, wireToDefinition } from './model/wire';
@@ -15,7 +17,7 @@ import type { FlowCatalogClient } from './useFlowCatalog';
 
 export type FlowPageClient = FlowCatalogClient & Pick<Client, 'listFlows' | 'registerFlow' | 'runFlow' | 'flowHistory'>;
 
-export type FlowEditorTab = 'canvas' | 'runs' | 'settings';
+export type { FlowEditorTab } from './model/flowPage';
 
 export const FIX_BEFORE_RUN = 'Fix validation errors before running.';
 
@@ -29,119 +31,59 @@ function publishable(draft: Definition, published: FlowWireDef | undefined): Flo
 
 export function useFlowPage(client: FlowPageClient) {
   const saves = useSaves();
-  const [kept] = useState(() => saves.kept<Definition>(KEPT_DRAFT));
-  const [draft, setDraftState] = useState<Definition | null>(kept?.value ?? null);
-  const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [history, setHistory] = useState<FlowRunSummary[]>([]);
-  const [enabled, setEnabled] = useState<Readonly<Record<string, boolean>>>({});
-  const [error, setError] = useState<string | null>(kept?.failure || null);
-  // The kept draft's unsaved mark, which a successful list read does not clear.
-  const keptFailure = useRef(kept?.failure || null);
-  const [busy, setBusy] = useState(false);
-  const [tab, setTab] = useState<FlowEditorTab>('canvas');
-  const [lastRun, setLastRun] = useState<FlowRunResult | null>(null);
+  const [state, dispatch] = useReducer(flowPageReducer, undefined, () =>
+    initialFlowPage(saves.kept<Definition>(KEPT_DRAFT)),
+  );
+  const { draft, selectedId, busy } = state;
 
   // What is on screen now, for the answers of earlier requests to compare against.
-  const shown = useRef({
-    selectedId: null as string | null,
-    draftId: kept?.value.id ?? null,
-    lastDraftId: kept?.value.id ?? '',
+  const shown = useRef(state);
+  useLayoutEffect(() => {
+    shown.current = state;
   });
-  const live = useRef(true);
-  const [historyGate] = useState(createOrderGate);
-  useEffect(() => {
-    live.current = true;
-    return () => {
-      live.current = false;
-    };
-  }, []);
-
-  const select = useCallback((id: string | null) => {
-    shown.current.selectedId = id;
-    setSelectedId(id);
-  }, []);
-
-  const changeDraft = useCallback(
-    (def: Definition) => {
-      setDraftState(def);
-      saves.track(KEPT_DRAFT, def);
-    },
-    [saves],
-  );
-
-  /** Opening another draft, or none, drops the unsaved one. */
-  const openDraft = useCallback(
-    (def: Definition | null) => {
-      saves.discard(KEPT_DRAFT);
-      keptFailure.current = null;
-      shown.current.draftId = def?.id ?? null;
-      if (def && def.id !== shown.current.lastDraftId) {
-        shown.current.lastDraftId = def.id;
-        setTab('canvas');
-      }
-      setDraftState(def);
-    },
-    [saves],
-  );
 
   const flowList = useEngineRead(() => client.listFlows(), [client], {
-    onAnswer: () => setError(keptFailure.current),
-    onFailure: (err) => setError(failureText(err)),
+    onAnswer: () => dispatch({ type: 'list-answered' }),
+    onFailure: (err) => dispatch({ type: 'failed', text: failureText(err) }),
   });
   const flows: FlowWireDef[] = flowList.data ?? [];
-  const loadFlows = flowList.reload;
-
-  const loadHistory = useCallback(
-    (id: string) => {
-      const ticket = historyGate.begin();
-      const stillShown = () => live.current && historyGate.isLatest(ticket) && shown.current.selectedId === id;
-      client
-        .flowHistory(id)
-        .then((list) => {
-          if (stillShown()) setHistory(list);
-        })
-        .catch((err: unknown) => {
-          if (!stillShown()) return;
-          setHistory([]);
-          setError(failureText(err));
-        });
-    },
-    [client, historyGate],
-  );
 
   const draftOpen = draft !== null;
-  useEffect(() => {
-    if (selectedId !== null && !draftOpen) loadHistory(selectedId);
-  }, [selectedId, draftOpen, loadHistory]);
+  const historyOf = !draftOpen ? selectedId : null;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no history read while a draft is open
+  const historyRead = useEngineRead(
+    historyOf !== null ? () => client.flowHistory(historyOf) : null,
+    [client, historyOf],
+    { onFailure: (err) => dispatch({ type: 'failed', text: failureText(err) }) },
+  );
+  // Another flow's runs are never shown for this one, nor a failed read's last answer.
+  const history = historyRead.loading || historyRead.failed ? [] : (historyRead.data ?? []);
 
-  const chooseFlow = (id: string) => {
-    if (id !== selectedId) setHistory([]);
-    openDraft(null);
-    select(id);
-    setLastRun(null);
+  const changeDraft = (def: Definition) => {
+    dispatch({ type: 'change-draft', draft: def });
+    saves.track(KEPT_DRAFT, def);
   };
 
-  const newFlow = () => {
-    setError(null);
-    select(null);
-    setHistory([]);
-    setLastRun(null);
-    openDraft(newFlowDraft(newFlowID()));
+  /** Opening another draft, or none, drops the unsaved one. */
+  const opening = (action: Parameters<typeof dispatch>[0]) => {
+    saves.discard(KEPT_DRAFT);
+    dispatch(action);
   };
+
+  const chooseFlow = (id: string) => opening({ type: 'choose', id });
+  const newFlow = () => opening({ type: 'new', draft: newFlowDraft(newFlowID()) });
 
   const selected = flows.find((flow) => flow.id === selectedId);
 
   const edit = () => {
-    if (!selected) return;
-    setLastRun(null);
-    openDraft(wireToDefinition(selected));
+    if (selected) opening({ type: 'edit', draft: wireToDefinition(selected) });
   };
 
   const draftValid = draft !== null && validate(draft).length === 0;
 
   const publish = async () => {
     if (!draft || busy || !draftValid) return;
-    setBusy(true);
+    dispatch({ type: 'publish-started' });
     const wire = publishable(
       draft,
       flows.find((flow) => flow.id === draft.id),
@@ -153,65 +95,57 @@ export function useFlowPage(client: FlowPageClient) {
       explain: failureText,
     });
     if (!outcome) return;
-    setBusy(false);
     if (!outcome.ok) {
-      setError(outcome.text);
+      dispatch({ type: 'publish-failed', text: outcome.text });
       return;
     }
-    // The user may have chosen another flow meanwhile; that choice stays.
-    if (shown.current.draftId === draft.id) {
-      select(draft.id);
-      openDraft(null);
-      setError(null);
+    if (shown.current.draft?.id === draft.id) saves.discard(KEPT_DRAFT);
+    dispatch({ type: 'published', id: draft.id });
+    await flowList.reload();
+  };
+
+  /** Runs a flow; its answer is shown only while `stillShown` holds. */
+  const run = async (start: () => ReturnType<FlowPageClient['runFlow']>, stillShown: () => boolean) => {
+    dispatch({ type: 'run-started' });
+    try {
+      const result = await start();
+      if (stillShown()) dispatch({ type: 'run-answered', result });
+      return stillShown();
+    } catch (err) {
+      if (stillShown()) dispatch({ type: 'failed', text: failureText(err) });
+      return false;
+    } finally {
+      dispatch({ type: 'run-ended' });
     }
-    await loadFlows();
   };
 
   const trialRun = async () => {
     if (!draft || busy) return;
     if (validate(draft).length > 0) {
-      setError(FIX_BEFORE_RUN);
+      dispatch({ type: 'failed', text: FIX_BEFORE_RUN });
       return;
     }
     const id = draft.id;
-    const stillShown = () => live.current && shown.current.draftId === id;
-    setBusy(true);
-    setLastRun(null);
-    try {
-      const result = await client.runFlow('', undefined, toWireDef(draft));
-      if (!stillShown()) return;
-      setLastRun(result);
-      setError(null);
-    } catch (err) {
-      if (stillShown()) setError(failureText(err));
-    } finally {
-      if (live.current) setBusy(false);
-    }
+    await run(
+      () => client.runFlow('', undefined, toWireDef(draft)),
+      () => shown.current.draft?.id === id,
+    );
   };
 
   const runNow = async () => {
     if (!selectedId || busy) return;
     const id = selectedId;
-    const stillShown = () => live.current && shown.current.selectedId === id;
-    setBusy(true);
-    setLastRun(null);
-    try {
-      const result = await client.runFlow(id);
-      if (!stillShown()) return;
-      setLastRun(result);
-      loadHistory(id);
-      setError(null);
-    } catch (err) {
-      if (stillShown()) setError(failureText(err));
-    } finally {
-      if (live.current) setBusy(false);
-    }
+    const answered = await run(
+      () => client.runFlow(id),
+      () => shown.current.selectedId === id,
+    );
+    if (answered) await historyRead.reload();
   };
 
   /** Turning a draft's flow on is the one moment the notification permission is asked for. */
   const toggleEnabled = (id: string, isDraft: boolean) => {
-    const next = !enabled[id];
-    setEnabled((current) => ({ ...current, [id]: next }));
+    const next = !state.enabled[id];
+    dispatch({ type: 'toggle-enabled', id });
     if (isDraft && next) void requestFlowNotificationPermission();
   };
 
@@ -220,13 +154,13 @@ export function useFlowPage(client: FlowPageClient) {
     draft,
     selected,
     history,
-    enabled,
-    error,
+    enabled: state.enabled,
+    error: state.error,
     busy,
-    tab,
-    lastRun,
+    tab: state.tab,
+    lastRun: state.lastRun,
     draftValid,
-    setTab,
+    setTab: (tab: FlowEditorTab) => dispatch({ type: 'tab', tab }),
     changeDraft,
     chooseFlow,
     newFlow,
@@ -235,6 +169,6 @@ export function useFlowPage(client: FlowPageClient) {
     trialRun,
     runNow,
     toggleEnabled,
-    closeResult: () => setLastRun(null),
+    closeResult: () => dispatch({ type: 'close-result' }),
   };
 }
