@@ -142,7 +142,12 @@ export default defineConfig(({ mode }) => {
             outDir: 'dist',
             emptyOutDir: true,
             sourcemap: false,
-            rolldownOptions: { input: { main: 'index.html' } },
+            rolldownOptions: {
+              input: { main: 'index.html' },
+              // The engine client's answer schemas are built by calls of the schema library at module
+              // level; they have no effects, so a schema no loaded code uses stays out of the bundle.
+              treeshake: { manualPureFunctions: ['v'] },
+            },
           },
     test: {
       root: here,

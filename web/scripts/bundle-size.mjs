@@ -58,7 +58,9 @@ const BUDGETS = [
     bytes: sum(atStart.filter((r) => r.file.endsWith('.js'))).raw,
     reference: 'the reference main script',
     of: REFERENCE_MAIN_SCRIPT,
-    budget: 0.4,
+    // 0.40 until every engine answer and event was checked where it enters; the schemas of the
+    // first screen's operations and the schema library take the rest.
+    budget: 0.42,
   },
   {
     label: 'embedded store',
