@@ -4,7 +4,7 @@
 import { describe, expect, it } from 'vitest';
 import { HttpBridgeClient } from './client';
 import * as laterSurfaces from './laterSurfaces';
-import { createRecordingFetch, TEST_BASE } from './testing/recordingFetch';
+import { createRecordingFetch, TEST_BASE, textResponse } from './testing/recordingFetch';
 import type { OperationRow } from './operationTable/row';
 
 const TABLE_FILES = ['bridgeProduct', 'buildRuns', 'knowledgeConnectors'];
@@ -49,8 +49,9 @@ interface Sent {
 }
 
 /** A client whose fetch, socket and event source all record what they are asked for. */
-function recordingClient() {
+function recordingClient(answer?: string) {
   const rec = createRecordingFetch();
+  if (answer !== undefined) rec.otherwise(() => textResponse(answer, 200, { 'Content-Type': 'application/json' }));
   const opened: Sent[] = [];
   const pathOf = (url: string) => new URL(url).pathname;
   class RecordingSocket {
@@ -151,4 +152,51 @@ describe('the whole client', () => {
       (end as () => void)();
     },
   );
+});
+
+// Every operation against an engine that answers 200 with something of the wrong shape: each either
+// refuses the answer with an error of its label's form ("<label>: invalid answer", or the text its
+// failure rule gives), or gives what a tolerant answer defaults to. None hands on a value that is
+// not its type, and none fails with the platform's own error (a value read as what its type says).
+const WRONG_SHAPES: [string, string, { passesAs?: unknown }][] = [
+  ['null', 'null', {}],
+  ['an empty record', '{}', {}],
+  ['a list', '[1, "two", null]', { passesAs: [1, 'two', null] }],
+  ['a number', '42', { passesAs: 42 }],
+  ['a text', '"chats"', { passesAs: 'chats' }],
+  [
+    'wrongly typed fields',
+    '{"id": 7, "name": [], "items": "x", "ok": "yes"}',
+    { passesAs: { id: 7, name: [], items: 'x', ok: 'yes' } },
+  ],
+  ['deep nesting', '['.repeat(100_000) + ']'.repeat(100_000), {}],
+];
+
+async function outcome(row: OperationRow, answer: string): Promise<{ value?: unknown; error?: unknown }> {
+  const { client } = recordingClient(answer);
+  try {
+    return { value: await row.call(client) };
+  } catch (error) {
+    return { error };
+  }
+}
+
+describe('every operation against an answer of the wrong shape', () => {
+  const answered = allRows.filter((row) => !STREAM_OPERATIONS.includes(row.name));
+  describe.each(WRONG_SHAPES)('%s', (_shape, answer, { passesAs }) => {
+    it.each(answered.map((row) => [row.name, row] as const))(
+      '%s refuses it or gives its defaults',
+      async (_name, row) => {
+        const { value, error } = await outcome(row, answer);
+        if (error !== undefined) {
+          expect(error).toBeInstanceOf(Error);
+          for (const platformError of [TypeError, RangeError, SyntaxError])
+            expect(error).not.toBeInstanceOf(platformError);
+          expect((error as Error).message).toMatch(/^[a-z][\w -]*: \S/);
+        } else if (passesAs !== undefined) {
+          expect(value).not.toEqual(passesAs);
+        }
+      },
+    );
+  });
 });
