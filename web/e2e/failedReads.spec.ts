@@ -27,8 +27,17 @@ const openDrawer = async (page: Page) => {
 const RUN = { runId: 'run-1', phase: 'awaiting-plan-approval', status: 'blocked', updatedAt: '2026-07-20T10:00:00Z' };
 const RUN_VIEW = {
   ...RUN,
+  projectId: 'default',
+  package: {},
+  readiness: { ready: true },
   lastSeq: 0,
-  plan: { objects: [{ type: 'CLAS', name: 'ZCL_A', package: 'ZPKG' }] },
+  plan: {
+    schemaVersion: '1',
+    packageDigest: 'd1',
+    source: 'planner',
+    generatedAt: '2026-07-20T10:00:00Z',
+    objects: [{ type: 'CLAS', name: 'ZCL_A', package: 'ZPKG' }],
+  },
   pendingApproval: { kind: 'plan', requestId: 'req-1', digest: 'd1' },
 };
 /** The run screen, reached from the drawer's "Open full view". */

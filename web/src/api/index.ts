@@ -23,7 +23,7 @@ export type * from './types/invoiceDesk';
 export type * from './types/knowledge';
 export type * from './types/logs';
 export type * from './types/mind';
-export type * from './types/models';
+export * from './types/models';
 export type * from './types/processTriage';
 export type * from './types/profile';
 export type * from './types/project';
