@@ -25,10 +25,15 @@ test('a console warning written before the later views have come is captured', a
   let release = () => {};
   const released = new Promise<void>((resolve) => (release = resolve));
   await page.route(/\.js$/, async (route) => {
-    const response = await route.fetch();
-    const body = await response.text();
-    if (body.includes('ABAP Debugger')) await released;
-    await route.fulfill({ response, body });
+    // On a busy machine the page may drop a request while it is fetched here (its answer is then
+    // disposed): nothing is left to hold or to answer.
+    const fetched = await route
+      .fetch()
+      .then(async (response) => ({ response, body: await response.text() }))
+      .catch(() => null);
+    if (fetched === null) return;
+    if (fetched.body.includes('ABAP Debugger')) await released;
+    await route.fulfill(fetched).catch(() => {});
   });
   await warnOnceReady(page);
   release();
