@@ -2,7 +2,7 @@
 // applies its result only while it is the newest, so a reload that finishes after a save
 // never overwrites the saved text. No reload happens while the user edits. A text whose save
 // failed is kept for the project, so the panel opens on it again, in edit mode, with the failure;
-// one whose save is still on its way is shown as the spec, and no read replaces it until that save ends.
+// one whose save is still on its way is what the panel shows, and no read replaces it until that save ends.
 import { useEffect, useRef, useState } from 'react';
 import { type Client, messageOf } from '../api';
 import { createOrderGate, useSaves } from '../ui';
