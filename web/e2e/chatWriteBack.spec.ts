@@ -1,24 +1,11 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
-import {
-  HEALTHY_ENGINE,
-  pointPageAt,
-  startStubEngine,
-  WITH_PROVIDER,
-  type StubEngine,
-  type StubRoutes,
-} from './support/stubEngine';
+import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // The chat tree's write-back against the stub engine when a write fails or the page goes away.
 // The page's clock stands once the page is up, so the quiet wait and the retries run only when
 // the test moves it.
-
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
@@ -26,9 +13,8 @@ const unsavedSign = (page: Page) => page.getByRole('status').filter({ hasText: '
 const writtenChats = (stub: StubEngine) =>
   stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0]);
 
-async function open(page: Page, routes: StubRoutes): Promise<StubEngine> {
-  const stub = await startStubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...routes });
-  await pointPageAt(page, stub);
+async function open(page: Page, stubEngine: StartStubEngine, routes: StubRoutes): Promise<StubEngine> {
+  const stub = await stubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...routes });
   await page.clock.install();
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
@@ -40,8 +26,8 @@ async function open(page: Page, routes: StubRoutes): Promise<StubEngine> {
   return stub;
 }
 
-test('a reply whose write fails is written again later; a sign says so until then', async ({ page }) => {
-  engine = await open(page, {
+test('a reply whose write fails is written again later; a sign says so until then', async ({ page, stubEngine }) => {
+  const engine = await open(page, stubEngine, {
     'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500, then: { status: 204, store: 'chats' } } },
     'POST /api/chat': {
       sse: [
@@ -57,11 +43,11 @@ test('a reply whose write fails is written again later; a sign says so until the
   await expect(unsavedSign(page)).toHaveCount(0);
 
   await page.clock.runFor(400);
-  await expect.poll(() => writtenChats(engine!).length).toBe(2);
+  await expect.poll(() => writtenChats(engine).length).toBe(2);
   await expect(unsavedSign(page)).toBeVisible();
 
   await page.clock.runFor(1000);
-  await expect.poll(() => writtenChats(engine!).length).toBe(3);
+  await expect.poll(() => writtenChats(engine).length).toBe(3);
   const retried = writtenChats(engine)[2];
   expect(retried.turns).toMatchObject([
     { role: 'user', content: 'List the company codes' },
@@ -74,8 +60,8 @@ for (const [way, leave] of [
   ['reloaded', (page: Page) => page.reload()],
   ['closed', (page: Page) => page.close()],
 ] as const) {
-  test(`a change still waiting for its write is sent when the page is ${way}`, async ({ page }) => {
-    engine = await open(page, { 'PUT /api/chats': { status: 204, store: 'chats' } });
+  test(`a change still waiting for its write is sent when the page is ${way}`, async ({ page, stubEngine }) => {
+    const engine = await open(page, stubEngine, { 'PUT /api/chats': { status: 204, store: 'chats' } });
     const panel = page.getByRole('region', { name: 'Workspaces and chats' });
     await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
     const title = panel.getByRole('textbox', { name: 'Chat title' });
@@ -85,7 +71,7 @@ for (const [way, leave] of [
     expect(writtenChats(engine)).toHaveLength(1);
 
     await leave(page);
-    await expect.poll(() => writtenChats(engine!).some((chat) => chat.title === 'Month end')).toBe(true);
+    await expect.poll(() => writtenChats(engine).some((chat) => chat.title === 'Month end')).toBe(true);
   });
 }
 
@@ -101,15 +87,16 @@ for (const [way, leave] of [
   ] as const) {
     test(`a page ${way} while the chats are ${state} ${asks ? 'asks first' : 'goes without asking'}`, async ({
       page,
+      stubEngine,
     }) => {
-      engine = await open(page, { 'PUT /api/chats': writes });
+      const engine = await open(page, stubEngine, { 'PUT /api/chats': writes });
       const panel = page.getByRole('region', { name: 'Workspaces and chats' });
       await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
       const title = panel.getByRole('textbox', { name: 'Chat title' });
       await title.fill('Month end');
       await title.press('Enter');
       await page.clock.runFor(400);
-      await expect.poll(() => writtenChats(engine!).length).toBe(2);
+      await expect.poll(() => writtenChats(engine).length).toBe(2);
       await expect(unsavedSign(page)).toHaveCount(asks ? 1 : 0);
 
       const questions: string[] = [];
@@ -159,8 +146,9 @@ for (const [size, tree, asks] of [
 ] as const) {
   test(`a page reloaded 300 ms after a rename with a ${size} history ${asks ? 'asks first' : 'sends the rename as it goes'}`, async ({
     page,
+    stubEngine,
   }) => {
-    engine = await open(page, {
+    const engine = await open(page, stubEngine, {
       '/api/chats': { store: 'chats', body: tree },
       'PUT /api/chats': { status: 204, store: 'chats' },
     });
@@ -185,7 +173,7 @@ for (const [size, tree, asks] of [
       await reloaded;
       expect(questions).toEqual([]);
     }
-    await expect.poll(() => writtenChats(engine!).some((chat) => chat.title === 'Month end')).toBe(true);
+    await expect.poll(() => writtenChats(engine).some((chat) => chat.title === 'Month end')).toBe(true);
   });
 }
 
@@ -193,6 +181,7 @@ for (const [size, tree, asks] of [
 // program running and offers, in a dialog, to quit anyway (through the program) or keep trying.
 test('the desktop program ended while the chats are not saved offers to quit anyway or keep trying', async ({
   page,
+  stubEngine,
 }) => {
   await page.addInitScript(() => {
     const calls: unknown[] = [];
@@ -207,7 +196,9 @@ test('the desktop program ended while the chats are not saved offers to quit any
       },
     });
   });
-  engine = await open(page, { 'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500 } } });
+  await open(page, stubEngine, {
+    'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500 } },
+  });
   const panel = page.getByRole('region', { name: 'Workspaces and chats' });
   await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
   const title = panel.getByRole('textbox', { name: 'Chat title' });

@@ -1,18 +1,13 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // Stop while text waits in the composer (typed before a regenerate): the reply stops, nothing is
 // sent, the text stays. Against the stub engine and in the demo.
 
 failOnPageErrors();
-
-let engine: StubEngine | undefined;
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
@@ -45,11 +40,14 @@ const MONTH_END = {
   activeChatId: 'chat-a',
 };
 
-const places: [string, (page: Page) => Promise<void>][] = [
+/** Opens the chat with a reply to regenerate; the engine it runs against, if a stub one. */
+type Open = (page: Page, stubEngine: StartStubEngine) => Promise<StubEngine | undefined>;
+
+const places: [string, Open][] = [
   [
     'the engine',
-    async (page) => {
-      const stub = await startStubEngine({
+    async (page, stubEngine) => {
+      const engine = await stubEngine({
         ...HEALTHY_ENGINE,
         ...WITH_PROVIDER,
         '/api/chats': { store: 'chats', body: MONTH_END },
@@ -61,11 +59,10 @@ const places: [string, (page: Page) => Promise<void>][] = [
           ],
         },
       });
-      engine = stub;
-      await pointPageAt(page, stub);
       await page.goto('/');
       await page.getByRole('button', { name: 'Continue without account' }).click();
       await expect(transcript(page).getByText('Books closed.')).toBeVisible();
+      return engine;
     },
   ],
   [
@@ -78,13 +75,17 @@ const places: [string, (page: Page) => Promise<void>][] = [
       await stopClock(page);
       await panel(page).getByRole('button', { name: 'Clean-core assessment', exact: true }).click();
       await expect(page.getByRole('button', { name: 'regenerate reply' })).toBeVisible();
+      return undefined;
     },
   ],
 ];
 
 for (const [place, open] of places) {
-  test(`Stop during a regenerated reply in ${place} sends nothing and keeps the waiting text`, async ({ page }) => {
-    await open(page);
+  test(`Stop during a regenerated reply in ${place} sends nothing and keeps the waiting text`, async ({
+    page,
+    stubEngine,
+  }) => {
+    const engine = await open(page, stubEngine);
     const turnsBefore = await transcript(page).getByRole('listitem').count();
     await composer(page).fill(WAITING);
     await page.getByRole('button', { name: 'regenerate reply' }).click();

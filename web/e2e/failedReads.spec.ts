@@ -1,17 +1,12 @@
-import { expect, test, type Locator, type Page } from '@playwright/test';
+import { type Locator, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // Every view's read the engine refuses, or whose connection drops: the failure stands in the
 // read's own place with "Try again", which asks the engine again, never as an empty state.
 
 failOnPageErrors();
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const refused = { status: 503, body: { error: 'engine busy' } };
 const dropped = { drop: true };
@@ -180,16 +175,14 @@ const asked = (stub: StubEngine, request: string) =>
 
 test.describe('a read the engine refuses', () => {
   for (const [what, read] of Object.entries(FAILED_READS)) {
-    test(`shows ${what} failing in its place, and asks again on “Try again”`, async ({ page }) => {
-      engine = await startStubEngine({ ...HEALTHY_ENGINE, ...read.routes });
-      await pointPageAt(page, engine);
+    test(`shows ${what} failing in its place, and asks again on “Try again”`, async ({ page, stubEngine }) => {
+      const stub = await stubEngine({ ...HEALTHY_ENGINE, ...read.routes });
       await page.goto('/');
       await page.getByRole('button', { name: 'Continue without account' }).click();
       const place = await read.reach(page);
       const failure = place.getByRole('alert').filter({ hasText: read.failure });
       await expect(failure).toBeVisible();
       if (read.notShown) await expect(place.getByText(read.notShown)).toHaveCount(0);
-      const stub = engine;
       const before = asked(stub, read.request);
       expect(before).toBeGreaterThan(0);
       await failure.getByRole('button', { name: 'Try again' }).click();

@@ -1,25 +1,13 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
 import { failOnPageErrors } from './support/pageErrors';
-import {
-  HEALTHY_ENGINE,
-  pointPageAt,
-  startStubEngine,
-  WITH_PROVIDER,
-  type StubEngine,
-  type StubRoutes,
-} from './support/stubEngine';
+import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // Every view's save and delete, refused by the engine after the user left the view: the failure
 // shows where the user is, and a working copy the save wrote shows again when they come back.
 
 failOnPageErrors();
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const RELEASE = 'POST /test/release';
 /** The engine's refusal, held until the test has left the view. */
@@ -228,9 +216,8 @@ const AREA_SAVES: Record<string, AreaSave> = {
 
 test.describe('a save refused after the user left its view', () => {
   for (const [what, area] of Object.entries(AREA_SAVES)) {
-    test(`shows ${what} failing where the user is`, async ({ page }) => {
-      engine = await startStubEngine({ ...HEALTHY_ENGINE, ...area.routes });
-      await pointPageAt(page, engine);
+    test(`shows ${what} failing where the user is`, async ({ page, stubEngine }) => {
+      const engine = await stubEngine({ ...HEALTHY_ENGINE, ...area.routes });
       await page.goto('/');
       await page.getByRole('button', { name: 'Continue without account' }).click();
       await area.act(page);
@@ -244,15 +231,17 @@ test.describe('a save refused after the user left its view', () => {
   }
 });
 
-test('a refused “Back to project list” says so, and the chat stays linked as the engine has it', async ({ page }) => {
-  engine = await startStubEngine({
+test('a refused “Back to project list” says so, and the chat stays linked as the engine has it', async ({
+  page,
+  stubEngine,
+}) => {
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     'GET /api/project/active': { body: { projectId: 'p1' } },
     'GET /api/project/list': { body: { projects: [PROJECT] } },
     'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
     'PUT /api/project/active': { status: 500, body: { error: 'project store locked' } },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   const pane = page.getByRole('complementary', { name: 'Build' });
@@ -271,13 +260,13 @@ test('a refused “Back to project list” says so, and the chat stays linked as
 
 test('a run the engine refuses to delete says so in a toast, and the drawer shows the run still there', async ({
   page,
+  stubEngine,
 }) => {
-  engine = await startStubEngine({
+  await stubEngine({
     ...HEALTHY_ENGINE,
     '/api/coding-runs': { body: [{ runId: 'run-done', phase: 'done', status: 'completed' }] },
     'DELETE /api/coding-runs/run-done': { status: 500, body: { error: 'run store locked' } },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await page.getByRole('button', { name: /open logs/ }).click();
@@ -296,8 +285,8 @@ test('a run the engine refuses to delete says so in a toast, and the drawer show
   await expect(drawer.getByRole('button', { name: 'Open run run-done' })).toBeVisible();
 });
 
-test('a budget answer the engine refuses says so, and the card asks again', async ({ page }) => {
-  engine = await startStubEngine({
+test('a budget answer the engine refuses says so, and the card asks again', async ({ page, stubEngine }) => {
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
     // The run waits at its budget until it is answered; here it never is.
@@ -310,7 +299,6 @@ test('a budget answer the engine refuses says so, and the card asks again', asyn
     },
     'POST /api/budget-pauses': { status: 500, body: { error: 'disk full' } },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   const composer = page.getByRole('textbox', { name: 'Message the assistant' });
@@ -326,8 +314,11 @@ test('a budget answer the engine refuses says so, and the card asks again', asyn
   expect(engine.bodies('POST', '/api/budget-pauses')).toHaveLength(1);
 });
 
-test("a flow run's budget answer the engine refuses says so, and the banner asks again", async ({ page }) => {
-  engine = await startStubEngine({
+test("a flow run's budget answer the engine refuses says so, and the banner asks again", async ({
+  page,
+  stubEngine,
+}) => {
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     '/ws': {
       messages: [
@@ -339,7 +330,6 @@ test("a flow run's budget answer the engine refuses says so, and the banner asks
     },
     'POST /api/budget-pauses': { status: 500, body: { error: 'disk full' } },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   const banner = page.getByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' });
@@ -357,13 +347,13 @@ const SPEC_ON_ITS_WAY = {
   'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
 };
 const specRegion = (page: Page) => page.getByRole('region', { name: 'Specification' });
-async function saveSpecAndComeBack(page: Page) {
+async function saveSpecAndComeBack(page: Page, engine: StubEngine) {
   await showView(page, 'Projects');
   await page.getByRole('button', { name: /Clean Core RFC/ }).click();
   await page.getByRole('button', { name: 'Edit' }).click();
   await page.getByLabel('specification editor').fill('# Edited spec');
   await page.getByRole('button', { name: 'Save' }).click();
-  await expect.poll(() => engine!.bodies('PUT', '/api/project/spec').length).toBe(1);
+  await expect.poll(() => engine.bodies('PUT', '/api/project/spec').length).toBe(1);
   await showView(page, 'Dashboards');
   await showView(page, 'Projects');
   await page.getByRole('button', { name: /Clean Core RFC/ }).click();
@@ -377,9 +367,9 @@ test.describe('a spec save still on its way when the user comes back', () => {
         body: { projectId: 'p1', path: PROJECT.path, content: '# Edited spec' },
         hold_until: RELEASE,
       },
-      async (page: Page) => {
+      async (page: Page, engine: StubEngine) => {
         await expect(specRegion(page).getByRole('heading', { name: 'Edited spec' })).toBeVisible();
-        await engine!.send(...(RELEASE.split(' ') as [string, string]));
+        await engine.send(...(RELEASE.split(' ') as [string, string]));
         await expect(specRegion(page).getByRole('status')).toHaveText('Saved');
         await specRegion(page).getByRole('button', { name: 'Edit' }).click();
         await expect(page.getByLabel('specification editor')).toHaveValue('# Edited spec');
@@ -402,16 +392,15 @@ test.describe('a spec save still on its way when the user comes back', () => {
       },
     ],
   ] as const) {
-    test(name, async ({ page }) => {
-      engine = await startStubEngine({ ...HEALTHY_ENGINE, ...SPEC_ON_ITS_WAY, 'PUT /api/project/spec': putRoute });
-      await pointPageAt(page, engine);
+    test(name, async ({ page, stubEngine }) => {
+      const engine = await stubEngine({ ...HEALTHY_ENGINE, ...SPEC_ON_ITS_WAY, 'PUT /api/project/spec': putRoute });
       await page.clock.install();
       await page.goto('/');
       await page.getByRole('button', { name: 'Continue without account' }).click();
       await expect(rail(page)).toBeVisible();
       await stopClock(page);
-      await saveSpecAndComeBack(page);
-      await after(page);
+      await saveSpecAndComeBack(page, engine);
+      await after(page, engine);
     });
   }
 });

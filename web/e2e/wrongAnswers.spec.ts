@@ -1,15 +1,10 @@
-import { expect, test, type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+import { type Page } from '@playwright/test';
+import { HEALTHY_ENGINE, WITH_PROVIDER } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // An engine (of another version, or another program on the port) that answers one boot call with
 // the wrong shape: the page shows that call's failure where it serves and writes nothing over what
 // the engine holds.
-
-let engine: StubEngine | undefined;
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const DEEP = `${'['.repeat(100_000)}${']'.repeat(100_000)}`;
 // A string body is sent as it is written; any other body as its JSON text.
@@ -20,42 +15,47 @@ const WRONG_SHAPES: [string, unknown][] = [
   ['a list nested 100,000 deep', DEEP],
 ];
 
-async function open(page: Page, stub: StubEngine): Promise<void> {
-  await pointPageAt(page, stub);
+async function open(page: Page): Promise<void> {
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
 }
 
 for (const [name, body] of WRONG_SHAPES) {
-  test(`a chat history answered with ${name} is a failed load, and nothing is written over it`, async ({ page }) => {
-    engine = await startStubEngine({
+  test(`a chat history answered with ${name} is a failed load, and nothing is written over it`, async ({
+    page,
+    stubEngine,
+  }) => {
+    const engine = await stubEngine({
       ...HEALTHY_ENGINE,
       ...WITH_PROVIDER,
       'GET /api/chats': { body, store: 'chats' },
       'PUT /api/chats': { status: 204, store: 'chats' },
     });
-    await open(page, engine);
+    await open(page);
     const failure = page.getByRole('alert').filter({ hasText: 'Chat history could not be loaded.' });
     await expect(failure).toBeVisible();
     await expect(failure.getByRole('button', { name: 'Try again' })).toBeVisible();
     await expect(page.getByRole('textbox', { name: 'Message the assistant' })).toHaveCount(0);
     // A write would follow a load 400 ms later; the settings' own boot read comes after it.
     await failure.getByRole('button', { name: 'Try again' }).click();
-    await expect.poll(() => engine!.bodies('GET', '/api/chats').length).toBeGreaterThanOrEqual(2);
+    await expect.poll(() => engine.bodies('GET', '/api/chats').length).toBeGreaterThanOrEqual(2);
     await expect(failure).toBeVisible();
     expect(engine.bodies('PUT', '/api/chats')).toEqual([]);
   });
 }
 
 for (const [name, body] of [['a number', 42]] as const) {
-  test(`a settings document answered with ${name} is a failed load: no gate, no write`, async ({ page }) => {
-    engine = await startStubEngine({
+  test(`a settings document answered with ${name} is a failed load: no gate, no write`, async ({
+    page,
+    stubEngine,
+  }) => {
+    const engine = await stubEngine({
       ...HEALTHY_ENGINE,
       'GET /api/settings': { body, store: 'settings' },
       'PUT /api/settings': { store: 'settings' },
     });
-    await open(page, engine);
-    await expect.poll(() => engine!.requests().some((r) => r.target === '/api/settings')).toBe(true);
+    await open(page);
+    await expect.poll(() => engine.requests().some((r) => r.target === '/api/settings')).toBe(true);
     // The chat history loads beside the settings; once it stands, the settings' answer came too.
     await expect(page.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible();
     await expect(page.getByRole('dialog', { name: 'Terms of Use & Disclaimer' })).toHaveCount(0);
@@ -63,19 +63,22 @@ for (const [name, body] of [['a number', 42]] as const) {
   });
 }
 
-test('a state answer of the wrong shape is shown as the failed boot, not as a dead page', async ({ page }) => {
-  engine = await startStubEngine({ ...HEALTHY_ENGINE, '/api/state': { body: [] } });
-  await open(page, engine);
+test('a state answer of the wrong shape is shown as the failed boot, not as a dead page', async ({
+  page,
+  stubEngine,
+}) => {
+  await stubEngine({ ...HEALTHY_ENGINE, '/api/state': { body: [] } });
+  await open(page);
   await expect(page.getByRole('alert').filter({ hasText: 'failed to load state: ' })).toHaveText(
     'failed to load state: state: invalid answer',
   );
   await expect(page.getByText(/orvia failed to start/)).toHaveCount(0);
 });
 
-test('a readiness answer of the wrong shape keeps the page and says the probe failed', async ({ page }) => {
-  engine = await startStubEngine({ ...HEALTHY_ENGINE, 'POST /api/readiness/probe': { body: { overall: 42 } } });
-  await open(page, engine);
+test('a readiness answer of the wrong shape keeps the page and says the probe failed', async ({ page, stubEngine }) => {
+  const engine = await stubEngine({ ...HEALTHY_ENGINE, 'POST /api/readiness/probe': { body: { overall: 42 } } });
+  await open(page);
   await expect(page.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible();
-  await expect.poll(() => engine!.requests().some((r) => r.target === '/api/readiness/probe')).toBe(true);
+  await expect.poll(() => engine.requests().some((r) => r.target === '/api/readiness/probe')).toBe(true);
   await expect(page.getByText(/orvia failed to start/)).toHaveCount(0);
 });
