@@ -215,19 +215,12 @@ const OWN_READS = [
   'src/testPages/**',
   // An upload on a shell event.
   'src/conversation/useScreenshotCapture.ts',
-  // One mark or gate orders the read with the view's writes (the sync, the project spec's saves).
+  // One mark orders the read with the view's write (the sync).
   'src/knowledge/useKnowledgeBase.ts',
-  'src/projects/useProjectSpec.ts',
-  // The wizard's steps.
-  'src/sap/wizard/useLoginWizard.ts',
   // Read afresh per identity, per opening, per selection: nothing of the last answer stays.
   'src/account/LearnedProfile.tsx',
   'src/support/BugReportDialog.tsx',
   'src/connectors/useConnectorBrowser.ts',
-  // One import on showing that writes the systems it found into the settings document.
-  'src/sap/connections/useLandscapeImport.ts',
-  // Token discovery and module detection, asked for by the user and on a changed path, by mark.
-  'src/sap/connections/useSmartCard.ts',
 ];
 
 const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from 'react';
 import type { Client, CodingRunView } from '../api';
 import { PAGE_FLAGS } from '../flags';
+import { useSaves } from '../ui';
 import type { View } from './viewRegistry';
 
 /** The project the demo's coding-run deep link starts a run for. */
@@ -12,17 +13,20 @@ export function useCodingRunDeepLink(
   view: View,
   showCodingRun: (run: CodingRunView) => void,
 ) {
+  const saves = useSaves();
   const started = useRef(false);
   useEffect(() => {
     if (!PAGE_FLAGS.codingRunDeepLink || started.current || view === 'coding-run') return;
     started.current = true;
-    // The demo's deep link only: without a run the page stays as it is, under no view's save runner.
-    // eslint-disable-next-line orvia-engine/engine-calls
-    client
-      .createCodingRun(DEMO_PROJECT_ID)
-      .then((run) => {
-        if (run.runId) showCodingRun(run);
+    // Without a run the page stays as it is; a failure is told by the save runner.
+    void saves
+      .run({
+        failure: 'Coding run not started',
+        inline: false,
+        task: () => client.createCodingRun(DEMO_PROJECT_ID),
       })
-      .catch(() => {});
-  }, [client, view, showCodingRun]);
+      .then((outcome) => {
+        if (outcome?.ok && outcome.value.runId) showCodingRun(outcome.value);
+      });
+  }, [client, view, showCodingRun, saves]);
 }

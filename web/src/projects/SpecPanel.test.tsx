@@ -69,6 +69,19 @@ describe('SpecPanel', () => {
     expect(screen.getByRole('status')).toHaveTextContent('Saved');
   });
 
+  it('shows a failed read with "Try again", never the empty document text', async () => {
+    const client = specClient();
+    client.getProjectSpec.mockImplementationOnce(() => Promise.reject(new Error('engine down')));
+    render(<SpecPanel client={client} projectId="p" lastAssistantText="" />);
+    expect(await screen.findByRole('heading', { name: 'Spec could not be loaded.' })).toBeInTheDocument();
+    expect(screen.getByText('engine down')).toBeInTheDocument();
+    expect(screen.queryByText('No spec yet. Use chat to start drafting it.')).not.toBeInTheDocument();
+    await userEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    await release(client, 0, '# Back');
+    expect(screen.getByRole('heading', { name: 'Back' })).toBeInTheDocument();
+    expect(screen.queryByRole('heading', { name: 'Spec could not be loaded.' })).not.toBeInTheDocument();
+  });
+
   it('offers "Save" only for proposed files inside the project', async () => {
     const client = specClient();
     const text = [

@@ -3,7 +3,7 @@
 import { useMemo } from 'react';
 import { type Client, messageOf } from '../api';
 import { Markdown, parseCodeBlocks, parseSpecBlock, type ProposedCode } from '../markdown';
-import { Icon, useSaves } from '../ui';
+import { ErrorState, Icon, LoadingState, useSaves } from '../ui';
 import { isSafeRelativePath } from './model/pathGuard';
 import { useProjectSpec, type ProjectSpecClient } from './useProjectSpec';
 import { ErrorLine } from './ErrorLine';
@@ -91,7 +91,18 @@ function SpecPanelBody({ client, projectId, lastAssistantText, refreshKey = '' }
         />
       ) : (
         <div className="spec-document">
-          <Markdown text={spec.content || EMPTY_SPEC} />
+          {spec.read.failed ? (
+            <ErrorState
+              title="Spec could not be loaded."
+              detail={messageOf(spec.read.error)}
+              retry={{ label: 'Try again', onClick: () => void spec.read.reload() }}
+            />
+          ) : null}
+          {spec.content !== undefined ? (
+            <Markdown text={spec.content || EMPTY_SPEC} />
+          ) : spec.read.failed ? null : (
+            <LoadingState />
+          )}
         </div>
       )}
       {files.length > 0 ? (

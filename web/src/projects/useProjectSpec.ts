@@ -1,11 +1,12 @@
-// The project's specification document. Every load and save takes a number as it starts and
-// applies its result only while it is the newest, so a reload that finishes after a save
-// never overwrites the saved text. No reload happens while the user edits. A text whose save
-// failed is kept for the project, so the panel opens on it again, in edit mode, with the failure;
-// one whose save is still on its way is what the panel shows, and no read replaces it until that save ends.
+// The project's specification document, read through the read hook: a save's answer is shown
+// over a reload begun before the save, so that reload never overwrites the saved text. No reload
+// happens while the user edits. A text whose save failed is kept for the project, so the panel
+// opens on it again, in edit mode, with the failure; one whose save is still on its way is what
+// the panel shows, and no read replaces it until that save ends.
 import { useEffect, useRef, useState } from 'react';
-import { type Client, messageOf } from '../api';
-import { createOrderGate, useSaves } from '../ui';
+import type { Client } from '../api';
+import { useSaves } from '../ui';
+import { useEngineRead } from '../ui/views';
 
 export type ProjectSpecClient = Pick<Client, 'getProjectSpec' | 'saveProjectSpec'>;
 
@@ -15,55 +16,42 @@ export function useProjectSpec(client: ProjectSpecClient, projectId: string, ref
   const [found] = useState(() => saves.kept<string>(keptKey));
   const onItsWay = found?.saving === true ? found.value : undefined;
   const kept = found?.saving === true ? undefined : found;
-  const [content, setContent] = useState(onItsWay ?? '');
   const [editing, setEditingState] = useState(kept !== undefined);
   const [draft, setDraftState] = useState(kept?.value ?? '');
   const [error, setError] = useState(kept?.failure ?? '');
   const [status, setStatus] = useState('');
-  const [gate] = useState(createOrderGate);
   // A save begun by an earlier panel is on its way: no read replaces its text until it ends.
-  const savingElsewhere = useRef(onItsWay !== undefined);
-  // Read by the load effect, which must not run again when editing ends.
-  const editingRef = useRef(kept !== undefined);
+  const [savingElsewhere, setSavingElsewhere] = useState(onItsWay !== undefined);
   // A panel that opens on a kept text still reads the saved document once, for Cancel to show.
-  const readUnderKept = useRef(kept !== undefined);
-  const alive = useRef(true);
+  const [readOnce, setReadOnce] = useState(false);
+  // Read by the read's answer, which must not clear a failure shown beside an edit.
+  const editingRef = useRef(kept !== undefined);
 
   const setEditing = (on: boolean) => {
     editingRef.current = on;
     setEditingState(on);
   };
 
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
-
-  useEffect(() => {
-    if (editingRef.current && !readUnderKept.current) return;
-    readUnderKept.current = false;
-    const ticket = gate.begin();
-    const latest = () => alive.current && gate.isLatest(ticket);
-    client
-      .getProjectSpec(projectId)
-      .then((spec) => {
-        if (!latest() || savingElsewhere.current) return;
-        setContent(spec.content);
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read while editing or while another panel's save runs
+  const read = useEngineRead(
+    savingElsewhere || (editing && readOnce) ? null : () => client.getProjectSpec(projectId),
+    [client, projectId, refreshKey],
+    {
+      onAnswer: () => {
+        setReadOnce(true);
         if (!editingRef.current) setError('');
-      })
-      .catch((err: unknown) => {
-        if (latest() && !editingRef.current) setError(messageOf(err));
-      });
-  }, [client, gate, projectId, refreshKey]);
+      },
+      onFailure: () => setReadOnce(true),
+    },
+  );
+  const content = read.data?.content ?? onItsWay;
 
   useEffect(() => {
-    if (!savingElsewhere.current) return;
+    if (!savingElsewhere) return;
     // Only that save's end: a later one of this panel answers its own caller.
     const off = saves.onSettled(keptKey, () => {
       off();
-      savingElsewhere.current = false;
+      setSavingElsewhere(false);
       const failed = saves.kept<string>(keptKey);
       if (!failed) {
         setStatus('Saved');
@@ -75,7 +63,7 @@ export function useProjectSpec(client: ProjectSpecClient, projectId: string, ref
       setEditing(true);
     });
     return off;
-  }, [saves, keptKey]);
+  }, [saves, keptKey, savingElsewhere]);
 
   const setDraft = (text: string) => {
     setDraftState(text);
@@ -83,25 +71,27 @@ export function useProjectSpec(client: ProjectSpecClient, projectId: string, ref
   };
 
   const save = async (text: string) => {
-    const ticket = gate.begin();
+    const since = read.mark();
     const outcome = await saves.run({
       failure: 'Spec not saved',
       task: () => client.saveProjectSpec({ projectId, content: text }),
       keep: { key: keptKey, value: text },
     });
-    if (!outcome || !gate.isLatest(ticket)) return;
+    if (!outcome) return;
     if (!outcome.ok) {
       setError(outcome.text);
       return;
     }
-    setContent(outcome.value.content);
+    read.answer(outcome.value, since);
     setEditing(false);
     setError('');
     setStatus('Saved');
   };
 
   return {
+    /** The document's text; undefined until it was read (or while its first read failed). */
     content,
+    read,
     editing,
     draft,
     setDraft,
@@ -110,7 +100,7 @@ export function useProjectSpec(client: ProjectSpecClient, projectId: string, ref
     status,
     setStatus,
     edit() {
-      setDraft(content);
+      setDraft(content ?? '');
       setEditing(true);
     },
     cancel() {

@@ -1,8 +1,7 @@
 // Shared pieces every area may use: icons, the view states, toasts and the column they stand in
 // (which drawers and action bars push aside), the access-mode badge and the
 // settings panels' form kit, the error boundary and the places lazily loaded parts are drawn in,
-// the lists drawn a screenful at a time, and the gate that lets only the newest of a hook's
-// requests apply.
+// and the lists drawn a screenful at a time.
 export { CatalogIcon, Icon, laterGlyphs, type IconName } from './Icon';
 export { EmptyState, ErrorState, LoadingState, PageHeader } from './ViewState';
 export { ToastProvider, useOptionalToast, useToast, type ToastApi, type ToastInput } from './Toast';
@@ -13,7 +12,6 @@ export { isWebAddress } from './webAddress';
 export { areaPart, lazyArea, lazyComponent, prefetchAreas, useLoadedWhen, type LazyArea } from './lazyArea';
 export { ErrorBoundary } from './ErrorBoundary';
 export { LazyPart, LoadFailedState } from './LazyPart';
-export { createOrderGate } from './orderGate';
 export { afterSent } from './afterSent';
 export { SavesProvider, useSaves, type SaveRequest } from './saves';
 export { useAskBeforeLeaving } from './useAskBeforeLeaving';

@@ -122,13 +122,15 @@ describe('a save', () => {
       harness.saves().run({ failure: 'Spec not saved', task: () => promise, keep: { key: 'spec', value } });
     const first = run('old', older.promise);
     const second = run('new', newer.promise);
+    let outcomes: unknown[] = [];
     await act(async () => {
       newer.resolve('stored');
-      await second;
       older.reject(new Error('late'));
-      await first;
+      outcomes = await Promise.all([first, second]);
     });
     expect(harness.other().kept('spec')).toBeUndefined();
+    // Only the newest save's outcome is handed back: an older one answering late changes nothing.
+    expect(outcomes).toEqual([undefined, { ok: true, value: 'stored' }]);
     // A copy still on its way is offered as such, and its end is told.
     const pending = held<string>();
     const ended = vi.fn();

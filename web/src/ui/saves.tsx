@@ -37,11 +37,14 @@ export interface SaveRequest<T> {
   explain?: (error: unknown) => string;
 }
 
-/** Handed back only while the caller is still shown; a failure carries the error and its text. */
+/**
+ * Handed back only while the caller is still shown and no later save of the same working copy
+ * began (that one decides); a failure carries the error and its text.
+ */
 export type SaveOutcome<T> = { ok: true; value: T } | { ok: false; error: unknown; text: string };
 
 export interface Saves {
-  /** Resolves with the outcome while the caller is shown, with undefined once it is gone. */
+  /** Resolves with the outcome while the caller is shown, with undefined once it is gone or overtaken. */
   run<T>(request: SaveRequest<T>): Promise<SaveOutcome<T> | undefined>;
   /** The working copy an earlier save under this key left: failed, or still on its way. */
   kept<T>(key: string): KeptCopy<T> | undefined;
@@ -63,6 +66,7 @@ interface Entry {
 export class SaveDesk {
   readonly #entries = new Map<string, Entry>();
   readonly #listeners = new Map<string, Set<() => void>>();
+  readonly #newest = new Map<string, number>();
   #tickets = 0;
 
   onSettled(key: string, listener: () => void): () => void {
@@ -75,7 +79,13 @@ export class SaveDesk {
   begin(key: string, value: unknown): number {
     const ticket = ++this.#tickets;
     this.#entries.set(key, { value, ticket });
+    this.#newest.set(key, ticket);
     return ticket;
+  }
+
+  /** Whether no later save of the copy under `key` began since the one holding `ticket`. */
+  isNewest(key: string, ticket: number): boolean {
+    return this.#newest.get(key) === ticket;
   }
 
   settle(key: string, ticket: number, failure?: string): void {
@@ -143,6 +153,7 @@ export function useSaves(): Saves {
       const { keep, stillShown } = request;
       const here = () => shown.current && (stillShown?.() ?? true);
       const ticket = keep ? desk.begin(keep.key, keep.value) : 0;
+      const newest = () => !keep || desk.isNewest(keep.key, ticket);
       let sign: number | undefined;
       const slow = setTimeout(() => {
         if (toast)
@@ -165,7 +176,7 @@ export function useSaves(): Saves {
         const value = await Promise.race([request.task(), timedOut]);
         ended();
         if (keep) desk.settle(keep.key, ticket);
-        return here() ? { ok: true, value } : undefined;
+        return newest() && here() ? { ok: true, value } : undefined;
       } catch (error) {
         ended();
         const text = (request.explain ?? explain)(error);
@@ -176,7 +187,7 @@ export function useSaves(): Saves {
           if (toast) toast.push({ variant: 'error', text: failure, durationMs: 0 });
           else console.error(failure);
         }
-        return inView ? { ok: false, error, text } : undefined;
+        return newest() && inView ? { ok: false, error, text } : undefined;
       }
     },
     [desk, toast, explain],

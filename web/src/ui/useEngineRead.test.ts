@@ -44,16 +44,35 @@ describe('an engine read', () => {
       ['key k2', 'answer 0 old', 'answer 1 k2'],
       { data: 'k2' },
     ],
+    [
+      "shows a write's answer, dropping the read begun before it",
+      ['write w', 'answer 0 old'],
+      { data: 'w', loading: false },
+    ],
+    ["clears a failure with a write's answer", ['fail 0 boom', 'write w'], { data: 'w', failed: false }],
+    [
+      "keeps a read begun after a write's start over the write's answer",
+      ['mark', 'reload', 'answer 1 read', 'write w'],
+      { data: 'read' },
+    ],
+    [
+      "shows a write's answer over a read begun before the write's start",
+      ['answer 0 a', 'mark', 'write w'],
+      { data: 'w', loading: false },
+    ],
   ] as const)('that %s', async (_what, steps, shown) => {
     const { calls, read } = scriptedRead();
     const { result, rerender } = renderHook(({ key }) => useEngineRead(read(key), [key]), {
       initialProps: { key: 'k1' },
     });
     expect(result.current.loading).toBe(true);
+    let since: number | undefined;
     for (const step of steps) {
       const [verb, index, text] = step.split(' ');
       if (verb === 'reload') await settle(() => void result.current.reload());
       else if (verb === 'key') rerender({ key: index });
+      else if (verb === 'mark') since = result.current.mark();
+      else if (verb === 'write') await settle(() => result.current.answer(index, since));
       else if (verb === 'answer') await settle(() => calls[Number(index)].answer(text));
       else await settle(() => calls[Number(index)].fail(new Error(text)));
     }

@@ -2,7 +2,9 @@
 // inputs change, and with `everyMs` again on that beat (a poll); only the newest read applies (a
 // newer read or the component's end aborts the older one), a failed read keeps the last answer
 // beside its error, and `reload` reads again. An answer equal to the shown one keeps the shown one,
-// so a poll redraws on a change, not on the clock.
+// so a poll redraws on a change, not on the clock. A write's answer that is the thing read (a
+// saved document, a run after a control) is shown through `answer`: a read begun before the write
+// is dropped, one begun after it wins.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type DependencyList } from 'react';
 import { sameValue } from './sameAnswer';
 
@@ -15,6 +17,13 @@ export interface EngineRead<T> {
   error: unknown;
   /** Reads again (the running read is dropped); resolves once this read settled. */
   reload(): Promise<void>;
+  /** Marks a write's start, for `answer`. */
+  mark(): number;
+  /**
+   * Shows a write's answer as the newest and drops the read on its way, unless a read began after
+   * the write's `mark`: that read's answer is the newer one.
+   */
+  answer(data: T, mark?: number): void;
 }
 
 export interface EngineReadOptions<T> {
@@ -32,7 +41,7 @@ export function useEngineRead<T>(
   deps: DependencyList,
   options: EngineReadOptions<T> = {},
 ): EngineRead<T> {
-  const [state, setState] = useState<Omit<EngineRead<T>, 'reload'>>(() => ({
+  const [state, setState] = useState<Omit<EngineRead<T>, 'reload' | 'mark' | 'answer'>>(() => ({
     data: undefined,
     loading: read !== null,
     failed: false,
@@ -43,6 +52,7 @@ export function useEngineRead<T>(
     latest.current = { read, options };
   });
   const running = useRef<AbortController | null>(null);
+  const begun = useRef(0);
   // The inputs of the newest read: with other inputs the shown answer is not theirs yet.
   const readFor = useRef<DependencyList | null>(null);
 
@@ -52,6 +62,7 @@ export function useEngineRead<T>(
     if (!current) return Promise.resolve();
     const controller = new AbortController();
     running.current = controller;
+    begun.current += 1;
     setState((shown) => (shown.loading ? shown : { ...shown, loading: true }));
     const applies = () => !controller.signal.aborted;
     return current(controller.signal)
@@ -92,8 +103,20 @@ export function useEngineRead<T>(
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, deps);
 
+  const mark = useCallback(() => begun.current, []);
+  const answer = useCallback((data: T, since?: number) => {
+    if (since !== undefined && since !== begun.current) return;
+    running.current?.abort();
+    setState((shown) => ({
+      data: sameValue(shown.data, data) ? (shown.data as T) : data,
+      loading: false,
+      failed: false,
+      error: undefined,
+    }));
+  }, []);
+
   const inputsChanged = read !== null && !sameInputs(readFor.current, deps);
-  return { ...state, loading: state.loading || inputsChanged, reload: start };
+  return { ...state, loading: state.loading || inputsChanged, reload: start, mark, answer };
 }
 
 function sameInputs(a: DependencyList | null, b: DependencyList): boolean {

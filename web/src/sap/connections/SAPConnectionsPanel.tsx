@@ -42,7 +42,7 @@ export function SAPConnectionsPanel() {
     client,
     workingCopy,
     save,
-    setWorkingCopy: (doc) => ctxRef.current.setWorkingCopy(doc),
+    setWorkingCopy: (update) => ctxRef.current.setWorkingCopy(update),
     onSaved: (doc) => ctxRef.current.onSaved(doc),
     toast,
   });

@@ -1,7 +1,9 @@
-// The one-time import of the systems the engine finds in the local SAP GUI landscape.
-import { useEffect, useRef, type RefObject } from 'react';
-import type { Client, FileSettings } from '../../api';
+// The one-time import of the systems the engine finds in the local SAP GUI landscape, read once
+// per showing of the panel.
+import { useRef, type RefObject } from 'react';
+import type { Client, FileSettings, SystemsResponse } from '../../api';
 import type { ToastApi } from '../../ui';
+import { useEngineRead } from '../../ui/views';
 import { mergeDiscoveredSystems, normalizeActiveSystem, sapRows } from '../model/systems';
 
 export interface LandscapeImportDeps {
@@ -10,43 +12,27 @@ export interface LandscapeImportDeps {
   workingCopy: RefObject<FileSettings>;
   /** Writes through the shared store; the answer becomes the baseline, newer edits stay on top. */
   save(edit: (working: FileSettings) => FileSettings): Promise<FileSettings>;
-  setWorkingCopy(doc: FileSettings): void;
+  /** Changes the settings view's working copy as it is then (the panel may be gone). */
+  setWorkingCopy(update: (working: FileSettings) => FileSettings): void;
   onSaved(doc: FileSettings): void;
   toast: ToastApi | null;
 }
 
 export function useLandscapeImport(deps: LandscapeImportDeps) {
-  const started = useRef(false);
-  const alive = useRef(true);
   const depsRef = useRef(deps);
   depsRef.current = deps;
-
-  useEffect(() => {
-    alive.current = true;
-    if (!started.current) {
-      started.current = true;
-      void runImport(depsRef, alive);
-    }
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+  // A failed read leaves the table showing what is stored.
+  useEngineRead(() => depsRef.current.client.getSystems(), [], {
+    onAnswer: (found) => void importFound(depsRef.current, found),
+  });
 }
 
-async function runImport(depsRef: RefObject<LandscapeImportDeps>, alive: RefObject<boolean>) {
-  const { client, toast } = depsRef.current;
-  let found;
-  try {
-    found = await client.getSystems();
-  } catch {
-    return; // the table simply shows what is stored
-  }
-  if (!alive.current) return;
+async function importFound(deps: LandscapeImportDeps, found: SystemsResponse) {
   if (found.systems.length === 0) {
-    if (found.notice) toast?.push({ variant: 'info', text: found.notice });
+    if (found.notice) deps.toast?.push({ variant: 'info', text: found.notice });
     return;
   }
-  const before = depsRef.current.workingCopy.current;
+  const before = deps.workingCopy.current;
   const imported = (doc: FileSettings): FileSettings['sap'] => {
     const { systems } = mergeDiscoveredSystems(sapRows(doc.sap), found.systems);
     return { systems, activeId: normalizeActiveSystem(systems, doc.sap?.activeId) };
@@ -54,11 +40,9 @@ async function runImport(depsRef: RefObject<LandscapeImportDeps>, alive: RefObje
   if (mergeDiscoveredSystems(sapRows(before.sap), found.systems).added === 0) return;
   try {
     // Merged into the document as it is when written, so rows stored meanwhile stay.
-    depsRef.current.onSaved(await depsRef.current.save((working) => ({ ...working, sap: imported(working) })));
+    deps.onSaved(await deps.save((working) => ({ ...working, sap: imported(working) })));
   } catch {
-    // The discovered rows stay as unsaved edits, unless the user has moved on meanwhile.
-    if (alive.current && depsRef.current.workingCopy.current === before) {
-      depsRef.current.setWorkingCopy({ ...before, sap: imported(before) });
-    }
+    // The discovered rows stay as unsaved edits, unless the user has changed the copy meanwhile.
+    deps.setWorkingCopy((working) => (working === before ? { ...before, sap: imported(before) } : working));
   }
 }

@@ -1,6 +1,9 @@
-// Smart-card detection and token discovery for a draft that logs on with a PKCS#11 token.
+// Smart-card detection and token discovery for a draft that logs on with a PKCS#11 token. Both
+// are reads asked for (detection once per system, discovery by the user or after a detection):
+// another system, or another certificate source, drops what is on its way.
 import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
 import { type Client, type SAPSystem, messageOf } from '../../api';
+import { useEngineRead } from '../../ui/views';
 import {
   isSAPSLCModulePath,
   slcDetectedMessage,
@@ -39,15 +42,14 @@ export function useSmartCard(
   update: (patch: Partial<SAPSystem>) => SAPSystem,
 ): SmartCard {
   const [detectedSource, setDetectedSource] = useState('');
-  const [detecting, setDetecting] = useState(false);
   const [override, setOverride] = useState(false);
   const [detectionRan, setDetectionRan] = useState(false);
-  const [discovering, setDiscovering] = useState(false);
   const [discovery, setDiscovery] = useState<TokenDiscovery | null>(null);
   const [advancedOpen, setAdvancedOpen] = useState(false);
   const ran = useRef(false);
-  // Bumped whenever an answer in flight would land on a draft it was not asked for.
-  const generation = useRef(0);
+  // The detection and the discovery asked for; null drops the one on its way.
+  const [detectAsked, setDetectAsked] = useState<object | null>(null);
+  const [discoverAsked, setDiscoverAsked] = useState<{ module: string } | null>(null);
 
   const markRan = useCallback((on: boolean) => {
     ran.current = on;
@@ -78,55 +80,54 @@ export function useSmartCard(
         applySLC();
         return;
       }
-      const asked = generation.current;
-      const stale = () =>
-        asked !== generation.current || (latest.current.clientCertPKCS11Module ?? '').trim() !== module;
-      setDiscovering(true);
       setDiscovery(null);
-      client
-        .listPKCS11Tokens(module)
-        .then((answer) => {
-          if (stale()) return;
-          const { result, fillLabel } = tokenDiscovery(answer);
-          if (fillLabel !== undefined) update({ clientCertPKCS11TokenLabel: fillLabel });
-          setDiscovery(result);
-        })
-        .catch((err) => {
-          if (!stale()) setDiscovery({ ok: false, message: messageOf(err), tokens: [] });
-        })
-        .finally(() => setDiscovering(false));
+      setDiscoverAsked({ module });
     },
-    [client, latest, update, applySLC],
+    [latest, applySLC],
   );
 
-  const detect = useCallback(() => {
-    const asked = generation.current;
-    setDetecting(true);
-    client
-      .detectPKCS11Module()
-      .then((answer) => {
-        if (asked !== generation.current) return;
-        const module = answer.found ? answer.module.trim() : '';
-        if (module === '') {
-          setDetectedSource('');
-          return;
-        }
-        setDetectedSource(answer.source);
-        if (answer.source === 'sap-slc' || isSAPSLCModulePath(module)) {
-          applySLC(answer.module);
-          return;
-        }
-        update({ clientCertPKCS11Module: answer.module });
-        discover(answer.module);
-      })
-      .catch(() => {
-        if (asked === generation.current) setDetectedSource('');
-      })
-      .finally(() => setDetecting(false));
-  }, [client, discover, update, applySLC]);
+  // An answer for a module the form no longer holds is dropped.
+  const forModuleShown = () =>
+    discoverAsked !== null && (latest.current.clientCertPKCS11Module ?? '').trim() === discoverAsked.module;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read before one is asked for
+  const discovering = useEngineRead(
+    discoverAsked ? () => client.listPKCS11Tokens(discoverAsked.module) : null,
+    [client, discoverAsked],
+    {
+      onAnswer: (answer) => {
+        if (!forModuleShown()) return;
+        const { result, fillLabel } = tokenDiscovery(answer);
+        if (fillLabel !== undefined) update({ clientCertPKCS11TokenLabel: fillLabel });
+        setDiscovery(result);
+      },
+      onFailure: (err) => {
+        if (forModuleShown()) setDiscovery({ ok: false, message: messageOf(err), tokens: [] });
+      },
+    },
+  ).loading;
+
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read before one is asked for
+  const detecting = useEngineRead(detectAsked ? () => client.detectPKCS11Module() : null, [client, detectAsked], {
+    onAnswer: (answer) => {
+      const module = answer.found ? answer.module.trim() : '';
+      if (module === '') {
+        setDetectedSource('');
+        return;
+      }
+      setDetectedSource(answer.source);
+      if (answer.source === 'sap-slc' || isSAPSLCModulePath(module)) {
+        applySLC(answer.module);
+        return;
+      }
+      update({ clientCertPKCS11Module: answer.module });
+      discover(answer.module);
+    },
+    onFailure: () => setDetectedSource(''),
+  }).loading;
 
   const reset = useCallback(() => {
-    generation.current += 1;
+    setDetectAsked(null);
+    setDiscoverAsked(null);
     setDiscovery(null);
     setDetectedSource('');
     setOverride(false);
@@ -141,13 +142,14 @@ export function useSmartCard(
   useEffect(() => {
     if (!tokenDraft) {
       if (ran.current) markRan(false);
-      generation.current += 1;
+      setDetectAsked(null);
+      setDiscoverAsked(null);
       return;
     }
     if (!moduleBlank || ran.current) return;
     markRan(true);
-    detect();
-  }, [tokenDraft, moduleBlank, detectionRan, detect, markRan]);
+    setDetectAsked({});
+  }, [tokenDraft, moduleBlank, detectionRan, markRan]);
 
   return {
     detectedSource,

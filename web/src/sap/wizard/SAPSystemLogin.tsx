@@ -44,7 +44,7 @@ function WizardBody({ client, settings, onClose, onConnected }: Omit<SAPSystemLo
     if (step === 'select') {
       const entry = wizard.systems.find((system) => systemKey(system) === wizard.selectedKey);
       if (entry) wizard.pick(entry);
-    } else void wizard.leaveSettings();
+    } else wizard.leaveSettings();
   };
 
   return (

@@ -1,10 +1,11 @@
 // One opening of the SAP login wizard: its steps' model (model/wizard.ts) and the requests its
 // buttons make. The hook lives only while the dialog is open, so every opening starts blank and
 // closing drops the secrets.
-import { useEffect, useReducer, useRef, useState } from 'react';
+import { useReducer, useRef, useState } from 'react';
 import { type Client, type ResolveSystemURLResult, type SystemSummary, messageOf } from '../../api';
 import type { SettingsWrites } from '../../settings';
-import { createOrderGate, useOptionalToast } from '../../ui';
+import { useOptionalToast } from '../../ui';
+import { useEngineRead } from '../../ui/views';
 import { draftFromPick, effectiveURL, entryName, type AuthMethod, type SettingsDraft } from '../model/draft';
 import {
   connectTitle,
@@ -29,6 +30,13 @@ export const LANDSCAPE_READ_FAILED =
   'Could not read the local SAP GUI landscape. You can still create a connection manually.';
 const CONNECT_FAILED = 'Connect failed.';
 
+interface AskedResolve {
+  plan: PlannedResolve;
+  resolved(answer: ResolveSystemURLResult): Extract<WizardAction, { type: 'resolved' }>;
+  /** 'leave': the logon step follows the resolution. */
+  after: 'pick' | 'leave';
+}
+
 export function useLoginWizard(
   client: WizardClient,
   settings: SettingsWrites,
@@ -39,53 +47,43 @@ export function useLoginWizard(
   const [state, dispatch] = useReducer(wizardReducer, INITIAL_WIZARD);
   const { mode, draft, picked, resolution, typedURL, authMethod, user, password, pin } = state;
 
-  // False once this opening is over: its late answers change nothing.
-  const alive = useRef(true);
   const busyRef = useRef(false);
-  const [resolutions] = useState(createOrderGate);
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
 
-  useEffect(() => {
-    let current = true;
-    client
-      .getSystems()
-      .then(
-        (answer) =>
-          current && dispatch({ type: 'landscape', systems: answer.systems ?? [], notice: answer.notice ?? null }),
-      )
-      .catch(() => current && dispatch({ type: 'landscape', systems: [], notice: LANDSCAPE_READ_FAILED }));
-    return () => {
-      current = false;
-    };
-  }, [client]);
+  useEngineRead(() => client.getSystems(), [client], {
+    onAnswer: (answer) => dispatch({ type: 'landscape', systems: answer.systems ?? [], notice: answer.notice ?? null }),
+    onFailure: () => dispatch({ type: 'landscape', systems: [], notice: LANDSCAPE_READ_FAILED }),
+  });
 
-  /**
-   * Runs a resolution under the overlay; it never blocks the wizard and shows no failure. Only
-   * the newest resolution applies: an earlier pick's answer arriving late is dropped.
-   */
-  const resolve = async (
-    plan: PlannedResolve,
-    resolved: (answer: ResolveSystemURLResult) => Extract<WizardAction, { type: 'resolved' }>,
-  ) => {
+  // The resolution asked for last; only its answer applies, and only while this opening lasts.
+  const [asked, setAsked] = useState<AskedResolve | null>(null);
+  const settled = () => {
+    dispatch({ type: 'resolving', on: false });
+    if (asked?.after === 'leave') dispatch({ type: 'show-logon' });
+  };
+  // The resolution is best effort: on a failure the user goes on with the address as entered.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- no read before a resolution is asked for
+  useEngineRead(asked ? () => resolveUnderOverlay(asked) : null, [asked], {
+    onAnswer: (answer) => {
+      if (answer.ok && asked) dispatch(asked.resolved(answer));
+      settled();
+    },
+    onFailure: settled,
+  });
+
+  /** Runs a resolution under the overlay; it never blocks the wizard. */
+  const resolveUnderOverlay = async ({ plan }: AskedResolve) => {
     const runId = newConnectRunID();
-    const ticket = resolutions.begin();
-    const newest = () => alive.current && resolutions.isLatest(ticket);
-    dispatch({ type: 'resolving', on: true });
     progress.begin(runId, plan.title);
     try {
-      const answer = await client.resolveSystemURL({ ...plan.request, runId });
-      if (newest() && answer.ok) dispatch(resolved(answer));
-    } catch {
-      // The resolution is best effort: the user goes on with the address as entered.
+      return await client.resolveSystemURL({ ...plan.request, runId });
     } finally {
-      if (newest()) dispatch({ type: 'resolving', on: false });
       progress.end({ runId });
     }
+  };
+
+  const resolve = (plan: PlannedResolve, resolved: AskedResolve['resolved'], after: AskedResolve['after']) => {
+    dispatch({ type: 'resolving', on: true });
+    setAsked({ plan, resolved, after });
   };
 
   const pick = (entry: SystemSummary) => {
@@ -94,13 +92,14 @@ export function useLoginWizard(
     if (!plan) return;
     // An edit made meanwhile wins over the engine's address.
     const cameWith = entry.url ?? '';
-    void resolve(plan, (answer) => ({ type: 'resolved', answer, after: 'pick', cameWith }));
+    resolve(plan, (answer) => ({ type: 'resolved', answer, after: 'pick', cameWith }), 'pick');
   };
 
-  const leaveSettings = async () => {
+  /** The logon step follows once the address is resolved, or at once when there is nothing to resolve. */
+  const leaveSettings = () => {
     const plan = leaveSettingsResolve({ mode, draft, picked, resolution, typedURL });
-    if (plan) await resolve(plan, (answer) => ({ type: 'resolved', answer, after: 'leave' }));
-    if (alive.current) dispatch({ type: 'show-logon' });
+    if (plan) resolve(plan, (answer) => ({ type: 'resolved', answer, after: 'leave' }), 'leave');
+    else dispatch({ type: 'show-logon' });
   };
 
   const finish = async () => {
@@ -133,13 +132,13 @@ export function useLoginWizard(
     }
     if (failure) progress.end({ runId, error: failure });
     busyRef.current = false;
-    if (alive.current) dispatch({ type: 'finish-ended', failure });
+    dispatch({ type: 'finish-ended', failure });
   };
 
   const connected = (runId: string, name: string, systemId?: string) => {
     progress.end({ runId });
     toast?.push({ variant: 'success', text: `Connected to ${name}.` });
-    if (alive.current) onConnected(systemId);
+    onConnected(systemId);
   };
 
   const { typedURL: _typed, ...shown } = state;
