@@ -9,8 +9,8 @@
 // (goal: a median frame of the code block within 16.7 ms).
 // Then inputs that make a backtracking parser go quadratic, 64 KB each, parsed beside a typical
 // reply of the same length (goal: at most 3 times its time) and beside markdown-it's parse and
-// render to HTML text (drawn, a run of 64 KB without a space costs the browser's line breaking far
-// more than either parser: that is left out); and
+// render to HTML text; drawn beside markdown-it's HTML drawn (goal: at most 3 times; a run of
+// 64 KB without a space costs both the browser's line breaking, far more than either parser); and
 // appends to a 1 MB table and a 1 MB list, blocks without a blank line, beside a full markdown-it
 // render of the same (goal: one frame per append).
 import { openEngine } from './bench-engines.mjs';
@@ -131,21 +131,37 @@ try {
     },
   );
 
-  // One round of the pathological inputs: each parsed, beside a typical reply and markdown-it.
+  // One round of the pathological inputs: each parsed beside a typical reply of the same length and
+  // markdown-it's parse (the median of a few, a parse of 64 KB is short), then drawn beside
+  // markdown-it's HTML drawn: a drawn input costs mostly the browser's layout of the same elements.
   const pathologicalRound = (oursFirst) =>
     page.evaluate((oursFirst) => {
       const bench = globalThis.__orviaMarkdownBench;
       const { pathological, typical } = globalThis.__orviaMarkdownBenchCases;
+      const median = (time) => {
+        const times = Array.from({ length: 5 }, time).sort((a, b) => a - b);
+        return times[2];
+      };
+      const inOrder = (ours, peer) => {
+        if (oursFirst) {
+          const first = ours();
+          return [first, peer()];
+        }
+        const first = peer();
+        return [ours(), first];
+      };
+      const typicalParse = median(() => bench.parse(typical));
       const figures = {};
       for (const [name, text] of Object.entries(pathological)) {
-        const ours = () => bench.show(text);
-        const peer = () => bench.showMarkdownIt(text);
-        const [first, second] = oursFirst ? [ours(), peer()] : [peer(), ours()];
-        figures[name] = {
-          ours: oursFirst ? first : second,
-          peer: oursFirst ? second : first,
-          typical: bench.show(typical),
-        };
+        const [parse, peerParse] = inOrder(
+          () => median(() => bench.parse(text)),
+          () => median(() => bench.parseMarkdownIt(text)),
+        );
+        const [drawn, peerDrawn] = inOrder(
+          () => bench.show(text),
+          () => bench.showMarkdownIt(text),
+        );
+        figures[name] = { parse, peerParse, typicalParse, drawn, peerDrawn };
       }
       bench.clear();
       return figures;
@@ -253,14 +269,24 @@ try {
   for (let i = 0; i < WARMUP + ROUNDS; i++) {
     const round = await pathologicalRound(i % 2 === 0);
     if (i < WARMUP) continue;
-    for (const [name, { ours, peer, typical }] of Object.entries(round)) {
-      pathological[name] ??= { ours: [], typical: [], typicalRatio: [], peer: [], peerRatio: [] };
+    for (const [name, r] of Object.entries(round)) {
+      pathological[name] ??= {
+        parse: [],
+        typical: [],
+        typicalRatio: [],
+        peer: [],
+        drawn: [],
+        peerDrawn: [],
+        drawnRatio: [],
+      };
       const f = pathological[name];
-      f.ours.push(ours);
-      f.typical.push(typical);
-      f.typicalRatio.push(ours / typical);
-      f.peer.push(peer);
-      f.peerRatio.push(ours / peer);
+      f.parse.push(r.parse);
+      f.typical.push(r.typicalParse);
+      f.typicalRatio.push(r.parse / r.typicalParse);
+      f.peer.push(r.peerParse);
+      f.drawn.push(r.drawn);
+      f.peerDrawn.push(r.peerDrawn);
+      f.drawnRatio.push(r.drawn / r.peerDrawn);
     }
   }
   const longBlocks = {};
@@ -301,9 +327,13 @@ try {
   );
   for (const [name, f] of Object.entries(pathological)) {
     console.log(
-      `markdown, parse of ${PATHOLOGICAL_SIZE / 1024} KB of ${name}: ${fmt(stats(f.ours))} ms | typical reply ${fmt(stats(f.typical))} ms | ` +
-        `ratio ${fmt(stats(f.typicalRatio))} (${goal(`${where}, ${name}`, stats(f.typicalRatio), 3)}) | ` +
-        `markdown-it ${fmt(stats(f.peer))} ms, ratio ${fmt(stats(f.peerRatio))}`,
+      `markdown, parse of ${PATHOLOGICAL_SIZE / 1024} KB of ${name}: ${fmt(stats(f.parse))} ms | typical reply ${fmt(stats(f.typical))} ms | ` +
+        `ratio ${fmt(stats(f.typicalRatio))} (${goal(`${where}, parse of ${name}`, stats(f.typicalRatio), 3)}) | ` +
+        `markdown-it ${fmt(stats(f.peer))} ms`,
+    );
+    console.log(
+      `markdown, ${name} drawn: ${fmt(stats(f.drawn))} ms | markdown-it's HTML drawn ${fmt(stats(f.peerDrawn))} ms | ` +
+        `ratio ${fmt(stats(f.drawnRatio))} (${goal(`${where}, ${name} drawn`, stats(f.drawnRatio), 3)})`,
     );
   }
   for (const [name, f] of Object.entries(longBlocks)) {

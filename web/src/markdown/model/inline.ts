@@ -199,7 +199,12 @@ function topMatches(text: string): InlineMatch[] {
   return matches;
 }
 
+/** A character some rule begins with; a text without one is plain, whatever its length. */
+const OPENERS = /[`[*_]/;
+
 export function parseInline(text: string): InlineNode[] {
+  // Most texts a match holds are plain: they need no scanner of their own.
+  if (!OPENERS.test(text)) return text ? [{ kind: 'text', text }] : [];
   const nodes: InlineNode[] = [];
   let position = 0;
   for (const match of topMatches(text)) {

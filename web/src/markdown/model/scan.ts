@@ -31,7 +31,11 @@ export class Scanner {
       found = this.look(set, from, known.from);
       if (found === known.from) found = known.found;
     } else found = this.look(set, from, this.text.length);
-    this.known.set(set, { from, found });
+    // Kept in place: a paragraph full of markers asks this for most of its characters.
+    if (known) {
+      known.from = from;
+      known.found = found;
+    } else this.known.set(set, { from, found });
     return found;
   }
 
