@@ -78,15 +78,21 @@ function recordingClient(answer?: string) {
     },
     async () => laterSurfaces,
   );
+  const cached = () => rec.requests.filter((r) => r.cache !== 'no-store').map((r) => `${r.method} ${r.path}`);
   const sent = (): Sent[] => [
     ...rec.requests.map((r) => ({ method: r.method, path: r.path, body: r.bodyForm })),
     ...opened,
   ];
-  return { client, sent };
+  return { client, sent, cached };
 }
 
 async function drive(row: OperationRow): Promise<Sent[]> {
-  const { client, sent } = recordingClient();
+  return (await driven(row)).sent();
+}
+
+async function driven(row: OperationRow) {
+  const recording = recordingClient();
+  const { client } = recording;
   const result = (() => {
     try {
       return row.call(client);
@@ -98,7 +104,7 @@ async function drive(row: OperationRow): Promise<Sent[]> {
   // Let a stream's first request go out before it is ended.
   await new Promise((resolve) => setTimeout(resolve, 0));
   if (typeof result === 'function') result();
-  return sent();
+  return recording;
 }
 
 describe.each(tables)('operation table $file', ({ rows }) => {
@@ -110,6 +116,11 @@ describe.each(tables)('operation table $file', ({ rows }) => {
   it.each(rows.map((row) => [row.name, row] as const))('%s sends its request', async (_name, row) => {
     const [first] = await drive(row);
     expect(first).toEqual({ method: row.method, path: row.path, body: row.body });
+  });
+
+  // A read of an address would otherwise wait in the browser behind an unanswered write to it.
+  it.each(rows.map((row) => [row.name, row] as const))('%s goes past the browser cache', async (_name, row) => {
+    expect((await driven(row)).cached()).toEqual([]);
   });
 });
 

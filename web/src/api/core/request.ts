@@ -88,7 +88,9 @@ function fitsKeepalive(body: RequestInit['body']): boolean {
 
 /** How the request is sent (without the base and the token of an authed one). */
 export function requestInit(spec: RequestSpec): RequestInit {
-  const init: RequestInit = { method: spec.method ?? 'GET' };
+  // Past the browser's cache: every answer is the engine's state now, and a read of an address
+  // would otherwise wait behind a write to it that has not been answered (a hung save's retry).
+  const init: RequestInit = { method: spec.method ?? 'GET', cache: 'no-store' };
   if (spec.upload !== undefined) {
     const form = new FormData();
     const name = spec.uploadName ?? (spec.upload instanceof File ? spec.upload.name : undefined);

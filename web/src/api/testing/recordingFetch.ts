@@ -23,6 +23,8 @@ export interface RecordedRequest {
   signal: AbortSignal | undefined;
   /** Sent to outlive the page. */
   keepalive: boolean;
+  /** How the browser's cache was asked to take part. */
+  cache: RequestCache | undefined;
 }
 
 /** A Response, a function making one, or a thrown network failure. */
@@ -129,6 +131,7 @@ async function record(input: RequestInfo | URL, init: RequestInit | undefined, b
     ...(await recordBody(init?.body)),
     signal: init?.signal ?? undefined,
     keepalive: init?.keepalive === true,
+    cache: init?.cache,
   };
 }
 
