@@ -73,3 +73,19 @@ test('after the time limit the rail collapse made behind a hung Save reaches the
   expect(stored.ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
   await expect(page.getByRole('status').filter({ hasText: 'Settings not saved yet — retrying' })).toHaveCount(0);
 });
+
+test('Settings reopened while its Save hangs shows the saved value as not stored yet', async ({ page, stubEngine }) => {
+  await saveThatHangsThenCollapse(page, stubEngine);
+  await rail(page, 'Settings').click();
+  await nav(page, 'Appearance').click();
+  await expect(page.getByLabel('Theme')).toHaveValue('carbon');
+  await expect(nav(page, 'Appearance').getByRole('img', { name: 'unsaved changes' })).toBeVisible();
+  await expect(page.getByText('Unsaved changes')).toBeVisible();
+  await expect(page.getByText('No pending changes')).toHaveCount(0);
+  // Once the Save is stored at its second try, nothing is pending and the value stays.
+  const nothingPending = async () =>
+    (await page.locator('.settings-save-status').textContent()) === 'No pending changes';
+  await stepUntil(page, nothingPending, 'nothing is pending', 5000);
+  await expect(page.getByLabel('Theme')).toHaveValue('carbon');
+  await expect(nav(page, 'Appearance').getByRole('img', { name: 'unsaved changes' })).toHaveCount(0);
+});

@@ -5,14 +5,16 @@ import { useNotificationClearance } from '../ui';
 export interface SaveBarProps {
   dirty: boolean;
   saving: boolean;
+  /** A change is shown that the engine has not stored yet (this view's Save, a left view's, a frame write). */
+  unstored: boolean;
   savedMessage: string;
   onSave: () => void;
   onDiscard: () => void;
 }
 
-export function SaveBar({ dirty, saving, savedMessage, onSave, onDiscard }: SaveBarProps) {
+export function SaveBar({ dirty, saving, unstored, savedMessage, onSave, onDiscard }: SaveBarProps) {
   const failed = savedMessage.startsWith('save failed');
-  const status = savedMessage || (dirty ? 'Unsaved changes' : 'No pending changes');
+  const status = savedMessage || (dirty || unstored ? 'Unsaved changes' : 'No pending changes');
   const barRef = useRef<HTMLDivElement>(null);
   // The update banner and toasts sit above the bar, never over Save and Discard.
   useNotificationClearance(barRef, 'bottom');

@@ -156,6 +156,7 @@ export function SettingsView({
         <SaveBar
           dirty={doc.dirty}
           saving={doc.saving}
+          unstored={doc.unstored}
           savedMessage={doc.savedMessage}
           onSave={doc.save}
           onDiscard={doc.discard}

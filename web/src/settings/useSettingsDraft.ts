@@ -4,11 +4,11 @@
 // Save, and the panels' own writes, go through the shared store onto the latest document, so
 // their answers reach the frame even after the view was left; a Save that fails after the view
 // was left is told where the user is, and its copies wait in the store for the next view.
-import { useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore, type RefObject } from 'react';
 import { type Client, type FileSettings, type ImplementerStatus, messageOf } from '../api';
 import { dirtySections, documentDirty, type DirtySections } from './model/dirty';
 import { rebaseEdits } from './model/rebase';
-import type { SettingsStore } from './model/settingsStore';
+import type { ParkedCopies, SettingsStore } from './model/settingsStore';
 import type { DocumentEdit, SettingsUpdate } from './panelContext';
 import { useEngineRead, type EngineRead } from '../ui/views';
 
@@ -25,6 +25,8 @@ export interface SettingsDraft {
   workspace: string;
   implementers: ImplementerStatus[];
   saving: boolean;
+  /** A change of the document, made here or anywhere on the page, is on its way to the engine. */
+  unstored: boolean;
   savedMessage: string;
   dirty: boolean;
   dirtySections: DirtySections;
@@ -86,12 +88,19 @@ export function useSettingsDraft(
     setCopies(next);
   }, []);
 
+  // A view left while its Save is on its way leaves its copies to the next view, still unsaved,
+  // until the engine stored them.
+  const parkedAtLeave = useRef<ParkedCopies | null>(null);
   useEffect(() => {
     alive.current = true;
     return () => {
       alive.current = false;
+      const { base, working } = copiesRef.current;
+      if (!savingRef.current || !base || !working) return;
+      parkedAtLeave.current = { base, working };
+      store.park(parkedAtLeave.current);
     };
-  }, []);
+  }, [store]);
 
   useEffect(
     () =>
@@ -180,16 +189,13 @@ export function useSettingsDraft(
         // Edits made while saving keep the bar at "Unsaved changes".
         const { base: now, working: edited } = copiesRef.current;
         if (alive.current && edited === now) setSavedMessage(SAVED_MESSAGE);
+        if (parkedAtLeave.current) store.unpark(parkedAtLeave.current);
         onSavedRef.current(answer);
       })
       .catch((err: unknown) => {
-        if (alive.current) {
-          setSavedMessage(`save failed: ${messageOf(err)}`);
-          return;
-        }
-        const { base: now, working: edited } = copiesRef.current;
-        if (now && edited) store.park({ base: now, working: edited });
-        store.reportFailure(err);
+        if (alive.current) setSavedMessage(`save failed: ${messageOf(err)}`);
+        // Its copies were left to the next view when this one went.
+        else store.reportFailure(err);
       })
       .finally(() => {
         savingRef.current = false;
@@ -203,6 +209,7 @@ export function useSettingsDraft(
     setSavedMessage('');
   }, [commit]);
 
+  const unstored = useSyncExternalStore(store.subscribeStatus, () => store.unsaved);
   const { base: persisted, working: settings } = copies;
   const sections = useMemo(() => dirtySections(settings, persisted), [settings, persisted]);
   const dirty = useMemo(() => documentDirty(settings, persisted), [settings, persisted]);
@@ -215,6 +222,7 @@ export function useSettingsDraft(
     workspace,
     implementers,
     saving,
+    unstored,
     savedMessage,
     dirty,
     dirtySections: sections,

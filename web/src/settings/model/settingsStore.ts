@@ -130,6 +130,11 @@ export class SettingsStore {
     return () => this.parkListeners.delete(listener);
   }
 
+  /** Drops `copies` if no view took them yet: the engine stored them. */
+  unpark(copies: ParkedCopies): void {
+    if (this.parked === copies) this.parked = null;
+  }
+
   takeParked(): ParkedCopies | null {
     const parked = this.parked;
     this.parked = null;
@@ -186,6 +191,7 @@ export class SettingsStore {
   private enqueue(write: Write): Promise<FileSettings | null> {
     this.writes.push(write);
     if (write.shown) this.refresh(undefined);
+    this.notifyStatus();
     const sent = this.queue.then(() => this.send(write));
     this.queue = sent.catch(() => {});
     return sent;
