@@ -1,22 +1,10 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
-import {
-  HEALTHY_ENGINE,
-  pointPageAt,
-  startStubEngine,
-  type StubEngine,
-  type StubRoute,
-  type StubRoutes,
-} from './support/stubEngine';
+import { HEALTHY_ENGINE, type StubEngine, type StubRoute, type StubRoutes } from './support/stubEngine';
+import { expect, test, type StartStubEngine, type StubEngineOptions } from './support/stubTest';
 
 // Nothing the user typed or saved is lost, against the stub engine (real HTTP): the settings
 // document that the frame and the settings view both write, masked secrets, a chat's systems.
-
-let engine: StubEngine | undefined;
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const MASK = 'sk-••••abcd';
 
@@ -57,14 +45,14 @@ function storingEngine(delayMs = 0): StubRoutes {
 
 type Saved = typeof SETTINGS & { ui: Record<string, unknown> };
 
-async function start(page: Page, routes: StubRoutes) {
-  engine = await startStubEngine(routes);
-  await pointPageAt(page, engine);
+async function start(page: Page, stubEngine: StartStubEngine, routes: StubRoutes, options?: StubEngineOptions) {
+  const engine = await stubEngine(routes, options);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
+  return engine;
 }
 
-const writes = () => (engine?.bodies('PUT', '/api/settings') ?? []).map((body) => JSON.parse(body) as Saved);
+const writes = (engine: StubEngine) => engine.bodies('PUT', '/api/settings').map((body) => JSON.parse(body) as Saved);
 const rail = (page: Page, name: string) => page.getByRole('navigation').getByRole('button', { name, exact: true });
 const nav = (page: Page, section: string) =>
   page.getByRole('navigation', { name: 'Settings sections' }).getByRole('button', { name: new RegExp(`^${section}`) });
@@ -77,31 +65,32 @@ async function chooseCarbonAndSave(page: Page) {
 
 test('a save answered after the user left Settings reaches the frame and survives a rail collapse', async ({
   page,
+  stubEngine,
 }) => {
-  await start(page, storingEngine(1200));
+  const engine = await start(page, stubEngine, storingEngine(1200));
   await rail(page, 'Settings').click();
   await chooseCarbonAndSave(page);
   await rail(page, 'Skills').click();
   // The frame adopts the late answer, so the saved theme stays applied.
   await expect(page.locator('html')).toHaveAttribute('data-theme', 'carbon');
   await page.getByRole('button', { name: 'Collapse sidebar' }).click();
-  await expect.poll(() => writes().length).toBe(2);
-  expect(writes()[1].ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
+  await expect.poll(() => writes(engine).length).toBe(2);
+  expect(writes(engine)[1].ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
 });
 
-test('a rail collapse made while Settings is open survives the next Save there', async ({ page }) => {
-  await start(page, storingEngine());
+test('a rail collapse made while Settings is open survives the next Save there', async ({ page, stubEngine }) => {
+  const engine = await start(page, stubEngine, storingEngine());
   await rail(page, 'Settings').click();
   await page.getByRole('button', { name: 'Collapse sidebar' }).click();
-  await expect.poll(() => writes().length).toBe(1);
+  await expect.poll(() => writes(engine).length).toBe(1);
   await chooseCarbonAndSave(page);
   await expect(page.getByText('All changes saved')).toBeVisible();
-  expect(writes()).toHaveLength(2);
-  expect(writes()[1].ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
+  expect(writes(engine)).toHaveLength(2);
+  expect(writes(engine)[1].ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
 });
 
-test('typing into a masked secret replaces it; an untouched one goes back masked', async ({ page }) => {
-  await start(page, storingEngine());
+test('typing into a masked secret replaces it; an untouched one goes back masked', async ({ page, stubEngine }) => {
+  const engine = await start(page, stubEngine, storingEngine());
   await rail(page, 'Settings').click();
   const typed: [string, () => Promise<void>, (saved: Saved) => unknown][] = [
     ['API key', async () => {}, (s) => s.providers[0].apiKey],
@@ -121,13 +110,13 @@ test('typing into a masked secret replaces it; an untouched one goes back masked
   }
   await page.getByRole('button', { name: 'Save changes' }).click();
   await expect(page.getByText('All changes saved')).toBeVisible();
-  const [saved] = writes();
+  const [saved] = writes(engine);
   for (const [label, , read] of typed) expect(read(saved), label).toBe('sk-new');
   expect(saved.sap.systems[1].password).toBe(MASK);
 });
 
-test('a chat keeps a system that is offline now when another one is added', async ({ page }) => {
-  await start(page, {
+test('a chat keeps a system that is offline now when another one is added', async ({ page, stubEngine }) => {
+  const engine = await start(page, stubEngine, {
     ...storingEngine(),
     '/api/systems/status': {
       body: [
@@ -154,7 +143,7 @@ test('a chat keeps a system that is offline now when another one is added', asyn
   await page.getByRole('button', { name: /^Attach SAP systems — DEV/ }).click();
   await page.getByRole('dialog', { name: 'Attach SAP systems' }).getByRole('checkbox', { name: /QA/ }).check();
   const stored = () =>
-    (engine?.bodies('PUT', '/api/chats') ?? []).map((body) => JSON.parse(body).workspaces[0].chats[0].systemIds);
+    engine.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0].systemIds);
   await expect.poll(() => stored().at(-1)).toEqual(['DEV', 'PRD', 'QA']);
 });
 
@@ -221,21 +210,24 @@ test.describe('a refused SAP connect keeps the system it saved through the next 
     ],
   ];
   for (const [name, connect, read, expected] of cases) {
-    test(name, async ({ page }) => {
-      await start(page, connectingEngine({ ok: false, error: 'logon refused' }));
+    test(name, async ({ page, stubEngine }) => {
+      const engine = await start(page, stubEngine, connectingEngine({ ok: false, error: 'logon refused' }));
       await connect(page);
-      await expect.poll(() => writes().length).toBe(1);
+      await expect.poll(() => writes(engine).length).toBe(1);
       await page.getByRole('button', { name: 'Collapse sidebar' }).click();
-      await expect.poll(() => writes().length).toBe(2);
-      expect(writes()[1].ui).toMatchObject({ sidebarCollapsed: true });
-      expect(read(writes()[1])).toEqual(expected);
+      await expect.poll(() => writes(engine).length).toBe(2);
+      expect(writes(engine)[1].ui).toMatchObject({ sidebarCollapsed: true });
+      expect(read(writes(engine)[1])).toEqual(expected);
     });
   }
 });
 
-test("a local model chosen in the chat survives a rail collapse and a new chat's start", async ({ page }) => {
+test("a local model chosen in the chat survives a rail collapse and a new chat's start", async ({
+  page,
+  stubEngine,
+}) => {
   const qwen = { id: 'mdl-qwen', name: 'Qwen 3 8B', url: 'qwen3:8b', ref: 'qwen3:8b', type: 'llm', engine: 'ollama' };
-  await start(page, {
+  const engine = await start(page, stubEngine, {
     ...storingEngine(),
     'GET /api/settings': { body: { ...SETTINGS, models: [qwen] }, latest: 'PUT /api/settings' },
     '/api/models/installed': { body: { ok: true, available: true, models: [{ name: 'qwen3:8b' }] } },
@@ -249,14 +241,14 @@ test("a local model chosen in the chat survives a rail collapse and a new chat's
   await model.click();
   await page.getByRole('option', { name: 'Qwen 3 8B' }).click();
   await expect(model).toContainText('Qwen 3 8B');
-  await expect.poll(() => engine?.bodies('PUT', '/api/local-llm')).toEqual(['{"activeModelRef":"qwen3:8b"}']);
+  await expect.poll(() => engine.bodies('PUT', '/api/local-llm')).toEqual(['{"activeModelRef":"qwen3:8b"}']);
 
   await page.getByRole('button', { name: '+ New chat' }).click();
   await expect(page.getByRole('region', { name: 'Workspaces and chats' }).getByRole('listitem')).toHaveCount(2);
   await expect(model).toContainText('Qwen 3 8B');
   await page.getByRole('button', { name: 'Collapse sidebar' }).click();
-  await expect.poll(() => writes().length).toBe(1);
-  expect(writes()[0]).toMatchObject({ localLlm: { activeModelRef: 'qwen3:8b' }, ui: { sidebarCollapsed: true } });
+  await expect.poll(() => writes(engine).length).toBe(1);
+  expect(writes(engine)[0]).toMatchObject({ localLlm: { activeModelRef: 'qwen3:8b' }, ui: { sidebarCollapsed: true } });
 });
 
 test.describe('a connect made while Settings holds an unsaved edit keeps the edit, still unsaved', () => {
@@ -283,8 +275,8 @@ test.describe('a connect made while Settings holds an unsaved edit keeps the edi
     ],
   ];
   for (const [name, connect] of cases) {
-    test(name, async ({ page }) => {
-      await start(page, connectingEngine({ ok: true, systemId: 'PRD' }));
+    test(name, async ({ page, stubEngine }) => {
+      const engine = await start(page, stubEngine, connectingEngine({ ok: true, systemId: 'PRD' }));
       await rail(page, 'Settings').click();
       await providerName(page).fill('Cloud 2');
       await expect(page.getByText('Unsaved changes')).toBeVisible();
@@ -292,7 +284,7 @@ test.describe('a connect made while Settings holds an unsaved edit keeps the edi
       await expect(providerName(page)).toHaveValue('Cloud 2');
       await expect(page.getByText('Unsaved changes')).toBeVisible();
       await expect(nav(page, 'AI Providers').getByRole('img', { name: 'unsaved changes' })).toBeVisible();
-      expect(writes().map((saved) => saved.providers[0].name)).not.toContain('Cloud 2');
+      expect(writes(engine).map((saved) => saved.providers[0].name)).not.toContain('Cloud 2');
     });
   }
 });
@@ -328,9 +320,12 @@ async function leaveWizard(page: Page, wizard: ReturnType<Page['getByRole']>, ac
   await expect(wizard).toBeHidden();
 }
 
+/** Adds a system while Settings is open, on the engine the page talks to. */
+type Add = (page: Page, engine: StubEngine) => Promise<void>;
+
 test.describe('a system added elsewhere while Settings holds an unsaved row edit shows at once and is saved with it', () => {
-  const adders: [string, StubRoutes, string, (page: Page) => Promise<void>][] = [
-    ...([true, false] as const).flatMap((accepted): [string, StubRoutes, string, (page: Page) => Promise<void>][] => [
+  const adders: [string, StubRoutes, string, Add][] = [
+    ...([true, false] as const).flatMap((accepted): [string, StubRoutes, string, Add][] => [
       [
         `the wizard's manual connect, ${accepted ? 'accepted' : 'refused'}`,
         connectingEngine(accepted ? { ok: true } : { ok: false, error: 'logon refused' }),
@@ -356,8 +351,8 @@ test.describe('a system added elsewhere while Settings holds an unsaved row edit
       'the landscape import',
       { ...storingEngine(), '/api/systems': { body: S4D_FOUND, hold_until: 'GET /test/release-import' } },
       'S4D',
-      async () => {
-        await engine?.send('GET', '/test/release-import');
+      async (_page, engine) => {
+        await engine.send('GET', '/test/release-import');
       },
     ],
     [
@@ -372,23 +367,23 @@ test.describe('a system added elsewhere while Settings holds an unsaved row edit
         },
       },
       'S4D',
-      async (page) => {
+      async (page, engine) => {
         await leaveWizard(page, await connectByHand(page, 'pw-s4h'), true);
         await expect(sapTable(page)).toContainText('S4H');
-        await engine?.send('GET', '/test/release-import');
+        await engine.send('GET', '/test/release-import');
         await expect(sapTable(page)).toContainText('S4D');
         await expect(sapTable(page)).toContainText('S4H');
-        await expect.poll(() => savedSystem(writes().at(-1), S4H_ID)?.name).toBe('S4H');
+        await expect.poll(() => savedSystem(writes(engine).at(-1), S4H_ID)?.name).toBe('S4H');
       },
     ],
   ];
   for (const [name, routes, added, add] of adders) {
-    test(name, async ({ page }) => {
-      await start(page, routes);
+    test(name, async ({ page, stubEngine }) => {
+      const engine = await start(page, stubEngine, routes);
       await rail(page, 'Settings').click();
       await nav(page, 'SAP Connections').click();
       await page.getByLabel('Password', { exact: false }).fill('devpw');
-      await add(page);
+      await add(page, engine);
       await expect(sapTable(page)).toContainText(added);
       await expect(page.getByLabel('Password', { exact: false })).toHaveValue('devpw');
       const save = page.getByRole('button', { name: 'Save changes' });
@@ -397,7 +392,7 @@ test.describe('a system added elsewhere while Settings holds an unsaved row edit
         await save.click();
         await expect(page.getByText('All changes saved')).toBeVisible();
       }
-      const saved = writes().at(-1);
+      const saved = writes(engine).at(-1);
       expect(savedSystem(saved, 'DEV')?.password).toBe('devpw');
       expect(saved?.sap.systems.map((system) => system.name)).toContain(added);
       expect(saved?.sap.systems.map((system) => system.id)).toContain(saved?.sap.activeId);
@@ -538,18 +533,18 @@ test.describe('after every call that may change the settings document, whatever 
   ];
   for (const [name, call] of CALLS) {
     for (const [outcome, answer, accepted] of OUTCOMES) {
-      test(`${name}, ${outcome}`, async ({ page }) => {
-        await start(page, {
+      test(`${name}, ${outcome}`, async ({ page, stubEngine }) => {
+        const engine = await start(page, stubEngine, {
           ...base,
           ...call.routes,
           [call.route]: { ...answer(call), stores: { 'PUT /api/settings': call.engineDoc } },
         });
         await call.act(page, accepted);
-        const before = writes().length;
+        const before = writes(engine).length;
         await page.getByRole('button', { name: 'Collapse sidebar' }).click();
-        await expect.poll(() => writes().length).toBe(before + 1);
-        expect(writes().at(-1)?.ui).toMatchObject({ sidebarCollapsed: true });
-        expect(call.read(writes().at(-1))).toEqual(call.read(call.engineDoc));
+        await expect.poll(() => writes(engine).length).toBe(before + 1);
+        expect(writes(engine).at(-1)?.ui).toMatchObject({ sidebarCollapsed: true });
+        expect(call.read(writes(engine).at(-1))).toEqual(call.read(call.engineDoc));
       });
     }
   }
@@ -557,8 +552,9 @@ test.describe('after every call that may change the settings document, whatever 
 
 test('a Save that fails after the user left Settings is told where the user is, and Settings shows the edit again', async ({
   page,
+  stubEngine,
 }) => {
-  await start(page, {
+  const engine = await start(page, stubEngine, {
     ...storingEngine(),
     // A store that keeps only what it accepted.
     'GET /api/settings': { body: SETTINGS, store: 'settings' },
@@ -572,7 +568,7 @@ test('a Save that fails after the user left Settings is told where the user is, 
   await rail(page, 'Settings').click();
   await chooseCarbonAndSave(page);
   await rail(page, 'Skills').click();
-  await engine?.send('GET', '/test/release-save');
+  await engine.send('GET', '/test/release-save');
   await expect(page.getByText(/^Settings not saved: save settings: 500/)).toBeVisible();
   await rail(page, 'Settings').click();
   await nav(page, 'Appearance').click();
@@ -619,8 +615,8 @@ test.describe('a refused frame write returns its control to what the engine hold
     ],
   ];
   for (const [name, refusal, change, engineHolds] of cases) {
-    test(name, async ({ page }) => {
-      await start(page, {
+    test(name, async ({ page, stubEngine }) => {
+      const engine = await start(page, stubEngine, {
         ...storingEngine(),
         // A store that keeps only what it accepted.
         'GET /api/settings': { body: { ...SETTINGS, models: [qwen] }, store: 'settings' },
@@ -629,7 +625,7 @@ test.describe('a refused frame write returns its control to what the engine hold
       });
       // The refusal is held until the change has shown, so the change's own check sees it.
       await change(page);
-      await engine?.send('GET', RELEASE_PATH);
+      await engine.send('GET', RELEASE_PATH);
       await expect(page.getByText(/^Settings not saved: /)).toBeVisible();
       await engineHolds(page);
       // Page and engine agree after the next load.
@@ -640,10 +636,9 @@ test.describe('a refused frame write returns its control to what the engine hold
   }
 });
 
-test('two pages on one engine keep each other’s settings', async ({ page, context }) => {
-  await start(page, storingEngine());
+test('two pages on one engine keep each other’s settings', async ({ page, context, stubEngine }) => {
   const other = await context.newPage();
-  await pointPageAt(other, engine!);
+  const engine = await start(page, stubEngine, storingEngine(), { pages: [page, other] });
   await other.goto('/');
   await other.getByRole('button', { name: 'Continue without account' }).click();
   // The other page has its Settings open, read before this page saves a theme.
@@ -656,10 +651,10 @@ test('two pages on one engine keep each other’s settings', async ({ page, cont
   await providerName(other).fill('Cloud 2');
   await other.getByRole('button', { name: 'Save changes' }).click();
   await expect(other.getByText('All changes saved')).toBeVisible();
-  expect(writes().at(-1)).toMatchObject({ ui: { theme: 'carbon' }, providers: [{ name: 'Cloud 2' }] });
+  expect(writes(engine).at(-1)).toMatchObject({ ui: { theme: 'carbon' }, providers: [{ name: 'Cloud 2' }] });
   await other.getByRole('button', { name: 'Collapse sidebar' }).click();
-  await expect.poll(() => writes().length).toBe(3);
-  expect(writes().at(-1)).toMatchObject({ ui: { theme: 'carbon', sidebarCollapsed: true } });
+  await expect.poll(() => writes(engine).length).toBe(3);
+  expect(writes(engine).at(-1)).toMatchObject({ ui: { theme: 'carbon', sidebarCollapsed: true } });
 });
 
 test.describe('a field put back to what was shown is no unsaved change', () => {
@@ -683,8 +678,8 @@ test.describe('a field put back to what was shown is no unsaved change', () => {
     ],
   ];
   for (const [name, section, set, other, shown] of cases) {
-    test(name, async ({ page }) => {
-      await start(page, {
+    test(name, async ({ page, stubEngine }) => {
+      await start(page, stubEngine, {
         ...storingEngine(),
         'GET /api/settings': { body: { ...SETTINGS, ui: uiWithoutTheme }, latest: 'PUT /api/settings' },
       });
@@ -734,14 +729,14 @@ test.describe('a settings write that never answers shows a sign and asks before 
       },
     ],
   ] as const) {
-    test(name, async ({ page }) => {
+    test(name, async ({ page, stubEngine }) => {
       await page.clock.install();
-      await start(page, FIRST_WRITE_HANGS);
+      const engine = await start(page, stubEngine, FIRST_WRITE_HANGS);
       await rail(page, 'Settings').click();
       await expect(nav(page, 'Appearance')).toBeVisible();
       await stopClock(page);
       await chooseCarbonAndSave(page);
-      await expect.poll(() => writes().length).toBe(1);
+      await expect.poll(() => writes(engine).length).toBe(1);
       await rail(page, 'Skills').click();
       await page.getByRole('button', { name: 'Collapse sidebar' }).click();
       await after(page);
