@@ -192,3 +192,44 @@ test('a long code block drawn in pieces lays out, reads and selects as one block
   expect(drawn.pieces.selected).toBe(code);
   expect(drawn.pieces).toEqual(drawn.one);
 });
+
+test('a long numbered list drawn in pieces reads, numbers and lays out as one list', async ({ page }) => {
+  await page.goto('/markdown-test.html?bench');
+  await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
+  await page.evaluate(async () => {
+    window.__orviaMarkdownBench?.show('words');
+    await document.fonts.ready;
+  });
+  const items = Array.from({ length: 600 }, (_, i) => `${i + 1}. item *${i + 1}* with some words`);
+  const drawn = await page.evaluate((items) => {
+    window.__orviaMarkdownBench?.show(items.join('\n'));
+    const list = document.querySelector('.md-test-bench ol') as HTMLElement;
+    // The same items in one list without pieces, as a short list is drawn.
+    const reference = list.cloneNode(true) as HTMLElement;
+    for (const part of reference.querySelectorAll('.md-items')) part.replaceWith(...part.childNodes);
+    list.after(reference);
+    const gaps = (ol: HTMLElement) => {
+      const tops = [...ol.querySelectorAll('li')].map((li) => li.getBoundingClientRect().top);
+      return tops.slice(1).map((top, i) => Math.round(top - tops[i]));
+    };
+    return {
+      pieces: list.querySelectorAll(':scope > .md-items').length,
+      gaps: gaps(list),
+      referenceGaps: gaps(reference),
+      height: list.getBoundingClientRect().height,
+      referenceHeight: reference.getBoundingClientRect().height,
+    };
+  }, items);
+  expect(drawn.pieces).toBeGreaterThan(1);
+  expect(drawn.gaps).toEqual(drawn.referenceGaps);
+  expect(drawn.height).toBe(drawn.referenceHeight);
+  // One list of every item to the reader, numbered on across the pieces.
+  const reply = page.locator('.md-test-bench ol').first();
+  await expect(reply.getByRole('listitem')).toHaveCount(600);
+  const client = await page.context().newCDPSession(page);
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  const lists = nodes.filter((node) => node.role?.value === 'list' && !node.ignored);
+  expect(lists).toHaveLength(2);
+  const markers = nodes.filter((node) => node.role?.value === 'ListMarker').map((node) => node.name?.value);
+  expect(markers.slice(0, 600)).toEqual(items.map((_, i) => `${i + 1}. `));
+});

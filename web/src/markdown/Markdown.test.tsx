@@ -293,8 +293,8 @@ describe('Markdown of a long reply', () => {
     const { container, rerender } = render(<Markdown text="" />);
     for (let end = 97; end < text.length + 97; end += 97) rerender(<Markdown text={text.slice(0, end)} />);
     for (const drawn of [once, container]) {
-      // A long paragraph's runs are blocks of their own lines: without them, the tree of one parse.
-      for (const part of drawn.querySelectorAll('.md-part')) part.replaceWith(...part.childNodes);
+      // A long paragraph's runs and a long list's pieces are blocks of their own: without them, the tree of one parse.
+      for (const part of drawn.querySelectorAll('.md-part, .md-items')) part.replaceWith(...part.childNodes);
       drawn.normalize();
       expect(blocksOf(drawn)).toBe(expected);
     }

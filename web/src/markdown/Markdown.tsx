@@ -106,6 +106,20 @@ const ItemsPart = memo(function ItemsPart({ items }: { items: InlineNode[][] }) 
   ));
 });
 
+/**
+ * The items of a list cut into pieces, each piece's items in a block of their own: an item added
+ * to a list of thousands then lays out its piece and not every item of the list. The wrapper is
+ * a box without a role, so the list still reads as one list of all its items.
+ */
+function ListParts({ parts }: { parts: InlineNode[][][] }) {
+  if (parts.length === 1) return <ItemsPart items={parts[0]} />;
+  return parts.map((items, index) => (
+    <div key={index} className="md-items">
+      <ItemsPart items={items} />
+    </div>
+  ));
+}
+
 /** The runs of a quotation cut into pieces, with the line feed that joined each to the one before. */
 function InlineParts({ parts }: { parts: InlineNode[][] }) {
   return parts.map((part, index) => (
@@ -158,9 +172,7 @@ function Block({ block }: { block: DrawnBlock }) {
       const List = block.kind === 'bullets' ? 'ul' : 'ol';
       return (
         <List>
-          {block.parts.map((items, index) => (
-            <ItemsPart key={index} items={items} />
-          ))}
+          <ListParts parts={block.parts} />
         </List>
       );
     }
