@@ -117,6 +117,8 @@ const AREA_WRITES = [
   'usermindPause',
   'usermindClearAll',
   'submitFeedback',
+  'odataDiscover',
+  'odataExpose',
 ];
 
 const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: true })
@@ -215,12 +217,9 @@ const OWN_READS = [
   'src/testPages/**',
   // An upload on a shell event.
   'src/conversation/useScreenshotCapture.ts',
-  // One mark orders the read with the view's write (the sync).
-  'src/knowledge/useKnowledgeBase.ts',
   // Read afresh per identity, per opening, per selection: nothing of the last answer stays.
   'src/account/LearnedProfile.tsx',
   'src/support/BugReportDialog.tsx',
-  'src/connectors/useConnectorBrowser.ts',
 ];
 
 const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';

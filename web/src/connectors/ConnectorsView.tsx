@@ -1,7 +1,9 @@
 // The connectors view: browse what each connector offers, open a resource and normalise it.
 import { useState } from 'react';
 import { CatalogSearch, catalogMatch } from '../catalog';
-import { DrawnList, EmptyState, isWebAddress, PageHeader } from '../ui';
+import { type ConnectorResourceView, messageOf } from '../api';
+import { DrawnList, EmptyState, ErrorState, isWebAddress, PageHeader } from '../ui';
+import { ReadState } from '../ui/views';
 import { connectorStatus, tileFamily, tileLetter } from './model/tiles';
 import { useConnectorBrowser, type ConnectorBrowserClient } from './useConnectorBrowser';
 import './connectors.css';
@@ -31,7 +33,14 @@ export function ConnectorsView({ client, onOpenSettings }: ConnectorsViewProps) 
           {browser.error}
         </p>
       ) : null}
-      {browser.loaded && browser.connectors.length === 0 && !browser.error ? (
+      {browser.listing.failed ? (
+        <ErrorState
+          title="Connectors could not be loaded."
+          detail={messageOf(browser.listing.error)}
+          retry={{ label: 'Try again', onClick: () => void browser.listing.reload() }}
+        />
+      ) : null}
+      {browser.listing.data !== undefined && browser.connectors.length === 0 ? (
         <EmptyState
           title="No connectors configured"
           icon="plug"
@@ -87,30 +96,13 @@ export function ConnectorsView({ client, onOpenSettings }: ConnectorsViewProps) 
 }
 
 function ConnectorDetail({ browser }: { browser: ReturnType<typeof useConnectorBrowser> }) {
-  const { selected, resources, resource, doc } = browser;
+  const { selected, resource, doc } = browser;
   if (!selected) return null;
   return (
     <section className="connectors-detail" aria-label="Resources">
-      {resources.length === 0 ? (
-        <p className="connectors-empty">No resources.</p>
-      ) : (
-        <DrawnList as="ul" list={selected} rows={resources} rowSize={52} className="connectors-resources">
-          {(r) => (
-            <li key={r.id}>
-              <button
-                type="button"
-                className="connectors-resource"
-                aria-current={r.id === resource?.id ? 'true' : undefined}
-                onClick={() => browser.open(r.id)}
-              >
-                <span className="connectors-resource-kind">{r.kind}</span>
-                <span className="connectors-resource-title">{r.title}</span>
-                {r.summary ? <span className="connectors-resource-summary">{r.summary}</span> : null}
-              </button>
-            </li>
-          )}
-        </DrawnList>
-      )}
+      <ReadState read={browser.resources} failure="Resources could not be loaded.">
+        {(resources) => <ResourceList browser={browser} selected={selected} resources={resources} />}
+      </ReadState>
       {resource ? (
         <article className="connectors-open" aria-label={resource.title}>
           <h2>{resource.title}</h2>
@@ -141,5 +133,35 @@ function ConnectorDetail({ browser }: { browser: ReturnType<typeof useConnectorB
         </article>
       ) : null}
     </section>
+  );
+}
+
+function ResourceList({
+  browser,
+  selected,
+  resources,
+}: {
+  browser: ReturnType<typeof useConnectorBrowser>;
+  selected: string;
+  resources: ConnectorResourceView[];
+}) {
+  if (resources.length === 0) return <p className="connectors-empty">No resources.</p>;
+  return (
+    <DrawnList as="ul" list={selected} rows={resources} rowSize={52} className="connectors-resources">
+      {(r) => (
+        <li key={r.id}>
+          <button
+            type="button"
+            className="connectors-resource"
+            aria-current={r.id === browser.resource?.id ? 'true' : undefined}
+            onClick={() => browser.open(r.id)}
+          >
+            <span className="connectors-resource-kind">{r.kind}</span>
+            <span className="connectors-resource-title">{r.title}</span>
+            {r.summary ? <span className="connectors-resource-summary">{r.summary}</span> : null}
+          </button>
+        </li>
+      )}
+    </DrawnList>
   );
 }

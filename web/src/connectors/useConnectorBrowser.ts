@@ -1,14 +1,8 @@
 // What the connectors view browses: the list, the selected connector's resources, the open
-// resource and its normalised document. Answers for a selection or resource no longer current
-// are dropped.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import {
-  type Client,
-  type ConnectorDocView,
-  type ConnectorResourceView,
-  type ConnectorSummary,
-  messageOf,
-} from '../api';
+// resource and its normalised document, each a read that follows what the user chose: choosing
+// again drops what is on its way for the earlier choice.
+import { useState } from 'react';
+import { type Client, type ConnectorSummary, messageOf } from '../api';
 import { useEngineRead } from '../ui/views';
 
 export type ConnectorBrowserClient = Pick<
@@ -20,92 +14,71 @@ const REQUEST_FAILED = 'connectors request failed';
 
 export function useConnectorBrowser(client: ConnectorBrowserClient) {
   const [selected, setSelected] = useState<string | null>(null);
-  const [resources, setResources] = useState<ConnectorResourceView[]>([]);
-  const [resource, setResource] = useState<ConnectorResourceView | null>(null);
-  const [doc, setDoc] = useState<ConnectorDocView | null>(null);
-  const [normalizing, setNormalizing] = useState(false);
+  // The resource asked for, and a press of "Normalize" for it; a new object asks anew.
+  const [opened, setOpened] = useState<{ id: string } | null>(null);
+  const [normalizeAsked, setNormalizeAsked] = useState<object | null>(null);
   const [error, setError] = useState('');
-  // Bumped on every selection and on every open; an answer with an older mark is stale.
-  const selection = useRef(0);
-  const opening = useRef(0);
+  const failed = (err: unknown) => setError(messageOf(err, REQUEST_FAILED));
 
-  const listing = useEngineRead(
-    () => {
-      setError('');
-      return client.connectorsList();
-    },
-    [client],
-    {
-      onAnswer: (list) => setSelected((current) => current ?? list[0]?.id ?? null),
-      onFailure: (err) => setError(messageOf(err, REQUEST_FAILED)),
-    },
-  );
+  const listing = useEngineRead(() => client.connectorsList(), [client], {
+    onAnswer: (list) => setSelected((current) => current ?? list[0]?.id ?? null),
+  });
   const connectors: ConnectorSummary[] = listing.data ?? [];
-  const loaded = listing.data !== undefined || listing.failed;
 
-  useEffect(
-    () => () => {
-      selection.current += 1;
-      opening.current += 1;
-    },
-    [],
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to read before a connector is selected
+  const resources = useEngineRead(selected ? () => client.connectorsResources(selected) : null, [client, selected]);
+
+  const openedId = opened?.id;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to read before a resource is opened
+  const resourceRead = useEngineRead(
+    selected && openedId ? () => client.connectorsResource(selected, openedId) : null,
+    [client, selected, opened],
+    { onFailure: failed },
   );
+  const resource = opened && !resourceRead.failed && resourceRead.data?.id === opened.id ? resourceRead.data : null;
 
-  useEffect(() => {
-    const mark = ++selection.current;
-    opening.current += 1;
-    setResource(null);
-    setDoc(null);
+  const resourceId = resource?.id;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to read before "Normalize" is pressed
+  const docRead = useEngineRead(
+    selected && resourceId && normalizeAsked ? () => client.connectorsNormalize(selected, resourceId) : null,
+    [client, selected, resourceId, normalizeAsked],
+    { onFailure: failed },
+  );
+  const doc = normalizeAsked && !docRead.failed ? (docRead.data ?? null) : null;
+
+  const select = (id: string) => {
+    setSelected(id);
+    setOpened(null);
+    setNormalizeAsked(null);
     setError('');
-    setResources([]);
+  };
+
+  const open = (id: string) => {
     if (!selected) return;
-    client
-      .connectorsResources(selected)
-      .then((list) => mark === selection.current && setResources(list))
-      .catch((err: unknown) => mark === selection.current && setError(messageOf(err, REQUEST_FAILED)));
-  }, [client, selected]);
+    setOpened({ id });
+    setNormalizeAsked(null);
+    setError('');
+  };
 
-  const open = useCallback(
-    (resourceId: string) => {
-      if (!selected) return;
-      const mark = ++opening.current;
-      setDoc(null);
-      setError('');
-      setNormalizing(false);
-      client
-        .connectorsResource(selected, resourceId)
-        .then((answer) => mark === opening.current && setResource(answer))
-        .catch((err: unknown) => {
-          if (mark !== opening.current) return;
-          setResource(null);
-          setError(messageOf(err, REQUEST_FAILED));
-        });
-    },
-    [client, selected],
-  );
-
-  const normalize = useCallback(() => {
+  const normalize = () => {
     if (!selected || !resource) return;
-    const mark = opening.current;
-    setNormalizing(true);
-    client
-      .connectorsNormalize(selected, resource.id)
-      .then((answer) => mark === opening.current && setDoc(answer))
-      .catch((err: unknown) => mark === opening.current && setError(messageOf(err, REQUEST_FAILED)))
-      .finally(() => mark === opening.current && setNormalizing(false));
-  }, [client, selected, resource]);
+    setError('');
+    setNormalizeAsked({});
+  };
 
   return {
     connectors,
-    loaded,
+    /** The connector list, shown with its failure and "Try again" in its own place. */
+    listing,
     selected,
-    select: setSelected,
+    select,
+    /** The selected connector's resources, shown with their failure in their own place. */
     resources,
     resource,
     open,
     doc,
     normalize,
-    normalizing,
+    normalizing: normalizeAsked !== null && docRead.loading,
     error,
   };
 }

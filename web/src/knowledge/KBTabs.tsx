@@ -26,8 +26,8 @@ function FactList({ facts }: { facts: Fact[] }) {
   );
 }
 
-function ObjectDetail({ chosen }: { chosen: ChosenObject }) {
-  const { entity, dependents } = chosen;
+function ObjectDetail({ chosen, onChoose }: { chosen: ChosenObject; onChoose: (entity: KBEntity) => void }) {
+  const { entity, dependents, failure } = chosen;
   return (
     <section className="kb-detail" aria-label="Object detail">
       <h3 className="kb-detail-title">{shortName(entity.id)}</h3>
@@ -35,7 +35,14 @@ function ObjectDetail({ chosen }: { chosen: ChosenObject }) {
       <h4>Provenance</h4>
       <FactList facts={provenanceFacts(entity)} />
       <h4>Where used</h4>
-      {dependents === null ? (
+      {failure !== null ? (
+        <p className="kb-alert" role="alert">
+          Where-used list could not be loaded: {failure}{' '}
+          <button type="button" className="link-button" onClick={() => onChoose(entity)}>
+            Try again
+          </button>
+        </p>
+      ) : dependents === null ? (
         <p className="kb-muted" role="status">
           Looking up dependents…
         </p>
@@ -122,7 +129,7 @@ export function ObjectsTab({ entities, filter, onFilter, search, onSearch, chose
         )}
       </div>
       {chosen ? (
-        <ObjectDetail chosen={chosen} />
+        <ObjectDetail chosen={chosen} onChoose={onChoose} />
       ) : (
         <p className="kb-detail kb-muted">Select an object to see its detail and where-used.</p>
       )}

@@ -96,6 +96,35 @@ describe('KnowledgeBaseView', () => {
     expect(screen.getByRole('heading', { name: 'ZCL_B' })).toBeInTheDocument();
   });
 
+  it('shows a failed load and a failed where-used list with "Try again", never as empty', async () => {
+    let refuse = true;
+    const client = stubClient({
+      kbState: vi.fn(async () => {
+        if (refuse) throw new Error('engine down');
+        return READY;
+      }),
+      kbQuery: vi.fn(async (req): Promise<KBQueryResponse> => {
+        if (req.kind === 'whereUsed' && refuse) throw new Error('index busy');
+        return { kind: req.kind, entities: req.kind === 'entity' ? [A, B] : [USER] };
+      }),
+    });
+    show(client);
+    const alert = await screen.findByRole('alert');
+    expect(alert).toHaveTextContent('engine down');
+    refuse = false;
+    fireEvent.click(within(alert).getByRole('button', { name: 'Try again' }));
+    fireEvent.click(await screen.findByRole('button', { name: /ZCL_A/ }));
+    expect(await screen.findByText('ZCL_USER')).toBeInTheDocument();
+    refuse = true;
+    fireEvent.click(screen.getByRole('button', { name: /ZCL_B/ }));
+    const detail = screen.getByRole('region', { name: 'Object detail' });
+    expect(await within(detail).findByRole('alert')).toHaveTextContent('Where-used list could not be loaded');
+    expect(within(detail).queryByText('No dependents found in this twin.')).not.toBeInTheDocument();
+    refuse = false;
+    fireEvent.click(within(detail).getByRole('button', { name: 'Try again' }));
+    expect(await within(detail).findByText('ZCL_USER')).toBeInTheDocument();
+  });
+
   it('browses the scope field before a sync and the synced scope after it', async () => {
     const client = stubClient();
     const { rerender } = show(client);

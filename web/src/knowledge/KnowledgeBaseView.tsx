@@ -68,7 +68,10 @@ export function KnowledgeBaseView({ client, settings, setView, tab }: KnowledgeB
       )}
       {kb.error ? (
         <p className="kb-alert" role="alert">
-          {kb.error}
+          {kb.error}{' '}
+          <button type="button" className="link-button" onClick={() => void kb.retry()}>
+            Try again
+          </button>
         </p>
       ) : null}
       {kb.twin ? <KBStatusStrip twin={kb.twin} /> : null}

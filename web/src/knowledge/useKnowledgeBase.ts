@@ -1,8 +1,10 @@
 // The knowledge-base view's state: the twin of a package scope, its entities, the chosen object
-// with its where-used list and the open document. Where-used and document answers for an
-// earlier choice, and loads a sync has overtaken, are dropped.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import type { Client, KBEntity, KBState } from '../api';
+// with its where-used list and the open document. Each is a read that follows what the user asked
+// for: the twin the default scope's or the last sync's (a sync overtakes the load), the where-used
+// list the chosen object's, the document the one opened; asking again drops what is on its way.
+import { useCallback, useState } from 'react';
+import type { Client, KBEntity, KBState, KBSyncRequest } from '../api';
+import { useEngineRead } from '../ui/views';
 import { explainKBError } from './model/explainKBError';
 import { browseScope, planSync } from './model/syncPlan';
 
@@ -10,10 +12,12 @@ export type KnowledgeClient = Pick<Client, 'kbState' | 'kbSync' | 'kbQuery' | 'k
 
 export const DEFAULT_SCOPE = '$ZDEMO';
 
-/** The where-used list of the chosen object; null while it loads. */
+/** The where-used list of the chosen object; null while it loads or after it failed. */
 export interface ChosenObject {
   entity: KBEntity;
   dependents: KBEntity[] | null;
+  /** Why the where-used list could not be read; choosing the object again asks anew. */
+  failure: string | null;
 }
 
 /** The open document: its text, or the failure shown in its place; null while it loads. */
@@ -28,110 +32,92 @@ export interface KnowledgeBaseOptions {
   openSettings: () => void;
 }
 
+/** The twin shown: its state, its entities (none until ready) and the scope it was synced for. */
+interface Twin {
+  state: KBState;
+  entities: KBEntity[];
+  synced: string | null;
+}
+
 export function useKnowledgeBase(
   client: KnowledgeClient,
   { configured, selectedIds, openSettings }: KnowledgeBaseOptions,
 ) {
   const [scope, setScope] = useState(DEFAULT_SCOPE);
-  const [lastSynced, setLastSynced] = useState<string | null>(null);
-  const [twin, setTwin] = useState<KBState | null>(null);
-  const [entities, setEntities] = useState<KBEntity[]>([]);
-  const [chosen, setChosen] = useState<ChosenObject | null>(null);
-  const [doc, setDoc] = useState<OpenDoc | null>(null);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState('');
-  // Each mark is bumped when what it guards is replaced; an answer carrying an older mark is stale.
-  const twinMark = useRef(0);
-  const choiceMark = useRef(0);
-  const docMark = useRef(0);
-  const busyRef = useRef(false);
+  // The sync asked for last; null reads the default scope's twin.
+  const [syncAsked, setSyncAsked] = useState<KBSyncRequest | null>(null);
+  const [choice, setChoice] = useState<{ entity: KBEntity; scope: string } | null>(null);
+  const [docAsked, setDocAsked] = useState<{ name: string; scope: string } | null>(null);
 
-  const loadEntities = useCallback(
+  const entitiesOf = useCallback(
     async (state: KBState, forScope: string): Promise<KBEntity[]> =>
       state.ready ? ((await client.kbQuery({ scope: forScope, kind: 'entity' })).entities ?? []) : [],
     [client],
   );
+  const twinRead = useEngineRead(async (): Promise<Twin> => {
+    const state = syncAsked ? await client.kbSync(syncAsked) : await client.kbState(DEFAULT_SCOPE);
+    const forScope = syncAsked?.scope ?? DEFAULT_SCOPE;
+    return { state, entities: await entitiesOf(state, forScope), synced: syncAsked?.scope ?? null };
+  }, [client, syncAsked, entitiesOf]);
+  const twin = twinRead.data;
+  const busy = syncAsked !== null && twinRead.loading;
+  // The twin shown stays through a later sync's failure, and so does the scope it was synced for.
+  const lastSynced = twin?.synced ?? null;
 
-  useEffect(() => {
-    const mark = ++twinMark.current;
-    const current = () => mark === twinMark.current;
-    (async () => {
-      try {
-        const state = await client.kbState(DEFAULT_SCOPE);
-        if (!current()) return;
-        setTwin(state);
-        const found = await loadEntities(state, DEFAULT_SCOPE);
-        if (current()) setEntities(found);
-      } catch (err) {
-        if (current()) setError(explainKBError(err));
-      }
-    })();
-    return () => {
-      twinMark.current += 1;
-      choiceMark.current += 1;
-      docMark.current += 1;
-    };
-  }, [client, loadEntities]);
-
-  const sync = useCallback(async () => {
-    const plan = planSync({ scope, busy: busyRef.current, configured, selectedIds });
+  const sync = useCallback(() => {
+    const plan = planSync({ scope, busy, configured, selectedIds });
     if (plan.kind === 'none') return;
     if (plan.kind === 'settings') {
       openSettings();
       return;
     }
-    const mark = ++twinMark.current;
-    choiceMark.current += 1;
-    docMark.current += 1;
-    const current = () => mark === twinMark.current;
-    busyRef.current = true;
-    setBusy(true);
-    setError('');
-    setChosen(null);
-    setDoc(null);
-    try {
-      const state = await client.kbSync(plan.request);
-      if (!current()) return;
-      setTwin(state);
-      setLastSynced(plan.request.scope);
-      const found = await loadEntities(state, plan.request.scope);
-      if (current()) setEntities(found);
-    } catch (err) {
-      if (current()) setError(explainKBError(err));
-    } finally {
-      busyRef.current = false;
-      if (current()) setBusy(false);
-    }
-  }, [client, scope, configured, selectedIds, openSettings, loadEntities]);
+    setChoice(null);
+    setDocAsked(null);
+    setSyncAsked(plan.request);
+  }, [scope, busy, configured, selectedIds, openSettings]);
 
   const queryScope = browseScope(lastSynced, scope);
 
-  const choose = useCallback(
-    (entity: KBEntity) => {
-      const mark = ++choiceMark.current;
-      setChosen({ entity, dependents: null });
-      client
-        .kbQuery({ scope: queryScope, kind: 'whereUsed', entityId: entity.id })
-        .then((answer) => mark === choiceMark.current && setChosen({ entity, dependents: answer.entities ?? [] }))
-        .catch(() => mark === choiceMark.current && setChosen({ entity, dependents: [] }));
-    },
-    [client, queryScope],
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to read before an object is chosen
+  const whereUsed = useEngineRead(
+    choice ? () => client.kbQuery({ scope: choice.scope, kind: 'whereUsed', entityId: choice.entity.id }) : null,
+    [client, choice],
   );
+  const chosen: ChosenObject | null = choice && {
+    entity: choice.entity,
+    dependents: whereUsed.loading || whereUsed.failed ? null : (whereUsed.data?.entities ?? []),
+    failure: whereUsed.failed && !whereUsed.loading ? explainKBError(whereUsed.error) : null,
+  };
 
-  const openDoc = useCallback(
-    (name: string) => {
-      const mark = ++docMark.current;
-      setDoc({ name, body: null });
-      client
-        .kbDoc(queryScope, name)
-        .then((answer) => mark === docMark.current && setDoc({ name, body: { text: answer.content, failed: false } }))
-        .catch(
-          (err: unknown) =>
-            mark === docMark.current && setDoc({ name, body: { text: explainKBError(err), failed: true } }),
-        );
-    },
-    [client, queryScope],
-  );
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to read before a document is opened
+  const docRead = useEngineRead(docAsked ? () => client.kbDoc(docAsked.scope, docAsked.name) : null, [
+    client,
+    docAsked,
+  ]);
+  const doc: OpenDoc | null = docAsked && {
+    name: docAsked.name,
+    body: docRead.loading
+      ? null
+      : docRead.failed
+        ? { text: explainKBError(docRead.error), failed: true }
+        : docRead.data
+          ? { text: docRead.data.content, failed: false }
+          : null,
+  };
 
-  return { scope, setScope, twin, entities, chosen, choose, doc, openDoc, busy, error, sync };
+  return {
+    scope,
+    setScope,
+    twin: twin?.state ?? null,
+    entities: twin?.entities ?? [],
+    chosen,
+    choose: (entity: KBEntity) => setChoice({ entity, scope: queryScope }),
+    doc,
+    openDoc: (name: string) => setDocAsked({ name, scope: queryScope }),
+    busy,
+    error: twinRead.failed && !twinRead.loading ? explainKBError(twinRead.error) : '',
+    /** Asks again what failed: the load, or the last sync. */
+    retry: twinRead.reload,
+    sync,
+  };
 }

@@ -9,11 +9,11 @@ const services: ODataServiceView[] = ['A', 'B', 'C', 'D', 'E'].map((n) => ({
   exposed: false,
 }));
 
-function client(refuse: string): ODataClient & { sent: ODataExposureUpdate[] } {
+function client(refuse: string, listing = async () => services): ODataClient & { sent: ODataExposureUpdate[] } {
   const sent: ODataExposureUpdate[] = [];
   return {
     sent,
-    odataServices: async () => services,
+    odataServices: listing,
     odataDiscover: async () => Promise.reject(new ODataError('no SAP system connected', 502)),
     odataExpose: async (update) => {
       sent.push(update);
@@ -35,6 +35,22 @@ describe('OData exposure', () => {
     expect(engine.sent).toEqual(
       ['Z_A_SRV', 'Z_B_SRV', 'Z_C_SRV'].map((technical_name) => ({ services: [{ technical_name, exposed: true }] })),
     );
+  });
+
+  it('shows a failed read with "Try again", never the empty catalog', async () => {
+    let refuse = true;
+    const listing = async () => {
+      if (refuse) throw new ODataError('index not reachable', 502);
+      return services;
+    };
+    render(<ODataSettings client={client('', listing)} />);
+    expect(await screen.findByRole('heading', { name: 'Services could not be loaded.' })).toBeInTheDocument();
+    expect(screen.getByText('index not reachable')).toBeInTheDocument();
+    expect(screen.queryByText(/No services discovered yet/)).not.toBeInTheDocument();
+    refuse = false;
+    await userEvent.click(screen.getByRole('button', { name: 'Try again' }));
+    expect(await screen.findAllByRole('checkbox')).toHaveLength(5);
+    expect(screen.queryByRole('heading', { name: 'Services could not be loaded.' })).not.toBeInTheDocument();
   });
 
   it('keeps the list when discovery is refused', async () => {

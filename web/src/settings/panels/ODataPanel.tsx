@@ -1,6 +1,8 @@
-// "OData": the indexed Gateway services and, one switch at a time, which ones tov exposes.
-import { useEffect, useRef, useState } from 'react';
+// "OData": the indexed Gateway services and, one switch at a time, which ones tov exposes. A
+// discovery and a switch are writes of the engine's index, run by the save runner.
+import { useState } from 'react';
 import { type ODataClient, type ODataServiceView, messageOf } from '../../api';
+import { ErrorState, useSaves } from '../../ui';
 import { exposureCount, withExposure } from '../model/odata';
 import { useSettingsPanel } from '../panelContext';
 import { Group, PanelHeading, useEngineRead } from '../../ui/views';
@@ -11,35 +13,22 @@ export function ODataPanel() {
 }
 
 export function ODataSettings({ client }: { client: ODataClient }) {
+  const saves = useSaves();
   const [services, setServices] = useState<ODataServiceView[]>([]);
   const [discovering, setDiscovering] = useState(false);
   const [switching, setSwitching] = useState<ReadonlySet<string>>(new Set());
   const [error, setError] = useState('');
-  const alive = useRef(true);
 
-  const { loading } = useEngineRead(
-    () => {
-      setError('');
-      return client.odataServices();
-    },
-    [client],
-    { onAnswer: setServices, onFailure: (err) => setError(messageOf(err)) },
-  );
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
+  const listing = useEngineRead(() => client.odataServices(), [client], { onAnswer: setServices });
 
-  const discover = () => {
+  const discover = async () => {
     setDiscovering(true);
     setError('');
-    client
-      .odataDiscover()
-      .then((list) => alive.current && setServices(list))
-      .catch((err: unknown) => alive.current && setError(messageOf(err)))
-      .finally(() => alive.current && setDiscovering(false));
+    const outcome = await saves.run({ failure: 'Services not discovered', task: () => client.odataDiscover() });
+    if (!outcome) return;
+    setDiscovering(false);
+    if (outcome.ok) setServices(outcome.value);
+    else setError(outcome.text);
   };
 
   const mark = (name: string, on: boolean) =>
@@ -50,21 +39,30 @@ export function ODataSettings({ client }: { client: ODataClient }) {
       return next;
     });
 
-  const toggle = (service: ODataServiceView, exposed: boolean) => {
+  const toggle = async (service: ODataServiceView, exposed: boolean) => {
     const name = service.technical_name;
     const previous = service.exposed;
     setServices((list) => withExposure(list, name, exposed));
     mark(name, true);
     setError('');
-    client
-      .odataExpose({ services: [{ technical_name: name, exposed }] })
-      .catch((err: unknown) => {
-        if (!alive.current) return;
-        setServices((list) => withExposure(list, name, previous));
-        setError(messageOf(err));
-      })
-      .finally(() => alive.current && mark(name, false));
+    const outcome = await saves.run({
+      failure: `${name} not ${exposed ? 'exposed' : 'hidden'}`,
+      task: () => client.odataExpose({ services: [{ technical_name: name, exposed }] }),
+    });
+    if (!outcome) return;
+    mark(name, false);
+    if (outcome.ok) return;
+    setServices((list) => withExposure(list, name, previous));
+    setError(outcome.text);
   };
+
+  const failedRead = listing.failed ? (
+    <ErrorState
+      title="Services could not be loaded."
+      detail={messageOf(listing.error)}
+      retry={{ label: 'Try again', onClick: () => void listing.reload() }}
+    />
+  ) : null;
 
   return (
     <>
@@ -74,7 +72,7 @@ export function ODataSettings({ client }: { client: ODataClient }) {
       />
       <Group title="Service catalog">
         <div className="settings-row odata-toolbar">
-          <button type="button" className="btn" disabled={discovering} onClick={discover}>
+          <button type="button" className="btn" disabled={discovering} onClick={() => void discover()}>
             {discovering ? 'Discovering…' : services.length === 0 ? 'Discover services' : 'Re-discover'}
           </button>
           <span className="settings-hint">{exposureCount(services)}</span>
@@ -88,8 +86,11 @@ export function ODataSettings({ client }: { client: ODataClient }) {
             {error}
           </p>
         ) : null}
-        {loading ? (
-          <p className="settings-empty">Loading services…</p>
+        {failedRead}
+        {listing.data === undefined ? (
+          failedRead ? null : (
+            <p className="settings-empty">Loading services…</p>
+          )
         ) : services.length === 0 ? (
           <p className="settings-empty">
             No services discovered yet. Click <strong>Discover services</strong> after connecting a SAP system.
@@ -114,7 +115,7 @@ export function ODataSettings({ client }: { client: ODataClient }) {
                       aria-label={`Expose ${s.technical_name}`}
                       checked={s.exposed}
                       disabled={switching.has(s.technical_name)}
-                      onChange={(e) => toggle(s, e.target.checked)}
+                      onChange={(e) => void toggle(s, e.target.checked)}
                     />
                   </td>
                   <td>
