@@ -224,6 +224,23 @@ const OWN_READS = [
 
 const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';
 const E2E_LIMIT = 'The limit for awaited states is the one in playwright.config.ts; a test sets none of its own.';
+const E2E_WAITS = [
+  { selector: "CallExpression[callee.property.name='waitForTimeout']", message: E2E_SLEEP },
+  { selector: "CallExpression[callee.name='setTimeout']", message: E2E_SLEEP },
+  { selector: "Property[key.name='timeout']", message: E2E_LIMIT },
+];
+/** The one place a browser test's stub engine is started, and stopped when the test ends. */
+const STUB_FIXTURE = 'e2e/support/stubTest.ts';
+const E2E_OWN_PROCESS =
+  'A browser test takes its stub engine from the stubEngine fixture of e2e/support/stubTest.ts; it starts no process itself.';
+// Every way a module reaches the process starter: imported, imported later, required, or asked of Node.
+const CHILD_PROCESS = '/^(node:)?child_process$/';
+const E2E_OWN_PROCESSES = [
+  `ImportDeclaration[source.value=${CHILD_PROCESS}]`,
+  `ImportExpression[source.value=${CHILD_PROCESS}]`,
+  `CallExpression[callee.name='require'][arguments.0.value=${CHILD_PROCESS}]`,
+  "CallExpression[callee.property.name='getBuiltinModule']",
+].map((selector) => ({ selector, message: E2E_OWN_PROCESS }));
 
 /** The overlay kit's focus handling; a file that draws a panel of its own calls one of them. */
 const KIT_TRAPS = new Set(['useFocusTrap', 'usePopoverPanel', 'usePicker']);
@@ -321,16 +338,16 @@ export default tseslint.config(
   },
   {
     // Browser tests decide by states, never by time, so that they hold on a loaded machine: no test
-    // sleeps, and every awaited state has the one generous limit of playwright.config.ts.
+    // sleeps, and every awaited state has the one generous limit of playwright.config.ts. Their stub
+    // engine is the fixture's, which stops it with the test: nothing else in them starts a process.
     files: ['e2e/**'],
-    rules: {
-      'no-restricted-syntax': [
-        'error',
-        { selector: "CallExpression[callee.property.name='waitForTimeout']", message: E2E_SLEEP },
-        { selector: "CallExpression[callee.name='setTimeout']", message: E2E_SLEEP },
-        { selector: "Property[key.name='timeout']", message: E2E_LIMIT },
-      ],
-    },
+    ignores: [STUB_FIXTURE],
+    rules: { 'no-restricted-syntax': ['error', ...E2E_WAITS, ...E2E_OWN_PROCESSES] },
+  },
+  {
+    // A later block that sets this rule replaces it, so this one repeats the waits.
+    files: [STUB_FIXTURE],
+    rules: { 'no-restricted-syntax': ['error', ...E2E_WAITS] },
   },
   {
     files: ['src/**/*.{ts,tsx}'],

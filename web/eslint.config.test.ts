@@ -404,6 +404,48 @@ describe('browser tests wait on states', () => {
   });
 });
 
+const OWN_PROCESS =
+  'A browser test takes its stub engine from the stubEngine fixture of e2e/support/stubTest.ts; it starts no process itself.';
+const ownProcessErrors = async (filePath: string, code: string) => {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.message === OWN_PROCESS).length;
+};
+const STARTS_STUB = (reach: string) =>
+  `${reach}\nexport const probe = () => spawn('python3', ['testing/stub-engine/stub_engine.py', '--port', '4999']);\n`;
+
+describe('browser tests start no stub engine of their own', () => {
+  it.each([
+    ['imported', 'e2e/probe.spec.ts', STARTS_STUB("import { spawn } from 'node:child_process';")],
+    ['imported under another name', 'e2e/probe.spec.ts', STARTS_STUB("import { spawn as run } from 'child_process';")],
+    [
+      'imported whole',
+      'e2e/probe.spec.ts',
+      STARTS_STUB("import * as processes from 'node:child_process';\nconst { spawn } = processes;"),
+    ],
+    ['imported later', 'e2e/probe.spec.ts', STARTS_STUB("const { spawn } = await import('node:child_process');")],
+    ['required', 'e2e/probe.spec.ts', STARTS_STUB("const { spawn } = require('child_process');")],
+    [
+      'asked of Node',
+      'e2e/probe.spec.ts',
+      STARTS_STUB("const { spawn } = process.getBuiltinModule('node:child_process');"),
+    ],
+    ['in a shared helper', 'e2e/support/probe.ts', STARTS_STUB("import { spawn } from 'node:child_process';")],
+  ])('refuses the process starter %s', async (_how, filePath, code) => {
+    expect(await ownProcessErrors(filePath, code)).toBe(1);
+  });
+
+  it.each([
+    ['the fixture', 'e2e/support/stubTest.ts', STARTS_STUB("import { spawn } from 'node:child_process';")],
+    [
+      "a spec on the fixture's engine",
+      'e2e/probe.spec.ts',
+      "import { test } from './support/stubTest';\ntest('probe', async ({ stubEngine }) => {\n  await stubEngine({});\n});\n",
+    ],
+  ])('allows %s', async (_what, filePath, code) => {
+    expect(await ownProcessErrors(filePath, code)).toBe(0);
+  });
+});
+
 async function panelErrors(filePath: string, code: string) {
   const [result] = await eslint.lintText(code, { filePath });
   return result.messages.filter((m) => m.ruleId === 'orvia/overlay-panels').length;

@@ -1,6 +1,7 @@
-import { expect, test, type Locator, type Page, type Route } from '@playwright/test';
+import { type Locator, type Page, type Route } from '@playwright/test';
 import { laterChunks } from '../scripts/builtFiles.mjs';
-import { HEALTHY_ENGINE, pointPageAt, startStubEngine, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // Areas whose code comes after the start, when that code cannot be had for a while (the engine
 // restarting under the page) or is slow to come: the views and dialogs answer in their own place
@@ -259,8 +260,9 @@ test.describe('a piece inside a view whose code could not be loaded', () => {
 
 test('the connect progress overlay offers to try again in its own place, and shows the run after it', async ({
   page,
+  stubEngine,
 }) => {
-  const engine = await startStubEngine({
+  await stubEngine({
     ...HEALTHY_ENGINE,
     '/api/systems': {
       body: {
@@ -273,37 +275,32 @@ test('the connect progress overlay offers to try again in its own place, and sho
       body: { ok: false, error: 'no HTTP address can be derived for a group entry' },
     },
   });
-  try {
-    const gate = await chunkGate(page, 'ConnectProgressOverlay', 'abort');
-    await pointPageAt(page, engine);
-    await page.goto('/');
-    await page.getByRole('button', { name: 'Continue without account' }).click();
-    await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
-    await page.getByRole('button', { name: 'Connect SAP' }).click();
-    await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
-    await wizard(page).getByRole('button', { name: 'Next >' }).click();
-    await wizard(page).getByLabel('User').fill('TESTUSER');
-    await wizard(page).getByLabel('Password').fill('secret');
-    await wizard(page).getByRole('button', { name: 'Finish' }).click();
+  const gate = await chunkGate(page, 'ConnectProgressOverlay', 'abort');
+  await page.goto('/');
+  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
+  await page.getByRole('button', { name: 'Connect SAP' }).click();
+  await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
+  await wizard(page).getByRole('button', { name: 'Next >' }).click();
+  await wizard(page).getByLabel('User').fill('TESTUSER');
+  await wizard(page).getByLabel('Password').fill('secret');
+  await wizard(page).getByRole('button', { name: 'Finish' }).click();
 
-    const overlay = page.getByRole('dialog', { name: 'Connecting to GRP' });
-    await expect(overlay.getByRole('alert')).toHaveText(/^Connection progress could not be loaded\./);
-    await gate.open();
-    await overlay.getByRole('button', { name: 'Try again' }).click();
-    await expect(overlay.getByRole('list', { name: 'Live log' }).getByRole('listitem')).toHaveText([
-      "• Starting — following the bridge's live narration",
-      '• Connecting to the system',
-    ]);
-    await expect(overlay.getByRole('alert')).toHaveText('no HTTP address can be derived for a group entry');
-  } finally {
-    engine.stop();
-  }
+  const overlay = page.getByRole('dialog', { name: 'Connecting to GRP' });
+  await expect(overlay.getByRole('alert')).toHaveText(/^Connection progress could not be loaded\./);
+  await gate.open();
+  await overlay.getByRole('button', { name: 'Try again' }).click();
+  await expect(overlay.getByRole('list', { name: 'Live log' }).getByRole('listitem')).toHaveText([
+    "• Starting — following the bridge's live narration",
+    '• Connecting to the system',
+  ]);
+  await expect(overlay.getByRole('alert')).toHaveText('no HTTP address can be derived for a group entry');
 });
 
 /** Where a later chunk's failure shows, and how its place is drawn once the chunk answers. */
 interface ChunkPlace {
-  /** Opens the page and brings the chunk's first user on screen; `stop` ends what it started. */
-  show(page: Page): Promise<{ place: Locator; rest: Locator[]; stop?: () => void }>;
+  /** Opens the page (on a stub engine from `stubEngine` if it needs one) and brings the chunk's first user on screen. */
+  show(page: Page, stubEngine: StartStubEngine): Promise<{ place: Locator; rest: Locator[] }>;
   /**
    * "{name} could not be loaded." and "Try again" in the place; null: nothing is shown for it;
    * a `failure` and `retry` of the place's own instead (the updater's check).
@@ -318,27 +315,24 @@ interface ChunkPlace {
 }
 
 /** Opens the page against the stub engine, past the login screen unless `login` stays. */
-async function openStub(page: Page, routes: StubRoutes = {}, { pastLogin = true } = {}) {
-  const engine = await startStubEngine({ ...HEALTHY_ENGINE, ...routes });
-  await pointPageAt(page, engine);
+async function openStub(page: Page, stubEngine: StartStubEngine, routes: StubRoutes = {}, { pastLogin = true } = {}) {
+  await stubEngine({ ...HEALTHY_ENGINE, ...routes });
   await page.goto('/');
   if (pastLogin) await page.getByRole('button', { name: 'Continue without account' }).click();
-  return engine;
 }
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 
-const CHAT_VIEW_ON = (open: (page: Page) => Promise<StubEngine | undefined>): ChunkPlace => ({
-  show: async (page) => {
-    const engine = await open(page);
-    return { place: viewFrame(page), rest: [page.locator('.top-bar')], stop: () => engine?.stop() };
+const CHAT_VIEW_ON = (open: (page: Page, stubEngine: StartStubEngine) => Promise<void>): ChunkPlace => ({
+  show: async (page, stubEngine) => {
+    await open(page, stubEngine);
+    return { place: viewFrame(page), rest: [page.locator('.top-bar')] };
   },
   name: 'Chat',
   drawn: (place) => expect(place.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible(),
 });
 const CHAT_VIEW = CHAT_VIEW_ON(async (page) => {
   await page.goto('/?demo');
-  return undefined;
 });
 
 const innerPiece = (name: string): ChunkPlace => {
@@ -356,7 +350,7 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
   // Code the chat view shares with the later areas.
   SpecPanel: CHAT_VIEW,
   // The Markdown renderer, which the demo engine's showcase needs too: against the stub engine.
-  markdown: CHAT_VIEW_ON((page) => openStub(page)),
+  markdown: CHAT_VIEW_ON((page, stubEngine) => openStub(page, stubEngine)),
   laterAreas: {
     show: async (page) => {
       await openDemo(page);
@@ -372,8 +366,8 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
   GraphRunCanvas: innerPiece('Graph'),
   MindGraphCanvas: innerPiece('Mind graph'),
   ConnectProgressOverlay: {
-    show: async (page) => {
-      const engine = await openStub(page, {
+    show: async (page, stubEngine) => {
+      await openStub(page, stubEngine, {
         '/api/systems': {
           body: {
             systems: [
@@ -393,32 +387,33 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
       await wizard(page).getByLabel('User').fill('TESTUSER');
       await wizard(page).getByLabel('Password').fill('secret');
       await wizard(page).getByRole('button', { name: 'Finish' }).click();
-      return { place: page.getByRole('dialog', { name: 'Connecting to GRP' }), rest: [], stop: () => engine.stop() };
+      return { place: page.getByRole('dialog', { name: 'Connecting to GRP' }), rest: [] };
     },
     name: 'Connection progress',
     drawn: (place) => expect(place.getByRole('list', { name: 'Live log' })).toBeVisible(),
   },
   // The engine surfaces only later views call: against the stub engine, whose Skills view reads one.
   laterSurfaces: {
-    show: async (page) => {
-      const engine = await openStub(page, { '/api/skills': { body: { skills: [] } } });
+    show: async (page, stubEngine) => {
+      await openStub(page, stubEngine, { '/api/skills': { body: { skills: [] } } });
       await railItem(page, 'Skills').click();
-      return { place: viewFrame(page), rest: [page.locator('.top-bar')], stop: () => engine.stop() };
+      return { place: viewFrame(page), rest: [page.locator('.top-bar')] };
     },
     name: 'Skills',
     drawn: (place) => expect(place.getByRole('heading', { name: 'Skills' })).toBeVisible(),
   },
   // The hosted sign-in's form, drawn when the engine reports sign-in.
   SignInForm: {
-    show: async (page) => {
-      const engine = await openStub(
+    show: async (page, stubEngine) => {
+      await openStub(
         page,
+        stubEngine,
         { '/api/capabilities': { body: { firebase: { enabled: true } } } },
         {
           pastLogin: false,
         },
       );
-      return { place: page.getByRole('dialog', { name: 'orvia' }), rest: [], stop: () => engine.stop() };
+      return { place: page.getByRole('dialog', { name: 'orvia' }), rest: [] };
     },
     name: 'Sign-in',
     drawn: (place) => expect(place.getByRole('button', { name: 'Continue without account' })).toBeVisible(),
@@ -448,10 +443,10 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
   },
   // The pre-write read's worker: without it the page reads itself, and the chat tree is written.
   chatsReadWorker: {
-    show: async (page) => {
-      const engine = await openStub(page);
+    show: async (page, stubEngine) => {
+      await openStub(page, stubEngine);
       await page.locator('.side-nav').getByRole('button', { name: '+ New chat' }).click();
-      return { place: page.locator('.side-nav'), rest: [composer(page)], stop: () => engine.stop() };
+      return { place: page.locator('.side-nav'), rest: [composer(page)] };
     },
     name: null,
     drawn: (place) => expect(place.getByRole('button', { name: /New chat/ })).not.toHaveCount(0),
@@ -472,9 +467,10 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
   },
   // The sign-in adapter of a build without the sign-in settings, which nothing asks for.
   inertSignIn: {
-    show: async (page) => {
-      const engine = await openStub(
+    show: async (page, stubEngine) => {
+      await openStub(
         page,
+        stubEngine,
         { '/api/capabilities': { body: { firebase: { enabled: true } } } },
         {
           pastLogin: false,
@@ -482,7 +478,7 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
       );
       const card = page.getByRole('dialog', { name: 'orvia' });
       await card.getByRole('button', { name: 'Continue without account' }).click();
-      return { place: viewFrame(page), rest: [], stop: () => engine.stop() };
+      return { place: viewFrame(page), rest: [] };
     },
     name: null,
     drawn: (place) => expect(place.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible(),
@@ -499,38 +495,34 @@ test.describe('every later chunk of the build, aborted once', () => {
   for (const chunk of laterChunks()) {
     const row = LATER_CHUNKS[chunk];
     if (!row) continue;
-    test(`${chunk}: its place says so and works after it, without a reload`, async ({ page }) => {
+    test(`${chunk}: its place says so and works after it, without a reload`, async ({ page, stubEngine }) => {
       const gate = await chunkGate(page, chunk, 'abort');
-      const { place, rest, stop } = await row.show(page);
-      try {
-        await page.evaluate(() => Object.assign(window, { __sameDocument: true }));
-        if (row.asked !== false) await gate.requested();
-        if (row.name === null) {
-          await row.drawn(place);
-          if (row.recover) {
-            await gate.open();
-            await row.recover(page, place);
-          }
-        } else {
-          const { failure, retry } =
-            typeof row.name === 'string'
-              ? { failure: new RegExp(`^${row.name} could not be loaded\\.`), retry: 'Try again' }
-              : row.name;
-          if (typeof row.name === 'string') await expect(place.getByRole('alert')).toHaveText(failure);
-          else await expect(place.getByText(failure)).toBeVisible();
-          for (const part of rest) await expect(part).toBeVisible();
-          // No chunk's address.
-          await expect(place).not.toContainText('/assets/');
+      const { place, rest } = await row.show(page, stubEngine);
+      await page.evaluate(() => Object.assign(window, { __sameDocument: true }));
+      if (row.asked !== false) await gate.requested();
+      if (row.name === null) {
+        await row.drawn(place);
+        if (row.recover) {
           await gate.open();
-          await place.getByRole('button', { name: retry }).click();
-          await row.drawn(place);
+          await row.recover(page, place);
         }
+      } else {
+        const { failure, retry } =
+          typeof row.name === 'string'
+            ? { failure: new RegExp(`^${row.name} could not be loaded\\.`), retry: 'Try again' }
+            : row.name;
+        if (typeof row.name === 'string') await expect(place.getByRole('alert')).toHaveText(failure);
+        else await expect(place.getByText(failure)).toBeVisible();
         for (const part of rest) await expect(part).toBeVisible();
-        expect(await page.evaluate(() => '__sameDocument' in window)).toBe(true);
-        if (row.asked === false) expect(gate.requests()).toBe(0);
-      } finally {
-        stop?.();
+        // No chunk's address.
+        await expect(place).not.toContainText('/assets/');
+        await gate.open();
+        await place.getByRole('button', { name: retry }).click();
+        await row.drawn(place);
       }
+      for (const part of rest) await expect(part).toBeVisible();
+      expect(await page.evaluate(() => '__sameDocument' in window)).toBe(true);
+      if (row.asked === false) expect(gate.requests()).toBe(0);
     });
   }
 });
@@ -557,30 +549,25 @@ const CHAT_LIST_ARRIVALS: [string, StubRoutes, (page: Page, engine: StubEngine) 
 ];
 
 for (const [what, routes, hold] of CHAT_LIST_ARRIVALS) {
-  test(`a press on a rail item while ${what} arrives opens its view`, async ({ page }) => {
-    const engine = await startStubEngine({ ...HEALTHY_ENGINE, ...routes });
-    try {
-      const release = await hold(page, engine);
-      await pointPageAt(page, engine);
-      await page.goto('/');
-      await page.getByRole('button', { name: 'Continue without account' }).click();
-      await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
-      const panel = page.getByRole('region', { name: 'Workspaces and chats' });
-      await expect(panel).toHaveCount(0);
+  test(`a press on a rail item while ${what} arrives opens its view`, async ({ page, stubEngine }) => {
+    const engine = await stubEngine({ ...HEALTHY_ENGINE, ...routes });
+    const release = await hold(page, engine);
+    await page.goto('/');
+    await page.getByRole('button', { name: 'Continue without account' }).click();
+    await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
+    const panel = page.getByRole('region', { name: 'Workspaces and chats' });
+    await expect(panel).toHaveCount(0);
 
-      const mind = railItem(page, 'Mind');
-      const pressed = await box(mind);
-      await page.mouse.move(pressed.x + pressed.width / 2, pressed.y + pressed.height / 2);
-      await page.mouse.down();
-      await release();
-      // The chat list has come while the press is down; it takes its place once the press ends.
-      await expect(page.locator('.workspace-slot[data-held="true"] .workspace-panel')).toBeAttached();
-      await page.mouse.up();
-      await expect(page.locator('.app-shell')).toHaveAttribute('data-view', 'mind');
-      await expect(railItem(page, 'Mind (active)')).toBeVisible();
-      await expect(panel.getByRole('button', { name: '+ New chat' })).toBeVisible();
-    } finally {
-      engine.stop();
-    }
+    const mind = railItem(page, 'Mind');
+    const pressed = await box(mind);
+    await page.mouse.move(pressed.x + pressed.width / 2, pressed.y + pressed.height / 2);
+    await page.mouse.down();
+    await release();
+    // The chat list has come while the press is down; it takes its place once the press ends.
+    await expect(page.locator('.workspace-slot[data-held="true"] .workspace-panel')).toBeAttached();
+    await page.mouse.up();
+    await expect(page.locator('.app-shell')).toHaveAttribute('data-view', 'mind');
+    await expect(railItem(page, 'Mind (active)')).toBeVisible();
+    await expect(panel.getByRole('button', { name: '+ New chat' })).toBeVisible();
   });
 }

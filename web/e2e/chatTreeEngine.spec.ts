@@ -1,24 +1,11 @@
-import { expect, test, type Browser, type Page, type Response } from '@playwright/test';
+import { type Page, type Response } from '@playwright/test';
 import { stepUntil, stopClock } from './support/clock';
-import {
-  HEALTHY_ENGINE,
-  pointPageAt,
-  startStubEngine,
-  WITH_PROVIDER,
-  type StubEngine,
-  type StubRoutes,
-} from './support/stubEngine';
+import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // The chat tree against a stub engine that stores each write when it answers it (so a write it
 // holds and answers last wins, as an engine applying writes in the order it finishes them does),
 // refuses a load, or serves two pages at once.
-
-let engine: StubEngine | undefined;
-
-test.afterEach(() => {
-  engine?.stop();
-  engine = undefined;
-});
 
 const T = '2026-01-01T00:00:00.000Z';
 /** A stored tree that needs no repair, so a page that loads it writes nothing back. */
@@ -57,8 +44,7 @@ async function engineChat(stub: StubEngine) {
   return tree.workspaces[0].chats[0] as { title: string; turns: { role: string; content: string }[] };
 }
 
-async function open(page: Page, stub: StubEngine): Promise<void> {
-  await pointPageAt(page, stub);
+async function open(page: Page): Promise<void> {
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await expect(composer(page)).toBeVisible();
@@ -72,8 +58,9 @@ async function ask(page: Page, question: string): Promise<void> {
 
 test('a write the engine holds is answered before the next one goes out: the engine ends with the newest tree', async ({
   page,
+  stubEngine,
 }) => {
-  engine = await startStubEngine({
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
     ...ANSWERING,
@@ -86,14 +73,14 @@ test('a write the engine holds is answered before the next one goes out: the eng
     if (isChatsWrite(response)) answered += 1;
   });
   await page.clock.install();
-  await open(page, engine);
+  await open(page);
   await stopClock(page);
   const renamer = panel(page);
   await renamer.getByRole('button', { name: 'Rename chat New chat' }).click();
   await renamer.getByRole('textbox', { name: 'Chat title' }).fill('Month end');
   await renamer.getByRole('textbox', { name: 'Chat title' }).press('Enter');
   await page.clock.runFor(400);
-  await expect.poll(() => engine!.bodies('PUT', '/api/chats').length).toBe(1);
+  await expect.poll(() => engine.bodies('PUT', '/api/chats').length).toBe(1);
 
   await ask(page, 'List the company codes');
   await page.clock.runFor(400);
@@ -113,14 +100,16 @@ test('a write the engine holds is answered before the next one goes out: the eng
   await expect(transcript(page).getByText(REPLY)).toBeVisible();
 });
 
-test('a failed load of the chat history says so, writes nothing, and "Try again" loads it', async ({ page }) => {
-  engine = await startStubEngine({
+test('a failed load of the chat history says so, writes nothing, and "Try again" loads it', async ({
+  page,
+  stubEngine,
+}) => {
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
     'GET /api/chats': { status: 500, body: { error: 'disk' }, then: { body: STORED, store: 'chats' } },
     'PUT /api/chats': { status: 204, store: 'chats' },
   });
-  await pointPageAt(page, engine);
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   const failure = page.getByRole('alert').filter({ hasText: 'Chat history could not be loaded.' });
@@ -134,14 +123,6 @@ test('a failed load of the chat history says so, writes nothing, and "Try again"
   await expect(panel(page).getByRole('button', { name: 'New chat', exact: true })).toBeVisible();
   expect(engine.bodies('PUT', '/api/chats')).toHaveLength(0);
 });
-
-/** A page in a browser context of its own: two programs sharing nothing but the engine. */
-async function pageOfItsOwn(browser: Browser, stub: StubEngine): Promise<Page> {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  await open(page, stub);
-  return page;
-}
 
 const TWO_CHATS = {
   ...STORED,
@@ -171,24 +152,31 @@ async function renameChat(page: Page, from: string, to: string): Promise<void> {
 }
 
 test('two pages on one engine, one renaming a chat and one asking in another, lose nothing of either', async ({
-  browser,
+  stubEngine,
+  pageOfItsOwn,
 }) => {
-  engine = await startStubEngine({
-    ...HEALTHY_ENGINE,
-    ...WITH_PROVIDER,
-    ...ANSWERING,
-    'GET /api/chats': { store: 'chats', body: TWO_CHATS },
-    'PUT /api/chats': { status: 204, store: 'chats' },
-  });
-  const renaming = await pageOfItsOwn(browser, engine);
-  const asking = await pageOfItsOwn(browser, engine);
+  // Each page in a browser context of its own: two programs sharing nothing but the engine.
+  const renaming = await pageOfItsOwn();
+  const asking = await pageOfItsOwn();
+  const engine = await stubEngine(
+    {
+      ...HEALTHY_ENGINE,
+      ...WITH_PROVIDER,
+      ...ANSWERING,
+      'GET /api/chats': { store: 'chats', body: TWO_CHATS },
+      'PUT /api/chats': { status: 204, store: 'chats' },
+    },
+    { pages: [renaming, asking] },
+  );
+  await open(renaming);
+  await open(asking);
 
   await renameChat(renaming, 'Invoices', 'Month end');
-  await expect.poll(async () => (await engineChats(engine!))['chat-b']?.title).toBe('Month end');
+  await expect.poll(async () => (await engineChats(engine))['chat-b']?.title).toBe('Month end');
 
   // The other page still shows the old title; its write builds on the engine's copy.
   await ask(asking, 'List the company codes');
-  await expect.poll(async () => (await engineChats(engine!))['chat-a']?.turns).toBe(2);
+  await expect.poll(async () => (await engineChats(engine))['chat-a']?.turns).toBe(2);
   expect(await engineChats(engine)).toEqual({
     'chat-a': { title: 'List the company codes', turns: 2 },
     'chat-b': { title: 'Month end', turns: 0 },
@@ -197,7 +185,7 @@ test('two pages on one engine, one renaming a chat and one asking in another, lo
 
   // The renaming page's next write keeps the other page's exchange.
   await renameChat(renaming, 'Month end', 'Quarter end');
-  await expect.poll(async () => (await engineChats(engine!))['chat-b']?.title).toBe('Quarter end');
+  await expect.poll(async () => (await engineChats(engine))['chat-b']?.title).toBe('Quarter end');
   expect((await engineChats(engine))['chat-a']).toEqual({ title: 'List the company codes', turns: 2 });
   await expect(panel(renaming).getByRole('button', { name: 'List the company codes', exact: true })).toBeVisible();
 });
@@ -218,8 +206,8 @@ for (const [name, afterLanding] of [
     },
   ],
 ] as const) {
-  test(`a write given up and applied late by the engine is written over ${name}`, async ({ page }) => {
-    engine = await startStubEngine({
+  test(`a write given up and applied late by the engine is written over ${name}`, async ({ page, stubEngine }) => {
+    const engine = await stubEngine({
       ...HEALTHY_ENGINE,
       ...WITH_PROVIDER,
       'POST /api/chat': {
@@ -238,13 +226,13 @@ for (const [name, afterLanding] of [
       },
     });
     await page.clock.install();
-    await open(page, engine);
+    await open(page);
     await stopClock(page);
     await composer(page).fill('List the company codes');
     await composer(page).press('Enter');
     await expect(transcript(page).getByText('List the company codes')).toBeVisible();
     await page.clock.runFor(400);
-    await expect.poll(() => engine!.bodies('PUT', '/api/chats').length).toBe(1);
+    await expect.poll(() => engine.bodies('PUT', '/api/chats').length).toBe(1);
     expect(JSON.parse(engine.bodies('PUT', '/api/chats')[0]).workspaces[0].chats[0].turns[1]).toMatchObject({
       pending: true,
     });
@@ -253,16 +241,16 @@ for (const [name, afterLanding] of [
 
     // The held write reaches its time limit; the retry writes the finished reply.
     await page.clock.runFor(30_000);
-    await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length >= 2, 'the retry was written', 500);
-    await expect.poll(async () => (await engineChat(engine!)).turns[1]?.content).toBe(REPLY);
+    await stepUntil(page, () => engine.bodies('PUT', '/api/chats').length >= 2, 'the retry was written', 500);
+    await expect.poll(async () => (await engineChat(engine)).turns[1]?.content).toBe(REPLY);
 
     await engine.send('POST', LAND);
-    await expect.poll(async () => (await engineChat(engine!)).turns[1]?.content).toBe('');
+    await expect.poll(async () => (await engineChat(engine)).turns[1]?.content).toBe('');
 
     await afterLanding(page);
     await stepUntil(
       page,
-      async () => (await engineChat(engine!)).turns[1]?.content === REPLY,
+      async () => (await engineChat(engine)).turns[1]?.content === REPLY,
       'the engine holds the finished reply again',
       1000,
     );
@@ -274,8 +262,9 @@ for (const [name, afterLanding] of [
 
 test('a read of the engine copy that hangs before a write is ended at the time limit, and the write goes on the retry', async ({
   page,
+  stubEngine,
 }) => {
-  engine = await startStubEngine({
+  const engine = await stubEngine({
     ...HEALTHY_ENGINE,
     ...WITH_PROVIDER,
     // The load is answered; the read before the first write never is; later ones are.
@@ -287,15 +276,15 @@ test('a read of the engine copy that hangs before a write is ended at the time l
     'PUT /api/chats': { status: 204, store: 'chats' },
   });
   await page.clock.install();
-  await open(page, engine);
+  await open(page);
   await stopClock(page);
   await renameChat(page, 'New chat', 'Month end');
   await page.clock.runFor(400);
   await expect
-    .poll(() => engine!.requests().filter((r) => r.method === 'GET' && r.target === '/api/chats').length)
+    .poll(() => engine.requests().filter((r) => r.method === 'GET' && r.target === '/api/chats').length)
     .toBe(2);
   await page.clock.runFor(30_000);
-  await stepUntil(page, () => engine!.bodies('PUT', '/api/chats').length === 1, 'the write went on the retry', 500);
+  await stepUntil(page, () => engine.bodies('PUT', '/api/chats').length === 1, 'the write went on the retry', 500);
   expect((await engineChat(engine)).title).toBe('Month end');
   await expect(page.getByRole('status').filter({ hasText: 'Chats not saved yet — retrying' })).toHaveCount(0);
 });
@@ -392,17 +381,21 @@ const TWO_WRITERS: [
 ];
 
 for (const [name, routes, steps, expected] of TWO_WRITERS) {
-  test(`two pages on one engine: ${name}`, async ({ browser }) => {
-    const stub = await startStubEngine({
-      ...HEALTHY_ENGINE,
-      ...WITH_PROVIDER,
-      ...STREAMING,
-      'GET /api/chats': { store: 'chats', body: TWO_CHATS },
-      ...routes,
-    });
-    engine = stub;
-    const streaming = await pageOfItsOwn(browser, stub);
-    const other = await pageOfItsOwn(browser, stub);
+  test(`two pages on one engine: ${name}`, async ({ stubEngine, pageOfItsOwn }) => {
+    const streaming = await pageOfItsOwn();
+    const other = await pageOfItsOwn();
+    const stub = await stubEngine(
+      {
+        ...HEALTHY_ENGINE,
+        ...WITH_PROVIDER,
+        ...STREAMING,
+        'GET /api/chats': { store: 'chats', body: TWO_CHATS },
+        ...routes,
+      },
+      { pages: [streaming, other] },
+    );
+    await open(streaming);
+    await open(other);
     await steps({ streaming, other, stub });
     await expect.poll(() => engineChatsWithReply(stub)).toEqual(expected);
     // A later load shows the same (the first chat's group is the open one).

@@ -1,13 +1,6 @@
-// Starts testing/stub-engine on a free loopback port for one test and reads what it received.
-import { expect, type Page } from '@playwright/test';
-import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
-import { connect, createServer } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const STUB = fileURLToPath(new URL('../../../testing/stub-engine/stub_engine.py', import.meta.url));
+// What the stub engine (testing/stub-engine) answers and what a test reads of it. Only the
+// fixture in stubTest.ts starts one, for one test, and stops it after.
+import { createServer } from 'node:net';
 
 export type StubRoutes = Record<string, StubRoute>;
 
@@ -57,23 +50,6 @@ export async function freePort(): Promise<number> {
   });
 }
 
-function canConnect(port: number): Promise<boolean> {
-  return new Promise((done) => {
-    const socket = connect(port, '127.0.0.1');
-    socket.once('connect', () => {
-      socket.destroy();
-      done(true);
-    });
-    socket.once('error', () => done(false));
-  });
-}
-
-/** Resolves once the stub accepts connections (a bare connect is not recorded as a request). */
-export async function waitUntilListening(stub: StubEngine): Promise<void> {
-  const port = Number(new URL(stub.base).port);
-  await expect.poll(() => canConnect(port), { message: `stub engine on ${stub.base} listens` }).toBe(true);
-}
-
 // Documents the page reads back from the engine before it writes them again: the chat tree, whose
 // copy is read before each write to take in what another page changed.
 const READ_BEFORE_WRITE = ['/api/chats'];
@@ -100,55 +76,6 @@ export function forgottenWrites(routes: StubRoutes): string[] {
     const kept = store !== undefined && [...reads, ...steps(write)].every((step) => step.store === store);
     return kept ? [] : [`${path}: an accepted PUT is not kept for the next GET (give both one "store")`];
   });
-}
-
-/** Starts the stub, on `port` when given. */
-export async function startStubEngine(routes: StubRoutes, options: { port?: number } = {}): Promise<StubEngine> {
-  const forgotten = forgottenWrites(routes);
-  if (forgotten.length > 0) throw new Error(`stub engine forgets what it accepted: ${forgotten.join('; ')}`);
-  const dir = mkdtempSync(join(tmpdir(), 'orvia-stub-'));
-  const routesFile = join(dir, 'routes.json');
-  writeFileSync(routesFile, JSON.stringify(routes));
-  const port = options.port ?? (await freePort());
-  const child: ChildProcess = spawn('python3', [STUB, '--port', String(port)], {
-    env: {
-      ...process.env,
-      STUB_ROUTES: routesFile,
-      STUB_RECORD_DIR: join(dir, 'record'),
-    },
-    stdio: 'ignore',
-  });
-  return {
-    base: `http://127.0.0.1:${port}`,
-    requests() {
-      const file = join(dir, 'record', 'requests.jsonl');
-      if (!existsSync(file)) return [];
-      return readFileSync(file, 'utf8')
-        .split('\n')
-        .filter((line) => line !== '')
-        .map((line) => JSON.parse(line) as { method: string; target: string });
-    },
-    bodies(method, target) {
-      const file = join(dir, 'record', 'requests.jsonl');
-      if (!existsSync(file)) return [];
-      return readFileSync(file, 'utf8')
-        .split('\n')
-        .filter((line) => line !== '')
-        .map((line) => JSON.parse(line) as { method: string; target: string; raw_b64: string })
-        .filter((entry) => entry.method === method && entry.target === target)
-        .map((entry) => {
-          const raw = Buffer.from(entry.raw_b64, 'base64').toString('utf8');
-          return raw.slice(raw.indexOf('\r\n\r\n') + 4);
-        });
-    },
-    async send(method, path) {
-      await fetch(`http://127.0.0.1:${port}${path}`, { method });
-    },
-    stop() {
-      child.kill('SIGKILL');
-      rmSync(dir, { recursive: true, force: true });
-    },
-  };
 }
 
 /** A healthy engine's answers to what the frame asks at boot. */
@@ -210,11 +137,3 @@ export const WITH_PROVIDER: StubRoutes = {
     },
   },
 };
-
-/** Points the page at the stub before it loads (the frame reads the address at boot). */
-export async function pointPageAt(page: Page, stub: StubEngine): Promise<void> {
-  await waitUntilListening(stub);
-  await page.addInitScript((base) => {
-    (window as unknown as Record<string, unknown>).__ORVIA_BRIDGE__ = base;
-  }, stub.base);
-}
