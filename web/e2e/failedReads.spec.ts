@@ -10,6 +10,7 @@ failOnPageErrors();
 
 const refused = { status: 503, body: { error: 'engine busy' } };
 const dropped = { drop: true };
+const serverError = { status: 500, body: { error: 'internal error' } };
 
 const rail = (page: Page) => page.getByRole('navigation', { name: 'Main' });
 const showView = (page: Page, name: string) => rail(page).getByRole('button', { name, exact: true }).click();
@@ -66,6 +67,31 @@ interface FailedRead {
   notShown?: string;
 }
 
+const DIFF = 'GET /api/coding-runs/run-1/artifacts/diffs/ZCL_A.diff';
+const diffRead = (answer: StubRoutes[string]): FailedRead => ({
+  routes: { ...WITH_RUN, [DIFF]: answer },
+  reach: async (page) => {
+    const card = await openRunScreen(page);
+    await card.getByRole('button', { name: 'Show diff' }).click();
+    return card;
+  },
+  failure: 'Diff of ZCL_A could not be loaded.',
+  request: DIFF,
+  notShown: '(no diff available)',
+});
+const TEST_REPORT = 'GET /api/coding-runs/run-1/artifacts/tests/results.json';
+const testReportRead = (answer: StubRoutes[string]): FailedRead => ({
+  routes: { ...WITH_RUN, [TEST_REPORT]: answer },
+  reach: async (page) => {
+    const card = await openRunScreen(page);
+    await card.getByRole('button', { name: 'Show test results' }).click();
+    return card;
+  },
+  failure: 'Test results could not be loaded.',
+  request: TEST_REPORT,
+  notShown: '(no test results yet)',
+});
+
 const FAILED_READS: Record<string, FailedRead> = {
   "the run-log drawer's run list": {
     routes: { 'GET /api/coding-runs': refused },
@@ -84,28 +110,10 @@ const FAILED_READS: Record<string, FailedRead> = {
     failure: 'Run run-1 could not be opened.',
     request: 'GET /api/coding-runs/run-1',
   },
-  "a coding run's diff": {
-    routes: { ...WITH_RUN, 'GET /api/coding-runs/run-1/artifacts/diffs/ZCL_A.diff': dropped },
-    reach: async (page) => {
-      const card = await openRunScreen(page);
-      await card.getByRole('button', { name: 'Show diff' }).click();
-      return card;
-    },
-    failure: 'Diff of ZCL_A could not be loaded.',
-    request: 'GET /api/coding-runs/run-1/artifacts/diffs/ZCL_A.diff',
-    notShown: '(no diff available)',
-  },
-  "a coding run's test report": {
-    routes: { ...WITH_RUN, 'GET /api/coding-runs/run-1/artifacts/tests/results.json': dropped },
-    reach: async (page) => {
-      const card = await openRunScreen(page);
-      await card.getByRole('button', { name: 'Show test results' }).click();
-      return card;
-    },
-    failure: 'Test results could not be loaded.',
-    request: 'GET /api/coding-runs/run-1/artifacts/tests/results.json',
-    notShown: '(no test results yet)',
-  },
+  "a coding run's diff over a dropped connection": diffRead(dropped),
+  "a coding run's diff answered 500": diffRead(serverError),
+  "a coding run's test report over a dropped connection": testReportRead(dropped),
+  "a coding run's test report answered 500": testReportRead(serverError),
   "a build stage's artifact": {
     routes: {
       'POST /api/build-runs': { body: BUILD_RUN },

@@ -166,6 +166,17 @@ export async function send(ctx: RequestContext, spec: RequestSpec): Promise<Resp
   return res;
 }
 
+/**
+ * send, for a read whose 404 means "nothing there yet" (an artifact not written): gives undefined
+ * for a 404; any other failure status is the error of its rule, as `send`'s.
+ */
+export async function sendUnlessAbsent(ctx: RequestContext, spec: RequestSpec): Promise<Response | undefined> {
+  const res = await sendRaw(ctx, spec);
+  if (res.status === 404) return undefined;
+  if (!res.ok) throw await failureError(res, spec);
+  return res;
+}
+
 /** The schema an answer is checked against; its output is what the operation gives. */
 export type AnswerSchema = v.GenericSchema<unknown, unknown>;
 

@@ -323,25 +323,35 @@ describe('a 409 is the run view', () => {
 });
 
 describe('run artifacts', () => {
-  it('getBuildRunArtifact answered 404 (no artifact yet) gives the empty text', async () => {
-    const { c } = client(textResponse('', 404));
-    await expect(c.getBuildRunArtifact('b1', 'plan')).resolves.toBe('');
+  // A 404 is an artifact not written yet; any other failure status is the read's own failure.
+  const artifacts: [string, (c: Surfaces) => Promise<unknown>, unknown][] = [
+    ['getBuildRunArtifact', (c) => c.getBuildRunArtifact('b1', 'plan'), ''],
+    ['getCodingRunDiff', (c) => c.getCodingRunDiff('r1', 'ZCL_A'), ''],
+    ['getCodingRunTestResults', (c) => c.getCodingRunTestResults('r1'), null],
+  ];
+  const labels: Record<string, string> = {
+    getBuildRunArtifact: 'build run artifact',
+    getCodingRunDiff: 'coding run artifact',
+    getCodingRunTestResults: 'coding run artifact',
+  };
+
+  it.each(artifacts)('%s answered 404 (no artifact yet) gives its absence', async (_name, call, absent) => {
+    const { c } = client(jsonResponse({ error: 'not found' }, 404));
+    await expect(call(c)).resolves.toEqual(absent);
   });
 
-  it.each([404, 500])('getCodingRunDiff answered %i gives the empty text', async (status) => {
-    const { c } = client(jsonResponse({ error: 'no diff' }, status));
-    await expect(c.getCodingRunDiff('r1', 'ZCL_A')).resolves.toBe('');
-  });
+  it.each(artifacts.flatMap(([name, call]) => [500, 503, 401].map((status) => [name, status, call] as const)))(
+    '%s answered %i fails with its label, never gives its absence',
+    async (name, status, call) => {
+      const { c } = client(jsonResponse({ error: 'engine busy' }, status));
+      await expect(call(c)).rejects.toThrow(`${labels[name]}: ${status}`);
+    },
+  );
 
   it('getCodingRunDiff gives the unified diff as text', async () => {
     const diff = '--- a/ZCL_A\n+++ b/ZCL_A\n@@ -1 +1 @@\n-old\n+new\n';
     const { c } = client(textResponse(diff));
     await expect(c.getCodingRunDiff('r1', 'ZCL_A')).resolves.toBe(diff);
-  });
-
-  it.each([404, 500])('getCodingRunTestResults answered %i gives null', async (status) => {
-    const { c } = client(jsonResponse({ error: 'no report' }, status));
-    await expect(c.getCodingRunTestResults('r1')).resolves.toBeNull();
   });
 
   it('getCodingRunTestResults gives the report', async () => {

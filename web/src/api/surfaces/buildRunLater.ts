@@ -11,6 +11,7 @@ import {
   requestTolerant,
   seg,
   sendRaw,
+  sendUnlessAbsent,
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
@@ -93,10 +94,8 @@ export function createBuildRunLaterClient(ctx: RequestContext): BuildRunLaterCli
         label: 'build run artifact',
         rule: 'status',
       };
-      const res = await sendRaw(ctx, spec);
-      if (res.status === 404) return '';
-      if (!res.ok) throw await failureError(res, spec);
-      return res.text();
+      const res = await sendUnlessAbsent(ctx, spec);
+      return res ? res.text() : '';
     },
   };
 }

@@ -9,7 +9,7 @@ import {
   requestJSON,
   requestTolerant,
   seg,
-  sendRaw,
+  sendUnlessAbsent,
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
@@ -57,9 +57,9 @@ export interface CodingRunLaterClient {
   bulkDeleteCodingRuns(runIds: string[]): Promise<CodingBulkDeleteResult>;
   /** "Send to system": moves a spec-first run parked at the change gate on to applying. */
   promoteCodingRun(runId: string): Promise<CodingRunView>;
-  /** The unified diff of one object; the empty text when there is none. */
+  /** The unified diff of one object; the empty text when there is none (404). */
   getCodingRunDiff(runId: string, objectName: string): Promise<string>;
-  /** null when the run has no test report. */
+  /** null when the run has no test report (404). */
   getCodingRunTestResults(runId: string): Promise<CodingTestReport | null>;
 }
 
@@ -153,15 +153,15 @@ export function createCodingRunLaterClient(ctx: RequestContext): CodingRunLaterC
       ),
     promoteCodingRun: (runId) => control(runId, 'promote', {}),
 
-    // A missing artifact is an ordinary state of a run, never a failure.
+    // A missing artifact is an ordinary state of a run; any other failure is the read's error.
     async getCodingRunDiff(runId, objectName) {
-      const res = await sendRaw(ctx, artifact(runId, `diffs/${seg(objectName)}.diff`));
-      return res.ok ? res.text() : '';
+      const res = await sendUnlessAbsent(ctx, artifact(runId, `diffs/${seg(objectName)}.diff`));
+      return res ? res.text() : '';
     },
     async getCodingRunTestResults(runId) {
       const spec = artifact(runId, 'tests/results.json');
-      const res = await sendRaw(ctx, spec);
-      return res.ok ? readChecked(res, spec, v.nullable(CodingTestReportSchema)) : null;
+      const res = await sendUnlessAbsent(ctx, spec);
+      return res ? readChecked(res, spec, v.nullable(CodingTestReportSchema)) : null;
     },
   };
 }
