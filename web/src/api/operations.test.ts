@@ -211,3 +211,97 @@ describe('every operation against an answer of the wrong shape', () => {
     );
   });
 });
+
+// A wrong item inside an answer that is otherwise a record: what decides the outcome or is kept
+// (a connect's `ok`, `engine` and `systemId`; a resolution's address, provenance and reach; every
+// readiness check) makes the whole answer invalid, shown as the operation's failure; what is only
+// shown counts as absent. The connect operations never fail: their invalid answer is a failed result.
+const CONNECT_INVALID = { ok: false, error: 'connect: invalid answer' };
+const RESOLVE_INVALID = {
+  ok: false,
+  resolvedUrl: '',
+  validated: false,
+  resolution: 'operator',
+  error: 'resolve url: invalid answer',
+};
+const RESOLVED = { ok: true, resolvedUrl: 'https://s4d:44300', validated: true, resolution: 'well-known' };
+const CHECK = { id: 'tov', label: 'Quarn', status: 'ready', message: 'Quarn is running.' };
+const READY = { overall: 'ready', message: 'Engine ready', checks: [CHECK] };
+const WRONG_ITEMS: [string, string, unknown, { gives?: unknown; fails?: string }][] = [
+  ['connectSystem', '`ok` a text', { ok: 'true' }, { gives: CONNECT_INVALID }],
+  ['connectSystem', '`ok` null', { ok: null }, { gives: CONNECT_INVALID }],
+  ['connectSystem', '`engine` a text', { ok: true, engine: 'ready' }, { gives: CONNECT_INVALID }],
+  ['connectSystem', "`engine`'s state a number", { ok: true, engine: { state: 3 } }, { gives: CONNECT_INVALID }],
+  ['connectSystem', 'a list', [{ ok: true }], { gives: CONNECT_INVALID }],
+  ['connectSystem', 'nesting past the limit', '['.repeat(200) + ']'.repeat(200), { gives: CONNECT_INVALID }],
+  ['connectSystem', 'text that is not JSON', '<html>busy</html>', { gives: { ok: false } }],
+  [
+    'connectSystem',
+    'a shown field wrongly typed',
+    { ok: false, error: 7, diagClass: [], iterations: 'x' },
+    { gives: { ok: false } },
+  ],
+  ['connectDiscoveredSystem', '`systemId` a number', { ok: true, systemId: 12 }, { gives: CONNECT_INVALID }],
+  ['connectDiscoveredSystem', '`ok` a number', { ok: 1, systemId: 'sys-1' }, { gives: CONNECT_INVALID }],
+  ['connectDiscoveredSystem', 'a number', 42, { gives: CONNECT_INVALID }],
+  ['resolveSystemURL', '`resolvedUrl` a number', { ...RESOLVED, resolvedUrl: 44300 }, { gives: RESOLVE_INVALID }],
+  ['resolveSystemURL', '`validated` a text', { ...RESOLVED, validated: 'yes' }, { gives: RESOLVE_INVALID }],
+  ['resolveSystemURL', '`resolution` a list', { ...RESOLVED, resolution: ['icf'] }, { gives: RESOLVE_INVALID }],
+  ['resolveSystemURL', '`version` a number', { ...RESOLVED, version: 758 }, { gives: RESOLVE_INVALID }],
+  ['resolveSystemURL', '`routerUsed` a flag', { ...RESOLVED, routerUsed: true }, { gives: RESOLVE_INVALID }],
+  ['resolveSystemURL', '`reached` a text', { ok: false, reached: 'no' }, { gives: RESOLVE_INVALID }],
+  ['resolveSystemURL', 'null', null, { gives: RESOLVE_INVALID }],
+  [
+    'resolveSystemURL',
+    'a shown field wrongly typed',
+    { ...RESOLVED, candidate: 1, swept: 'x', error: {} },
+    { gives: RESOLVED },
+  ],
+  [
+    'probeReadiness',
+    'a check of unknown status',
+    { ...READY, checks: [{ ...CHECK, status: 'fine' }] },
+    { fails: 'readiness: invalid answer' },
+  ],
+  [
+    'probeReadiness',
+    'a check without its label',
+    { ...READY, checks: [{ ...CHECK, label: undefined }] },
+    { fails: 'readiness: invalid answer' },
+  ],
+  [
+    'probeReadiness',
+    "a check's action a number",
+    { ...READY, checks: [{ ...CHECK, action: 1 }] },
+    { fails: 'readiness: invalid answer' },
+  ],
+  ['probeReadiness', 'a check that is null', { ...READY, checks: [null] }, { fails: 'readiness: invalid answer' }],
+  ['probeReadiness', '`checks` a record', { ...READY, checks: { tov: CHECK } }, { fails: 'readiness: invalid answer' }],
+  ['probeReadiness', 'an unknown overall state', { ...READY, overall: 'fine' }, { fails: 'readiness: invalid answer' }],
+];
+
+describe('a wrong item inside an answer', () => {
+  it.each(WRONG_ITEMS)('%s answered with %s', async (name, _item, body, { gives, fails }) => {
+    const row = allRows.find((r) => r.name === name)!;
+    const { value, error } = await outcome(row, typeof body === 'string' ? body : JSON.stringify(body));
+    if (fails !== undefined) expect(error).toMatchObject({ message: fails });
+    else expect({ value, error }).toEqual({ value: gives, error: undefined });
+  });
+});
+
+// The schema library takes any object for a record, a list too; the client's schemas refuse one,
+// so a list never reads as the record an empty one would give. The tolerant answers read anything
+// wrong as their shown defaults (no token, no driver, no model, no runtime, a failed call).
+const TOLERANT = ['call', 'listPKCS11Tokens', 'detectPKCS11Module', 'modelsInstalled', 'ollamaRuntimeState'];
+describe('every operation answering a record refuses a list', () => {
+  const answered = allRows.filter((row) => !STREAM_OPERATIONS.includes(row.name) && !TOLERANT.includes(row.name));
+  it.each(answered.flatMap((row) => ['[]', '[{}]'].map((list) => [row.name, list, row] as const)))(
+    '%s answered %s',
+    async (_name, answer, row) => {
+      const list = await outcome(row, answer);
+      const record = await outcome(row, '{}');
+      if (list.error === undefined && list.value !== undefined && !Array.isArray(list.value))
+        expect(list.value).not.toEqual(record.value);
+    },
+  );
+});

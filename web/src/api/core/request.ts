@@ -1,7 +1,7 @@
 // Request conventions shared by every operation: the address, the body forms, the rules that
 // turn a failure status into an error and the check of every answer against its schema.
 
-import * as v from 'valibot';
+import * as v from './schema';
 import { JSONLimitError, parseBoundedJSON } from './boundedJSON';
 
 export type FailureRule = 'status' | 'message' | 'message-nonempty';

@@ -1,6 +1,6 @@
 // The one check of pushed data: a value that does not match its kind's schema is not passed on,
 // and the console (which the page's console capture keeps) says what was dropped and why.
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { JSONLimitError, parseBoundedJSON } from '../core/boundedJSON';
 
 /** Pushed JSON data, parsed within the client's limits of depth and string length. */

@@ -1,7 +1,7 @@
 // One schema per kind of pushed data: the chat-stream events, the live socket's frames, the
 // run-journal records, the log records and the install streams' progress. The wire types in
 // events.ts are inferred from these, so a type and its check cannot part.
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 /** An optional field: absent, or null as an engine writes an empty one, reads as absent. */
 export function optional<S extends v.GenericSchema>(schema: S) {

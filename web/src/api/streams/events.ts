@@ -2,7 +2,7 @@
 // progress frames of the two install streams and the run-stream snapshot, each inferred from its
 // schema (eventSchemas.ts).
 
-import type * as v from 'valibot';
+import type * as v from '../core/schema';
 import type {
   autoSkillSkipSchema,
   chatEventSchemas,

@@ -1,6 +1,6 @@
 // The engine's log stream. DebugClient's `streamLogs` is `openLogStream(ctx, onEntry, onHistory)`.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import type { RequestContext } from '../core/request';
 import type { LogEntry } from '../types/logs';
 import { check, checkedOrDropped, parsedOrDropped } from './checkEvent';

@@ -2,7 +2,7 @@
 //   modelDownload(ref, onProgress, signal)      = modelDownloadStream(ctx, ref, onProgress, signal)
 //   installOllamaRuntime(onProgress, signal)    = installOllamaRuntimeStream(ctx, onProgress, signal)
 
-import type * as v from 'valibot';
+import type * as v from '../core/schema';
 import { engineMessage, readErrorBody, sendRaw, type RequestContext, type RequestSpec } from '../core/request';
 import { check, checkedOrDropped } from './checkEvent';
 import { installErrorFrameSchema, ocrProgressSchema, ollamaRuntimeProgressSchema } from './eventSchemas';

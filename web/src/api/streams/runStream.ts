@@ -6,7 +6,7 @@
 //   streamBuildRunEvents(id, after, onEvent, onSnapshot) -> `/api/build-runs/${seg(id)}/events`
 // Each returns the end-function at once.
 
-import type * as v from 'valibot';
+import type * as v from '../core/schema';
 import { sendRaw, type RequestContext } from '../core/request';
 import { checkedOrDropped } from './checkEvent';
 import { runStreamSnapshotSchema } from './eventSchemas';

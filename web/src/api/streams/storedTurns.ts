@@ -2,7 +2,7 @@
 // checked with the events' own schemas. A stored turn of the wrong shape (written by an older
 // page that folded a wrong event as sent) is mended where the tree is read: every field that
 // has its shape is kept, the others are left out, so the chat opens and is written back sound.
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { check } from './checkEvent';
 import {
   graphPhaseSchema,

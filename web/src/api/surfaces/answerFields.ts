@@ -1,7 +1,7 @@
 // Answer shapes shared by several operations, and the transport conversion of the engine-core
 // and product operations.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { TransportError } from '../core/errors';
 import { failureError, isNetworkFailure, sendRaw, type RequestContext, type RequestSpec } from '../core/request';
 

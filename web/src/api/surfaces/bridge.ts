@@ -1,8 +1,10 @@
 // Engine core: state, personas, tools, the raw tool call, shutdown, the live socket
 // and the SAP system operations.
 
-import type * as v from 'valibot';
+import * as v from '../core/schema';
+import { JSONLimitError, parseBoundedJSON } from '../core/boundedJSON';
 import {
+  invalidAnswerMessage,
   isNetworkFailure,
   readChecked,
   readTolerant,
@@ -71,13 +73,15 @@ export const ZADT_TOV_STATUS_TRANSPORT_MESSAGE = 'zadt-tov status: could not rea
 export const ZADT_TOV_INSTALL_TRANSPORT_MESSAGE = 'zadt-tov install: could not reach the local Quarn service';
 
 /**
- * Sends a request that never fails on a status: the body of any answer is the result, read
- * tolerantly by `schema`. Gives undefined when the request could not be sent at all.
+ * Sends a request that never fails on a status: the body of any answer is the result, checked by
+ * `schema` (a body that is not JSON counts as {}). Gives undefined when the request could not be
+ * sent at all, and `failed` with the label's invalid-answer message for a body of the wrong shape.
  */
 async function postResult<S extends typeof ConnectResultSchema | typeof ResolveSystemURLResultSchema>(
   ctx: RequestContext,
   spec: RequestSpec,
   schema: S,
+  failed: (error: string) => v.InferOutput<S>,
 ): Promise<v.InferOutput<S> | undefined> {
   let res: Response;
   try {
@@ -86,12 +90,21 @@ async function postResult<S extends typeof ConnectResultSchema | typeof ResolveS
     if (isNetworkFailure(err)) return undefined;
     throw err;
   }
-  return readTolerant(res, spec, schema);
+  const invalid = () => failed(invalidAnswerMessage(spec.label));
+  let body: unknown;
+  try {
+    body = parseBoundedJSON(await res.text());
+  } catch (err) {
+    if (err instanceof JSONLimitError) return invalid();
+    body = {}; // Not JSON: the empty result.
+  }
+  const checked = v.safeParse(schema, body);
+  return checked.success ? (checked.output as v.InferOutput<S>) : invalid();
 }
 
 async function connect(ctx: RequestContext, path: string, body: unknown): Promise<ConnectResult> {
   const spec: RequestSpec = { method: 'POST', path, json: body, label: 'connect', rule: 'status' };
-  const answer = await postResult(ctx, spec, ConnectResultSchema);
+  const answer = await postResult(ctx, spec, ConnectResultSchema, (error) => ({ ok: false, error }));
   return answer ?? { ok: false, transport: true, error: CONNECT_TRANSPORT_MESSAGE };
 }
 
@@ -165,17 +178,17 @@ export function createBridgeClient(ctx: RequestContext): BridgeClient {
         label: 'resolve url',
         rule: 'status',
       };
-      const answer = await postResult(ctx, spec, ResolveSystemURLResultSchema);
-      if (!answer) {
-        return {
-          ok: false,
-          resolvedUrl: req.url ?? '',
-          validated: false,
-          resolution: 'operator',
-          error: RESOLVE_TRANSPORT_MESSAGE,
-        };
-      }
-      return answer;
+      // Unresolved, the typed address stays the operator's own entry.
+      const unresolved = (error: string): ResolveSystemURLResult => ({
+        ok: false,
+        resolvedUrl: req.url ?? '',
+        validated: false,
+        resolution: 'operator',
+        error,
+      });
+      return (
+        (await postResult(ctx, spec, ResolveSystemURLResultSchema, unresolved)) ?? unresolved(RESOLVE_TRANSPORT_MESSAGE)
+      );
     },
 
     async getSystemsStatus() {

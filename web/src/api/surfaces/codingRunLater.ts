@@ -2,7 +2,7 @@
 // the artifacts. They come with the later surfaces' chunk (laterSurfaces.ts). The control steps
 // answer a 409 with the run's current view instead of failing.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { absentIfWrong } from '../types/wire';
 import {
   readChecked,

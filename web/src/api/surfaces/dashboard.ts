@@ -1,7 +1,7 @@
 // Saved HTML dashboards (DashboardError) and scheduled flows (FlowError).
 
 import { DashboardError, FlowError } from '../core/errors';
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { absentIfWrong } from '../types/wire';
 import { requestJSON, requestTolerant, requestVoid, type RequestContext } from '../core/request';
 import {

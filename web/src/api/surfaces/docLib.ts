@@ -1,6 +1,6 @@
 // Document library: uploaded files split into chunks and embedded for semantic search.
 import { KBError } from '../core/errors';
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { requestJSON, requestTolerant, requestVoid, seg, type RequestContext } from '../core/request';
 import {
   DocLibDocumentSchema,

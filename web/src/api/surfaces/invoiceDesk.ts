@@ -1,7 +1,7 @@
 // The invoice desk's worklist and case life cycle.
 import { InvoiceDeskError } from '../core/errors';
 import { requestJSON, type RequestContext, type RequestSpec } from '../core/request';
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import {
   InvoiceDeskCaseListSchema,
   InvoiceDeskCaseSchema,

@@ -1,5 +1,5 @@
 // Knowledge base per scope: state, sync, queries, generated documents and agents.
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { KBError } from '../core/errors';
 import { requestJSON, type RequestContext } from '../core/request';
 import {

@@ -1,6 +1,6 @@
 // List answers of the connector, OData and Mind operations.
 import { listOrNone } from './answerFields';
-import type * as v from 'valibot';
+import type * as v from '../core/schema';
 import {
   engineMessage,
   labelMessage,

@@ -1,7 +1,7 @@
 // Session notes the assistant keeps per chat.
 import { KBError } from '../core/errors';
 import { requestJSON, requestVoid, type RequestContext } from '../core/request';
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { NoteSchema, NoteSummarySchema, type Note, type NoteSummary } from '../types/knowledge';
 
 /** GET /api/session-notes: the list under `notes`, empty when absent. */

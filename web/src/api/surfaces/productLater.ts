@@ -2,7 +2,7 @@
 // the SAP sign-in tokens, the catalogs, attachments, compaction and support. They come with the
 // later surfaces' chunk (laterSurfaces.ts).
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import {
   checkAnswer,
   engineMessage,

@@ -12,7 +12,7 @@ import {
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
-import type * as v from 'valibot';
+import type * as v from '../core/schema';
 
 const CONFLICT = 409;
 

@@ -3,7 +3,7 @@
 // engine renders it into the project as "spec/spec.md". Identifiers and time
 // stamps are the engine's, so the inputs carry none.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 /** Only moves forward, in this order. */
 export type BriefPhase = 'discovery' | 'requirements' | 'acceptance' | 'design-ready' | 'implementation';

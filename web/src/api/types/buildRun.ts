@@ -1,6 +1,6 @@
 // Runs of the ten-stage Build-mode pipeline with its approval gates.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { buildPhaseSchema, buildStageIDSchema, type buildEventSchema } from '../streams/eventSchemas';
 
 /** Forward order as listed, from "created" to "completed". */

@@ -1,6 +1,6 @@
 // Skill and agent catalogs, the recommendation index and the fit-gap analysis.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export const SkillSchema = v.object({
   id: v.string(),

@@ -1,7 +1,7 @@
 // Chat history (stored by the engine, owned and written back whole by this interface),
 // the chat request, attachments and compaction.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import type {
   chatToolInteractionSchema,
   chatTurnSchema,

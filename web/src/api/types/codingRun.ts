@@ -1,7 +1,7 @@
 // Runs of the coding supervisor, which drives an outside coding agent through
 // planning, implementation, validation and approval gates up to the SAP apply.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import type { codingRunEventSchema, codingStreamFrameSchema } from '../streams/eventSchemas';
 
 const CODING_RUN_PHASES = [

@@ -1,6 +1,6 @@
 // Wire records of the connectors and of the OData service exposure.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export const ConnectorSummarySchema = v.object({
   id: v.string(),

@@ -1,6 +1,6 @@
 // Saved HTML dashboards: snapshots of self-contained HTML reports.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export const DashboardSchema = v.object({
   id: v.string(),

@@ -2,7 +2,7 @@
 // and delivers to the flow's own chat. A definition is sent back whole when it is published
 // again, so its records keep every field the engine sent, known or not.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export type FlowWireNodeKind = 'schedule-trigger' | 'ai' | 'landscape' | 'visualization';
 

@@ -1,6 +1,6 @@
 // Wire records of the invoice desk. Amounts are decimal texts; guard-rail signals are numbers.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 const INVOICE_DESK_STATES = [
   'captured',

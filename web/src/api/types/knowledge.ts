@@ -1,6 +1,6 @@
 // Wire records of the knowledge base, the document library and the session notes.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export const KBCountsSchema = v.object({
   objects: v.number(),

@@ -1,6 +1,6 @@
 // Wire records of the engine's log ring and of the SAP login log.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { logEntrySchema } from '../streams/eventSchemas';
 
 export type LogEntry = v.InferOutput<typeof logEntrySchema>;

@@ -1,6 +1,6 @@
 // Wire records of the Mind (semantic memory graph) and of the learned user profile.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export const MindNodeSchema = v.object({
   id: v.string(),

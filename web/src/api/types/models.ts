@@ -1,6 +1,6 @@
 // Provider model listing, the local model runtime and its pulled models.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { absentIfWrong, exactlyTrue } from './wire';
 
 import type { LLMConfig } from './settings';

@@ -1,6 +1,6 @@
 // The read-only troubleshooter of business-process configuration.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export interface ProcessTriageRequest {
   /** Empty: a report with caveats. */

@@ -1,6 +1,6 @@
 // Wire records of the optional hosted sign-in.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export const FirebaseCapabilitySchema = v.object({
   enabled: v.boolean(),

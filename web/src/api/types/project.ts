@@ -1,7 +1,7 @@
 // Build-mode projects: real folders on the user's disk that hold a
 // specification and the generated code.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export const ProjectSchema = v.object({
   id: v.string(),

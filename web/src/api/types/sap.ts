@@ -1,7 +1,7 @@
 // SAP system discovery, connect and endpoint resolution, the helper package of the
 // SAP tool server, the readiness probe and smart cards.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { engineStateViewSchema } from '../streams/eventSchemas';
 import { absentIfWrong, exactlyTrue } from './wire';
 
@@ -80,23 +80,24 @@ export interface ConnectDiscoveredRequest {
   runId?: string;
 }
 
-/** A connect's answer, whatever its status: not a record counts as {}, a wrongly typed field as absent. */
-export const ConnectResultSchema = v.fallback(
-  v.object({
-    /** False when the answer lacks it. */
-    ok: v.fallback(v.boolean(), false),
-    engine: absentIfWrong(engineStateViewSchema),
-    error: tolerantText,
-    /** The system id the engine resolved or created; callers use it rather than their own row id. */
-    systemId: tolerantText,
-    /** True: the request itself failed and never reached the engine. */
-    transport: absentIfWrong(v.boolean()),
-    /** Class of the recovery loop's diagnosis, e.g. "wrong-pin". */
-    diagClass: tolerantText,
-    iterations: absentIfWrong(v.number()),
-  }),
-  () => ({ ok: false }),
-);
+/**
+ * A connect's answer, whatever its status. What decides the outcome or is kept (`ok`, `engine`,
+ * `systemId`) must have its type when present, or the whole answer is invalid; what is only shown
+ * counts as absent when wrongly typed.
+ */
+export const ConnectResultSchema = v.object({
+  /** False when the answer lacks it. */
+  ok: v.optional(v.boolean(), false),
+  engine: v.optional(engineStateViewSchema),
+  error: tolerantText,
+  /** The system id the engine resolved or created; callers use it rather than their own row id. */
+  systemId: text,
+  /** True: the request itself failed and never reached the engine. */
+  transport: absentIfWrong(v.boolean()),
+  /** Class of the recovery loop's diagnosis, e.g. "wrong-pin". */
+  diagClass: tolerantText,
+  iterations: absentIfWrong(v.number()),
+});
 export type ConnectResult = v.InferOutput<typeof ConnectResultSchema>;
 
 export interface ResolveSystemURLRequest {
@@ -108,28 +109,27 @@ export interface ResolveSystemURLRequest {
 }
 
 /**
- * An endpoint resolution's answer, whatever its status, read as a connect's is; without a usable
- * `resolvedUrl` or `resolution` it is a guess the view shows as unresolved.
+ * An endpoint resolution's answer, whatever its status, read as a connect's is: the fields kept
+ * with the system (address, provenance, version) or deciding how it is reached must have their
+ * type when present; without a usable `resolvedUrl` or `resolution` it is a guess the view shows as
+ * unresolved.
  */
-export const ResolveSystemURLResultSchema = v.fallback(
-  v.object({
-    /** False when the answer lacks it. */
-    ok: v.fallback(v.boolean(), false),
-    resolvedUrl: v.fallback(v.string(), ''),
-    candidate: tolerantText,
-    /** False: resolvedUrl is the unconfirmed candidate, shown as a guess. */
-    validated: v.fallback(v.boolean(), false),
-    /** The server answered HTTP at all. */
-    reached: absentIfWrong(v.boolean()),
-    /** "well-known", "icf" or "probe-sweep" when validated; "convention" or "operator" for a guess. */
-    resolution: v.fallback(v.string(), ''),
-    version: tolerantText,
-    routerUsed: tolerantText,
-    swept: absentIfWrong(v.boolean()),
-    error: tolerantText,
-  }),
-  () => ({ ok: false, resolvedUrl: '', validated: false, resolution: '' }),
-);
+export const ResolveSystemURLResultSchema = v.object({
+  /** False when the answer lacks it. */
+  ok: v.optional(v.boolean(), false),
+  resolvedUrl: v.optional(v.string(), ''),
+  candidate: tolerantText,
+  /** False: resolvedUrl is the unconfirmed candidate, shown as a guess. */
+  validated: v.optional(v.boolean(), false),
+  /** The server answered HTTP at all. */
+  reached: flag,
+  /** "well-known", "icf" or "probe-sweep" when validated; "convention" or "operator" for a guess. */
+  resolution: v.optional(v.string(), ''),
+  version: text,
+  routerUsed: text,
+  swept: absentIfWrong(v.boolean()),
+  error: tolerantText,
+});
 export type ResolveSystemURLResult = v.InferOutput<typeof ResolveSystemURLResultSchema>;
 
 export const ZadtTovStatusSchema = v.object({

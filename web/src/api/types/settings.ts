@@ -3,7 +3,7 @@
 // value containing "••••"; a saved value containing "•" keeps the stored secret of its row. The
 // document is written back whole, so its records keep every field the engine sent, known or not.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 export type LLMProviderType =
   | 'openai'

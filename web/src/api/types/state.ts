@@ -1,7 +1,7 @@
 // Engine state, personas, tools and the raw tool call. The tool orchestrator's records
 // (CallResult, DenialResult, ToolEvent) keep the engine's upper camel case.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import { engineStateViewSchema, toolEventSchema } from '../streams/eventSchemas';
 import { absentIfWrong } from './wire';
 

@@ -1,6 +1,6 @@
 // Wire records of the bug report and the feedback, and the check of the bug-report answer.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 import type { LogEntry } from './logs';
 
 export interface BugReportRequest {

@@ -1,6 +1,6 @@
 // Pieces of the answer schemas several wire records share.
 
-import * as v from 'valibot';
+import * as v from '../core/schema';
 
 /** A flag of a tolerant answer: true only when the answer says exactly true, false when it lacks it. */
 export const exactlyTrue = v.optional(
