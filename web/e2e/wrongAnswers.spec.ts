@@ -1,5 +1,6 @@
-import { type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, WITH_PROVIDER } from './support/stubEngine';
+import { type Locator, type Page } from '@playwright/test';
+import { stopClock } from './support/clock';
+import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // An engine (of another version, or another program on the port) that answers one boot call with
@@ -9,6 +10,8 @@ import { expect, test } from './support/stubTest';
 const DEEP = `${'['.repeat(100_000)}${']'.repeat(100_000)}`;
 // A string body is sent as it is written; any other body as its JSON text.
 const WRONG_SHAPES: [string, unknown][] = [
+  ['an empty list', []],
+  ['a list of a record', [{}]],
   ['a number', 42],
   ['a string', '"chats"'],
   ['null', null],
@@ -16,8 +19,22 @@ const WRONG_SHAPES: [string, unknown][] = [
 ];
 
 async function open(page: Page): Promise<void> {
+  await page.clock.install();
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
+}
+
+/**
+ * Moves the page's clock past the write-back's quiet time (400 ms) and asks `path` again through
+ * "Try again": a write the failed load had started is sent before that second read arrives.
+ */
+async function pastTheWriteBack(page: Page, engine: StubEngine, failure: Locator, path: string): Promise<void> {
+  await stopClock(page);
+  await page.clock.runFor(1_000);
+  const before = engine.bodies('GET', path).length;
+  await failure.getByRole('button', { name: 'Try again' }).click();
+  await expect.poll(() => engine.bodies('GET', path).length).toBeGreaterThan(before);
+  await expect(failure).toBeVisible();
 }
 
 for (const [name, body] of WRONG_SHAPES) {
@@ -36,15 +53,17 @@ for (const [name, body] of WRONG_SHAPES) {
     await expect(failure).toBeVisible();
     await expect(failure.getByRole('button', { name: 'Try again' })).toBeVisible();
     await expect(page.getByRole('textbox', { name: 'Message the assistant' })).toHaveCount(0);
-    // A write would follow a load 400 ms later; the settings' own boot read comes after it.
-    await failure.getByRole('button', { name: 'Try again' }).click();
-    await expect.poll(() => engine.bodies('GET', '/api/chats').length).toBeGreaterThanOrEqual(2);
-    await expect(failure).toBeVisible();
+    await pastTheWriteBack(page, engine, failure, '/api/chats');
     expect(engine.bodies('PUT', '/api/chats')).toEqual([]);
   });
 }
 
-for (const [name, body] of [['a number', 42]] as const) {
+const WRONG_DOCUMENTS: [string, unknown][] = [
+  ['an empty list', []],
+  ['a number', 42],
+];
+
+for (const [name, body] of WRONG_DOCUMENTS) {
   test(`a settings document answered with ${name} is a failed load: no gate, no write`, async ({
     page,
     stubEngine,
@@ -58,6 +77,14 @@ for (const [name, body] of [['a number', 42]] as const) {
     await expect.poll(() => engine.requests().some((r) => r.target === '/api/settings')).toBe(true);
     // The chat history loads beside the settings; once it stands, the settings' answer came too.
     await expect(page.getByRole('textbox', { name: 'Message the assistant' })).toBeVisible();
+    await page.getByRole('navigation', { name: 'Main' }).getByRole('button', { name: 'Settings' }).click();
+    const failure = page
+      .locator('.settings-view')
+      .getByRole('alert')
+      .filter({ hasText: 'Settings could not be loaded.' });
+    await expect(failure).toBeVisible();
+    await expect(page.getByRole('dialog', { name: 'Terms of Use & Disclaimer' })).toHaveCount(0);
+    await pastTheWriteBack(page, engine, failure, '/api/settings');
     await expect(page.getByRole('dialog', { name: 'Terms of Use & Disclaimer' })).toHaveCount(0);
     expect(engine.bodies('PUT', '/api/settings')).toEqual([]);
   });
