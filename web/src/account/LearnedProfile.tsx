@@ -2,7 +2,7 @@ import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { type Client, type Identity, type UserMindProfileField, type UserMindProfileResponse, messageOf } from '../api';
 import { ConfirmDialog, Dialog, ModalActions } from '../overlays';
 import { downloadTextFile } from '../sap/views';
-import { Icon, useSaves } from '../ui';
+import { Icon, useKeptCopies, useKeptCopy, useSaves, type KeptCopy, type SaveRequest } from '../ui';
 import {
   CHANGELOG_SHOWN,
   evidenceLine,
@@ -26,6 +26,39 @@ export type LearnedProfileClient = Pick<
 export interface LearnedProfileProps {
   identity: Pick<Identity, 'uid'> | null;
   client: LearnedProfileClient | null;
+}
+
+// The changes on their way, shown over what the engine answers: a field's value and confidence by
+// its key (null: removed), an unsure entry confirmed, learning paused or resumed, everything cleared.
+const FIELDS = 'learned:fields';
+const CONFIRMED = 'learned:confirmed';
+const PROFILE = 'learned:profile';
+type FieldChange = Pick<UserMindProfileField, 'value' | 'confidence'> | null;
+type ProfileChange = { paused: boolean } | 'cleared';
+
+function withProfileChange(
+  profile: UserMindProfileResponse,
+  change: KeptCopy<ProfileChange> | undefined,
+  confirmed: ReadonlyMap<string, unknown>,
+): UserMindProfileResponse {
+  const uncertain = profile.uncertain.filter((entry) => !confirmed.has(entry));
+  if (!change?.saving) return confirmed.size === 0 ? profile : { ...profile, uncertain };
+  if (change.value !== 'cleared') return { ...profile, uncertain, paused: change.value.paused };
+  const none = (field: UserMindProfileField) => ({ ...field, value: '' });
+  return {
+    ...profile,
+    role: none(profile.role),
+    currentFocus: none(profile.currentFocus),
+    domain: [],
+    preferences: [],
+    habits: [],
+    uncertain: [],
+  };
+}
+
+function withFieldChange(row: ProfileRow, change: KeptCopy<FieldChange> | undefined): ProfileRow[] {
+  if (!change?.saving) return [row];
+  return change.value === null ? [] : [{ ...row, field: { ...row.field, ...change.value } }];
 }
 
 /** What the engine learned about the user, with the controls to correct, pause, export and wipe it. */
@@ -64,10 +97,16 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
   }, [client]);
 
   const saves = useSaves();
+  const fieldChanges = useKeptCopies<FieldChange>(FIELDS, reload);
+  const confirmed = useKeptCopies<null>(CONFIRMED, reload);
+  const profileChange = useKeptCopy<ProfileChange>(PROFILE, reload);
+  const shown = profile && withProfileChange(profile, profileChange, confirmed);
+  /** A change shown at once while on its way, until the engine is read again once it is saved. */
+  const change = (key: string, value: unknown): SaveRequest<unknown>['keep'] => ({ key, value, whileSaving: true });
   // A field action that fails leaves the panel as it is and says so (the panel has no error line).
-  const act = (request: { failure: string; task: () => Promise<void> }) => {
+  const act = (request: Pick<SaveRequest<void>, 'failure' | 'task' | 'keep'>) => {
     setExportError('');
-    void saves.run({ ...request, inline: false }).then((outcome) => outcome?.ok && reload());
+    void saves.run({ ...request, inline: false });
   };
 
   const exportProfile = () => {
@@ -84,12 +123,13 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
   let body;
   if (!client || !uid) body = <p className="learned-state">Sign in to view your learned profile.</p>;
   else if (loadError) body = <p className="learned-state">Could not load: {loadError}</p>;
-  else if (!profile) body = <p className="learned-state">Loading…</p>;
-  else if (isEmptyProfile(profile))
+  else if (!shown) body = <p className="learned-state">Loading…</p>;
+  else if (isEmptyProfile(shown))
     body = (
       <p className="learned-state">orvia is getting to know you. Profile will start appearing after ~10 chat turns.</p>
     );
   else {
+    const profile = shown;
     const updated = profile.updatedAt ? new Date(profile.updatedAt).toLocaleString() : '—';
     body = (
       <>
@@ -100,23 +140,31 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
         {profileGroups(profile).map((group) => (
           <section key={group.heading} className="learned-group">
             <h3>{group.heading}</h3>
-            {group.rows.map((row) => (
-              <div key={row.key} className="learned-row">
-                <span className="learned-value">{row.field.value}</span>
-                <span className="learned-confidence">{percent(row.field.confidence)} confidence</span>
-                <button type="button" className="icon-button" aria-label="Edit" onClick={() => setEditing(row)}>
-                  <Icon name="edit" size={16} />
-                </button>
-                <button
-                  type="button"
-                  className="icon-button"
-                  aria-label="Stop rendering"
-                  onClick={() => act({ failure: 'Field not removed', task: () => client.usermindFieldDelete(row.key) })}
-                >
-                  <Icon name="close" size={16} />
-                </button>
-              </div>
-            ))}
+            {group.rows
+              .flatMap((row) => withFieldChange(row, fieldChanges.get(row.key)))
+              .map((row) => (
+                <div key={row.key} className="learned-row">
+                  <span className="learned-value">{row.field.value}</span>
+                  <span className="learned-confidence">{percent(row.field.confidence)} confidence</span>
+                  <button type="button" className="icon-button" aria-label="Edit" onClick={() => setEditing(row)}>
+                    <Icon name="edit" size={16} />
+                  </button>
+                  <button
+                    type="button"
+                    className="icon-button"
+                    aria-label="Stop rendering"
+                    onClick={() =>
+                      act({
+                        failure: 'Field not removed',
+                        task: () => client.usermindFieldDelete(row.key),
+                        keep: change(`${FIELDS}/${row.key}`, null),
+                      })
+                    }
+                  >
+                    <Icon name="close" size={16} />
+                  </button>
+                </div>
+              ))}
           </section>
         ))}
         {profile.uncertain.length > 0 ? (
@@ -128,7 +176,13 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
                 <button
                   type="button"
                   className="btn btn-ghost learned-chip"
-                  onClick={() => act({ failure: 'Entry not confirmed', task: () => client.usermindConfirm(entry) })}
+                  onClick={() =>
+                    act({
+                      failure: 'Entry not confirmed',
+                      task: () => client.usermindConfirm(entry),
+                      keep: change(`${CONFIRMED}/${entry}`, null),
+                    })
+                  }
                 >
                   Yes
                 </button>
@@ -157,6 +211,7 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
               act({
                 failure: profile.paused ? 'Learning not resumed' : 'Learning not paused',
                 task: () => client.usermindPause(!profile.paused),
+                keep: change(PROFILE, { paused: !profile.paused }),
               })
             }
           >
@@ -177,7 +232,13 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
           message="Clear all learned profile data? This cannot be undone."
           confirmLabel="Clear all"
           tone="danger"
-          onConfirm={() => act({ failure: 'Learned profile not cleared', task: () => client.usermindClearAll('yes') })}
+          onConfirm={() =>
+            act({
+              failure: 'Learned profile not cleared',
+              task: () => client.usermindClearAll('yes'),
+              keep: change(PROFILE, 'cleared'),
+            })
+          }
           onClose={() => setConfirmingClear(false)}
         />
         {editing ? (
@@ -189,12 +250,12 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
               const outcome = await saves.run({
                 failure: 'Field not saved',
                 task: () => client.usermindFieldPut({ field, value, confidence, source: 'user_corrected' }),
+                keep: change(`${FIELDS}/${field}`, { value, confidence }),
               });
               if (!outcome) return;
               // The dialog shows the failure and stays open.
               if (!outcome.ok) throw outcome.error;
               setEditing(null);
-              reload();
             }}
           />
         ) : null}

@@ -14,7 +14,9 @@ function notesClient(byChat: Record<string, NoteSummary[]>) {
       (chatId: string, name: string) =>
         new Promise<Note>((resolve) => held.push(() => resolve({ name, content: `# ${chatId} ${name}` }))),
     ),
-    deleteSessionNote: vi.fn(async () => {}),
+    deleteSessionNote: vi.fn(async (chatId: string, name: string) => {
+      byChat[chatId] = (byChat[chatId] ?? []).filter((note) => note.name !== name);
+    }),
   };
 }
 

@@ -1,9 +1,9 @@
 // Build mode and the chat's project: a chat linked to a project opens in build mode; going back
 // to the project list unlinks it in the engine first, and a refused unlink leaves the chat linked,
-// as the engine has it, and says so.
+// as the engine has it, and says so. A chat shown again while its unlink is on its way shows no project.
 import { useEffect, useRef, useState } from 'react';
 import type { Client } from '../api';
-import { useSaves } from '../ui';
+import { useKeptCopy, useSaves } from '../ui';
 
 export interface ProjectLink {
   buildMode: boolean;
@@ -22,7 +22,9 @@ export function useProjectLink(
 ): ProjectLink {
   const saves = useSaves();
   const [buildMode, setBuildMode] = useState(false);
-  const [projectId, setProjectId] = useState('');
+  const [linked, setProjectId] = useState('');
+  const unlinking = `project-link:unlink/${chatId}`;
+  const projectId = useKeptCopy(unlinking) ? '' : linked;
   const shownChat = useRef(chatId);
   useEffect(() => {
     shownChat.current = chatId;
@@ -38,6 +40,7 @@ export function useProjectLink(
     const outcome = await saves.run({
       failure: 'Project not unlinked from the chat',
       task: () => client.setActiveProject({ chatId: forChat, projectId: '' }),
+      keep: { key: unlinking, value: null, whileSaving: true },
       // The build pane has no line of its own for it.
       inline: false,
       stillShown: () => shownChat.current === forChat,

@@ -1,8 +1,9 @@
 // The session notes of one chat: the list, one open note and its delete. Every answer is
-// checked against the chat it was asked for, so a late answer never lands in another chat.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// checked against the chat it was asked for, so a late answer never lands in another chat. A note
+// whose delete is on its way is not listed, also when the chat is shown again meanwhile.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { type Client, type NoteSummary, messageOf } from '../api';
-import { useSaves } from '../ui';
+import { useKeptCopies, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export type NotesClient = Pick<Client, 'sessionNotes' | 'sessionNote' | 'deleteSessionNote'>;
@@ -23,8 +24,11 @@ export interface SessionNotes {
   confirmDelete(): void;
 }
 
+/** The deletes on their way, by chat and note name. */
+const DELETES = 'session-notes:delete';
+
 export function useSessionNotes(client: NotesClient, chatId: string, turnCount: number): SessionNotes {
-  const [notes, setNotes] = useState<NoteSummary[]>([]);
+  const [listed, setNotes] = useState<NoteSummary[]>([]);
   const [listError, setListError] = useState('');
   const [openName, setOpenName] = useState<string | null>(null);
   const [content, setContent] = useState('');
@@ -55,7 +59,7 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
 
   // No read without a chat; turnCount: a note saved during a reply shows once it completed.
   // eslint-disable-next-line react-hooks/exhaustive-deps
-  useEngineRead(chatId ? () => client.sessionNotes(chatId) : null, [client, chatId, turnCount], {
+  const { reload } = useEngineRead(chatId ? () => client.sessionNotes(chatId) : null, [client, chatId, turnCount], {
     onAnswer: (list) => {
       setNotes(list);
       setListError('');
@@ -65,6 +69,9 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
   useEffect(() => {
     if (!chatId) setNotes([]);
   }, [chatId]);
+  const deletes = `${DELETES}:${chatId}`;
+  const onTheirWay = useKeptCopies<null>(deletes, reload);
+  const notes = useMemo(() => listed.filter((note) => !onTheirWay.has(note.name)), [listed, onTheirWay]);
 
   const open = useCallback(
     (name: string) => {
@@ -101,6 +108,7 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
       .run({
         failure: `Note “${name}” not deleted`,
         task: () => client.deleteSessionNote(forChat, name),
+        keep: { key: `${deletes}/${name}`, value: null, whileSaving: true },
         explain: (err) => messageOf(err, 'failed to delete note'),
         // Another chat's notes are shown: the failure goes to a toast.
         stillShown: () => currentChat.current === forChat,
@@ -116,7 +124,7 @@ export function useSessionNotes(client: NotesClient, chatId: string, turnCount: 
           setConfirmingDelete(false);
         }
       });
-  }, [client, openName, close, saves]);
+  }, [client, openName, close, saves, deletes]);
 
   return {
     notes,

@@ -1,12 +1,15 @@
-// The saved dashboards and the selected one (whose page the preview reads).
-import { useCallback, useState } from 'react';
+// The saved dashboards and the selected one (whose page the preview reads). A dashboard whose
+// delete is on its way is not listed, whatever a read answers meanwhile.
+import { useCallback, useMemo, useState } from 'react';
 import type { Client, Dashboard } from '../api';
-import { useSaves } from '../ui';
+import { useKeptCopies, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
 
 const NO_DASHBOARDS: Dashboard[] = [];
+/** The deletes on their way, by dashboard id. */
+const DELETING = 'dashboards:delete';
 
 export function useDashboards(client: DashboardsClient) {
   const [selectedId, setSelectedId] = useState<string | null>(null);
@@ -15,7 +18,11 @@ export function useDashboards(client: DashboardsClient) {
   const saves = useSaves();
   const list = useEngineRead(() => client.listDashboards(), [client]);
   const { data: listed, reload } = list;
-  const dashboards = listed?.dashboards ?? NO_DASHBOARDS;
+  const deleting = useKeptCopies<null>(DELETING, reload);
+  const dashboards = useMemo(
+    () => (listed?.dashboards ?? NO_DASHBOARDS).filter((dashboard) => !deleting.has(dashboard.id)),
+    [listed, deleting],
+  );
 
   const select = useCallback((id: string | null) => {
     setSelectedId(id);
@@ -28,6 +35,7 @@ export function useDashboards(client: DashboardsClient) {
       const outcome = await saves.run({
         failure: `Dashboard “${name}” not deleted`,
         task: () => client.deleteDashboard(id),
+        keep: { key: `${DELETING}/${id}`, value: null, whileSaving: true },
       });
       if (!outcome) return;
       if (!outcome.ok) {
@@ -35,9 +43,8 @@ export function useDashboards(client: DashboardsClient) {
         return;
       }
       if (id === selectedId) select(null);
-      await reload();
     },
-    [client, dashboards, reload, saves, select, selectedId],
+    [client, dashboards, saves, select, selectedId],
   );
 
   const selected = dashboards.find((dashboard) => dashboard.id === selectedId) ?? null;

@@ -2,10 +2,11 @@
 // flow no longer selected, or a draft no longer open, are dropped, and list and history reads go
 // through the one read hook, so a slow answer never overwrites what is shown. A draft whose
 // publish failed is kept, and the page opens on it again, with the failure, until it is published
-// or dropped.
+// or dropped; one whose publish is on its way opens busy, and once published the page shows the
+// flow as the engine lists it.
 import { useLayoutEffect, useReducer, useRef } from 'react';
 import type { Client, FlowWireDef } from '../api';
-import { useSaves } from '../ui';
+import { useKeptCopy, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { validate, type Definition } from './model/flow';
 import { flowPageReducer, initialFlowPage, type FlowEditorTab } from './model/flowPage';
@@ -34,7 +35,7 @@ export function useFlowPage(client: FlowPageClient) {
   const [state, dispatch] = useReducer(flowPageReducer, undefined, () =>
     initialFlowPage(saves.kept<Definition>(KEPT_DRAFT)),
   );
-  const { draft, selectedId, busy } = state;
+  const { draft, selectedId } = state;
 
   // What is on screen now, for the answers of earlier requests to compare against.
   const shown = useRef(state);
@@ -47,6 +48,19 @@ export function useFlowPage(client: FlowPageClient) {
     onFailure: (err) => dispatch({ type: 'failed', text: failureText(err) }),
   });
   const flows: FlowWireDef[] = flowList.data ?? [];
+  // A publish begun by an earlier page: the draft it sends stays open and busy until it ends.
+  const publishing = useKeptCopy<Definition>(KEPT_DRAFT, async () => {
+    const open = shown.current.draft;
+    if (open && open.id === publishedDraft.current && !publishingHere.current)
+      dispatch({ type: 'published', id: open.id });
+    await flowList.reload();
+  });
+  const publishingHere = useRef(false);
+  const publishedDraft = useRef<string | undefined>(undefined);
+  useLayoutEffect(() => {
+    if (publishing?.saving) publishedDraft.current = publishing.value.id;
+  });
+  const busy = state.busy || (publishing?.saving === true && publishing.value.id === draft?.id);
 
   const draftOpen = draft !== null;
   const historyOf = !draftOpen ? selectedId : null;
@@ -84,6 +98,7 @@ export function useFlowPage(client: FlowPageClient) {
   const publish = async () => {
     if (!draft || busy || !draftValid) return;
     dispatch({ type: 'publish-started' });
+    publishingHere.current = true;
     const wire = publishable(
       draft,
       flows.find((flow) => flow.id === draft.id),
@@ -94,6 +109,7 @@ export function useFlowPage(client: FlowPageClient) {
       keep: { key: KEPT_DRAFT, value: draft },
       explain: failureText,
     });
+    publishingHere.current = false;
     if (!outcome) return;
     if (!outcome.ok) {
       dispatch({ type: 'publish-failed', text: outcome.text });
@@ -101,7 +117,6 @@ export function useFlowPage(client: FlowPageClient) {
     }
     if (shown.current.draft?.id === draft.id) saves.discard(KEPT_DRAFT);
     dispatch({ type: 'published', id: draft.id });
-    await flowList.reload();
   };
 
   /** Runs a flow; its answer is shown only while `stillShown` holds. */

@@ -1,6 +1,8 @@
 // The desk's state: the filtered cases and counts, the selected case's detail and the running
 // action. Only the newest refresh applies, and a selection carries a mark, so an answer overtaken by a
-// later one is dropped. The one error stays until the next action clears it.
+// later one is dropped. The one error stays until the next action clears it. A case whose action is
+// on its way, also one begun before the desk was opened again, is busy until it ends; then the
+// board and the case are read again.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { type Client, type InvoiceDeskCase, type InvoiceDeskDetail, type InvoiceDeskKPIs, messageOf } from '../api';
 import {
@@ -10,7 +12,7 @@ import {
   type DeskAction,
   type StateFilter,
 } from './model/deskActions';
-import { useSaves } from '../ui';
+import { useKeptCopies, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export type InvoiceDeskViewClient = Pick<
@@ -18,13 +20,16 @@ export type InvoiceDeskViewClient = Pick<
   'listInvoiceDeskCases' | 'invoiceDeskKPIs' | 'getInvoiceDeskCase' | 'runInvoiceDeskAction'
 >;
 
+/** The actions on their way, by case id. */
+const ACTIONS = 'invoice-desk:action';
+
 export function useInvoiceDesk(client: InvoiceDeskViewClient) {
   const [filter, setFilter] = useState<StateFilter>(STATE_FILTERS[0]);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [detail, setDetail] = useState<InvoiceDeskDetail | null>(null);
   const [companyCode, setCompanyCodeText] = useState('');
   const [error, setError] = useState('');
-  const [busy, setBusy] = useState(false);
+  const [ownBusy, setBusy] = useState(false);
   const selection = useRef(0);
   const saves = useSaves();
 
@@ -63,6 +68,22 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
     [client],
   );
 
+  const shownCase = useRef(selectedId);
+  shownCase.current = selectedId;
+  const actions = useKeptCopies<string>(ACTIONS, async () => {
+    const caseId = shownCase.current;
+    const mark = selection.current;
+    const detailRead =
+      caseId === null
+        ? undefined
+        : client
+            .getInvoiceDeskCase(caseId)
+            .then((answer) => mark === selection.current && show(answer))
+            .catch((err: unknown) => mark === selection.current && setError(messageOf(err)));
+    await Promise.all([refresh(), detailRead]);
+  });
+  const busy = ownBusy || (selectedId !== null && actions.get(selectedId)?.saving === true);
+
   const run = async (action: DeskAction) => {
     if (!detail || busy) return;
     const mark = selection.current;
@@ -72,11 +93,16 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
     const outcome = await saves.run({
       failure: `“${action.label}” not done for invoice case ${detail.case.caseId}`,
       task: () => client.runInvoiceDeskAction(request),
+      keep: { key: `${ACTIONS}/${detail.case.caseId}`, value: action.label, whileSaving: true },
     });
     if (!outcome) return;
     setBusy(false);
-    if (!outcome.ok) setError(outcome.text);
-    else if (mark === selection.current) show(outcome.value);
+    if (outcome.ok) {
+      if (mark === selection.current) show(outcome.value);
+      return;
+    }
+    // A refused action may still have changed the case.
+    setError(outcome.text);
     await refresh();
   };
 

@@ -1,10 +1,11 @@
 // The document library while it is shown: the list, the search hits, the upload in flight and
 // the last failure. The list is read again after each upload and delete, and the hits follow the
 // searched text; only the newest read applies, so an earlier read answering late never brings back
-// a deleted document or an earlier search's hits.
-import { useCallback, useState } from 'react';
+// a deleted document or an earlier search's hits. An upload on its way shows as one, and a document
+// whose delete is on its way is not listed, also in a library opened again meanwhile.
+import { useCallback, useMemo, useState } from 'react';
 import { type Client, type DocLibDocument, type DocLibSearchHit, messageOf } from '../api';
-import { useSaves } from '../ui';
+import { useKeptCopies, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doclibDelete' | 'doclibSearch'>;
@@ -12,9 +13,12 @@ export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doc
 const REQUEST_FAILED = 'document library request failed';
 const explainFailure = (err: unknown) => messageOf(err, REQUEST_FAILED);
 const NO_HITS: DocLibSearchHit[] = [];
+/** The uploads on their way, by file name. */
+const UPLOADS = 'doclib:upload';
+/** The deletes on their way, by document id. */
+const DELETES = 'doclib:delete';
 
 export function useDocLib(client: DocLibViewClient) {
-  const [uploading, setUploading] = useState(false);
   const [error, setError] = useState('');
   // The text of the newest search; none while empty.
   const [query, setQuery] = useState('');
@@ -25,7 +29,12 @@ export function useDocLib(client: DocLibViewClient) {
     onFailure: (err) => setError(explainFailure(err)),
   });
   const { data: listed, reload: list } = listing;
-  const docs: DocLibDocument[] | null = listed ?? null;
+  const uploading = useKeptCopies<string>(UPLOADS, list).size > 0;
+  const deleting = useKeptCopies<null>(DELETES, list);
+  const docs: DocLibDocument[] | null = useMemo(
+    () => listed?.filter((doc) => !deleting.has(doc.id)) ?? null,
+    [listed, deleting],
+  );
 
   // eslint-disable-next-line react-hooks/exhaustive-deps -- no search for an empty text
   const searching = useEngineRead(query === '' ? null : () => client.doclibSearch(query), [client, query], {
@@ -37,18 +46,15 @@ export function useDocLib(client: DocLibViewClient) {
 
   const upload = useCallback(
     async (file: File) => {
-      setUploading(true);
       const outcome = await saves.run({
         failure: `“${file.name}” not uploaded`,
         task: () => client.doclibUpload(file),
+        keep: { key: `${UPLOADS}/${file.name}`, value: file.name, whileSaving: true },
         explain: explainFailure,
       });
-      if (!outcome) return;
-      if (outcome.ok) await list();
-      else setError(outcome.text);
-      setUploading(false);
+      if (outcome && !outcome.ok) setError(outcome.text);
     },
-    [client, list, saves],
+    [client, saves],
   );
 
   const remove = useCallback(
@@ -57,13 +63,12 @@ export function useDocLib(client: DocLibViewClient) {
       const outcome = await saves.run({
         failure: `Document “${name}” not deleted`,
         task: () => client.doclibDelete(id),
+        keep: { key: `${DELETES}/${id}`, value: null, whileSaving: true },
         explain: explainFailure,
       });
-      if (!outcome) return;
-      if (outcome.ok) await list();
-      else setError(outcome.text);
+      if (outcome && !outcome.ok) setError(outcome.text);
     },
-    [client, listed, list, saves],
+    [client, listed, saves],
   );
 
   /** Searches for the text; the same text again asks again. */

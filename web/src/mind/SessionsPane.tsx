@@ -1,7 +1,7 @@
-import { useRef, useState, type KeyboardEvent } from 'react';
+import { useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import type { Client, MindSession } from '../api';
 import { ConfirmDialog } from '../overlays';
-import { DrawnList, Icon, useSaves } from '../ui';
+import { DrawnList, Icon, useKeptCopies, useSaves, type KeptCopy } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { eventCountText, sessionTitle } from './model/events';
 import { mindErrorText } from './model/mindErrors';
@@ -21,6 +21,21 @@ export type SessionsClient = Pick<
   | 'clearMind'
 >;
 
+/** The changes on their way, by session id: its fields changed, or null when it is forgotten; '' for a clear. */
+const CHANGES = 'mind:sessions';
+type SessionChange = Partial<Pick<MindSession, 'title' | 'pinned'>> | null;
+
+/** The sessions as the changes on their way leave them. */
+function withChanges(sessions: MindSession[], changes: ReadonlyMap<string, KeptCopy<SessionChange>>): MindSession[] {
+  if (changes.size === 0) return sessions;
+  if (changes.get('')?.saving) return [];
+  return sessions.flatMap((session) => {
+    const change = changes.get(session.id);
+    if (!change?.saving) return [session];
+    return change.value === null ? [] : [{ ...session, ...change.value }];
+  });
+}
+
 interface Renaming {
   id: string;
   text: string;
@@ -38,18 +53,32 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
   const saves = useSaves();
   const listing = useEngineRead(() => client.mindSessions(SESSION_LIST_LIMIT), [client]);
   const { reload } = listing;
+  const changes = useKeptCopies<SessionChange>(CHANGES, reload);
+  const sessions = useMemo(() => listing.data && withChanges(listing.data, changes), [listing.data, changes]);
 
-  /** Runs one action; a failure leaves the list as it was and shows a notice. */
-  const act = async (request: { failure: string; task: () => Promise<void> }, failed: string, done?: () => void) => {
+  /**
+   * Runs one action whose change shows at once; a failure leaves the list as it was and shows a
+   * notice. `id` is the session changed, '' for all of them.
+   */
+  const act = async (
+    request: { failure: string; task: () => Promise<void> },
+    change: { id: string; value: SessionChange },
+    failed: string,
+    done?: () => void,
+  ) => {
     setNotice('');
-    const outcome = await saves.run({ ...request, explain: (error) => mindErrorText(error, failed) });
+    const key = change.id === '' ? CHANGES : `${CHANGES}/${change.id}`;
+    const outcome = await saves.run({
+      ...request,
+      keep: { key, value: change.value, whileSaving: true },
+      explain: (error) => mindErrorText(error, failed),
+    });
     if (!outcome) return;
     if (!outcome.ok) {
       setNotice(outcome.text);
       return;
     }
     done?.();
-    void reload();
   };
 
   const startRename = (session: MindSession) => {
@@ -63,7 +92,11 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
     setRenaming(null);
     const title = renaming.text.trim();
     if (commit && title)
-      void act({ failure: 'Session not renamed', task: () => client.renameMindSession(id, title) }, 'Rename failed.');
+      void act(
+        { failure: 'Session not renamed', task: () => client.renameMindSession(id, title) },
+        { id, value: { title } },
+        'Rename failed.',
+      );
   };
   const onRenameKey = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter') {
@@ -76,7 +109,6 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
     }
   };
 
-  const sessions = listing.data;
   if (listing.failed) {
     return (
       <p className="mind-alert" role="alert">
@@ -102,6 +134,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
           if (!id) return;
           void act(
             { failure: 'Session not forgotten', task: () => client.deleteMindSession(id) },
+            { id, value: null },
             'Delete failed.',
             () => setSelected((current) => (current === id ? null : current)),
           );
@@ -115,8 +148,11 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
         confirmLabel="Forget all"
         tone="danger"
         onConfirm={() =>
-          void act({ failure: 'Mind not cleared', task: () => client.clearMind() }, 'Clear failed.', () =>
-            setSelected(null),
+          void act(
+            { failure: 'Mind not cleared', task: () => client.clearMind() },
+            { id: '', value: null },
+            'Clear failed.',
+            () => setSelected(null),
           )
         }
         onClose={() => setClearing(false)}
@@ -194,6 +230,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
                           task: () =>
                             session.pinned ? client.unpinMindSession(session.id) : client.pinMindSession(session.id),
                         },
+                        { id: session.id, value: { pinned: !session.pinned } },
                         'Pin failed.',
                       )
                     }

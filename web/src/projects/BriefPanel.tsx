@@ -1,5 +1,6 @@
 // The brief of a project: its phase strip, the start card, the design-ready line and the
-// handoffs to a coding run or the Build pipeline.
+// handoffs to a coding run or the Build pipeline. A start or handoff on its way, also one begun
+// before the panel was shown again, keeps its button busy until it ends.
 import { useState } from 'react';
 import {
   type BriefPhase,
@@ -9,7 +10,7 @@ import {
   type CodingRunView,
 } from '../api';
 import { PromptDialog } from '../overlays/views';
-import { Icon, useSaves } from '../ui';
+import { Icon, useKeptCopies, useSaves } from '../ui';
 import { BRIEF_PHASES, phaseMark } from './model/briefPhases';
 import { buildLaunchLine, handoffOutcome } from './model/handoff';
 import { useBriefState } from './useBriefState';
@@ -39,14 +40,20 @@ interface Blocked {
 function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBuildLaunched }: BriefPanelProps) {
   const brief = useBriefState(client, projectId, refreshKey);
   const [error, setError] = useState('');
-  const [starting, setStarting] = useState(false);
-  const [handingOff, setHandingOff] = useState(false);
-  const [launching, setLaunching] = useState(false);
+  const [ownStarting, setStarting] = useState(false);
+  const [ownHandingOff, setHandingOff] = useState(false);
+  const [ownLaunching, setLaunching] = useState(false);
   const [line, setLine] = useState('');
   const [blocked, setBlocked] = useState<Blocked | null>(null);
   const [overriding, setOverriding] = useState(false);
   const session = brief.session;
   const saves = useSaves();
+  const area = `project-brief:${projectId}`;
+  const onItsWay = useKeptCopies<null>(area, brief.reload);
+  const pending = (what: string) => ({ key: `${area}/${what}`, value: null, whileSaving: true });
+  const starting = ownStarting || onItsWay.has('start');
+  const handingOff = ownHandingOff || onItsWay.has('handoff');
+  const launching = ownLaunching || onItsWay.has('launch');
 
   const start = async () => {
     setError('');
@@ -54,6 +61,7 @@ function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBu
     const outcome = await saves.run({
       failure: 'Build Brief not started',
       task: () => client.startBrief({ projectId }),
+      keep: pending('start'),
     });
     if (!outcome) return;
     setStarting(false);
@@ -72,6 +80,7 @@ function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBu
         if (outcome.kind === 'created') onCodingRunActive?.(outcome.run);
         return outcome;
       },
+      keep: pending('handoff'),
     });
     if (!handed) return;
     setHandingOff(false);
@@ -96,6 +105,7 @@ function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBu
         if (launched) onBuildLaunched?.(view.runId);
         return launched;
       },
+      keep: pending('launch'),
     });
     if (!started) return;
     setLaunching(false);

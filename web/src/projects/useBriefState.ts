@@ -10,7 +10,7 @@ export function useBriefState(client: Pick<Client, 'getBriefState'>, projectId: 
   // Fetches started up to this number were overtaken by a session shown from elsewhere.
   const overtaken = useRef(0);
 
-  useEngineRead(
+  const { reload } = useEngineRead(
     () => {
       const fetch = ++fetches.current;
       return client
@@ -30,5 +30,5 @@ export function useBriefState(client: Pick<Client, 'getBriefState'>, projectId: 
     setSession(next);
   };
 
-  return { session, show };
+  return { session, show, reload };
 }

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import type { Client } from '../api';
-import { Icon, useSaves } from '../ui';
+import { Icon, useKeptCopy, useSaves } from '../ui';
 import { BuildView } from './BuildView';
 import type { BuildViewClient } from './useBuildRun';
 import './build.css';
@@ -18,11 +18,16 @@ export function BuildPanel({ client, runId, onActive, onClose }: BuildPanelProps
   return <StartCard client={client} onActive={onActive} />;
 }
 
+/** A start on its way, also one begun before the card was shown again: the card stays busy until it ends. */
+const STARTING = 'build:start';
+
 function StartCard({ client, onActive }: Pick<BuildPanelProps, 'client' | 'onActive'>) {
-  const [starting, setStarting] = useState(false);
+  const [ownStarting, setStarting] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
   const saves = useSaves();
+  const startingElsewhere = useKeptCopy(STARTING) !== undefined;
+  const starting = ownStarting || startingElsewhere;
 
   const start = async () => {
     setStarting(true);
@@ -31,6 +36,7 @@ function StartCard({ client, onActive }: Pick<BuildPanelProps, 'client' | 'onAct
       failure: 'Build run not started',
       // The frame shows the new run wherever the user went meanwhile.
       task: async () => onActive((await client.createBuildRun('default')).runId),
+      keep: { key: STARTING, value: null, whileSaving: true },
     });
     if (!started) return;
     setStarting(false);

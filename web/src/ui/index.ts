@@ -13,5 +13,5 @@ export { areaPart, lazyArea, lazyComponent, prefetchAreas, useLoadedWhen, type L
 export { ErrorBoundary } from './ErrorBoundary';
 export { LazyPart, LoadFailedState } from './LazyPart';
 export { afterSent } from './afterSent';
-export { SavesProvider, useSaves, type SaveRequest } from './saves';
+export { SavesProvider, useKeptCopies, useKeptCopy, useSaves, type KeptCopy, type SaveRequest } from './saves';
 export { useAskBeforeLeaving } from './useAskBeforeLeaving';

@@ -2,9 +2,21 @@
 // reaches the user wherever they went (a sticky toast naming it, with the engine's text), and the
 // working copy it wrote is kept above the views until a save of it succeeds, so that the view
 // shows it again, still marked unsaved. A view that comes back while the save is on its way is
-// handed the copy too, and told when that save ends. A save that hangs shows a sign after 10 s
-// and fails after 30 s, like any other failure.
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+// handed the copy too (`useKeptCopies`): it shows that copy over what the engine answers, and once
+// the save ended well reads the engine again. A save that hangs shows a sign after 10 s and fails
+// after 30 s, like any other failure.
+import {
+  createContext,
+  useCallback,
+  useContext,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type ReactNode,
+} from 'react';
 import { messageOf } from '../api';
 import { useOptionalToast, type ToastApi } from './Toast';
 
@@ -27,8 +39,11 @@ export interface SaveRequest<T> {
   /** Names the failure, e.g. "Spec not saved"; the toast adds ": " and the error's text. */
   failure: string;
   task: () => Promise<T>;
-  /** The working copy this save writes, kept under `key` until a save of it succeeds. */
-  keep?: { key: string; value: unknown };
+  /**
+   * The working copy this save writes, kept under `key` until a save of it succeeds. `whileSaving`:
+   * the copy means nothing once its save failed (a deletion, a start), so it is dropped then.
+   */
+  keep?: { key: string; value: unknown; whileSaving?: boolean };
   /** False: the view has no place of its own for the failure, so it is toasted while shown too. */
   inline?: boolean;
   /** Whether what the save was for is still on screen (e.g. the same chat); gone when false. */
@@ -60,6 +75,7 @@ interface Entry {
   value: unknown;
   ticket: number;
   failure?: string;
+  whileSaving: boolean;
 }
 
 /** The kept working copies, by key; the newest save of a key decides what happens to it. */
@@ -67,7 +83,42 @@ export class SaveDesk {
   readonly #entries = new Map<string, Entry>();
   readonly #listeners = new Map<string, Set<() => void>>();
   readonly #newest = new Map<string, number>();
+  readonly #watchers = new Set<() => void>();
+  /** The answers of `under` since the last change, by area. */
+  readonly #areas = new Map<string, ReadonlyMap<string, KeptCopy<unknown>>>();
+  /** The keys whose last save ended well. */
+  readonly #saved = new Set<string>();
   #tickets = 0;
+
+  /** Calls `watcher` whenever a copy is kept, settled or dropped. */
+  watch = (watcher: () => void): (() => void) => {
+    this.#watchers.add(watcher);
+    return () => this.#watchers.delete(watcher);
+  };
+
+  #changed(): void {
+    this.#areas.clear();
+    for (const watcher of [...this.#watchers]) watcher();
+  }
+
+  /** Whether the last save under `key` ended well. */
+  savedWell(key: string): boolean {
+    return this.#saved.has(key);
+  }
+
+  /** The copies under `area`, its own key (by '') and `area/<id>` (by the id); the same map until a change. */
+  under<T>(area: string): ReadonlyMap<string, KeptCopy<T>> {
+    const known = this.#areas.get(area);
+    if (known) return known as ReadonlyMap<string, KeptCopy<T>>;
+    const copies = new Map<string, KeptCopy<T>>();
+    for (const key of this.#entries.keys()) {
+      const id = key === area ? '' : key.startsWith(`${area}/`) ? key.slice(area.length + 1) : undefined;
+      const copy = this.kept<T>(key);
+      if (copy && id !== undefined) copies.set(id, copy);
+    }
+    this.#areas.set(area, copies);
+    return copies;
+  }
 
   onSettled(key: string, listener: () => void): () => void {
     const listeners = this.#listeners.get(key) ?? new Set();
@@ -76,10 +127,12 @@ export class SaveDesk {
     return () => listeners.delete(listener);
   }
 
-  begin(key: string, value: unknown): number {
+  begin(key: string, value: unknown, whileSaving = false): number {
     const ticket = ++this.#tickets;
-    this.#entries.set(key, { value, ticket });
+    this.#entries.set(key, { value, ticket, whileSaving });
     this.#newest.set(key, ticket);
+    this.#saved.delete(key);
+    this.#changed();
     return ticket;
   }
 
@@ -91,8 +144,11 @@ export class SaveDesk {
   settle(key: string, ticket: number, failure?: string): void {
     const entry = this.#entries.get(key);
     if (entry?.ticket !== ticket) return;
-    if (failure === undefined) this.#entries.delete(key);
+    if (failure === undefined || entry.whileSaving) this.#entries.delete(key);
     else entry.failure = failure;
+    if (failure === undefined) this.#saved.add(key);
+    else this.#saved.delete(key);
+    this.#changed();
     for (const listener of [...(this.#listeners.get(key) ?? [])]) listener();
   }
 
@@ -104,11 +160,14 @@ export class SaveDesk {
 
   track(key: string, value: unknown): void {
     const entry = this.#entries.get(key);
-    if (entry) entry.value = value;
+    if (!entry) return;
+    entry.value = value;
+    this.#changed();
   }
 
   discard(key: string): void {
-    this.#entries.delete(key);
+    this.#saved.delete(key);
+    if (this.#entries.delete(key)) this.#changed();
   }
 }
 
@@ -136,10 +195,55 @@ export function SavesProvider({ children, explain }: SavesProviderProps) {
   return <SavesContext.Provider value={value}>{children}</SavesContext.Provider>;
 }
 
+function useSaveContext(): SaveContext {
+  return useContext(SavesContext) ?? { desk: LONE_DESK, toast: null, explain: messageOf };
+}
+
+const NO_COPIES: ReadonlyMap<string, KeptCopy<unknown>> = new Map();
+
+/**
+ * The copies of the saves under `area` (keys `area` and `area/<id>`), by id ('' for `area`'s own),
+ * whether begun by this view or by an earlier one: the view shows each over what the engine
+ * answers, so no read replaces a copy while its save is on its way, nor one whose save failed.
+ * When a save of one ended well `reread` reads the engine again, and the copy stays shown until
+ * that read settled: then the engine's answer shows.
+ */
+export function useKeptCopies<T>(area: string, reread?: () => unknown): ReadonlyMap<string, KeptCopy<T>> {
+  const { desk } = useSaveContext();
+  const copies = useSyncExternalStore(desk.watch, () => desk.under<T>(area));
+  const latestReread = useRef(reread);
+  useLayoutEffect(() => {
+    latestReread.current = reread;
+  });
+  const [rereading, setRereading] = useState(NO_COPIES as ReadonlyMap<string, KeptCopy<T>>);
+  const before = useRef(copies);
+  useEffect(() => {
+    const key = (id: string) => (id === '' ? area : `${area}/${id}`);
+    const ended = [...before.current].filter(
+      ([id, copy]) => copy.saving && !copies.get(id)?.saving && desk.savedWell(key(id)),
+    );
+    before.current = copies;
+    if (ended.length === 0) return;
+    // Still shown as on its way: the engine's answer replaces it, not the read from before the save.
+    const held = ended;
+    setRereading((now) => new Map([...now, ...held]));
+    void Promise.resolve(latestReread.current?.())
+      .catch(() => undefined)
+      .then(() =>
+        setRereading((now) => new Map([...now].filter(([id, copy]) => !held.some(([i, c]) => i === id && c === copy)))),
+      );
+  }, [area, copies, desk]);
+  return useMemo(() => (rereading.size === 0 ? copies : new Map([...rereading, ...copies])), [copies, rereading]);
+}
+
+/** The copy of the save under `key` (see `useKeptCopies`). */
+export function useKeptCopy<T>(key: string, reread?: () => unknown): KeptCopy<T> | undefined {
+  return useKeptCopies<T>(key, reread).get('');
+}
+
 /** The save runner of the calling component: it knows whether that component is still shown. */
 export function useSaves(): Saves {
-  const context = useContext(SavesContext);
-  const { desk, toast, explain } = context ?? { desk: LONE_DESK, toast: null, explain: messageOf };
+  const { desk, toast, explain } = useSaveContext();
   const shown = useRef(true);
   useEffect(() => {
     shown.current = true;
@@ -152,7 +256,7 @@ export function useSaves(): Saves {
     async <T,>(request: SaveRequest<T>): Promise<SaveOutcome<T> | undefined> => {
       const { keep, stillShown } = request;
       const here = () => shown.current && (stillShown?.() ?? true);
-      const ticket = keep ? desk.begin(keep.key, keep.value) : 0;
+      const ticket = keep ? desk.begin(keep.key, keep.value, keep.whileSaving) : 0;
       const newest = () => !keep || desk.isNewest(keep.key, ticket);
       let sign: number | undefined;
       const slow = setTimeout(() => {

@@ -1,0 +1,260 @@
+// Every area whose view can be left while its save is on its way: the view shown again shows the
+// copy being saved, not what the engine held before, and no read replaces it until the save ended;
+// then the engine is read again and its answer shows.
+import { act, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent, { type UserEvent } from '@testing-library/user-event';
+import type { ReactElement } from 'react';
+import { describe, expect, it, vi } from 'vitest';
+import type { Dashboard, DocLibDocument, MindSession, NoteSummary, UserMindProfileResponse } from '../api';
+import { LearnedProfile } from '../account/LearnedProfile';
+import { SessionNotesPanel } from '../conversation/SessionNotesPanel';
+import { DashboardsView } from '../dashboards/DashboardsView';
+import { DocLibView } from '../knowledge/DocLibView';
+import { SessionsPane } from '../mind/SessionsPane';
+import { OverlayProvider } from '../overlays';
+import { SavesProvider, ToastProvider } from '../ui';
+
+/** A write that ends when the test says so, changing the engine's state then. */
+function heldWrite() {
+  const waiting: (() => void)[] = [];
+  const write = <A extends unknown[]>(apply: (...args: A) => void) =>
+    vi.fn(
+      (...args: A) =>
+        new Promise<void>((resolve) =>
+          waiting.push(() => {
+            apply(...args);
+            resolve();
+          }),
+        ),
+    );
+  const release = () => act(() => waiting.shift()?.());
+  return { write, release };
+}
+
+interface Area {
+  view: ReactElement;
+  release(): void;
+  /** Engine reads of what the view shows, so far. */
+  reads(): number;
+}
+
+interface Row {
+  area: string;
+  setup(): Area;
+  /** Begins the save in the shown view. */
+  start(user: UserEvent): Promise<void>;
+  /** What the view shows while the save is on its way (and not what the engine held). */
+  shownWhileSaving(): void;
+  /** The engine's answer after the save. */
+  shownAfter(): Promise<void>;
+}
+
+const field = (value: string) => ({ value, confidence: 0.8, source: 'inferred' as const });
+
+const rows: Row[] = [
+  {
+    area: 'dashboards: delete',
+    setup() {
+      let dashboards: Dashboard[] = [{ id: 'd1', name: 'Sales Overview' }];
+      const { write, release } = heldWrite();
+      const client = {
+        listDashboards: vi.fn(async () => ({ dashboards })),
+        getDashboardHTML: vi.fn(async () => ({ id: 'd1', name: 'd1', html: '' })),
+        deleteDashboard: write((id: string) => (dashboards = dashboards.filter((d) => d.id !== id))),
+      };
+      return {
+        view: <DashboardsView client={client} />,
+        release,
+        reads: () => client.listDashboards.mock.calls.length,
+      };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('button', { name: 'Delete Sales Overview' }));
+    },
+    shownWhileSaving() {
+      expect(screen.queryByRole('button', { name: /^Sales Overview/ })).toBeNull();
+    },
+    async shownAfter() {
+      expect(await screen.findByText(/No dashboards yet/)).toBeInTheDocument();
+    },
+  },
+  {
+    area: 'document library: delete',
+    setup() {
+      const scan: DocLibDocument = {
+        id: 'doc1',
+        name: 'scan.pdf',
+        kind: 'pdf',
+        bytes: 10,
+        sha256: 'x',
+        chunks: 0,
+        status: 'ready',
+        ingestedAt: 0,
+      };
+      let docs = [scan];
+      const { write, release } = heldWrite();
+      const client = {
+        doclibList: vi.fn(async () => docs),
+        doclibUpload: vi.fn(async () => scan),
+        doclibDelete: write((id: string) => (docs = docs.filter((doc) => doc.id !== id))),
+        doclibSearch: vi.fn(async () => []),
+      };
+      return { view: <DocLibView client={client} />, release, reads: () => client.doclibList.mock.calls.length };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('button', { name: 'Delete scan.pdf' }));
+      await user.click(within(await screen.findByRole('dialog')).getByRole('button', { name: 'Delete' }));
+    },
+    shownWhileSaving() {
+      expect(screen.queryByText('scan.pdf')).toBeNull();
+    },
+    async shownAfter() {
+      await waitFor(() => expect(screen.queryByText('scan.pdf')).toBeNull());
+    },
+  },
+  {
+    area: 'Mind sessions: rename',
+    setup() {
+      const session: MindSession = {
+        id: 's1',
+        title: 'Old title',
+        startedAt: 0,
+        updatedAt: 0,
+        eventCount: 1,
+        pinned: false,
+      };
+      let sessions = [session];
+      const { write, release } = heldWrite();
+      const none = vi.fn(async () => {});
+      const client = {
+        mindSessions: vi.fn(async () => sessions),
+        mindSessionDetail: vi.fn(() => new Promise<never>(() => {})),
+        pinMindSession: none,
+        unpinMindSession: none,
+        // The engine keeps the title in its own form.
+        renameMindSession: write((_id: string, title: string) => (sessions = [{ ...session, title: `${title}!` }])),
+        deleteMindSession: none,
+        clearMind: none,
+      };
+      return { view: <SessionsPane client={client} />, release, reads: () => client.mindSessions.mock.calls.length };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('button', { name: 'Rename session' }));
+      const input = screen.getByRole('textbox', { name: 'Rename session' });
+      await user.clear(input);
+      await user.type(input, 'New title{Enter}');
+    },
+    shownWhileSaving() {
+      expect(screen.getByText('New title')).toBeInTheDocument();
+      expect(screen.queryByText('Old title')).toBeNull();
+    },
+    async shownAfter() {
+      expect(await screen.findByText('New title!')).toBeInTheDocument();
+    },
+  },
+  {
+    area: 'learned profile: pause',
+    setup() {
+      let profile: UserMindProfileResponse = {
+        uid: 'u1',
+        role: field('Developer'),
+        domain: [],
+        preferences: [],
+        habits: [],
+        currentFocus: field(''),
+        uncertain: [],
+        changelog: [],
+        paused: false,
+      };
+      const { write, release } = heldWrite();
+      const none = vi.fn(async () => {});
+      const client = {
+        usermindProfile: vi.fn(async () => profile),
+        usermindFieldPut: none,
+        usermindFieldDelete: none,
+        usermindConfirm: none,
+        usermindPause: write(
+          (paused: boolean) => (profile = { ...profile, paused, updatedAt: '2026-12-17T10:00:00Z' }),
+        ),
+        usermindClearAll: none,
+        usermindExport: vi.fn(async () => profile),
+      };
+      return {
+        view: <LearnedProfile identity={{ uid: 'u1' }} client={client} />,
+        release,
+        reads: () => client.usermindProfile.mock.calls.length,
+      };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('button', { name: 'Pause learning' }));
+    },
+    shownWhileSaving() {
+      expect(screen.getByRole('button', { name: 'Resume learning' })).toBeInTheDocument();
+      expect(screen.getByText(/\(paused\)/)).toBeInTheDocument();
+    },
+    async shownAfter() {
+      expect(await screen.findByText(/Last updated: .*2026/)).toBeInTheDocument();
+      expect(screen.getByRole('button', { name: 'Resume learning' })).toBeInTheDocument();
+    },
+  },
+  {
+    area: 'session notes: delete',
+    setup() {
+      const rca: NoteSummary = { name: 'rca', category: 'finding', summary: 'Job failed at step 2' };
+      let notes = [rca];
+      const { write, release } = heldWrite();
+      const client = {
+        sessionNotes: vi.fn(async () => notes),
+        sessionNote: vi.fn(async (_chat: string, name: string) => ({ name, content: '# rca' })),
+        deleteSessionNote: write((_chat: string, name: string) => (notes = notes.filter((n) => n.name !== name))),
+      };
+      return {
+        view: <SessionNotesPanel client={client} chatId="c1" />,
+        release,
+        reads: () => client.sessionNotes.mock.calls.length,
+      };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('button', { name: /Session notes/ }));
+      await user.click(await screen.findByRole('button', { name: /rca/ }));
+      await user.click(await screen.findByRole('button', { name: 'Delete note' }));
+      await user.click(screen.getByRole('button', { name: 'Confirm delete' }));
+    },
+    shownWhileSaving() {
+      expect(screen.getByRole('button', { name: 'Session notes (0)' })).toBeInTheDocument();
+    },
+    async shownAfter() {
+      expect(await screen.findByRole('button', { name: 'Session notes (0)' })).toBeInTheDocument();
+    },
+  },
+];
+
+describe('a view shown again while its save is on its way', () => {
+  it.each(rows.map((row) => [row.area, row] as const))(
+    '%s: shows the copy being saved, then the engine’s answer',
+    async (_, row) => {
+      const user = userEvent.setup();
+      const area = row.setup();
+      const frame = (view: ReactElement | null) => (
+        <ToastProvider>
+          <SavesProvider explain={(error) => String(error)}>
+            <OverlayProvider>{view}</OverlayProvider>
+          </SavesProvider>
+        </ToastProvider>
+      );
+      const shown = render(frame(area.view));
+      await row.start(user);
+      shown.rerender(frame(null));
+      shown.rerender(frame(area.view));
+      // The read of the view shown again has answered what the engine held before the save.
+      const readsBefore = area.reads();
+      await waitFor(() => expect(area.reads()).toBeGreaterThan(0));
+      await act(async () => {});
+      row.shownWhileSaving();
+
+      area.release();
+      await waitFor(() => expect(area.reads()).toBeGreaterThan(readsBefore));
+      await row.shownAfter();
+    },
+  );
+});
