@@ -1,7 +1,9 @@
-import { expect, test, type Page } from '@playwright/test';
+import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
 import { failOnPageErrors } from './support/pageErrors';
 import { RAIL_VIEWS } from './support/railViews';
+import { HEALTHY_ENGINE } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // With the update banner up, downloading or ready, no control of any view or dialog lies under
 // it, at every window size: wherever a control's visible part meets the banner, the point there
@@ -18,10 +20,10 @@ const SIZES = [
 
 const banner = (page: Page) => page.locator('.update-banner');
 
-/** The controls whose visible part the banner covers, each as its tag and text or name. */
-function coveredControls(): string[] {
-  const bannerElement = document.querySelector('.update-banner');
-  if (!bannerElement) return ['no banner'];
+/** The controls whose visible part the element of `cover` covers, each as its tag and text or name. */
+function coveredControls(cover = '.update-banner'): string[] {
+  const bannerElement = document.querySelector(cover);
+  if (!bannerElement) return [`no ${cover}`];
   const controls = document.querySelectorAll<HTMLElement>(
     'button, a[href], input:not([type=hidden]), select, textarea, [role=tab], [role=button], [tabindex="0"]',
   );
@@ -62,7 +64,7 @@ function coveredControls(): string[] {
 async function expectNothingCovered(page: Page, surface: string) {
   await expect(banner(page)).toBeVisible();
   // Drawers and dialogs slide in; the check holds once they stand still.
-  await expect.poll(() => page.evaluate(coveredControls), { message: surface }).toEqual([]);
+  await expect.poll(() => page.evaluate(coveredControls, '.update-banner'), { message: surface }).toEqual([]);
 }
 
 async function showView(page: Page, label: string) {
@@ -149,3 +151,71 @@ test('a ready banner can be put aside; the updates card still offers the restart
     .click();
   await expect(page.getByRole('button', { name: 'Restart to finish' })).toBeVisible();
 });
+
+// A flow run paused at its budget while an update is found: the banner that asks whether the run
+// goes on comes from the engine, the update from the shell, so both are the stub's and a double's.
+const FLOW_PAUSED = {
+  ...HEALTHY_ENGINE,
+  '/ws': {
+    messages: [
+      {
+        kind: 'flow-budget-pause',
+        budgetPause: { pauseId: 'fp-1', runId: 'run-9', flowName: 'Nightly sync', dim: 'tokens' },
+      },
+    ],
+  },
+};
+
+/**
+ * The desktop shell as the updater meets it: an update 9.9.9 found at the first check, whose
+ * download reports half its length and then ends (`ready`) or goes on (`downloading`).
+ */
+function shellWithUpdate(page: Page, state: 'downloading' | 'ready') {
+  return page.addInitScript((state) => {
+    const handlers = new Map<string, (record: unknown) => void>();
+    const answers: Record<string, (args: Record<string, unknown>) => Promise<unknown>> = {
+      'plugin:updater|check': () => Promise.resolve({ rid: 1, version: '9.9.9' }),
+      'plugin:updater|download_and_install': (args) => {
+        const report = handlers.get(String(args.onEvent));
+        report?.({ payload: { event: 'Started', data: { contentLength: 100 } } });
+        report?.({ payload: { event: 'Progress', data: { chunkLength: 50 } } });
+        if (state === 'downloading') return new Promise(() => {});
+        report?.({ payload: { event: 'Finished' } });
+        return Promise.resolve(null);
+      },
+    };
+    Object.defineProperty(window, '__ORVIA_SHELL__', {
+      value: {
+        invoke: (command: string, args: Record<string, unknown> = {}) =>
+          answers[command]?.(args) ?? Promise.resolve(null),
+        listen: (event: string, handler: (record: unknown) => void) => {
+          handlers.set(event, handler);
+          return Promise.resolve(() => handlers.delete(event));
+        },
+      },
+    });
+  }, state);
+}
+
+for (const size of SIZES) {
+  for (const state of ['downloading', 'ready'] as const) {
+    test(`at ${size.width}×${size.height}, the banner ${state} and a paused flow run's banner cover no control`, async ({
+      page,
+      stubEngine,
+    }) => {
+      await page.setViewportSize(size);
+      await shellWithUpdate(page, state);
+      await stubEngine(FLOW_PAUSED);
+      await page.goto('/');
+      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await banner(page).getByRole('button', { name: 'Update', exact: true }).click();
+      await expect(banner(page)).toContainText(state === 'ready' ? 'Update 9.9.9 ready' : 'Downloading 9.9.9… 50%');
+      const paused = page.getByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' });
+      await expect(paused.getByRole('button', { name: 'Continue' })).toBeVisible();
+      await expect(paused.getByRole('button', { name: 'Stop here' })).toBeVisible();
+      await expectNothingCovered(page, "a paused flow run's banner");
+      // Nor does the paused run's banner cover a control of the view or of the update banner.
+      expect(await page.evaluate(coveredControls, '.flow-budget-banner')).toEqual([]);
+    });
+  }
+}

@@ -161,15 +161,6 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
       <ToastProvider>
         <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
         <SettingsFailureToasts store={settingsDocument.store} />
-        {engine.flowBudgetPause ? (
-          <LazyPart>
-            <FlowBudgetPauseBanner
-              pause={engine.flowBudgetPause}
-              failure={engine.flowBudgetFailure}
-              onResolve={engine.resolveBudgetPause}
-            />
-          </LazyPart>
-        ) : null}
         <div
           className="app-shell"
           data-engine={engine.engineState}
@@ -217,6 +208,16 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
                 : null
             }
           />
+          {/* A row of its own under the top bar, in every view, so it covers nothing. */}
+          {engine.flowBudgetPause ? (
+            <LazyPart>
+              <FlowBudgetPauseBanner
+                pause={engine.flowBudgetPause}
+                failure={engine.flowBudgetFailure}
+                onResolve={engine.resolveBudgetPause}
+              />
+            </LazyPart>
+          ) : null}
           <div className="app-body">
             <SideNav
               collapsed={rail.sidebarCollapsed}
