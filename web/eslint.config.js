@@ -119,6 +119,7 @@ const AREA_WRITES = [
   'submitFeedback',
   'odataDiscover',
   'odataExpose',
+  'modelDelete',
 ];
 
 const AREAS = readdirSync(new URL('./src/', import.meta.url), { withFileTypes: true })

@@ -76,13 +76,13 @@ export function createFakeBuildRuns(state: FakeState): BuildRunClient {
       return copy(run);
     },
     getBuildRunArtifact: async (_runId, stage) => buildArtifact(stage, brief),
-    // Replayed once per subscription after one zero-delay timer; the end-function does nothing.
+    // Replayed once per subscription after one zero-delay timer; ended before it, nothing comes.
     streamBuildRunEvents(_runId, _after, onEvent, onSnapshot) {
-      setTimeout(() => {
+      const timer = setTimeout(() => {
         for (const event of DEMO_BUILD_EVENTS) onEvent(copy(event));
         onSnapshot?.({ lastSeq: 10, phase: 'awaiting-spec-approval' });
       }, 0);
-      return () => {};
+      return () => clearTimeout(timer);
     },
   };
 }

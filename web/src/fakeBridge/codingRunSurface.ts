@@ -38,12 +38,13 @@ function runView(phase: CodingRunPhase, status: CodingRunStatus): CodingRunView 
 const atPlanGate = async () => runView('awaiting-plan-approval', 'blocked');
 
 /** Both journals arrive after one zero-delay timer; the end-functions do nothing. */
+/** Replays once after one zero-delay timer; ended before it, nothing is called back. */
 function replayLater<T>(items: readonly T[], onItem: (item: T) => void, finish: () => void): () => void {
-  setTimeout(() => {
+  const timer = setTimeout(() => {
     for (const item of items) onItem(copy(item));
     finish();
   }, 0);
-  return () => {};
+  return () => clearTimeout(timer);
 }
 
 export function createFakeCodingRuns(initial: readonly CodingRunSummary[] = DEMO_CODING_RUNS): CodingRunClient {

@@ -1,9 +1,9 @@
 // A run as a screen follows it: its view, read at once and again on every snapshot of its
 // journal, the journal itself from the start (one event per sequence number), the last error and
-// the busy flag of the screen's controls. Screens mount this afresh per run id, so stream
-// callbacks of another run, or ones arriving after leaving, meet a dead instance. A control's
+// the busy flag of the screen's controls. Screens mount this afresh per run id; an ended stream
+// calls back nothing, so nothing of another run, or after leaving, lands here. A control's
 // answer is the run's view too: shown unless a read began after the control did.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useSaves, type SaveRequest } from '../ui';
 import { useEngineRead } from '../ui/views';
 import { messageOf } from '../api';
@@ -24,28 +24,18 @@ export function useFollowedRun<V, E extends { seq: number }>(
     onFailure: (err) => setError(messageOf(err)),
   });
   const { reload } = read;
-  // The stream's callbacks may still come after its end was asked for.
-  const live = useRef(true);
 
-  useEffect(() => {
-    live.current = true;
-    // A reconnect may replay sequences already listed.
-    const end = follow(
-      runId,
-      0,
-      (event) => {
-        if (!live.current) return;
-        setEvents((listed) => (listed.some((e) => e.seq === event.seq) ? listed : [...listed, event]));
-      },
-      () => {
-        if (live.current) void reload();
-      },
-    );
-    return () => {
-      live.current = false;
-      end();
-    };
-  }, [follow, runId, reload]);
+  useEffect(
+    () =>
+      // A reconnect may replay sequences already listed.
+      follow(
+        runId,
+        0,
+        (event) => setEvents((listed) => (listed.some((e) => e.seq === event.seq) ? listed : [...listed, event])),
+        () => void reload(),
+      ),
+    [follow, runId, reload],
+  );
 
   /**
    * One control call at a time; a rejection shows its message and frees the controls, or, once

@@ -1,6 +1,6 @@
 // One run's console: its merged stream from the start, one row per sequence number, appended at
-// most once per animation frame. Mounted afresh per run, so a previous run's late frames meet a
-// dead subscription and are dropped.
+// most once per animation frame. Mounted afresh per run; an ended stream calls back nothing, so a
+// previous run's frames never land here.
 import { useEffect, useState } from 'react';
 import type { Client } from '../api';
 import { ConsoleBuffer, type ConsoleChunks } from './model/consoleBuffer';
@@ -10,19 +10,17 @@ export function useRunConsole(client: Pick<Client, 'streamCodingRun'>, runId: st
 
   useEffect(() => {
     const buffer = new ConsoleBuffer();
-    let live = true;
     let scheduled = 0;
     const flush = () => {
       scheduled = 0;
-      if (live) setChunks((shown) => buffer.chunks(shown));
+      setChunks((shown) => buffer.chunks(shown));
     };
     // Snapshots are ignored: the list poll shows the phase.
     const end = client.streamCodingRun(runId, 0, (frame) => {
-      if (!live || (frame.kind !== 'event' && frame.kind !== 'output')) return;
+      if (frame.kind !== 'event' && frame.kind !== 'output') return;
       if (buffer.push(frame) && scheduled === 0) scheduled = window.requestAnimationFrame(flush);
     });
     return () => {
-      live = false;
       if (scheduled !== 0) window.cancelAnimationFrame(scheduled);
       end();
     };

@@ -1,8 +1,10 @@
 // The local runtime's side of the model registry: what is installed, one download at a time,
-// and deletes. Nothing changes after the view is gone; a running download is aborted then. The
-// list is read again after each download and delete; only the newest read applies.
-import { useCallback, useEffect, useRef, useState } from 'react';
+// and deletes. A download follows the model asked for, like a read: it is aborted when the view
+// goes or the user cancels, and nothing of it lands after. A delete runs as a save. The list is
+// read again after each download and delete; only the newest read applies.
+import { useCallback, useState } from 'react';
 import { isAbortError, type Client, type ModelsInstalledResult, type OCRProgress, messageOf } from '../api';
+import { useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export type LocalModelsClient = Pick<Client, 'modelsInstalled' | 'modelDownload' | 'modelDelete'>;
@@ -25,75 +27,86 @@ export interface LocalModels {
 }
 
 export function useLocalModels(client: LocalModelsClient): LocalModels {
-  const [downloading, setDownloading] = useState<string | null>(null);
+  const saves = useSaves();
+  const [asked, setAsked] = useState<{ ref: string } | null>(null);
   const [progress, setProgress] = useState<OCRProgress | null>(null);
   const [message, setMessage] = useState<ModelsMessage | null>(null);
-  const alive = useRef(true);
-  const abort = useRef<AbortController | null>(null);
   // A failed read keeps the last list.
   const listing = useEngineRead(() => client.modelsInstalled(), [client]);
   const installed: ModelsInstalledResult | null = listing.data ?? null;
   const { reload: readInstalled } = listing;
 
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-      abort.current?.abort();
-    };
-  }, []);
-
-  const download = useCallback(
-    (ref: string) => {
-      if (abort.current) return;
-      const controller = new AbortController();
-      abort.current = controller;
-      setDownloading(ref);
-      setProgress(null);
-      setMessage(null);
-      client
-        .modelDownload(ref, (frame) => alive.current && setProgress(frame), controller.signal)
-        .then(() => {
-          if (!alive.current) return;
-          setMessage({ ok: true, text: `${ref} downloaded.` });
-          readInstalled();
-        })
-        .catch((err: unknown) => {
-          if (!alive.current) return;
-          const cancelled = controller.signal.aborted || isAbortError(err);
-          setMessage(
-            cancelled ? { ok: true, text: `${ref} download cancelled.` } : { ok: false, text: messageOf(err) },
-          );
-        })
-        .finally(() => {
-          abort.current = null;
-          if (!alive.current) return;
-          setDownloading(null);
-          setProgress(null);
-        });
+  const ended = (text: ModelsMessage) => {
+    setMessage(text);
+    setAsked(null);
+    setProgress(null);
+  };
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to download before one is asked for
+  useEngineRead(
+    asked
+      ? (signal) =>
+          client.modelDownload(
+            asked.ref,
+            (frame) => {
+              if (!signal.aborted) setProgress(frame);
+            },
+            signal,
+          )
+      : null,
+    [client, asked],
+    {
+      onAnswer: () => {
+        if (!asked) return;
+        ended({ ok: true, text: `${asked.ref} downloaded.` });
+        void readInstalled();
+      },
+      onFailure: (err) => {
+        if (!asked) return;
+        ended(
+          isAbortError(err)
+            ? { ok: true, text: `${asked.ref} download cancelled.` }
+            : { ok: false, text: messageOf(err) },
+        );
+      },
     },
-    [client, readInstalled],
   );
 
-  const cancel = useCallback(() => abort.current?.abort(), []);
+  const download = (ref: string) => {
+    if (asked) return;
+    setAsked({ ref });
+    setProgress(null);
+    setMessage(null);
+  };
+
+  // Dropping the ask aborts the download on its way.
+  const cancel = () => {
+    if (asked) ended({ ok: true, text: `${asked.ref} download cancelled.` });
+  };
 
   const remove = useCallback(
     async (ref: string) => {
       setMessage(null);
-      try {
-        await client.modelDelete(ref);
-      } catch (err) {
-        if (alive.current) setMessage({ ok: false, text: messageOf(err) });
+      const outcome = await saves.run({ failure: `${ref} not removed`, task: () => client.modelDelete(ref) });
+      if (!outcome) return false;
+      if (!outcome.ok) {
+        setMessage({ ok: false, text: outcome.text });
         return false;
       }
-      if (alive.current) {
-        setMessage({ ok: true, text: `${ref} removed.` });
-        readInstalled();
-      }
+      setMessage({ ok: true, text: `${ref} removed.` });
+      void readInstalled();
       return true;
     },
-    [client, readInstalled],
+    [client, readInstalled, saves],
   );
 
-  return { installed, downloading, progress, message, download, cancel, remove, say: setMessage };
+  return {
+    installed,
+    downloading: asked?.ref ?? null,
+    progress,
+    message,
+    download,
+    cancel,
+    remove,
+    say: setMessage,
+  };
 }

@@ -76,9 +76,9 @@ export function useSettingsDraft(
   const [savedMessage, setSavedMessage] = useState('');
 
   const persistedRef = useRef<FileSettings>(null as unknown as FileSettings);
-  const savingRef = useRef(false);
+  // The Save on its way, if any.
+  const saveOnItsWay = useRef<Promise<FileSettings> | null>(null);
   const ownWrites = useRef(new Set<SaveToken>());
-  const alive = useRef(true);
   const onSavedRef = useRef(onSaved);
   onSavedRef.current = onSaved;
 
@@ -89,18 +89,18 @@ export function useSettingsDraft(
   }, []);
 
   // A view left while its Save is on its way leaves its copies to the next view, still unsaved,
-  // until the engine stored them.
-  const parkedAtLeave = useRef<ParkedCopies | null>(null);
-  useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
+  // until the engine stored them, and that Save's failure to the store to report.
+  useEffect(
+    () => () => {
       const { base, working } = copiesRef.current;
-      if (!savingRef.current || !base || !working) return;
-      parkedAtLeave.current = { base, working };
-      store.park(parkedAtLeave.current);
-    };
-  }, [store]);
+      const onItsWay = saveOnItsWay.current;
+      if (!onItsWay || !base || !working) return;
+      const parked: ParkedCopies = { base, working };
+      store.park(parked);
+      onItsWay.then(() => store.unpark(parked)).catch((err: unknown) => store.reportFailure(err));
+    },
+    [store],
+  );
 
   useEffect(
     () =>
@@ -180,28 +180,25 @@ export function useSettingsDraft(
 
   const save = useCallback(() => {
     const { base, working } = copiesRef.current;
-    if (savingRef.current || !base || !working) return;
-    savingRef.current = true;
+    if (saveOnItsWay.current || !base || !working) return;
     setSaving(true);
     setSavedMessage('');
-    write(unchanged)
+    const onItsWay = write(unchanged);
+    saveOnItsWay.current = onItsWay;
+    onItsWay
       .then((answer) => {
         // Edits made while saving keep the bar at "Unsaved changes".
         const { base: now, working: edited } = copiesRef.current;
-        if (alive.current && edited === now) setSavedMessage(SAVED_MESSAGE);
-        if (parkedAtLeave.current) store.unpark(parkedAtLeave.current);
+        if (edited === now) setSavedMessage(SAVED_MESSAGE);
         onSavedRef.current(answer);
       })
-      .catch((err: unknown) => {
-        if (alive.current) setSavedMessage(`save failed: ${messageOf(err)}`);
-        // Its copies were left to the next view when this one went.
-        else store.reportFailure(err);
-      })
+      // Once the view is gone these change nothing: its leave handed the failure to the store.
+      .catch((err: unknown) => setSavedMessage(`save failed: ${messageOf(err)}`))
       .finally(() => {
-        savingRef.current = false;
-        if (alive.current) setSaving(false);
+        saveOnItsWay.current = null;
+        setSaving(false);
       });
-  }, [write, store]);
+  }, [write]);
 
   const discard = useCallback(() => {
     const { base } = copiesRef.current;

@@ -120,6 +120,30 @@ describe('resumableRunStream', () => {
     expect(rec.requests).toHaveLength(2);
   });
 
+  it('calls back nothing once ended, not even for the rest of an answer already read', async () => {
+    const { ctx, rec } = createTestContext([
+      sseResponse([frame('event', { seq: 1 }) + frame('event', { seq: 2 }) + frame('snapshot', { lastSeq: 2 })]),
+    ]);
+    rec.otherwise(notFound);
+    const items: unknown[] = [];
+    const snapshots: unknown[] = [];
+    const end = resumableRunStream(
+      ctx,
+      PATH,
+      ITEM,
+      0,
+      (item) => {
+        items.push(item);
+        end();
+      },
+      (snapshot) => snapshots.push(snapshot),
+    );
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(items).toEqual([{ seq: 1 }]);
+    expect(snapshots).toEqual([]);
+    expect(rec.requests).toHaveLength(1);
+  });
+
   it('ends during a back-off wait without another request', async () => {
     const s = start();
     await vi.advanceTimersByTimeAsync(100);

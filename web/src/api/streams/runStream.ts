@@ -37,7 +37,9 @@ export function codingRunDelay(ms: number, signal: AbortSignal): Promise<void> {
 
 /**
  * Follows a run journal from `after`, reconnecting with a back-off until a "done"
- * frame and the end of that answer, or until the returned function is called. Each item and
+ * frame and the end of that answer, or until the returned function is called: once it was, no
+ * callback comes, not even for frames of an answer already read, so a caller keeps no flag of its
+ * own. Each item and
  * snapshot is checked against its schema; one of the wrong shape is dropped with a console
  * warning and neither moves the cursor nor counts as delivered.
  */
@@ -60,6 +62,7 @@ export function resumableRunStream<S extends v.GenericSchema>(
   };
 
   const handleFrame = (state: { terminal: boolean; delivered: number }) => (event: string, data: unknown) => {
+    if (signal.aborted) return;
     if (event === 'done') {
       state.terminal = true;
       return;
