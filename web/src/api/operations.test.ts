@@ -228,6 +228,10 @@ const RESOLVED = { ok: true, resolvedUrl: 'https://s4d:44300', validated: true, 
 const CHECK = { id: 'tov', label: 'Quarn', status: 'ready', message: 'Quarn is running.' };
 const READY = { overall: 'ready', message: 'Engine ready', checks: [CHECK] };
 const WRONG_ITEMS: [string, string, unknown, { gives?: unknown; fails?: string }][] = [
+  ['registerFlow', '`id` a number', { id: 42 }, { fails: 'flow register: invalid answer' }],
+  ['registerFlow', 'text that is not JSON', 'published', { gives: { ok: true, id: 'flow-1' } }],
+  ['deleteCodingRun', '`deleted` a flag', { deleted: true }, { fails: 'coding run delete: invalid answer' }],
+  ['deleteCodingRun', 'text that is not JSON', 'deleted', { gives: { deleted: 'run 1' } }],
   ['connectSystem', '`ok` a text', { ok: 'true' }, { gives: CONNECT_INVALID }],
   ['connectSystem', '`ok` null', { ok: null }, { gives: CONNECT_INVALID }],
   ['connectSystem', '`engine` a text', { ok: true, engine: 'ready' }, { gives: CONNECT_INVALID }],

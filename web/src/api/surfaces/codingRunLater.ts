@@ -3,7 +3,6 @@
 // answer a 409 with the run's current view instead of failing.
 
 import * as v from '../core/schema';
-import { absentIfWrong } from '../types/wire';
 import {
   readChecked,
   requestJSON,
@@ -28,8 +27,11 @@ import {
   type CodingTestReport,
 } from '../types/codingRun';
 
-/** The delete answer: the run id the engine names (not JSON counts as an empty record). */
-const DeleteAnswerSchema = v.optional(v.object({ deleted: absentIfWrong(v.string()) }), {});
+/**
+ * The delete answer: the run id the engine names (not JSON counts as an empty record; a run id of
+ * the wrong type is an invalid answer, never the asked id in its place).
+ */
+const DeleteAnswerSchema = v.optional(v.object({ deleted: v.optional(v.string()) }), {});
 import { requestRunView } from './runConflict';
 import { codingRunPath } from './runPaths';
 

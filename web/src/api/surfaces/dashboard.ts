@@ -2,7 +2,6 @@
 
 import { DashboardError, FlowError } from '../core/errors';
 import * as v from '../core/schema';
-import { absentIfWrong } from '../types/wire';
 import { requestJSON, requestTolerant, requestVoid, type RequestContext } from '../core/request';
 import {
   DashboardHTMLSchema,
@@ -24,8 +23,11 @@ import {
 } from '../types/flow';
 import { listOrNone } from './answerFields';
 
-/** The publish answer: the flow's id when the engine names one (not JSON counts as an empty record). */
-const RegisterAnswerSchema = v.optional(v.object({ id: absentIfWrong(v.string()) }), {});
+/**
+ * The publish answer: the flow's id when the engine names one (not JSON counts as an empty record;
+ * an id of the wrong type is an invalid answer, never the draft's own id in its place).
+ */
+const RegisterAnswerSchema = v.optional(v.object({ id: v.optional(v.string()) }), {});
 
 export interface DashboardClient {
   listDashboards(): Promise<DashboardListResponse>;
