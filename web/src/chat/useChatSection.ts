@@ -12,7 +12,8 @@ import { mergeChatTrees } from './model/treeMerge';
 import * as ops from './model/treeOperations';
 import { ChatTreeWriteBack } from './model/writeBack';
 import { useChatStreams, type ChatStreamsApi, type SetChatTree } from './useChatStreams';
-import { useLeaveGuard, type LeaveGuard } from './useLeaveGuard';
+import type { QuitWaiter } from '../desktop/useQuitOffer';
+import { useLeaveGuard } from './useLeaveGuard';
 import { usePageHide } from './usePageHide';
 
 export type ChatSectionClient = Pick<Client, 'getChatsBody' | 'getChatsBodyIfChanged' | 'saveChats' | 'chat'>;
@@ -37,8 +38,8 @@ export interface ChatSection {
   chatsRetrying: boolean;
   /** The last load of the tree failed while none is loaded. */
   chatsLoadFailed: boolean;
-  /** Leaving while the chats are unsaved asks first. */
-  leave: LeaveGuard;
+  /** The chats' writer the desktop program's end waits for; a reload while they are unsaved asks first. */
+  leave: QuitWaiter;
   /** Each chat's unsent draft, kept while the program runs. */
   drafts: ChatDrafts;
   /** One boot run's load of the tree; a failure leaves the tree as it was (and is shown while none is loaded). */

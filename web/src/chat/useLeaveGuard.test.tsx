@@ -1,7 +1,8 @@
 import { act, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChatTree } from '../api';
-import { SHELL_QUIT_EVENT } from '../desktop/shellQuit';
+import { useQuitOffer } from '../desktop/useQuitOffer';
+import { programEnds } from '../testing/programEnds';
 import { ChatTreeWriteBack } from './model/writeBack';
 import { useLeaveGuard } from './useLeaveGuard';
 
@@ -19,24 +20,10 @@ function saver(outcomes: SaveOutcome[]) {
   });
 }
 
-/** What the program dispatches before it ends: resolves to the page's combined answer. */
-async function programEnds(): Promise<string> {
-  const waits: Promise<unknown>[] = [];
-  const event = Object.assign(new Event(SHELL_QUIT_EVENT), { waitUntil: (work: Promise<unknown>) => waits.push(work) });
-  window.dispatchEvent(event);
-  let answers: unknown[] = [];
-  await act(async () => {
-    const all = Promise.all(waits).then((done) => (answers = done));
-    await vi.advanceTimersByTimeAsync(1500);
-    await all;
-  });
-  return answers.includes('keep') ? 'keep' : 'quit';
-}
-
 async function setup(outcomes: SaveOutcome[]) {
   const save = saver(outcomes);
   const writeBack = new ChatTreeWriteBack(save);
-  const hook = renderHook(() => useLeaveGuard(writeBack));
+  const hook = renderHook(() => useQuitOffer([useLeaveGuard(writeBack)]));
   // A change of the loaded tree that the first save (its outcome the first of `outcomes`) has tried to store.
   writeBack.loaded(stored);
   writeBack.schedule(stored);
@@ -47,16 +34,9 @@ async function setup(outcomes: SaveOutcome[]) {
   return { save, writeBack, hook, guard: () => hook.result.current };
 }
 
-function invoked(): ReturnType<typeof vi.fn> {
-  const invoke = vi.fn(() => Promise.resolve(null));
-  Object.defineProperty(window, '__ORVIA_SHELL__', { configurable: true, value: { invoke } });
-  return invoke;
-}
-
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
   vi.useRealTimers();
-  Reflect.deleteProperty(window, '__ORVIA_SHELL__');
 });
 
 describe('useLeaveGuard', () => {
@@ -68,17 +48,7 @@ describe('useLeaveGuard', () => {
   ])('the program ends when the chats are %s: %s', async (_name, outcomes, answer, offered) => {
     const { guard } = await setup(outcomes);
     expect(await programEnds()).toBe(answer);
-    expect(guard().quitOffered).toBe(offered);
-  });
-
-  it('quits anyway through the program, whose next end then goes ahead', async () => {
-    const invoke = invoked();
-    const { guard } = await setup(['refused', 'refused', 'refused']);
-    expect(await programEnds()).toBe('keep');
-    act(() => guard().quitAnyway());
-    expect(invoke).toHaveBeenCalledWith('plugin:process|exit', { code: 0 });
-    expect(guard().quitOffered).toBe(false);
-    expect(await programEnds()).toBe('quit');
+    expect(guard().unsaved).toEqual(offered ? ['chats'] : []);
   });
 
   it('keeps trying: the offer closes, the save is sent again and the next end asks again', async () => {
@@ -86,10 +56,10 @@ describe('useLeaveGuard', () => {
     expect(await programEnds()).toBe('keep');
     const sent = save.mock.calls.length;
     act(() => guard().keepTrying());
-    expect(guard().quitOffered).toBe(false);
+    expect(guard().unsaved).toEqual([]);
     expect(save.mock.calls.length).toBe(sent + 1);
     expect(await programEnds()).toBe('keep');
-    expect(guard().quitOffered).toBe(true);
+    expect(guard().unsaved).toEqual(['chats']);
   });
 
   it.each<[string, SaveOutcome[], boolean]>([

@@ -9,6 +9,7 @@ import { runCommand, useCommandShortcuts, useRecentViews, type CommandContext } 
 import { acceptLegalTerms, shouldShowLegalGate } from '../legal';
 import { SettingsFailureToasts } from '../settings';
 import { ConfirmDialog, OverlayProvider } from '../overlays';
+import { quitOfferText, useQuitOffer } from '../desktop/useQuitOffer';
 import { TerminalButton, useRunsOverview } from '../runs';
 import { progressOverlayArea } from '../sap';
 import { laterGlyphs, LazyPart, lazyComponent, prefetchAreas, SavesProvider, ToastProvider } from '../ui';
@@ -51,6 +52,10 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
     settingsSaved,
   } = useFrameSession(client, showChat);
   const { settings } = settingsDocument;
+  // The desktop program's Quit waits for every writer of the engine's documents.
+  const quitOffer = useQuitOffer(
+    useMemo(() => [chatSection.leave, settingsDocument.quitWaiter], [chatSection.leave, settingsDocument.quitWaiter]),
+  );
   const settingsSlow = useSyncExternalStore(settingsDocument.store.subscribeStatus, () => settingsDocument.store.slow);
   const auth = useAuth();
   const updater = useUpdater(updaterArea, demoUpdates);
@@ -266,13 +271,12 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
             <UpdateBanner updater={updater} />
           </OnceOpened>
           <ConfirmDialog
-            open={chatSection.leave.quitOffered}
-            title="Chats not saved"
-            message="The engine has not stored the latest changes to your chats. Quitting now loses them."
+            open={quitOffer.unsaved.length > 0}
+            {...quitOfferText(quitOffer.unsaved)}
             cancelLabel="Keep trying"
             confirmLabel="Quit anyway"
-            onConfirm={chatSection.leave.quitAnyway}
-            onClose={chatSection.leave.keepTrying}
+            onConfirm={quitOffer.quitAnyway}
+            onClose={quitOffer.keepTrying}
           />
         </div>
       </ToastProvider>

@@ -2,6 +2,7 @@
 import { useCallback, useEffect, useMemo, useSyncExternalStore } from 'react';
 import type { Client, FileSettings } from '../api';
 import { applyTheme, CACHED_THEME_KEY } from '../styles/themes';
+import type { QuitWaiter } from '../desktop/useQuitOffer';
 import { useAskBeforeLeaving } from '../ui';
 import { SettingsStore, type DocumentChange, type SettingsStoreClient } from './model/settingsStore';
 
@@ -16,6 +17,8 @@ export interface SettingsDocument {
   update(change: DocumentChange): void;
   /** The chat's local model choice (empty: none); the engine stores it, a refusal is undone and reported. */
   chooseLocalModel(ref: string): void;
+  /** The desktop program's end waits for the store's writes. */
+  quitWaiter: QuitWaiter;
 }
 
 export type SettingsDocumentClient = SettingsStoreClient & Pick<Client, 'setActiveLocalLlm'>;
@@ -38,7 +41,8 @@ export function useSettingsDocument(client: SettingsDocumentClient): SettingsDoc
     }
   }, [settingsLoaded, themeId]);
 
-  // A reload or a closed tab while a change is not stored asks first: nothing sends it as the page goes.
+  // A reload or a closed tab while a change is not stored asks first: nothing sends it as the page
+  // goes. The desktop program's end waits for it (`quitWaiter`).
   useAskBeforeLeaving(useCallback(() => store.unsaved, [store]));
 
   // Stable for the store's life, so hooks can depend on them.
@@ -55,8 +59,18 @@ export function useSettingsDocument(client: SettingsDocumentClient): SettingsDoc
     },
     [store, client],
   );
+  const quitWaiter = useMemo<QuitWaiter>(
+    () => ({
+      what: 'settings',
+      flush: () => store.settled(),
+      get unsaved() {
+        return store.unsaved;
+      },
+    }),
+    [store],
+  );
   return useMemo(
-    () => ({ settings, store, load, update, chooseLocalModel }),
-    [settings, store, load, update, chooseLocalModel],
+    () => ({ settings, store, load, update, chooseLocalModel, quitWaiter }),
+    [settings, store, load, update, chooseLocalModel, quitWaiter],
   );
 }

@@ -97,6 +97,11 @@ export class SettingsStore {
     return this.writes.length > 0;
   }
 
+  /** Settles once every write queued so far has settled, stored or not. */
+  settled(): Promise<void> {
+    return this.queue.then(() => {});
+  }
+
   /** Calls `listener` whenever `slow` or `unsaved` may have changed. */
   subscribeStatus = (listener: () => void): (() => void) => {
     this.statusListeners.add(listener);
