@@ -30,10 +30,10 @@ describe('edits laid over a newer document', () => {
       { tovMode: 'expert', providers: [{ id: 'p', baseUrl: 'http://localhost', model: 'm', apiKey: 'sk-••••wxyz' }] },
     ],
     [
-      'an edited list wins whole',
+      'an edited row takes the fields changed elsewhere beside the user’s',
       (d) => ({ ...d, providers: [{ ...d.providers[0], apiKey: 'sk-new' }] }),
       (d) => ({ ...d, providers: [{ ...d.providers[0], model: 'n' }] }),
-      { providers: [{ id: 'p', baseUrl: 'http://localhost', model: 'm', apiKey: 'sk-new' }] },
+      { providers: [{ id: 'p', baseUrl: 'http://localhost', model: 'n', apiKey: 'sk-new' }] },
     ],
     [
       'the auto-skill toggle made elsewhere survives another chat edit',
@@ -79,6 +79,20 @@ describe('lists of records merged by row', () => {
       (d) => sap(d, [dev, prd, s4h], 'S4H'),
       (d) => d.sap,
       { systems: [typed, prd, s4h], activeId: 'S4H' },
+    ],
+    [
+      'a row edited here keeps the credentials stored there meanwhile',
+      (d) => sap(d, [{ ...dev, user: 'me' }, prd]),
+      (d) => sap(d, [{ ...dev, password: 'sk-••••new', serviceKey: '••••' }, prd]),
+      (d) => d.sap?.systems[0],
+      { ...dev, user: 'me', password: 'sk-••••new', serviceKey: '••••' },
+    ],
+    [
+      'a field changed on both sides of a row is the user’s; the rest of the row is theirs',
+      (d) => sap(d, [{ ...typed, url: 'https://mine.example' }, prd]),
+      (d) => sap(d, [{ ...dev, url: 'https://theirs.example', client: '200' }, prd]),
+      (d) => d.sap?.systems[0],
+      { ...typed, url: 'https://mine.example', client: '200' },
     ],
     [
       'a system the user added stays beside one added elsewhere',

@@ -2,8 +2,8 @@
 // result is `theirs` with those edits on top: every part the user left as it was in `base`
 // takes `theirs`, every edited part stays as edited (a removed field stays removed). Records
 // are compared field by field. A list of records with ids (providers, SAP systems, connectors,
-// models, headers, …) is merged by row: their rows, with the rows the user edited, added or
-// removed on top; any other list counts as one value.
+// models, headers, …) is merged by row: their rows, with the rows the user added or removed on
+// top, and a row the user edited merged field by field; any other list counts as one value.
 import type { FileSettings } from '../../api';
 import { sameContent } from './canonical';
 
@@ -39,7 +39,8 @@ function rebaseRows(base: unknown, mine: unknown, theirs: unknown): unknown[] | 
       out.push(now ?? their); // added there (or by both: the user's row)
     else if (!now)
       continue; // removed by the user
-    else out.push(sameContent(now, was) ? their : now); // an edited row wins whole
+    // An edited row: the user's fields over theirs, so what the engine changed meanwhile (a stored credential) stays.
+    else out.push(sameContent(now, was) ? their : rebase(was, now, their));
   }
   for (const [id, now] of mineRows) {
     if (theirRows.has(id)) continue;
