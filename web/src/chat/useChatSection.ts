@@ -36,6 +36,8 @@ export interface ChatSection {
   chatsUnsaved: boolean;
   /** "Chats not saved yet — retrying": a write failed, or one has hung for a while. */
   chatsRetrying: boolean;
+  /** Of those, a write putting back this page's changes another page's late write took away. */
+  chatsRetryingRepair: boolean;
   /** The last load of the tree failed while none is loaded. */
   chatsLoadFailed: boolean;
   /** The chats' writer the desktop program's end waits for; a reload while they are unsaved asks first. */
@@ -104,6 +106,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
   }, [writeBack]);
   const chatsUnsaved = useSyncExternalStore(writeBack.subscribe, () => writeBack.unsaved);
   const chatsRetrying = useSyncExternalStore(writeBack.subscribe, () => writeBack.retrying);
+  const chatsRetryingRepair = useSyncExternalStore(writeBack.subscribe, () => writeBack.retryingRepair);
   const [chatsLoadFailed, setLoadFailed] = useState(false);
   usePageHide(useCallback(() => void writeBack.flush({ keepalive: true }), [writeBack]));
   // The desktop program waits for this write before it stops the engine.
@@ -211,6 +214,7 @@ export function useChatSection(client: ChatSectionClient, showChat: () => void):
     streams,
     chatsUnsaved,
     chatsRetrying,
+    chatsRetryingRepair,
     chatsLoadFailed: chatsLoadFailed && !chatTree,
     leave,
     drafts,

@@ -183,6 +183,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
             nav={{ groups: navGroups, settingsNeedsProvider }}
             chatList={<ChatList chat={chatSection} onChatOpened={() => dialogs.close('nav-menu')} />}
             chatsUnsaved={chatSection.chatsRetrying}
+            chatsNotRepaired={chatSection.chatsRetryingRepair}
             settingsUnsaved={settingsSlow}
             onConnectSAP={command('connect-sap')}
             onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}

@@ -6,6 +6,7 @@ import { NavItems, type NavItemsProps } from './NavItems';
 import type { View } from './viewRegistry';
 
 const CHATS_UNSAVED = 'Chats not saved yet — retrying';
+const CHATS_NOT_REPAIRED = 'Chats not repaired yet — another page undid a change; retrying';
 const SETTINGS_UNSAVED = 'Settings not saved yet — retrying';
 
 export interface TopBarProps {
@@ -21,6 +22,8 @@ export interface TopBarProps {
   chatList: ReactNode;
   /** The chat history's last write failed; the write-back keeps trying. */
   chatsUnsaved: boolean;
+  /** That write puts back a change of this page another page's late write took away. */
+  chatsNotRepaired?: boolean;
   /** A settings write has been on its way too long. */
   settingsUnsaved: boolean;
   onConnectSAP: () => void;
@@ -41,6 +44,7 @@ export function TopBar({
   nav,
   chatList,
   chatsUnsaved,
+  chatsNotRepaired = false,
   settingsUnsaved,
   onConnectSAP,
   onToggleStatus,
@@ -95,7 +99,7 @@ export function TopBar({
           {chatsUnsaved ? (
             <>
               <Icon name="regenerate" size={14} />
-              <span className="chats-unsaved-text">{CHATS_UNSAVED}</span>
+              <span className="chats-unsaved-text">{chatsNotRepaired ? CHATS_NOT_REPAIRED : CHATS_UNSAVED}</span>
             </>
           ) : null}
           {settingsUnsaved ? (

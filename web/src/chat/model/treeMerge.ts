@@ -95,16 +95,23 @@ export function revertedBase(before: ChatTree, saved: ChatTree, engine: ChatTree
   const [beforeChats, savedChats, engineChats] = [chatsOf(before), chatsOf(saved), chatsOf(engine)];
   const [beforeWs, savedWs, engineWs] = [workspacesOf(before), workspacesOf(saved), workspacesOf(engine)];
   const workspaces: ChatWorkspace[] = [];
+  let reverted = false;
   for (const id of new Set([...savedWs.keys(), ...beforeWs.keys()])) {
     const ws = revertedRecord(beforeWs.get(id), savedWs.get(id), engineWs.get(id), 'chats');
+    if (ws !== savedWs.get(id)) reverted = true;
     if (!ws) continue;
     const ids = new Set([...(savedWs.get(id)?.chats ?? []), ...(beforeWs.get(id)?.chats ?? [])].map((c) => c.id));
     const chats = [...ids]
-      .map((chatId) => revertedRecord(beforeChats.get(chatId), savedChats.get(chatId), engineChats.get(chatId)))
+      .map((chatId) => {
+        const chat = revertedRecord(beforeChats.get(chatId), savedChats.get(chatId), engineChats.get(chatId));
+        if (chat !== savedChats.get(chatId)) reverted = true;
+        return chat;
+      })
       .filter((chat): chat is Chat => chat !== undefined);
     workspaces.push({ ...ws, chats });
   }
-  return { ...saved, workspaces };
+  // Nothing taken away: the very tree saved, so the caller can tell.
+  return reverted ? { ...saved, workspaces } : saved;
 }
 
 export interface MergedTree {

@@ -594,6 +594,36 @@ describe('a save the engine applies late', () => {
     expect(titles(s.page.tree)).toEqual(['Third', 'Renamed there']);
   });
 
+  it.each<[string, boolean, string[]]>([
+    // what happens after the confirmed rename, whether the hung write is a repair, the engine's titles at the end
+    ["another page's late write takes the rename away", true, ['Mine', 'Two']],
+    ['another page renames the other chat and this page renames again', false, ['Mine again', 'Renamed there']],
+  ])(
+    'a write that hangs after a confirmed save, when %s, is a repair not written yet: %s',
+    async (_name, repair, ending) => {
+      const s = withLateEngine();
+      s.change(twoChats('Mine', 'Two'));
+      await run(400);
+      expect(s.engineTitles()).toEqual(['Mine', 'Two']);
+      s.hold();
+      if (repair) s.otherPageWrites(twoChats('One', 'Two'));
+      else {
+        s.otherPageWrites(twoChats('Mine', 'Renamed there'));
+        s.change(twoChats('Mine again', 'Two'));
+      }
+      await run(1000);
+      expect(s.held).toHaveLength(1);
+      expect(s.writeBack.retryingRepair).toBe(false);
+      await run(10_000);
+      expect(s.writeBack.retrying).toBe(true);
+      expect(s.writeBack.retryingRepair).toBe(repair);
+      s.held[0].answer();
+      await run(0);
+      expect(s.writeBack.retryingRepair).toBe(false);
+      expect(s.engineTitles()).toEqual(ending);
+    },
+  );
+
   it('reads the engine copy only a bounded number of times after a given-up save', async () => {
     const s = withLateEngine();
     await givenUpThenRetried(s);

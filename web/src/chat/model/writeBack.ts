@@ -98,6 +98,8 @@ export class ChatTreeWriteBack {
   private settled = 0;
   private failures = 0;
   private slow = false;
+  /** The save on its way or failing writes back changes of this page another page's late write took away. */
+  private repairing = false;
   /** A save or a read of the engine's copy was asked for while one was on its way. */
   private again = false;
   private stopped = false;
@@ -116,6 +118,11 @@ export class ChatTreeWriteBack {
   /** The sign "Chats not saved yet — retrying": a save failed, or one has been on its way too long. */
   get retrying(): boolean {
     return this.failing || this.slow;
+  }
+
+  /** The sign that a change another page's late write took away is not written back yet (failing or hung). */
+  get retryingRepair(): boolean {
+    return this.repairing && this.retrying;
   }
 
   /** True while the newest tree is not known to be the engine's (waiting, on its way or failing). */
@@ -278,6 +285,7 @@ export class ChatTreeWriteBack {
       const running = engine.running();
       // What this page's confirmed saves changed and the engine's copy holds as before again was taken away by a late write.
       const base = this.confirmedOver ? revertedBase(this.confirmedOver, known.tree, theirs) : known.tree;
+      if (base !== known.tree) this.repairing = true;
       const result = mergeChatTrees(base, tree, theirs, running);
       this.known = { tree: result.hasMine ? theirs : result.tree, body };
       if (result.tree !== tree) {
@@ -313,6 +321,7 @@ export class ChatTreeWriteBack {
         this.engine?.saved();
       }
       this.failures = 0;
+      this.repairing = false;
     } else {
       this.failures += 1;
     }
