@@ -282,7 +282,7 @@ export const buildPhaseSchema = v.picklist([
 ]);
 
 /** The ten stages, in forward order. */
-export const buildStageIDSchema = v.picklist([
+export const BUILD_STAGES = [
   'brief',
   'spec',
   'domain',
@@ -293,7 +293,8 @@ export const buildStageIDSchema = v.picklist([
   'gates',
   'review',
   'approval',
-]);
+] as const;
+export const buildStageIDSchema = v.picklist(BUILD_STAGES);
 
 export const buildEventSchema = v.object({
   seq: v.number(),

@@ -4,7 +4,8 @@
 import * as v from '../core/schema';
 import type { codingRunEventSchema, codingStreamFrameSchema } from '../streams/eventSchemas';
 
-const CODING_RUN_PHASES = [
+/** The phases a run goes through in order, from its draft to its completion. */
+export const CODING_RUN_FORWARD_PHASES = [
   'draft',
   'preflight',
   'planning',
@@ -17,11 +18,9 @@ const CODING_RUN_PHASES = [
   'applying',
   'sap-validating',
   'completed',
-  'failed',
-  'cancelled',
-  'stale',
-  'paused',
 ] as const;
+// Every phase: those, and the ones off that way (a run that failed, was cancelled, went stale or waits paused).
+const CODING_RUN_PHASES = [...CODING_RUN_FORWARD_PHASES, 'failed', 'cancelled', 'stale', 'paused'] as const;
 export type CodingRunPhase = (typeof CODING_RUN_PHASES)[number];
 
 export type CodingRunStatus = 'active' | 'blocked' | 'stale' | 'failed' | 'cancelled' | 'paused';

@@ -1,20 +1,9 @@
 // The build pipeline's stages and how its journal reads. The helpers share their names with the
 // coding-run log's but follow the build engine's event kinds and detail shapes.
-import type { BuildPhase, BuildStageID } from '../../api';
+import { BUILD_STAGES, type BuildPhase, type BuildStageID } from '../../api';
 import { composeRow, type LogEventLike, type LogRow, type LogSeverity } from './log';
 
-export const STAGE_ORDER: readonly BuildStageID[] = [
-  'brief',
-  'spec',
-  'domain',
-  'architecture',
-  'contract',
-  'plan',
-  'implement',
-  'gates',
-  'review',
-  'approval',
-];
+export const STAGE_ORDER: readonly BuildStageID[] = BUILD_STAGES;
 
 export const STAGE_LABELS: Readonly<Record<BuildStageID, string>> = {
   brief: 'Business request',

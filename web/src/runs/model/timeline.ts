@@ -1,20 +1,9 @@
 // The phase timeline of a coding run: the current phase with its neighbours as steps, and the
 // phases further away folded into one "+N" chip on each side.
+import { CODING_RUN_FORWARD_PHASES } from '../../api';
 
-export const TIMELINE_PHASES = [
-  'draft',
-  'preflight',
-  'planning',
-  'awaiting-plan-approval',
-  'red',
-  'implementing',
-  'local-validating',
-  'reviewing',
-  'awaiting-change-approval',
-  'applying',
-  'sap-validating',
-  'completed',
-] as const;
+/** The steps of the timeline: the phases a run goes through in order. */
+export const TIMELINE_PHASES = CODING_RUN_FORWARD_PHASES;
 
 /** How many phases on each side of the current one are shown as steps. */
 export const STEPPER_NEIGHBORS = 1;
