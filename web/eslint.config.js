@@ -218,8 +218,7 @@ const OWN_READS = [
   'src/testPages/**',
   // An upload on a shell event.
   'src/conversation/useScreenshotCapture.ts',
-  // Read afresh per identity, per opening, per selection: nothing of the last answer stays.
-  'src/account/LearnedProfile.tsx',
+  // Read afresh per opening: nothing of the last answer stays.
   'src/support/BugReportDialog.tsx',
 ];
 

@@ -292,10 +292,23 @@ describe("reading from the engine, told by the client's type", () => {
   });
 
   it.each([
+    'src/projects/useProjectSpec.ts',
+    'src/sap/wizard/useLoginWizard.ts',
+    'src/sap/connections/useLandscapeImport.ts',
+    'src/sap/connections/useSmartCard.ts',
+    'src/knowledge/useKnowledgeBase.ts',
+    'src/connectors/useConnectorBrowser.ts',
+    'src/account/LearnedProfile.tsx',
+  ])('by hand is refused in %s, no longer an exception', async (filePath) => {
+    const code = THEN_READ.replace('../api', `${'../'.repeat(filePath.split('/').length - 2)}api`);
+    expect(await engineCallErrors(filePath, code)).toEqual([ENGINE_READ]);
+  });
+
+  it.each([
     ['through the read hook', 'src/dashboards/probe.ts', HOOK_READ],
     ['on a press, outside any effect', 'src/dashboards/probe.ts', CLICK_READ],
     ['by hand in the frame', 'src/frame/probe.ts', THEN_READ],
-    ['by hand where one gate orders it with the saves', 'src/projects/useProjectSpec.ts', THEN_READ],
+    ['by hand for an upload on a shell event', 'src/conversation/useScreenshotCapture.ts', THEN_READ],
     ['by hand in a test', 'src/dashboards/probe.test.ts', THEN_READ],
   ])('is allowed %s', async (_where, filePath, code) => {
     expect(await engineCallErrors(filePath, code)).toEqual([]);

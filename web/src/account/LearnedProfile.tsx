@@ -1,8 +1,9 @@
-import { useCallback, useEffect, useId, useRef, useState } from 'react';
+import { useId, useState } from 'react';
 import { type Client, type Identity, type UserMindProfileField, type UserMindProfileResponse, messageOf } from '../api';
 import { ConfirmDialog, Dialog, ModalActions } from '../overlays';
 import { downloadTextFile } from '../sap/views';
 import { Icon, useKeptCopies, useKeptCopy, useSaves, type KeptCopy, type SaveRequest } from '../ui';
+import { useEngineRead } from '../ui/views';
 import {
   CHANGELOG_SHOWN,
   evidenceLine,
@@ -62,39 +63,21 @@ function withFieldChange(row: ProfileRow, change: KeptCopy<FieldChange> | undefi
 }
 
 /** What the engine learned about the user, with the controls to correct, pause, export and wipe it. */
-export function LearnedProfile({ identity, client }: LearnedProfileProps) {
-  const [profile, setProfile] = useState<UserMindProfileResponse | null>(null);
-  const [loadError, setLoadError] = useState('');
+/** Another identity starts a panel of its own: nothing of the last one's answer stays. */
+export function LearnedProfile(props: LearnedProfileProps) {
+  return <LearnedProfileBody key={props.identity?.uid ?? ''} {...props} />;
+}
+
+function LearnedProfileBody({ identity, client }: LearnedProfileProps) {
   const [exportError, setExportError] = useState('');
   const [editing, setEditing] = useState<ProfileRow | null>(null);
   const [confirmingClear, setConfirmingClear] = useState(false);
-  // Each load or reload gets a number; only the newest one's answer is kept.
-  const latest = useRef(0);
   const uid = identity?.uid;
-
-  useEffect(() => {
-    setProfile(null);
-    setLoadError('');
-    if (!client || !uid) return;
-    const mine = ++latest.current;
-    client
-      .usermindProfile()
-      .then((answer) => mine === latest.current && setProfile(answer))
-      .catch((error: unknown) => mine === latest.current && setLoadError(messageOf(error, 'failed to load')));
-    return () => {
-      latest.current += 1;
-    };
-  }, [client, uid]);
-
-  // A failed reload keeps what is shown.
-  const reload = useCallback(() => {
-    if (!client) return;
-    const mine = ++latest.current;
-    client
-      .usermindProfile()
-      .then((answer) => mine === latest.current && setProfile(answer))
-      .catch(() => {});
-  }, [client]);
+  // A failed read again keeps what is shown.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to read without a signed-in identity
+  const read = useEngineRead(client && uid ? () => client.usermindProfile() : null, [client, uid]);
+  const profile: UserMindProfileResponse | null = read.data ?? null;
+  const { reload } = read;
 
   const saves = useSaves();
   const fieldChanges = useKeptCopies<FieldChange>(FIELDS, reload);
@@ -122,7 +105,15 @@ export function LearnedProfile({ identity, client }: LearnedProfileProps) {
 
   let body;
   if (!client || !uid) body = <p className="learned-state">Sign in to view your learned profile.</p>;
-  else if (loadError) body = <p className="learned-state">Could not load: {loadError}</p>;
+  else if (read.failed && !shown)
+    body = (
+      <p className="learned-state">
+        Could not load: {messageOf(read.error, 'failed to load')}{' '}
+        <button type="button" className="link-button" onClick={() => void reload()}>
+          Try again
+        </button>
+      </p>
+    );
   else if (!shown) body = <p className="learned-state">Loading…</p>;
   else if (isEmptyProfile(shown))
     body = (
