@@ -272,6 +272,21 @@ describe('settings shared with the frame', () => {
     expect(failures).toEqual(['Settings not saved: disk full']);
   });
 
+  it('a frame write on its way while the view is clean reads as unsaved until the engine stored it', async () => {
+    const { store, save, stores } = await openShared();
+    const answer = deferred<void>();
+    save.mockImplementationOnce(async (doc) => {
+      await answer.promise;
+      return stores(doc);
+    });
+    await act(async () => store.update((d) => ({ ...d, chat: { ...d.chat, autoSkill: false } })));
+    expect(autoSkill()).not.toBeChecked();
+    expect(status()).toHaveTextContent('Unsaved changes');
+    await act(async () => answer.resolve());
+    expect(await screen.findByText('No pending changes')).toBeInTheDocument();
+    expect(autoSkill()).not.toBeChecked();
+  });
+
   it('a rail collapse made while the view is open survives its next Save', async () => {
     const { store, save } = await openShared();
     await act(async () => store.update(collapse));
