@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "core/unique_fd.h"
+
 namespace orvia {
 namespace {
 
@@ -17,35 +19,28 @@ namespace {
 class Connection {
  public:
   Connection(std::uint16_t port, std::chrono::milliseconds timeout) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd_ < 0) return;
+    fd_ = UniqueFd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd_.valid()) return;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    if (::connect(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
       make_blocking();
       return;
     }
     if (errno != EINPROGRESS || !wait_connected(timeout)) {
-      ::close(fd_);
-      fd_ = -1;
+      fd_.reset();
       return;
     }
     make_blocking();
   }
-  ~Connection() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-
-  bool connected() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
+  bool connected() const { return fd_.valid(); }
+  int fd() const { return fd_.get(); }
 
  private:
   bool wait_connected(std::chrono::milliseconds timeout) {
-    pollfd p{fd_, POLLOUT, 0};
+    pollfd p{fd_.get(), POLLOUT, 0};
     int ready;
     do {
       ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
@@ -53,13 +48,13 @@ class Connection {
     if (ready <= 0) return false;
     int error = 0;
     socklen_t len = sizeof error;
-    return ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+    return ::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
   }
   void make_blocking() {
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    const int flags = ::fcntl(fd_.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
   }
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 void set_timeout(int fd, int option, std::chrono::milliseconds timeout) {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <thread>
 
+#include "core/unique_fd.h"
 #include "core/utf8.h"
 
 extern char** environ;
@@ -69,11 +70,11 @@ class LinuxChildProcess final : public ChildProcess {
 };
 
 template <class Event>
-void read_lines(const std::shared_ptr<ChildState>& state, int fd) {
+void read_lines(const std::shared_ptr<ChildState>& state, const UniqueFd& fd) {
   std::string pending;
   char buffer[4096];
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       state->events->push(RunnerError{os_error(errno)});
@@ -93,7 +94,13 @@ void read_lines(const std::shared_ptr<ChildState>& state, int fd) {
     }
   }
   if (!pending.empty()) state->events->push(Event{pending});
-  ::close(fd);
+}
+
+// Reads one of the child's pipes to its end, then closes it and counts it as drained.
+template <class Event>
+void drain_pipe(const std::shared_ptr<ChildState>& state, UniqueFd fd) {
+  read_lines<Event>(state, fd);
+  fd.reset();
   std::lock_guard lock(state->mutex);
   --state->readers_open;
   state->changed.notify_all();
@@ -125,16 +132,6 @@ void wait_for_end(std::shared_ptr<ChildState> state) {
   state->events->close();
 }
 
-// Both ends of a pipe, closed on scope exit unless released.
-struct Pipe {
-  int fds[2] = {-1, -1};
-  ~Pipe() {
-    for (int fd : fds)
-      if (fd >= 0) ::close(fd);
-  }
-  int release_read() { return std::exchange(fds[0], -1); }
-};
-
 }  // namespace
 
 Result<std::filesystem::path> LinuxProcessRunner::prepare_sidecar(std::string_view name) {
@@ -154,8 +151,10 @@ Result<pid_t> fork_exec(const std::vector<std::string>& texts,
   argv.push_back(nullptr);
   for (const auto& text : environment) envp.push_back(const_cast<char*>(text.c_str()));
   envp.push_back(nullptr);
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return Error{os_error(errno)};
+  // The child writes the exec's error here; a successful exec closes it unwritten.
+  auto report = open_pipe();
+  if (!report) return Error{os_error(errno)};
+  const int report_fd = report->write.get();
 
   // No handler of ours may run in the child before the exec.
   sigset_t all, previous, none;
@@ -183,22 +182,18 @@ Result<pid_t> fork_exec(const std::vector<std::string>& texts,
       ::execve(argv[0], argv.data(), envp.data());
       failure = errno;
     }
-    [[maybe_unused]] const auto written = ::write(report[1], &failure, sizeof failure);
+    [[maybe_unused]] const auto written = ::write(report_fd, &failure, sizeof failure);
     ::_exit(127);
   }
   const int fork_error = errno;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  ::close(report[1]);
-  if (pid < 0) {
-    ::close(report[0]);
-    return Error{os_error(fork_error)};
-  }
+  report->write.reset();  // else the read below would wait for ever
+  if (pid < 0) return Error{os_error(fork_error)};
   ::setpgid(pid, pid);  // also from here, so the group exists before anyone signals it
   int child_error = 0;
   ssize_t n;
-  while ((n = ::read(report[0], &child_error, sizeof child_error)) < 0 && errno == EINTR) {
+  while ((n = ::read(report->read.get(), &child_error, sizeof child_error)) < 0 && errno == EINTR) {
   }
-  ::close(report[0]);
   if (n == static_cast<ssize_t>(sizeof child_error)) {
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
@@ -264,9 +259,10 @@ Spawner& spawner() {
 
 Result<SpawnedProcess> LinuxProcessRunner::spawn(const std::filesystem::path& program,
                                                  const std::vector<std::string>& args) {
-  Pipe out, err;
-  if (::pipe2(out.fds, O_CLOEXEC) != 0 || ::pipe2(err.fds, O_CLOEXEC) != 0)
-    return Error{os_error(errno)};
+  auto out = open_pipe();
+  if (!out) return Error{os_error(errno)};
+  auto err = open_pipe();
+  if (!err) return Error{os_error(errno)};
 
   std::vector<std::string> texts;
   texts.push_back(program.string());
@@ -278,14 +274,15 @@ Result<SpawnedProcess> LinuxProcessRunner::spawn(const std::filesystem::path& pr
     if (std::find(withheld_.begin(), withheld_.end(), name) == withheld_.end())
       environment.emplace_back(entry);
   }
-  auto pid = spawner().start(texts, environment, out.fds[1], err.fds[1]);
+  auto pid = spawner().start(texts, environment, out->write.get(), err->write.get());
   if (!pid) return Error{pid.error()};
 
-  ::close(std::exchange(out.fds[1], -1));
-  ::close(std::exchange(err.fds[1], -1));
+  // Only the child writes now: its end closes the pipes, and the readers see that.
+  out->write.reset();
+  err->write.reset();
   auto state = std::make_shared<ChildState>(pid.value());
-  std::thread(read_lines<StdoutBytes>, state, out.release_read()).detach();
-  std::thread(read_lines<StderrBytes>, state, err.release_read()).detach();
+  std::thread(drain_pipe<StdoutBytes>, state, std::move(out->read)).detach();
+  std::thread(drain_pipe<StderrBytes>, state, std::move(err->read)).detach();
   std::thread(wait_for_end, state).detach();
   return SpawnedProcess{std::make_unique<LinuxChildProcess>(state), state->events};
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +143,56 @@ TEST(ChildProcess, KillEndsWhatTheChildStartedAndTheChildKeepsNoSecrets) {
   EXPECT_TRUE(spawned.value().handle->wait_ended(std::chrono::seconds(5)));
   drain(*spawned.value().events);
   EXPECT_TRUE(ended(grandchild)) << "the grandchild was in the group";
+}
+
+// The descriptors this process holds, found without opening one.
+std::vector<int> open_fds() {
+  std::vector<int> fds;
+  for (int fd = 0; fd < 4096; ++fd)
+    if (::fcntl(fd, F_GETFD) != -1) fds.push_back(fd);
+  return fds;
+}
+
+// A descriptor limit that leaves exactly `free` numbers for new descriptors.
+rlim_t limit_leaving(int free) {
+  const auto held = open_fds();
+  int left = 0;
+  for (rlim_t limit = 0;; ++limit) {
+    if (left == free) return limit;
+    if (std::find(held.begin(), held.end(), static_cast<int>(limit)) == held.end()) ++left;
+  }
+}
+
+TEST(ChildProcess, AFailedSpawnLeavesNoDescriptorOpen) {
+  struct Case {
+    const char* name;
+    const char* program;
+    std::optional<int> free_descriptors;  // the limit, when the case needs one
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"the program cannot be run", "/nonexistent/orvia", std::nullopt, "os error 2"},
+      {"no room for the output pipe", "/bin/true", 1, "os error 24"},
+      {"no room for the error pipe", "/bin/true", 3, "os error 24"},
+      {"no room for the pipe of the exec's error", "/bin/true", 5, "os error 24"},
+  };
+  auto r = runner();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = open_fds();
+    rlimit previous{};
+    ::getrlimit(RLIMIT_NOFILE, &previous);
+    if (c.free_descriptors) {
+      rlimit lowered = previous;
+      lowered.rlim_cur = limit_leaving(*c.free_descriptors);
+      ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    }
+    const auto spawned = r.spawn(c.program, {});
+    ::setrlimit(RLIMIT_NOFILE, &previous);
+    ASSERT_FALSE(spawned.ok());
+    EXPECT_NE(spawned.error().find(c.error), std::string::npos) << spawned.error();
+    EXPECT_EQ(open_fds(), before);
+  }
 }
 
 TEST(ChildProcess, AMissingProgramIsASpawnError) {

@@ -50,11 +50,11 @@ void apply(WebKitUserContentManager* content) {
     webkit_user_content_manager_add_filter(content, state().filter);
 }
 
-void on_saved(GObject* store, GAsyncResult* result, gpointer) {
+void on_saved(GObject* source, GAsyncResult* result, gpointer) {
+  const GObjectRef<GObject> store(source);  // the reference prepare_engine_address_filter made
   GErrorHolder error;
   state().filter = webkit_user_content_filter_store_save_finish(
-      WEBKIT_USER_CONTENT_FILTER_STORE(store), result, error.out());
-  g_object_unref(store);
+      WEBKIT_USER_CONTENT_FILTER_STORE(store.get()), result, error.out());
   if (!state().filter)
     log::error(std::string("the filter that keeps pages off the engine port until the engine is "
                            "confirmed could not be compiled: ") +
@@ -80,10 +80,10 @@ void forget_manager(gpointer, GObject* gone) {
 void prepare_engine_address_filter() {
   const std::string folder = std::string(g_get_user_cache_dir()) + "/dev.orvia/content-filters";
   g_mkdir_with_parents(folder.c_str(), 0700);
+  // The store's reference goes to on_saved, which drops it.
   WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
-  GBytes* rules = g_bytes_new_static(kRules.data(), kRules.size());
-  webkit_user_content_filter_store_save(store, kFilterId, rules, nullptr, on_saved, nullptr);
-  g_bytes_unref(rules);
+  const Owned<GBytes, g_bytes_unref> rules(g_bytes_new_static(kRules.data(), kRules.size()));
+  webkit_user_content_filter_store_save(store, kFilterId, rules.get(), nullptr, on_saved, nullptr);
 }
 
 void load_first_page(WebKitWebView* view, std::string uri) {

@@ -96,7 +96,7 @@ struct PageFlush {
 
   std::function<void(PageAnswer)> done;
   GObjectRef<GCancellable> cancellable{g_cancellable_new()};
-  guint limit_source = 0;
+  SourceId limit_source;  // holds a share of the flush until it ends
 };
 
 // What a GLib callback holds of a flush: one share, dropped with the callback's data.
@@ -115,13 +115,13 @@ void on_flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
     if (text && std::string_view(text.get()) == "keep") answer = PageAnswer::Keep;
   }
   // The answer came first: the limit's source goes, and its share with it.
-  if (flush.limit_source != 0) g_source_remove(std::exchange(flush.limit_source, 0));
+  flush.limit_source.reset();
   flush.finish(answer);
 }
 
 gboolean on_flush_limit(gpointer data) {
   PageFlush& flush = **static_cast<FlushShare*>(data);
-  flush.limit_source = 0;
+  flush.limit_source.ended();
   flush.finish(PageAnswer::Quit);
   g_cancellable_cancel(flush.cancellable.get());
   return G_SOURCE_REMOVE;  // the source's share is dropped with it
@@ -146,7 +146,6 @@ GtkWindowHost::GtkWindowHost(EventHandler on_event, std::function<void()> on_las
       on_web_process_gone_(std::move(on_web_process_gone)) {}
 
 GtkWindowHost::~GtkWindowHost() {
-  if (renderer_check_source_ != 0) g_source_remove(renderer_check_source_);
   for (auto& [label, window] : windows_) {
     for (const auto& context : contexts_) {
       g_signal_handlers_disconnect_by_data(window.view, context.get());
@@ -175,16 +174,16 @@ void on_first_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer 
 }  // namespace
 
 void GtkWindowHost::schedule_renderer_check() {
-  if (renderer_check_source_ != 0 || compositing_ != Compositing::Unknown) return;
-  renderer_check_source_ = g_idle_add_full(
+  if (renderer_check_source_ || compositing_ != Compositing::Unknown) return;
+  renderer_check_source_ = SourceId(g_idle_add_full(
       G_PRIORITY_LOW,
       +[](gpointer data) {
         auto* host = static_cast<GtkWindowHost*>(data);
-        host->renderer_check_source_ = 0;
+        host->renderer_check_source_.ended();
         host->check_renderer();
         return G_SOURCE_REMOVE;
       },
-      this, nullptr);
+      this, nullptr));
 }
 
 void GtkWindowHost::check_renderer() {
@@ -354,8 +353,9 @@ void GtkWindowHost::flush_page(std::string_view label, std::chrono::milliseconds
     return;
   }
   const auto flush = std::make_shared<PageFlush>(std::move(done));
-  flush->limit_source = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()),
-                                           on_flush_limit, new FlushShare(flush), drop_share);
+  flush->limit_source =
+      SourceId(g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()),
+                                  on_flush_limit, new FlushShare(flush), drop_share));
   webkit_web_view_call_async_javascript_function(
       window->view, kFlushScript.data(), static_cast<gssize>(kFlushScript.size()), nullptr, nullptr,
       nullptr, flush->cancellable.get(), on_flush_answered, new FlushShare(flush));

@@ -12,6 +12,7 @@
 #include "core/window_fit.h"
 #include "core/window_host.h"
 #include "config/app_config.h"
+#include "platform/source_id.h"
 
 using GtkWidget = struct _GtkWidget;
 using WebKitWebView = struct _WebKitWebView;
@@ -72,7 +73,7 @@ class GtkWindowHost final : public WindowHost {
   enum class Compositing { Unknown, On, Off };
   Compositing compositing_ = Compositing::Unknown;
   bool renderer_check_pending_ = false;
-  unsigned renderer_check_source_ = 0;
+  SourceId renderer_check_source_;
 
   EventHandler on_event_;
   std::function<void()> on_last_window_gone_;

@@ -9,6 +9,7 @@
 
 #include "log/log.h"
 #include "platform/accelerator.h"
+#include "platform/owned.h"
 
 namespace orvia::platform {
 namespace {
@@ -23,7 +24,8 @@ Display* x11_display() {
 // The modifier bit that Num Lock sets on this keyboard (Mod2 on most), 0 if none.
 unsigned num_lock_mask(Display* display) {
   const KeyCode num_lock = XKeysymToKeycode(display, XK_Num_Lock);
-  XModifierKeymap* map = XGetModifierMapping(display);
+  const Owned<XModifierKeymap, XFreeModifiermap> owned_map(XGetModifierMapping(display));
+  const XModifierKeymap* map = owned_map.get();
   unsigned mask = 0;
   if (map && num_lock != 0) {
     for (int modifier = 0; modifier < 8 && mask == 0; ++modifier) {
@@ -35,7 +37,6 @@ unsigned num_lock_mask(Display* display) {
       }
     }
   }
-  if (map) XFreeModifiermap(map);
   return mask;
 }
 

@@ -14,10 +14,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <thread>
 #include <vector>
 
 #include "log/log.h"
+#include "platform/source_id.h"
 
 namespace orvia::platform {
 namespace {
@@ -121,51 +123,71 @@ bool peer_is_this_user(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
-// One hand-over request on its way in: it ends with its answer, or when it stays idle.
-struct Request {
-  UniqueFd fd;
-  std::string received;
-  const std::function<void()>* show;
-  guint watch = 0;
-  guint timer = 0;
-};
+}  // namespace
 
-gboolean on_request_readable(gint fd, GIOCondition, gpointer data) {
-  auto* request = static_cast<Request*>(data);
-  char buffer[16];
-  const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-  if (got < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
-  if (got > 0) request->received.append(buffer, static_cast<std::size_t>(got));
-  if (got > 0 && request->received.size() < kRequest.size()) return G_SOURCE_CONTINUE;
-  if (request->received == kRequest) {
-    log::info("another start of orvia handed over; showing window main");
-    (*request->show)();
-    (void)::send(fd, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL);
-  }
-  g_source_remove(request->timer);
-  delete request;
-  return G_SOURCE_REMOVE;
-}
+// The hand-over requests on their way in. Each owns its connection and its two sources (the
+// connection's watch and the idle limit); it ends with its answer, or when it stays idle, and
+// takes all three with it; whatever is still on its way goes with the lock.
+class HandOverRequests {
+ public:
+  HandOverRequests(int listener, std::function<void()> show)
+      : show_(std::move(show)), incoming_(g_unix_fd_add(listener, G_IO_IN, on_incoming, this)) {}
 
-gboolean on_request_idle(gpointer data) {
-  auto* request = static_cast<Request*>(data);
-  g_source_remove(request->watch);
-  delete request;
-  return G_SOURCE_REMOVE;
-}
+ private:
+  struct Request {
+    HandOverRequests* owner;
+    UniqueFd connection;
+    std::string received;
+    SourceId watch;
+    SourceId idle_limit;
+  };
 
-gboolean on_incoming(gint listener, GIOCondition, gpointer data) {
-  const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-  if (fd < 0) return G_SOURCE_CONTINUE;
-  if (!peer_is_this_user(fd)) {
-    ::close(fd);
+  static gboolean on_incoming(gint listener, GIOCondition, gpointer data) {
+    auto* self = static_cast<HandOverRequests*>(data);
+    UniqueFd connection(::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!connection.valid() || !peer_is_this_user(connection.get())) return G_SOURCE_CONTINUE;
+    Request& request =
+        self->requests_.emplace_back(Request{self, std::move(connection), {}, {}, {}});
+    request.watch =
+        SourceId(g_unix_fd_add(request.connection.get(), G_IO_IN, on_readable, &request));
+    request.idle_limit = SourceId(g_timeout_add_seconds(kIdleSeconds, on_idle, &request));
     return G_SOURCE_CONTINUE;
   }
-  auto* request = new Request{UniqueFd(fd), {}, static_cast<const std::function<void()>*>(data)};
-  request->watch = g_unix_fd_add(fd, G_IO_IN, on_request_readable, request);
-  request->timer = g_timeout_add_seconds(kIdleSeconds, on_request_idle, request);
-  return G_SOURCE_CONTINUE;
-}
+
+  static gboolean on_readable(gint fd, GIOCondition, gpointer data) {
+    auto* request = static_cast<Request*>(data);
+    char buffer[16];
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
+    if (got > 0) request->received.append(buffer, static_cast<std::size_t>(got));
+    if (got > 0 && request->received.size() < kRequest.size()) return G_SOURCE_CONTINUE;
+    if (request->received == kRequest) {
+      log::info("another start of orvia handed over; showing window main");
+      request->owner->show_();
+      (void)::send(fd, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL);
+    }
+    request->watch.ended();
+    request->owner->drop(request);
+    return G_SOURCE_REMOVE;
+  }
+
+  static gboolean on_idle(gpointer data) {
+    auto* request = static_cast<Request*>(data);
+    request->idle_limit.ended();
+    request->owner->drop(request);
+    return G_SOURCE_REMOVE;
+  }
+
+  void drop(const Request* request) {
+    requests_.remove_if([request](const Request& held) { return &held == request; });
+  }
+
+  const std::function<void()> show_;
+  const SourceId incoming_;
+  std::list<Request> requests_;  // a list: the sources hold their request's address
+};
+
+namespace {
 
 // A listening socket at `path`; a socket left there by a program that ended is replaced.
 Result<UniqueFd> listen_at(const fs::path& path) {
@@ -262,9 +284,13 @@ void UserInstanceLock::serve(std::function<void()> show) {
         socket_path_.string() + " error=" + bind_failure_);
     bind_failure_.clear();
   }
-  if (listener_.get() < 0 || show_) return;
-  show_ = std::move(show);
-  g_unix_fd_add(listener_.get(), G_IO_IN, on_incoming, &show_);
+  if (listener_.get() < 0 || requests_) return;
+  requests_ = std::make_unique<HandOverRequests>(listener_.get(), std::move(show));
 }
+
+UserInstanceLock::UserInstanceLock(std::string identifier, LockPlaces places)
+    : identifier_(std::move(identifier)), places_(std::move(places)) {}
+
+UserInstanceLock::~UserInstanceLock() = default;
 
 }  // namespace orvia::platform

@@ -31,12 +31,14 @@ struct LockPlaces {
 // The folder of the lock (made and checked as private_folder does).
 Result<std::filesystem::path> lock_folder(const std::string& identifier, const LockPlaces& places);
 
+class HandOverRequests;
+
 class UserInstanceLock final : public InstanceLock {
  public:
   // `identifier`: the application's identifier, which names the folder.
   explicit UserInstanceLock(std::string identifier,
-                            LockPlaces places = LockPlaces::of_this_process())
-      : identifier_(std::move(identifier)), places_(std::move(places)) {}
+                            LockPlaces places = LockPlaces::of_this_process());
+  ~UserInstanceLock() override;
   UserInstanceLock(const UserInstanceLock&) = delete;
   UserInstanceLock& operator=(const UserInstanceLock&) = delete;
 
@@ -52,7 +54,7 @@ class UserInstanceLock final : public InstanceLock {
   UniqueFd listener_;
   std::filesystem::path socket_path_;  // empty while the folder is not known to be the user's
   std::string bind_failure_;           // why the socket could not be bound, logged by serve
-  std::function<void()> show_;
+  std::unique_ptr<HandOverRequests> requests_;  // once served
 };
 
 // The folder of the lock: made when missing, made 0700 when the user owns it with a looser

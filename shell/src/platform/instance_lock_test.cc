@@ -1,11 +1,18 @@
 #include "platform/instance_lock.h"
 
+#include <fcntl.h>
+#include <glib.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -177,6 +184,109 @@ TEST(UserInstanceLock, TakesTheLockInTheUsersOwnFolderWhateverTheEnvironment) {
     const auto apart = other_network.claim();
     ASSERT_TRUE(apart) << c.name << ": " << apart.error();
     EXPECT_EQ(apart.value(), InstanceLock::Claim::Held) << c.name << ": another network's port";
+  }
+}
+
+// The descriptors this process holds, found without opening one.
+std::vector<int> open_fds() {
+  std::vector<int> fds;
+  for (int fd = 0; fd < 4096; ++fd)
+    if (::fcntl(fd, F_GETFD) != -1) fds.push_back(fd);
+  return fds;
+}
+
+UniqueFd connect_to(const fs::path& socket_path) {
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+  EXPECT_EQ(::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  return fd;
+}
+
+// Serves the main context for a while: what is waiting, and what comes in the next 100 ms.
+void serve_a_while() {
+  for (int i = 0; i < 10; ++i) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    ::poll(nullptr, 0, 10);
+  }
+}
+
+// Serves the main context until the holder has closed its end of `client`; what it sent first.
+std::optional<std::string> serve_until_closed(int client) {
+  std::string received;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    pollfd wait{client, POLLIN, 0};
+    if (::poll(&wait, 1, 10) <= 0) continue;
+    char buffer[64];
+    const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+    if (got <= 0) return received;
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  return std::nullopt;
+}
+
+// Every way a hand-over connection ends closes the holder's end of it and leaves the holder no
+// descriptor or source of its own: answered, refused, dropped by the start, left idle (3 s),
+// and still on its way when the lock goes.
+TEST(UserInstanceLock, EveryHandOverConnectionIsClosedWhicheverWayItEnds) {
+  enum class Then { Wait, StartCloses, LockGoes };
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;  // sent one by one, the holder served between them
+    Then then;
+    const char* answer;  // what the start receives before the holder closes
+    int shows;
+  };
+  const std::vector<Case> cases = {
+      {"the request", {"show\n"}, Then::Wait, "shown\n", 1},
+      {"the request in pieces", {"sh", "ow\n"}, Then::Wait, "shown\n", 1},
+      {"another request", {"hide\n"}, Then::Wait, "", 0},
+      {"a start that sends nothing", {}, Then::Wait, "", 0},
+      {"a start that goes before its request", {"sh"}, Then::StartCloses, "", 0},
+      {"a request on its way when the lock goes", {"sh"}, Then::LockGoes, "", 0},
+  };
+  (void)g_main_context_default();  // its wake-up descriptor is the context's, for good
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string user = std::to_string(::getuid());
+    const LockPlaces places{dir.path() / "run", dir.path(), user, "", dir.path() / "home"};
+    const fs::path socket_path = dir.path() / ("dev.orvia-" + user) / "orvia.sock";
+    const auto before = open_fds();
+    int shows = 0;
+    auto lock = std::make_unique<UserInstanceLock>("dev.orvia", places);
+    ASSERT_TRUE(lock->claim());
+    lock->serve([&shows] { ++shows; });
+    const auto holding = open_fds();
+    UniqueFd client = connect_to(socket_path);
+    for (const auto& piece : c.pieces) {
+      serve_a_while();
+      ASSERT_EQ(::send(client.get(), piece.data(), piece.size(), MSG_NOSIGNAL),
+                static_cast<ssize_t>(piece.size()));
+    }
+    serve_a_while();
+    if (c.then == Then::StartCloses) {
+      client = UniqueFd();
+      serve_a_while();
+    } else {
+      if (c.then == Then::LockGoes) lock.reset();
+      const auto received = serve_until_closed(client.get());
+      ASSERT_TRUE(received) << "the holder kept the connection open";
+      EXPECT_EQ(*received, c.answer);
+      client = UniqueFd();
+    }
+    EXPECT_EQ(shows, c.shows);
+    if (lock) {
+      EXPECT_EQ(open_fds(), holding) << "the holder's end of the connection is open";
+      lock.reset();
+    }
+    EXPECT_EQ(open_fds(), before);
+    EXPECT_FALSE(g_main_context_pending(nullptr)) << "a source of the lock outlived it";
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/unique_fd.h"
 #include "log/log.h"
 #include "updater/install_record.h"
 #include "updater/package_unpack.h"
@@ -89,9 +90,9 @@ Status TarballInstaller::check_replaceable(const Listing* brought) {
 
 Result<fs::path> TarballInstaller::create_download_file() {
   std::string pattern = sibling_pattern(root_, "download").string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return Error{"install location is not writable: " + root_.string()};
-  ::close(fd);
+  // Only the name is wanted: the file stays, its descriptor goes at once.
+  if (!UniqueFd(::mkostemp(pattern.data(), O_CLOEXEC)).valid())
+    return Error{"install location is not writable: " + root_.string()};
   return fs::path(pattern);
 }
 
