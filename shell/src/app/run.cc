@@ -251,9 +251,10 @@ int run(const ChannelOverride& override_channel) {
   if (role.value() == StartRole::HandedOver) return 0;
   auto* runtime = new Runtime(std::move(context));
   // Placed before the supervisor can place one of its own: the windows' pages reach the engine
-  // port only while this says the engine is confirmed.
+  // port only while this says the engine is confirmed. Posted, not waited for: the engine's
+  // end is told on the thread that reaps it, which the main thread may be waiting for.
   runtime->app.state.manage(std::make_shared<EngineTrust>([runtime] {
-    platform::run_on_main_thread([runtime] {
+    platform::post_ahead_to_main_thread([runtime] {
       const auto trust = runtime->app.state.get<EngineTrust>();
       platform::engine_confirmation_changed(trust && trust->confirmed());
     });

@@ -79,6 +79,9 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
   output->on_exit = [weak = std::weak_ptr<EngineTrust>(trust), ended = output.get()] {
     if (const auto held = weak.lock()) held->ended(*ended);
   };
+  // Seen the moment the engine exits, not once its output has drained: from then on, whoever
+  // takes the port next is not this engine.
+  spawned.value().events->when_ended([output] { record_engine_end(*output); });
   app.start_output_task(spawned.value().events, output);
 
   const std::string address = shell_page_address(app.version);

@@ -67,7 +67,7 @@ class EngineTrust {
   }
   bool confirmed() const {
     std::lock_guard lock(mutex_);
-    return confirmed_ && !confirmed_->exited.load();
+    return confirmed_ && !confirmed_->ended.load();
   }
 
  private:

@@ -18,9 +18,13 @@ void log_output_line(log::Level level, std::string_view bytes) {
 
 }  // namespace
 
+void record_engine_end(EngineOutput& output) {
+  if (!output.ended.exchange(true) && output.on_exit) output.on_exit();
+}
+
 void record_engine_exit(EngineOutput& output) {
   output.exited.store(true);
-  if (output.on_exit) output.on_exit();
+  record_engine_end(output);
 }
 
 void handle_engine_event(EngineOutput& output, const ProcessEvent& event) {

@@ -18,13 +18,19 @@ struct EngineOutput {
       : tail(std::move(output_tail)) {}
 
   const std::shared_ptr<OutputTail> tail;
+  // The start's Terminated event has come: its output is complete.
   std::atomic<bool> exited{false};
-  // Runs once `exited` is set, on the output task's thread; set before that task starts.
+  // The process has ended: set the moment the runner sees it exit, `exited` may come later.
+  std::atomic<bool> ended{false};
+  // Runs once `ended` is set, on the thread that set it; set before the process can end.
   std::function<void()> on_exit;
 
   std::string copy_tail() const { return tail->copy(); }
 };
 
+// The process has ended (ProcessEventChannel::when_ended); its last output may still come.
+void record_engine_end(EngineOutput& output);
+// The Terminated event has come: the output is complete, and the process ended.
 void record_engine_exit(EngineOutput& output);
 
 // Logs one runner event with its "[sidecar] …" record; the end sets `exited`.

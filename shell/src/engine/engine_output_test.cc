@@ -70,6 +70,40 @@ TEST(SidecarPump, EngineLinesCannotForgeRecords) {
             std::vector<std::string>{"[INFO] [sidecar] ok\\r[x][app_lib][ERROR] forged"});
 }
 
+TEST(ProcessEventChannel, TellsTheEndOnceWhetherTheHookCameFirstOrNot) {
+  for (const bool hook_first : {true, false}) {
+    SCOPED_TRACE(hook_first ? "hook first" : "end first");
+    ProcessEventChannel channel;
+    int told = 0;
+    if (hook_first) channel.when_ended([&told] { ++told; });
+    EXPECT_EQ(told, 0);
+    channel.ended();
+    if (!hook_first) channel.when_ended([&told] { ++told; });
+    channel.ended();
+    EXPECT_EQ(told, 1);
+  }
+}
+
+// The engine counts as gone from the end the runner tells, before its output is complete; its
+// Terminated event later neither tells it again nor is lost without that end.
+TEST(EngineOutput, TheEndComesOnceFromWhicheverWaySaysItFirst) {
+  for (const bool told_first : {true, false}) {
+    SCOPED_TRACE(told_first ? "told first" : "Terminated only");
+    EngineOutput output;
+    int ends = 0;
+    output.on_exit = [&ends] { ++ends; };
+    if (told_first) {
+      record_engine_end(output);
+      EXPECT_TRUE(output.ended.load());
+      EXPECT_FALSE(output.exited.load()) << "the output is not complete yet";
+    }
+    handle_engine_event(output, Terminated{0, std::nullopt});
+    EXPECT_TRUE(output.ended.load());
+    EXPECT_TRUE(output.exited.load());
+    EXPECT_EQ(ends, 1);
+  }
+}
+
 TEST(ProcessEventChannel, DropsOutputBeyondItsBoundAndSaysHowMuch) {
   log::ScopedLogCapture capture;
   auto channel = std::make_shared<ProcessEventChannel>();

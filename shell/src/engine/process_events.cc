@@ -69,6 +69,27 @@ void ProcessEventChannel::close() {
   ready_.notify_all();
 }
 
+void ProcessEventChannel::ended() {
+  std::function<void()> hook;
+  {
+    std::lock_guard lock(mutex_);
+    if (std::exchange(ended_, true)) return;
+    hook = std::move(on_ended_);
+  }
+  if (hook) hook();
+}
+
+void ProcessEventChannel::when_ended(std::function<void()> hook) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!ended_) {
+      on_ended_ = std::move(hook);
+      return;
+    }
+  }
+  hook();
+}
+
 std::optional<ProcessEvent> ProcessEventChannel::receive() {
   std::unique_lock lock(mutex_);
   ready_.wait(lock, [this] { return closed_ || !events_.empty(); });

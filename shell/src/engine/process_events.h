@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,6 +70,12 @@ class ProcessEventChannel {
   const std::shared_ptr<OutputTail>& tail() const { return tail_; }
   void push(ProcessEvent event);
   void close();
+  // The runner says that the child has ended the moment it sees it exit, before its last
+  // output is read and its Terminated event queued (which may be a while: what the child
+  // started can hold its pipes). The hook runs once, on the thread that says so, or at once
+  // on the caller's when that has happened already; it must not wait for anything.
+  void ended();
+  void when_ended(std::function<void()> hook);
   // Blocks until an event arrives; nullopt once the channel is closed and drained.
   std::optional<ProcessEvent> receive();
 
@@ -81,6 +88,8 @@ class ProcessEventChannel {
   std::size_t queued_bytes_ = 0;
   std::size_t dropped_ = 0;
   bool closed_ = false;
+  bool ended_ = false;
+  std::function<void()> on_ended_;
 };
 
 // A started child. Dropping the handle neither ends nor orphans the child: the runner

@@ -112,6 +112,7 @@ void wait_for_end(std::shared_ptr<ChildState> state) {
   while (::waitid(P_PID, static_cast<id_t>(state->pid), &info, WEXITED | WNOWAIT) != 0 &&
          errno == EINTR) {
   }
+  state->events->ended();
   int status = 0;
   {
     std::unique_lock lock(state->mutex);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -193,6 +194,25 @@ TEST(ChildProcess, AFailedSpawnLeavesNoDescriptorOpen) {
     EXPECT_NE(spawned.error().find(c.error), std::string::npos) << spawned.error();
     EXPECT_EQ(open_fds(), before);
   }
+}
+
+// The runner says that the child has ended as soon as it exits, while a helper it started still
+// holds the output pipes (and Terminated waits for them).
+TEST(ChildProcess, TheEndIsToldTheMomentTheChildExits) {
+  auto r = runner();
+  auto spawned = r.spawn("/bin/sh", {"-c", "sleep 30 & echo $!; exit 0"});
+  ASSERT_TRUE(spawned.ok());
+  std::promise<void> told;
+  spawned.value().events->when_ended([&told] { told.set_value(); });
+  auto e = spawned.value().events->receive();
+  ASSERT_TRUE(e && std::holds_alternative<StdoutBytes>(*e));
+  const pid_t helper = std::stoi(std::get<StdoutBytes>(*e).bytes);
+  ASSERT_EQ(told.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  std::ifstream stat("/proc/" + std::to_string(helper) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), {});
+  EXPECT_FALSE(text.empty() || text.find(") Z ") != std::string::npos) << "the helper still runs";
+  spawned.value().handle->kill();
+  drain(*spawned.value().events);
 }
 
 TEST(ChildProcess, AMissingProgramIsASpawnError) {

@@ -62,15 +62,27 @@ bool run_on_main_thread(const std::function<void()>& job) {
   return true;
 }
 
-void post_to_main_thread(std::function<void()> job) {
+namespace {
+
+void post_at(gint priority, std::function<void()> job) {
   g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
+      priority,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
       new std::function<void()>(std::move(job)),
       [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+}  // namespace
+
+void post_to_main_thread(std::function<void()> job) {
+  post_at(G_PRIORITY_DEFAULT_IDLE, std::move(job));
+}
+
+void post_ahead_to_main_thread(std::function<void()> job) {
+  post_at(G_PRIORITY_HIGH, std::move(job));
 }
 
 }  // namespace orvia::platform

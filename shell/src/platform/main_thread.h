@@ -18,4 +18,8 @@ bool run_on_main_thread(const std::function<void()>& job);
 // returns at once. Safe from any thread.
 void post_to_main_thread(std::function<void()> job);
 
+// Queues `job` ahead of every waiting event (drawing and input too); returns at once. For what
+// must take effect before anything else the main thread does.
+void post_ahead_to_main_thread(std::function<void()> job);
+
 }  // namespace orvia::platform

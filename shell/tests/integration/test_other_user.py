@@ -11,7 +11,7 @@ from urllib.parse import parse_qs, urlsplit
 
 from bridge_pages import routes_file, wait_report
 from orvia_harness import (OTHER_USER, ShellRun, StubProcess, as_other_user, folder_for_other_user, install_stub,
-                           raw_requests, require_another_user, require_free_engine_port,
+                           process_state, raw_requests, require_another_user, require_free_engine_port,
                            require_no_bundled_executables, wait_until)
 
 BIND_LINE = "Error: listen tcp 127.0.0.1:7878: bind: address already in use"
@@ -124,6 +124,29 @@ class ThisUsersEngineEndsAndAnotherUsersListenerTakesThePort(TwoUsers):
         wait_until(lambda: len(ticks.stopped_ticks()) >= sent + 10, "the page to go on sending")
         self.assertEqual(raw_requests(other.record_dir), [])
         self.assertTrue(other.alive())
+
+
+class AnEngineWhoseHelperHoldsItsOutput(unittest.TestCase):
+    """The engine's end is seen when the engine exits, not once its last output is read: a helper
+    it started (as the engine starts the tool server and the model runtime) holds its output
+    pipes, and until the program saw the end, the page's requests went to whoever took the port."""
+
+    def test_its_end_is_told_before_its_output_is_complete(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        run = ShellRun(env={"STUB_ROUTES": routes_file({"/": SENDING_PAGE}), "STUB_HELPERS": "1"})
+        self.addCleanup(run.close)
+        install_stub(run.binaries)
+        run.start()
+        self.assertTrue(wait_report(run.record_dir, "listening"))
+        run.kill_engine()
+        gone = "the engine orvia started is gone; pages no longer reach port 7878 until an engine of its own is confirmed"
+        run.wait_record("WARN", gone)
+        ended = run.wait_record("WARN", "[sidecar] exited code=", prefix=True)
+        records = run.records()
+        self.assertLess(records.index(("WARN", gone)), records.index(("WARN", ended)))
+        self.assertTrue(all(process_state(pid) not in (None, "Z") for pid in run.helper_pids()),
+                        "the helper still holds the output")
 
 
 if __name__ == "__main__":
