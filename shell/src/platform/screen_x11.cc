@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/main_thread.h"
+#include "platform/owned.h"
 
 namespace orvia::platform {
 namespace {
@@ -43,6 +44,8 @@ Result<std::vector<capture::Monitor>> list_gdk_monitors() {
   return monitors;
 }
 
+int destroy_image(XImage* image) { return XDestroyImage(image); }  // a macro in Xutil.h
+
 Result<CapturedFrame> read_root_area(const capture::Monitor& monitor) {
   GdkDisplay* display = gdk_display_get_default();
   if (!display || !GDK_IS_X11_DISPLAY(display)) return Error{"screen capture needs an X11 display"};
@@ -55,16 +58,15 @@ Result<CapturedFrame> read_root_area(const capture::Monitor& monitor) {
     return Error{"monitor " + monitor.name + " has no area"};
 
   gdk_x11_display_error_trap_push(display);
-  XImage* image = XGetImage(xdisplay, DefaultRootWindow(xdisplay), left, top, monitor.width,
-                            monitor.height, AllPlanes, ZPixmap);
+  const Owned<XImage, destroy_image> image(XGetImage(xdisplay, DefaultRootWindow(xdisplay), left,
+                                                     top, monitor.width, monitor.height, AllPlanes,
+                                                     ZPixmap));
   const int x_error = gdk_x11_display_error_trap_pop(display);
   if (!image) {
     return Error{"reading " + area + " from the root window failed" +
                  (x_error ? " (X error " + std::to_string(x_error) + ")" : std::string())};
   }
-  CapturedFrame frame = rgba_from_ximage(*image);
-  XDestroyImage(image);
-  return frame;
+  return rgba_from_ximage(*image.get());
 }
 
 // Where a colour mask's bits lie: 0xff0000 is 8 bits from bit 16.

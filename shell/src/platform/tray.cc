@@ -10,11 +10,20 @@
 #include "platform/owned.h"
 
 namespace orvia::platform {
+namespace {
+
+// The tray's menu, sunk when made: destroyed, and its reference dropped, with the tray.
+void destroy_menu(GtkWidget* menu) {
+  gtk_widget_destroy(menu);
+  g_object_unref(menu);
+}
+
+}  // namespace
 
 struct IndicatorTrayHost::Tray {
   TrayDefinition definition;
   GObjectRef<AppIndicator> indicator;
-  GtkWidget* menu = nullptr;
+  Owned<GtkWidget, destroy_menu> menu;
   std::vector<std::unique_ptr<std::string>> item_ids;  // data of the items' activate signals
 };
 
@@ -36,11 +45,7 @@ Status write_icon(const config::Icon& icon, const std::string& name, std::string
 
 IndicatorTrayHost::IndicatorTrayHost() = default;
 
-IndicatorTrayHost::~IndicatorTrayHost() {
-  for (auto& tray : trays_) {
-    if (tray->menu) gtk_widget_destroy(tray->menu);
-  }
-}
+IndicatorTrayHost::~IndicatorTrayHost() = default;
 
 Status IndicatorTrayHost::create_tray(TrayDefinition definition) {
   if (!definition.icon) return Error{"tray icon without an image"};
@@ -51,8 +56,7 @@ Status IndicatorTrayHost::create_tray(TrayDefinition definition) {
   std::string folder;
   if (Status written = write_icon(*def.icon, def.id, folder); !written) return written;
 
-  tray->menu = gtk_menu_new();
-  g_object_ref_sink(tray->menu);
+  tray->menu.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
   for (const auto& item : def.menu) {
     GtkWidget* widget = item.id.empty() ? gtk_separator_menu_item_new()
                                         : gtk_menu_item_new_with_label(item.text.c_str());
@@ -67,9 +71,9 @@ Status IndicatorTrayHost::create_tray(TrayDefinition definition) {
           }),
           tray->item_ids.back().get());
     }
-    gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu), widget);
+    gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu.get()), widget);
   }
-  gtk_widget_show_all(tray->menu);
+  gtk_widget_show_all(tray->menu.get());
 
   // The indicator looks its icon up in the theme's search path and reads past the end of
   // that path when the icon is not in it: the folder must be part of it.
@@ -78,7 +82,7 @@ Status IndicatorTrayHost::create_tray(TrayDefinition definition) {
       def.id.c_str(), def.id.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str()));
   if (!tray->indicator) return Error{"cannot create the tray indicator"};
   app_indicator_set_title(tray->indicator.get(), def.tooltip.c_str());
-  app_indicator_set_menu(tray->indicator.get(), GTK_MENU(tray->menu));
+  app_indicator_set_menu(tray->indicator.get(), GTK_MENU(tray->menu.get()));
   app_indicator_set_status(tray->indicator.get(), APP_INDICATOR_STATUS_ACTIVE);
   trays_.push_back(std::move(tray));
   return {};
