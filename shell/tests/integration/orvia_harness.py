@@ -61,6 +61,17 @@ def wait_until(predicate, what, interval=0.1):
         time.sleep(interval)
 
 
+def wait_until_or_none(predicate, seconds, interval=0.1):
+    """The predicate's value once true within `seconds`, else None: for what a test then does again."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    return None
+
+
 def port_open(port=7878):
     try:
         # A closed port refuses at once; a generous limit keeps a slow accept from reading as closed.
@@ -224,7 +235,10 @@ def start_notification_service(cls, folder, markup=False):
 
 def start_fake_desktop(test, title_bar):
     """A window manager that frames windows with a title bar of `title_bar` device pixels and a
-    system tray (fake_desktop.py), for the test class or test `test` (ended with it)."""
+    system tray (fake_desktop.py), for the test class or test `test` (ended with it). Skipped in a
+    session that runs a desktop of its own (scripts/desktop-session --desktop)."""
+    if window_manager_running():
+        raise unittest.SkipTest("the session runs a window manager of its own")
     desktop = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_desktop.py"),
                                 str(title_bar)], stdout=subprocess.PIPE, text=True)
 
@@ -234,6 +248,74 @@ def start_fake_desktop(test, title_bar):
     (test.addClassCleanup if isinstance(test, type) else test.addCleanup)(stop)
     if desktop.stdout.readline().strip() != "ready":
         raise AssertionError("the fake desktop did not start")
+
+
+# A user's desktop as the tests meet it: a window manager and a system tray host (the XEmbed tray,
+# where the program's tray icon shows when no StatusNotifierItem host is on the session bus).
+WINDOW_MANAGER = ["openbox"]
+TRAY_HOST = ["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height", "24"]
+
+
+def start_real_desktop(test):
+    """A real window manager and tray host for the test class or test `test` (ended with it), unless
+    the session runs them already (scripts/desktop-session --desktop). Skipped where they are not
+    installed (make setup installs them)."""
+    missing = [command[0] for command in (WINDOW_MANAGER, TRAY_HOST) if not shutil.which(command[0])]
+    if missing:
+        raise unittest.SkipTest(f"needs {' and '.join(missing)} for a real desktop (make setup installs them)")
+    cleanup = test.addClassCleanup if isinstance(test, type) else test.addCleanup
+    for command, running, what in ((WINDOW_MANAGER, window_manager_running, "the window manager"),
+                                   (TRAY_HOST, tray_host_running, "the tray host")):
+        if running():
+            continue
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def stop(process=process):
+            process.kill()
+            process.wait(timeout=WAIT_LIMIT)
+        cleanup(stop)
+        wait_until(running, f"{what} to start")
+
+
+def window_manager_running():
+    """A window manager that follows the desktop conventions says so on the root window."""
+    return "window id #" in window_property("-root", "_NET_SUPPORTING_WM_CHECK")
+
+
+def tray_host_running():
+    """The XEmbed system tray of screen 0 has an owner."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("cannot open the X display")
+    try:
+        return x11.XGetSelectionOwner(display, x11.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)) != 0
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def window_property(window, name):
+    """xprop's line for one property of `window` (an id, or "-root")."""
+    where = ["-root"] if window == "-root" else ["-id", window]
+    return subprocess.run(["xprop", *where, name], capture_output=True, text=True).stdout
+
+
+def minimised(window):
+    """The window manager shows the window as minimised (iconic): _NET_WM_STATE holds HIDDEN."""
+    return "_NET_WM_STATE_HIDDEN" in window_property(window, "_NET_WM_STATE")
+
+
+def active_window():
+    """The window the window manager counts as active (_NET_ACTIVE_WINDOW), as a decimal id."""
+    match = re.search(r"window id # (0x[0-9a-f]+)", window_property("-root", "_NET_ACTIVE_WINDOW"))
+    return str(int(match.group(1), 16)) if match else None
 
 
 def instance_folder():
@@ -532,6 +614,34 @@ class ShellRun:
         if not match:
             raise AssertionError(f"no tray item {label!r} in {layout}")
         gdbus(name, path, "com.canonical.dbusmenu.Event", match.group(1), "clicked", "<int32 0>", "0")
+
+    def tray_icon(self):
+        """The program's tray icon as the tray host shows it: a window of its own (named "orvia"
+        like the main window), of the tray's window class."""
+        for window in program_windows(self.process.pid, "orvia"):
+            if '"orvia-tray"' in window_property(window, "WM_CLASS"):
+                return window
+        return None
+
+    def quit_through_tray_icon(self):
+        """What a user does: a click on the tray icon in the tray host opens its menu, and the
+        menu's last item, "Quit orvia", is chosen by the keyboard."""
+        icon = wait_until(self.tray_icon, "the tray icon in the tray host")
+        subprocess.run(["xdotool", "mousemove", "--window", icon, "8", "8", "click", "1"], check=True)
+
+        def menu():
+            return [window for window in program_windows(self.process.pid)
+                    if "_NET_WM_WINDOW_TYPE_POPUP_MENU" in window_property(window, "_NET_WM_WINDOW_TYPE")]
+        wait_until(menu, "the tray icon's menu")
+
+        # Keys that come before the menu has taken the keyboard go elsewhere: sent again while it
+        # stays open.
+        def chosen():
+            if not menu():
+                return True
+            subprocess.run(["xdotool", "key", "End", "Return"], check=True)
+            return wait_until_or_none(lambda: not menu(), 5)
+        wait_until(chosen, "the tray icon's menu to close")
 
     def bus_name(self):
         """The running program's name on the session bus, looked for only when the one found

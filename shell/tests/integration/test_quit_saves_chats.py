@@ -11,8 +11,8 @@ import subprocess
 import unittest
 
 from bridge_pages import reports, wait_report
-from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, program_windows, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, active_window, install_stub, minimised, program_windows,
+                           require_free_engine_port, require_no_bundled_executables, start_real_desktop, wait_until)
 from web_bundle import READY_ENGINE, bundle_built, bundle_routes, page_script
 
 # Continues without an account, renames the one chat and reports once the panel shows it.
@@ -132,6 +132,34 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
                     wait_report(run.record_dir, f"offered-{n}")
                     wait_until(lambda: window in program_windows(run.process.pid, "orvia"), "the window in sight")
                     wait_until(lambda: focused_window() == window, "the window focused")
+                    wait_report(run.record_dir, f"answered-{n}")
+                    self.assertIsNone(run.process.poll(), "the program ended")
+                self.assertFalse(any(r.startswith(b"POST /api/shutdown") for r in run.engine_requests()))
+                run.process.send_signal(signal.SIGTERM)
+                self.assertEqual(run.wait_exit(), 0)
+
+    def test_under_a_window_manager_and_a_tray_host_a_kept_end_comes_into_sight(self):
+        # The window hidden in the tray, or minimised by the window manager (the ICCCM request a
+        # minimise button sends); each "Quit orvia" from the tray icon's own menu brings it back,
+        # shown, no longer iconic, active and focused, with the offer.
+        start_real_desktop(self)
+        for way in ("hidden in the tray", "minimised by the window manager"):
+            with self.subTest(way=way):
+                run, window = self.start(["Keep trying", "Keep trying"], overlay=way == "hidden in the tray")
+                for n in (0, 1):
+                    if way == "hidden in the tray":
+                        run.request_window_close(window)
+                        wait_until(lambda: window not in program_windows(run.process.pid), "the window in the tray")
+                    else:
+                        subprocess.run(["xdotool", "windowminimize", window], check=True)
+                        wait_until(lambda: minimised(window) and window not in program_windows(run.process.pid),
+                                   "the window manager to minimise the window")
+                    run.quit_through_tray_icon()
+                    wait_report(run.record_dir, f"offered-{n}")
+                    wait_until(lambda: window in program_windows(run.process.pid, "orvia") and not minimised(window),
+                               "the window in sight, not minimised")
+                    wait_until(lambda: active_window() == window and focused_window() == window,
+                               "the window active and focused")
                     wait_report(run.record_dir, f"answered-{n}")
                     self.assertIsNone(run.process.poll(), "the program ended")
                 self.assertFalse(any(r.startswith(b"POST /api/shutdown") for r in run.engine_requests()))
