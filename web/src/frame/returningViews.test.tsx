@@ -5,13 +5,22 @@ import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
 import type { ReactElement } from 'react';
 import { describe, expect, it, vi } from 'vitest';
-import type { Dashboard, DocLibDocument, MindSession, NoteSummary, UserMindProfileResponse } from '../api';
+import type {
+  Dashboard,
+  DocLibDocument,
+  MindSession,
+  NoteSummary,
+  ODataExposureUpdate,
+  ODataServiceView,
+  UserMindProfileResponse,
+} from '../api';
 import { LearnedProfile } from '../account/LearnedProfile';
 import { SessionNotesPanel } from '../conversation/SessionNotesPanel';
 import { DashboardsView } from '../dashboards/DashboardsView';
 import { DocLibView } from '../knowledge/DocLibView';
 import { SessionsPane } from '../mind/SessionsPane';
 import { OverlayProvider } from '../overlays';
+import { ODataSettings } from '../settings/panels/ODataPanel';
 import { SavesProvider, ToastProvider } from '../ui';
 
 /** A write that ends when the test says so, changing the engine's state then. */
@@ -225,6 +234,32 @@ const rows: Row[] = [
     },
     async shownAfter() {
       expect(await screen.findByRole('button', { name: 'Session notes (0)' })).toBeInTheDocument();
+    },
+  },
+  {
+    area: 'OData: a service exposed',
+    setup() {
+      let services: ODataServiceView[] = [{ technical_name: 'Z_A_SRV', exposed: false }];
+      const { write, release } = heldWrite();
+      const client = {
+        odataServices: vi.fn(async () => services),
+        odataDiscover: vi.fn(async () => services),
+        odataExpose: write(({ services: [change] }: ODataExposureUpdate) => {
+          services = services.map((s) => (s.technical_name === change.technical_name ? { ...s, ...change } : s));
+        }),
+      };
+      return { view: <ODataSettings client={client} />, release, reads: () => client.odataServices.mock.calls.length };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('checkbox', { name: 'Expose Z_A_SRV' }));
+    },
+    shownWhileSaving() {
+      expect(screen.getByRole('checkbox', { name: 'Expose Z_A_SRV' })).toBeChecked();
+      expect(screen.getByRole('checkbox', { name: 'Expose Z_A_SRV' })).toBeDisabled();
+    },
+    async shownAfter() {
+      await waitFor(() => expect(screen.getByRole('checkbox', { name: 'Expose Z_A_SRV' })).toBeEnabled());
+      expect(screen.getByRole('checkbox', { name: 'Expose Z_A_SRV' })).toBeChecked();
     },
   },
 ];

@@ -9,15 +9,22 @@ const services: ODataServiceView[] = ['A', 'B', 'C', 'D', 'E'].map((n) => ({
   exposed: false,
 }));
 
-function client(refuse: string, listing = async () => services): ODataClient & { sent: ODataExposureUpdate[] } {
+/** An engine that keeps the switches it accepted; `listing` replaces its read. */
+function client(
+  refuse: string,
+  listing?: () => Promise<ODataServiceView[]>,
+): ODataClient & { sent: ODataExposureUpdate[] } {
   const sent: ODataExposureUpdate[] = [];
+  let stored = services;
   return {
     sent,
-    odataServices: listing,
+    odataServices: listing ?? (async () => stored),
     odataDiscover: async () => Promise.reject(new ODataError('no SAP system connected', 502)),
     odataExpose: async (update) => {
       sent.push(update);
-      if (update.services[0].technical_name === refuse) throw new ODataError('tov reconnect failed', 500);
+      const [{ technical_name: name, exposed }] = update.services;
+      if (name === refuse) throw new ODataError('tov reconnect failed', 500);
+      stored = stored.map((service) => (service.technical_name === name ? { ...service, exposed } : service));
     },
   };
 }

@@ -1,8 +1,10 @@
 // "OData": the indexed Gateway services and, one switch at a time, which ones tov exposes. A
-// discovery and a switch are writes of the engine's index, run by the save runner.
-import { useState } from 'react';
+// discovery and a switch are writes of the engine's index, run by the save runner. A switch or a
+// discovery on its way, also one begun before the panel was shown again, shows as such until it
+// ends; then the services are read again.
+import { useMemo, useState } from 'react';
 import { type ODataClient, type ODataServiceView, messageOf } from '../../api';
-import { ErrorState, useSaves } from '../../ui';
+import { ErrorState, useKeptCopies, useKeptCopy, useSaves } from '../../ui';
 import { exposureCount, withExposure } from '../model/odata';
 import { useSettingsPanel } from '../panelContext';
 import { Group, PanelHeading, useEngineRead } from '../../ui/views';
@@ -12,48 +14,44 @@ export function ODataPanel() {
   return <ODataSettings client={client} />;
 }
 
+/** The switches on their way, by service name, and a discovery on its way. */
+const SWITCHES = 'odata:expose';
+const DISCOVERY = 'odata:discover';
+
 export function ODataSettings({ client }: { client: ODataClient }) {
   const saves = useSaves();
-  const [services, setServices] = useState<ODataServiceView[]>([]);
-  const [discovering, setDiscovering] = useState(false);
-  const [switching, setSwitching] = useState<ReadonlySet<string>>(new Set());
+  const [listed, setServices] = useState<ODataServiceView[]>([]);
   const [error, setError] = useState('');
 
   const listing = useEngineRead(() => client.odataServices(), [client], { onAnswer: setServices });
+  const switches = useKeptCopies<boolean>(SWITCHES, listing.reload);
+  const discovering = useKeptCopy(DISCOVERY) !== undefined;
+  const services = useMemo(
+    () => [...switches].reduce((list, [name, copy]) => withExposure(list, name, copy.value), listed),
+    [listed, switches],
+  );
 
   const discover = async () => {
-    setDiscovering(true);
     setError('');
-    const outcome = await saves.run({ failure: 'Services not discovered', task: () => client.odataDiscover() });
+    const outcome = await saves.run({
+      failure: 'Services not discovered',
+      task: () => client.odataDiscover(),
+      keep: { key: DISCOVERY, value: null, whileSaving: true },
+    });
     if (!outcome) return;
-    setDiscovering(false);
     if (outcome.ok) setServices(outcome.value);
     else setError(outcome.text);
   };
 
-  const mark = (name: string, on: boolean) =>
-    setSwitching((all) => {
-      const next = new Set(all);
-      if (on) next.add(name);
-      else next.delete(name);
-      return next;
-    });
-
   const toggle = async (service: ODataServiceView, exposed: boolean) => {
     const name = service.technical_name;
-    const previous = service.exposed;
-    setServices((list) => withExposure(list, name, exposed));
-    mark(name, true);
     setError('');
     const outcome = await saves.run({
       failure: `${name} not ${exposed ? 'exposed' : 'hidden'}`,
       task: () => client.odataExpose({ services: [{ technical_name: name, exposed }] }),
+      keep: { key: `${SWITCHES}/${name}`, value: exposed, whileSaving: true },
     });
-    if (!outcome) return;
-    mark(name, false);
-    if (outcome.ok) return;
-    setServices((list) => withExposure(list, name, previous));
-    setError(outcome.text);
+    if (outcome && !outcome.ok) setError(outcome.text);
   };
 
   const failedRead = listing.failed ? (
@@ -114,7 +112,7 @@ export function ODataSettings({ client }: { client: ODataClient }) {
                       type="checkbox"
                       aria-label={`Expose ${s.technical_name}`}
                       checked={s.exposed}
-                      disabled={switching.has(s.technical_name)}
+                      disabled={switches.has(s.technical_name)}
                       onChange={(e) => void toggle(s, e.target.checked)}
                     />
                   </td>
