@@ -23,6 +23,7 @@ import tseslint from 'typescript-eslint';
 import { engineCalls } from './lint/engineCalls.js';
 import { fixedNumberImports } from './eslint-rules/fixedNumberImports.js';
 import { ownErrorText } from './eslint-rules/ownErrorText.js';
+import { answerGuards } from './eslint-rules/answerGuards.js';
 
 /** Engine operations that may change the settings document on the engine's side. */
 const SETTINGS_CHANGING = '/^(connectSystem|connectDiscoveredSystem|setActiveLocalLlm|setPersona)$/';
@@ -220,6 +221,21 @@ const OWN_READS = [
   'src/conversation/useScreenshotCapture.ts',
   // Read afresh per opening: nothing of the last answer stays.
   'src/support/BugReportDialog.tsx',
+];
+
+/** The mechanisms that drop a late answer for all, and the places not moved onto them yet, and why. */
+const ANSWER_GUARD_OWNERS = [
+  'src/ui/useEngineRead.ts',
+  'src/ui/saves.tsx',
+  // The retrying loader of later code: a module load, not an engine answer.
+  'src/ui/lazyArea.ts',
+  'src/ui/LazyPart.tsx',
+  // Sign-in is no view: its session outlives every one.
+  'src/auth/useAuth.tsx',
+  // An upload on a shell event.
+  'src/conversation/useScreenshotCapture.ts',
+  // A case's detail read orders itself with the actions' answers by one mark.
+  'src/invoiceDesk/useInvoiceDesk.ts',
 ];
 
 const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';
@@ -469,6 +485,14 @@ export default tseslint.config(
     ignores: [...TESTS, 'src/api/core/errors.ts'],
     plugins: { failures: { rules: { 'own-error-text': ownErrorText } } },
     rules: { 'failures/own-error-text': 'error' },
+  },
+  {
+    // An answer is dropped for a view gone by the read hook and the save runner, never by a guard of
+    // its own (a flag or mark a clean-up writes and a continuation reads).
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: [...TESTS, ...ANSWER_GUARD_OWNERS],
+    plugins: { answers: { rules: { 'answer-guards': answerGuards } } },
+    rules: { 'answers/answer-guards': 'error' },
   },
   {
     files: [...TESTS, 'e2e/**/*.spec.ts'],

@@ -631,3 +631,62 @@ describe("a failure's text", () => {
     expect(await errors(code, 'src/api/core/errors.ts')).toBe(0);
   });
 });
+
+describe('a guard of its own around an answer, told by what it does', () => {
+  const GUARD = 'answers/answer-guards';
+  const guards = async (body: string, filePath = 'src/dashboards/probe.ts') => {
+    const code = `import { useEffect, useRef, useState } from 'react';\nexport function useProbe(read: () => Promise<string>, f: (x: string, gone: { current: boolean }) => Promise<void>) {\n  const [, setX] = useState('');\n${body}\n}\n`;
+    const [result] = await eslint.lintText(code, { filePath });
+    expect(result.messages.filter((m) => m.fatal)).toEqual([]);
+    return result.messages.filter((m) => m.ruleId === GUARD).length;
+  };
+
+  it.each([
+    [
+      'a flag the clean-up sets false, tested in a then',
+      'const alive = useRef(true);\nuseEffect(() => () => { alive.current = false; }, []);\nuseEffect(() => { void read().then((x) => alive.current && setX(x)); }, []);',
+    ],
+    [
+      'the same flag under another name',
+      'const shown = useRef(true);\nuseEffect(() => () => { shown.current = false; }, []);\nuseEffect(() => { void read().then((x) => { if (shown.current) setX(x); }); }, []);',
+    ],
+    [
+      "an effect's own variable, tested in a catch",
+      'useEffect(() => {\n  let current = true;\n  read().then(setX).catch(() => current && setX(""));\n  return () => { current = false; };\n}, []);',
+    ],
+    [
+      'a mark the clean-up bumps, compared after an await',
+      'const mark = useRef(0);\nuseEffect(() => () => { mark.current += 1; }, []);\nconst load = async () => { const mine = mark.current; const x = await read(); if (mine === mark.current) setX(x); };\nvoid load;',
+    ],
+    [
+      'a helper around the flag that a continuation calls',
+      'const gone = useRef(false);\nuseEffect(() => () => { gone.current = true; }, []);\nconst stale = () => gone.current;\nvoid read().finally(() => { if (!stale()) setX(""); });',
+    ],
+    [
+      'the flag handed to a function that tests it after an await',
+      'const alive = useRef(true);\nuseEffect(() => { void run(alive); return () => { alive.current = false; }; }, []);\nasync function run(flag: { current: boolean }) { const x = await read(); if (flag.current) setX(x); }',
+    ],
+  ])('%s is refused', async (_case, body) => {
+    expect(await guards(body)).toBeGreaterThan(0);
+  });
+
+  it.each([
+    [
+      'a flag the clean-up writes and the effect reads at once',
+      'const started = useRef(false);\nuseEffect(() => { if (started.current) return; started.current = true; return () => { started.current = false; }; }, []);',
+    ],
+    [
+      'a timer the clean-up clears',
+      'useEffect(() => { const t = setTimeout(() => setX("")); return () => clearTimeout(t); }, []);',
+    ],
+    ['a continuation that tests nothing the clean-up writes', 'useEffect(() => { void read().then(setX); }, []);'],
+  ])('%s is allowed', async (_case, body) => {
+    expect(await guards(body)).toBe(0);
+  });
+
+  it.each(['src/ui/useEngineRead.ts', 'src/ui/saves.tsx'])('the mechanism itself may keep one: %s', async (file) => {
+    const body =
+      'const alive = useRef(true);\nuseEffect(() => () => { alive.current = false; }, []);\nuseEffect(() => { void read().then((x) => alive.current && setX(x)); }, []);';
+    expect(await guards(body, file)).toBe(0);
+  });
+});
