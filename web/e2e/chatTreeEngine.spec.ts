@@ -378,6 +378,34 @@ const TWO_WRITERS: [
     },
     { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
   ],
+  [
+    "one page's repair of a rename the other page's late save took away, refused once, says so and is written on the retry",
+    {
+      // The streaming page's rename is held; the other page's rename is stored; its repair is refused once.
+      'PUT /api/chats': {
+        status: 204,
+        store: 'chats',
+        hold_until: `POST ${LAND_FIRST}`,
+        then: {
+          status: 204,
+          store: 'chats',
+          then: { status: 500, body: { error: 'disk full' }, then: { status: 204, store: 'chats' } },
+        },
+      },
+    },
+    async ({ streaming, other, stub }) => {
+      await renameChat(streaming, 'New chat', 'From A');
+      await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBe(1);
+      await renameChat(other, 'Invoices', 'Month end');
+      await expect.poll(async () => (await engineChatsWithReply(stub))['chat-b']?.title).toBe('Month end');
+      await stub.send('POST', LAND_FIRST);
+      await expect(
+        other.getByRole('status').filter({ hasText: 'Chats not repaired yet — another page undid a change; retrying' }),
+      ).toBeVisible();
+      await expect(panel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+    },
+    { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
+  ],
 ];
 
 for (const [name, routes, steps, expected] of TWO_WRITERS) {
