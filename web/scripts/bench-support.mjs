@@ -28,3 +28,26 @@ export async function previewInChromium(port) {
     },
   };
 }
+
+/**
+ * Starts posting a message to itself after each one arrives; `stop()` gives the longest wait, which
+ * holds the longest task that ran in between. (A source text: the start-up probe runs it inline.)
+ */
+export const TASK_PROBE = `() => {
+  const channel = new MessageChannel();
+  let last = performance.now();
+  let longest = 0;
+  let on = true;
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (on) channel.port2.postMessage(0);
+  };
+  channel.port2.postMessage(0);
+  return () => {
+    on = false;
+    channel.port1.close();
+    return longest;
+  };
+}`;

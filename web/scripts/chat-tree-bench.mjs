@@ -14,6 +14,7 @@ import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openEngine } from './bench-engines.mjs';
+import { TASK_PROBE } from './bench-support.mjs';
 import { fmt, goal, stats } from './figures.mjs';
 
 const ROUNDS = 7;
@@ -69,29 +70,6 @@ function makeTree(count) {
   }
   return { workspaces, activeWorkspaceId: workspaces[0].id, activeChatId: workspaces[0].chats[0].id };
 }
-
-/**
- * Starts posting a message to itself after each one arrives; `stop()` gives the longest wait, which
- * holds the longest task that ran in between. (A source text: the start-up probe runs it inline.)
- */
-const TASK_PROBE = `() => {
-  const channel = new MessageChannel();
-  let last = performance.now();
-  let longest = 0;
-  let on = true;
-  channel.port1.onmessage = () => {
-    const now = performance.now();
-    longest = Math.max(longest, now - last);
-    last = now;
-    if (on) channel.port2.postMessage(0);
-  };
-  channel.port2.postMessage(0);
-  return () => {
-    on = false;
-    channel.port1.close();
-    return longest;
-  };
-}`;
 
 // Records, from the first line of the page on, when the rail's first chat row shows and every
 // frame and the longest task after it; continues past the login screen as a user would.

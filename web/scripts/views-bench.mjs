@@ -1,10 +1,12 @@
 // Each view's opening with a year of a user's data beside the same opening with a week's, in one
-// Chromium: the longest frame from the click until the view has stood still for a while (the task
-// that draws it and its layout), and the DOM nodes of the page in the first frame that shows the
-// view's rows (the rail's, which hold the chats, not counted). Rounds alternate the two pages, the order swapped every round; every figure is
-// min / median / max over the rounds, the ratios taken round by round. Goal: ≤ 1.5× the week's.
-import { previewInChromium } from './bench-support.mjs';
-import { fmt, stats } from './figures.mjs';
+// Chromium: the longest task from the click until the view has stood still for a while (the task
+// that draws it and its layout, and each batch after it), the longest frame, and the DOM nodes of
+// the page in the first frame that shows the view's rows (the rail's, which hold the chats, not
+// counted). Rounds alternate the two pages, the order swapped every round; every figure is
+// min / median / max over the rounds, the ratios taken round by round. Goal: the longest task and
+// the DOM nodes ≤ 1.5× the week's.
+import { previewInChromium, TASK_PROBE } from './bench-support.mjs';
+import { fmt, goal, stats } from './figures.mjs';
 
 const ROUNDS = 5;
 /** Frames watched after the click. */
@@ -54,14 +56,18 @@ const OPENINGS = [
 
 const { base, browser, close } = await previewInChromium(4197);
 
-/** In the page: clicks `click` and watches `frames` frames; the longest, and the nodes once `row` shows. */
-function openAndWatch([click, row, frames, findSource]) {
+/**
+ * In the page: clicks `click` and watches `frames` frames; the longest task and frame, and the
+ * nodes once `row` shows.
+ */
+function openAndWatch([click, row, frames, findSource, probeSource]) {
   const find = new Function(`return ${findSource}`)();
   return new Promise((resolve) => {
     const lengths = [];
     let nodes = 0;
     globalThis.requestAnimationFrame((first) => {
       let last = first;
+      const stopTasks = new Function(`return (${probeSource})`)()();
       find(click).click();
       const step = (now) => {
         lengths.push(now - last);
@@ -71,7 +77,7 @@ function openAndWatch([click, row, frames, findSource]) {
         if (!nodes && doc.querySelector(row))
           nodes = doc.getElementsByTagName('*').length - doc.querySelectorAll('.side-nav *').length;
         if (lengths.length < frames || !nodes) globalThis.requestAnimationFrame(step);
-        else resolve({ frame: Math.max(...lengths), nodes });
+        else resolve({ frame: Math.max(...lengths), task: stopTasks(), nodes });
       };
       globalThis.requestAnimationFrame(step);
     });
@@ -101,7 +107,7 @@ try {
       for (const el of globalThis.document.querySelectorAll('[role="tab"]'))
         el.dataset.benchTab = el.textContent.trim();
     });
-    const result = await page.evaluate(openAndWatch, [opening.click, opening.row, FRAMES, find.toString()]);
+    const result = await page.evaluate(openAndWatch, [opening.click, opening.row, FRAMES, find.toString(), TASK_PROBE]);
     if (opening.close) {
       await page.keyboard.press('Escape');
       await page.waitForSelector(opening.row, { state: 'detached' });
@@ -117,24 +123,22 @@ try {
     }
   }
 
-  let worst = 0;
   for (const opening of OPENINGS) {
     const { week, year } = runs[opening.name];
-    const frames = (list) => list.map((r) => r.frame);
-    const nodes = (list) => list.map((r) => r.nodes);
-    const frameRatio = stats(year.map((r, i) => r.frame / week[i].frame));
-    const nodeRatio = stats(year.map((r, i) => r.nodes / week[i].nodes));
-    worst = Math.max(worst, frameRatio.median, nodeRatio.median);
+    const figure = (what, pick, unit, withGoal) => {
+      const ratio = stats(year.map((r, i) => pick(r) / pick(week[i])));
+      const aim = withGoal ? `, ${goal(`views, ${opening.name}, ${what}`, ratio, GOAL)}` : '';
+      return (
+        `${what}, a year ${fmt(stats(year.map(pick)))}${unit}, a week ${fmt(stats(week.map(pick)))}${unit}, ` +
+        `ratio ${fmt(ratio)}${aim}`
+      );
+    };
     console.log(
-      `${opening.name}: longest frame, a year ${fmt(stats(frames(year)))} ms, a week ${fmt(stats(frames(week)))} ms, ` +
-        `ratio ${fmt(frameRatio)}; DOM nodes, a year ${fmt(stats(nodes(year)))}, a week ${fmt(stats(nodes(week)))}, ` +
-        `ratio ${fmt(nodeRatio)} (goal ${GOAL})`,
+      `${opening.name}: ${figure('longest task', (r) => r.task, ' ms', true)}; ` +
+        `${figure('DOM nodes', (r) => r.nodes, '', true)}; ${figure('longest frame', (r) => r.frame, ' ms', false)} ` +
+        `(min / median / max of ${ROUNDS} rounds)`,
     );
   }
-  console.log(
-    `views, a year's data / a week's: worst median ratio ${worst.toFixed(2)} (goal ${GOAL}, ${ROUNDS} rounds)`,
-  );
-  if (worst > GOAL) process.exitCode = 1;
 } finally {
   await close();
 }
