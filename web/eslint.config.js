@@ -10,7 +10,9 @@
 // sends a stale copy over another's; the chat tree is read and written only by the chat section,
 // through its one write-back, so its writes go one at a time and build on the engine's copy; the
 // views' other engine writes run through the save runner, and their reads through the one read hook:
-// both told by the client's type (lint/engineCalls.js), however the client is reached.
+// both told by the client's type (lint/engineCalls.js), however the client is reached. The rows of
+// a list the engine answered are drawn a screenful at a time through the one helper
+// (lint/drawnRows.js, told by the list's type).
 // Code loaded later is loaded only through the one retrying loader (`lazyArea`), so a failed load
 // is asked for again: no bare React `lazy`, and `import()` only as `lazyArea(() => import(…))`.
 import { readdirSync } from 'node:fs';
@@ -20,6 +22,7 @@ import importX, { createNodeResolver } from 'eslint-plugin-import-x';
 import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
+import { drawnRows } from './lint/drawnRows.js';
 import { engineCalls } from './lint/engineCalls.js';
 import { fixedNumberImports } from './eslint-rules/fixedNumberImports.js';
 import { ownErrorText } from './eslint-rules/ownErrorText.js';
@@ -455,8 +458,11 @@ export default tseslint.config(
         tsconfigRootDir: BASE_PATH,
       },
     },
-    plugins: { 'orvia-engine': { rules: { 'engine-calls': engineCalls } } },
-    rules: { 'orvia-engine/engine-calls': ['error', { writes: AREA_WRITES, reads: true }] },
+    plugins: { 'orvia-engine': { rules: { 'engine-calls': engineCalls, 'drawn-rows': drawnRows } } },
+    rules: {
+      'orvia-engine/engine-calls': ['error', { writes: AREA_WRITES, reads: true }],
+      'orvia-engine/drawn-rows': 'error',
+    },
   },
   {
     files: OWN_READS,

@@ -690,3 +690,58 @@ describe('a guard of its own around an answer, told by what it does', () => {
     expect(await guards(body, file)).toBe(0);
   });
 });
+
+const DRAWN =
+  'Draw the rows of an engine list through DrawnList or drawnSlice (ui/drawnRows.tsx): a screenful at a time.';
+const drawnRowsErrors = async (filePath: string, code: string) => {
+  const [result] = await eslint.lintText(code, { filePath });
+  return result.messages.filter((m) => m.ruleId === 'orvia-engine/drawn-rows' || m.fatal).map((m) => m.message);
+};
+const rowsOf = (body: string) =>
+  "import type { InvoiceDeskCase, InvoiceDeskDetail } from '../api';\nimport { DrawnList, drawnSlice, useDrawnRows } from '../ui';\n" +
+  'export function Probe({ cases, detail, names }: { cases: InvoiceDeskCase[]; detail: InvoiceDeskDetail; names: string[] }) {\n' +
+  `  const drawn = useDrawnRows('cases', cases.length, 40);\n  void drawn; void names; void detail;\n  return ${body};\n}\n`;
+
+describe('the rows of an engine list, told by their type', () => {
+  it.each([
+    ['in a list', rowsOf('<ul>{cases.map((c) => <li key={c.caseId}>{c.vendor}</li>)}</ul>')],
+    [
+      'in a table body',
+      rowsOf('<table><tbody>{cases.map((c) => <tr key={c.caseId}><td>{c.vendor}</td></tr>)}</tbody></table>'),
+    ],
+    ['behind a condition', rowsOf('<ul>{cases.length > 0 ? cases.map((c) => <li key={c.caseId} />) : null}</ul>')],
+    ['after &&', rowsOf('<ul>{cases.length > 0 && cases.map((c) => <li key={c.caseId} />)}</ul>')],
+    ['in a fragment', rowsOf('<>{cases.map((c) => <p key={c.caseId} />)}</>')],
+    ['a list inside an answer', rowsOf('<ul>{(detail.events ?? []).map((e) => <li key={e.eventId} />)}</ul>')],
+    [
+      'from a block body',
+      rowsOf('<ul>{cases.map((c) => { const v = c.vendor; return <li key={c.caseId}>{v}</li>; })}</ul>'),
+    ],
+    ['filtered first', rowsOf('<ul>{cases.filter((c) => c.vendor).map((c) => <li key={c.caseId} />)}</ul>')],
+  ])('are refused drawn all at once %s', async (_where, code) => {
+    expect(await drawnRowsErrors('src/invoiceDesk/probe.tsx', code)).toEqual([DRAWN]);
+  });
+
+  it.each([
+    [
+      'through DrawnList',
+      rowsOf('<DrawnList as="ul" list="c" rows={cases} rowSize={40}>{(c) => <li key={c.caseId} />}</DrawnList>'),
+    ],
+    ['through drawnSlice', rowsOf('<ul>{drawnSlice(cases, drawn).map((c) => <li key={c.caseId} />)}</ul>')],
+    [
+      'as the options of a select',
+      rowsOf('<select>{cases.map((c) => <option key={c.caseId}>{c.vendor}</option>)}</select>'),
+    ],
+    ['a slice the program bounds', rowsOf('<ul>{cases.slice(0, 5).map((c) => <li key={c.caseId} />)}</ul>')],
+    ['a list of its own', rowsOf('<ul>{names.map((n) => <li key={n}>{n}</li>)}</ul>')],
+    ['mapped to values, not rows', rowsOf('<p>{cases.map((c) => c.vendor).join(", ")}</p>')],
+    ['in an attribute', rowsOf('<p title={String(cases.map((c) => <b key={c.caseId} />).length)} />')],
+  ])('are allowed %s', async (_where, code) => {
+    expect(await drawnRowsErrors('src/invoiceDesk/probe.tsx', code)).toEqual([]);
+  });
+
+  it('leave tests alone', async () => {
+    const code = rowsOf('<ul>{cases.map((c) => <li key={c.caseId} />)}</ul>');
+    expect(await drawnRowsErrors('src/invoiceDesk/probe.test.tsx', code)).toEqual([]);
+  });
+});

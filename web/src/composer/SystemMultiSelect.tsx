@@ -1,5 +1,5 @@
 import type { SAPSystem } from '../api';
-import { Icon } from '../ui';
+import { DrawnList, Icon } from '../ui';
 import type { PopoverPlacement } from '../overlays';
 import { authIconName, authLabel, pinFirst, systemLabel, systemsSummary } from './model/systems';
 import { usePicker } from './usePicker';
@@ -53,8 +53,8 @@ export function SystemMultiSelect({
           role="dialog"
           aria-label="Attach SAP systems"
         >
-          <ul className="systems-list">
-            {systems.map((system) => {
+          <DrawnList as="ul" list="systems" rows={systems} rowSize={36} className="systems-list">
+            {(system) => {
               const label = systemLabel(system);
               const selected = selectedIds.includes(system.id);
               return (
@@ -87,8 +87,8 @@ export function SystemMultiSelect({
                   ) : null}
                 </li>
               );
-            })}
-          </ul>
+            }}
+          </DrawnList>
           <p className="composer-menu-note">
             The first attached system is the default target. Tool calls run on each system you attach.
           </p>

@@ -124,12 +124,14 @@ function ConnectorDetail({ browser }: { browser: ReturnType<typeof useConnectorB
       {doc ? (
         <article className="connectors-doc" aria-label="Normalized document">
           <h3>Normalized — {doc.title}</h3>
-          {(doc.sections ?? []).map((s, i) => (
-            <section key={i}>
-              <h4>{s.heading}</h4>
-              <p className="connectors-doc-body">{s.body}</p>
-            </section>
-          ))}
+          <DrawnList as="div" list={doc.title} rows={doc.sections ?? []} rowSize={120}>
+            {(s, i) => (
+              <section key={i}>
+                <h4>{s.heading}</h4>
+                <p className="connectors-doc-body">{s.body}</p>
+              </section>
+            )}
+          </DrawnList>
         </article>
       ) : null}
     </section>

@@ -2,7 +2,7 @@
 // reader for one note at a time.
 import { useState } from 'react';
 import { Markdown } from '../markdown';
-import { Icon } from '../ui';
+import { DrawnList, Icon } from '../ui';
 import { openMarkdownInNewTab } from './openMarkdownInNewTab';
 import { useSessionNotes, type NotesClient } from './useSessionNotes';
 
@@ -36,8 +36,8 @@ export function SessionNotesPanel({ client, chatId, turnCount = 0 }: SessionNote
           {notes.notes.length === 0 ? (
             <p className="muted">No notes yet for this chat.</p>
           ) : (
-            <ul className="session-notes-list">
-              {notes.notes.map((note) => (
+            <DrawnList as="ul" list="notes" rows={notes.notes} rowSize={48} className="session-notes-list">
+              {(note) => (
                 <li key={note.name}>
                   <button
                     type="button"
@@ -51,8 +51,8 @@ export function SessionNotesPanel({ client, chatId, turnCount = 0 }: SessionNote
                     {note.summary ? <span className="muted session-note-summary">{note.summary}</span> : null}
                   </button>
                 </li>
-              ))}
-            </ul>
+              )}
+            </DrawnList>
           )}
           {openName !== null ? <NoteReader name={openName} notes={notes} /> : null}
         </div>

@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from 'react';
 import { newRequestID, type CallResponse, type Client, type EngineState, type ToolEvent, messageOf } from '../api';
-import { PageHeader } from '../ui';
+import { DrawnList, PageHeader } from '../ui';
 import { appendActivity, compactJSON, parseCallArguments, submitGate } from './model/cockpit';
 import './devtools.css';
 
@@ -57,14 +57,14 @@ export function DeveloperView({ client, activity, engineState }: DeveloperViewPr
           {shown.events.length === 0 ? (
             <p className="devtools-muted">No events yet.</p>
           ) : (
-            <ol className="cockpit-events">
-              {shown.events.map((item, index) => (
+            <DrawnList as="ol" list="events" rows={shown.events} rowSize={24} className="cockpit-events">
+              {(item, index) => (
                 <li key={index}>
                   <span className="cockpit-event-id">{item.RequestID}</span>{' '}
                   <span className="cockpit-event-kind">{item.Kind}</span> <code>{compactJSON(item.Data)}</code>
                 </li>
-              ))}
-            </ol>
+              )}
+            </DrawnList>
           )}
         </section>
         <section className="cockpit-panel" aria-label="request and result">

@@ -57,7 +57,7 @@ export function FlowPage({ client, onOpenChat }: FlowPageProps) {
           + New Flow
         </button>
         {page.flows.length === 0 ? <p className="flow-muted">No published flows yet.</p> : null}
-        <DrawnList as="ul" list="flows" rows={page.flows} rowSize={52} className="flow-list">
+        <DrawnList as="ul" list="flows" rows={page.flows} rowSize={62} className="flow-list">
           {(flow) => (
             <li key={flow.id}>
               <button

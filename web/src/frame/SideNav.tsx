@@ -85,6 +85,7 @@ export function SideNav({
             <div className="persona-body">
               <p className="persona-hint">Choose how the assistant may access the system.</p>
               <div className="persona-pills">
+                {/* eslint-disable-next-line orvia-engine/drawn-rows -- the engine's personas: a handful */}
                 {personas.map((persona) => (
                   <button
                     key={persona.id}

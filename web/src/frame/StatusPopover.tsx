@@ -84,6 +84,7 @@ export const StatusPopover = forwardRef<HTMLDivElement, StatusPopoverProps>(func
           <p>Checking engine...</p>
         ) : (
           <ul className="status-checks">
+            {/* eslint-disable-next-line orvia-engine/drawn-rows -- one check per part of the engine */}
             {readiness.checks.map((check) => (
               <CheckRow key={check.id} check={check} onRefresh={onRefresh} onOpenSettings={onOpenSettings} />
             ))}
@@ -105,6 +106,7 @@ export const StatusPopover = forwardRef<HTMLDivElement, StatusPopoverProps>(func
         <section className="status-section">
           <h3>Warnings ({warnings.length})</h3>
           <ul className="status-warnings">
+            {/* eslint-disable-next-line orvia-engine/drawn-rows -- the readiness warnings: a few at most */}
             {warnings.map((warning) => (
               <li key={warning.id}>
                 <strong>{warning.src}</strong> {warning.msg}

@@ -37,6 +37,7 @@ export function GraphRunStrip({ state, expanded, onExpandChange }: GraphRunViewP
         ))}
       </ol>
       <ul className="graph-workers" aria-label="Workers">
+        {/* eslint-disable-next-line orvia-engine/drawn-rows -- a plan's workers: a few */}
         {state.plan.workers.map((worker) => {
           const status = state.nodeStatus[worker.id] ?? 'pending';
           return (

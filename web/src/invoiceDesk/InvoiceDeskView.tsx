@@ -55,7 +55,7 @@ export function InvoiceDeskView({ client }: InvoiceDeskViewProps) {
             No cases in this state. Capture an invoice in chat, then register it here.
           </p>
         ) : (
-          <DrawnList as="ul" list={desk.filter.id} rows={desk.cases} rowSize={64} className="invoice-desk-rows">
+          <DrawnList as="ul" list={desk.filter.id} rows={desk.cases} rowSize={48} className="invoice-desk-rows">
             {(c) => (
               <li key={c.caseId}>
                 <CaseRow c={c} current={c.caseId === desk.selectedId} onSelect={() => desk.select(c.caseId)} />
@@ -152,8 +152,8 @@ function DetailSections({ detail }: { detail: InvoiceDeskDetail }) {
         <section className="invoice-desk-section" aria-label={`Extraction (${extraction.method})`}>
           <h3>Extraction ({extraction.method})</h3>
           <table className="invoice-desk-fields">
-            <tbody>
-              {fields.map((field) => {
+            <DrawnList as="tbody" list={detail.case.caseId} rows={fields} rowSize={28}>
+              {(field) => {
                 const low = field.confidence < LOW_CONFIDENCE;
                 return (
                   <tr key={field.field}>
@@ -165,31 +165,29 @@ function DetailSections({ detail }: { detail: InvoiceDeskDetail }) {
                     </td>
                   </tr>
                 );
-              })}
-            </tbody>
+              }}
+            </DrawnList>
           </table>
         </section>
       ) : null}
       {decision && decision.checks.length > 0 ? (
         <section className="invoice-desk-section" aria-label={`Guardrails → ${decision.recommendation}`}>
           <h3>Guardrails → {decision.recommendation}</h3>
-          <ul>
-            {decision.checks.map((check) => (
+          <DrawnList as="ul" list={detail.case.caseId} rows={decision.checks} rowSize={24}>
+            {(check) => (
               <li key={check.name} className={`invoice-desk-check-${check.status}`}>
                 {checkLine(check)}
               </li>
-            ))}
-          </ul>
+            )}
+          </DrawnList>
         </section>
       ) : null}
       {approvals.length > 0 ? (
         <section className="invoice-desk-section" aria-label="Approvals">
           <h3>Approvals</h3>
-          <ul>
-            {approvals.map((approval) => (
-              <li key={approval.approvalId}>{approvalLine(approval)}</li>
-            ))}
-          </ul>
+          <DrawnList as="ul" list={detail.case.caseId} rows={approvals} rowSize={24}>
+            {(approval) => <li key={approval.approvalId}>{approvalLine(approval)}</li>}
+          </DrawnList>
         </section>
       ) : null}
       {events.length > 0 ? (

@@ -71,7 +71,7 @@ export function DocLibView({ client }: DocLibViewProps) {
           Upload one to get started.
         </EmptyState>
       ) : (
-        <DrawnList as="ul" list="documents" rows={lib.docs} rowSize={64} className="doclib-list" aria-label="Documents">
+        <DrawnList as="ul" list="documents" rows={lib.docs} rowSize={59} className="doclib-list" aria-label="Documents">
           {(doc) => (
             <li key={doc.id} className="doclib-row">
               <PageGlyph />

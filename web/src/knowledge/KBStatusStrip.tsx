@@ -17,6 +17,7 @@ export function KBStatusStrip({ twin }: { twin: KBState }) {
       </div>
       {twin.systems && twin.systems.length > 0 ? (
         <ul className="kb-status-row kb-systems" aria-label="Synced systems">
+          {/* eslint-disable-next-line orvia-engine/drawn-rows -- one chip per connected system, in one row */}
           {twin.systems.map((result) => (
             <li
               key={result.systemId}

@@ -1,6 +1,7 @@
 import { useState, type ReactNode } from 'react';
 import type { BuildEvent, BuildPendingApproval, BuildStageID } from '../api';
 import { Markdown } from '../markdown';
+import { DrawnList } from '../ui';
 import { ReadState, useEngineRead } from '../ui/views';
 import { BUILD_TERMINAL, buildLogRow, phaseStageIndex, STAGE_LABELS, STAGE_ORDER } from './model/buildLog';
 import { RunMeta } from './RunMeta';
@@ -133,8 +134,8 @@ function StageCard({ stage, number, state, events, artifact, open, onToggle }: S
         <div className="build-run-stage-body" hidden={!open}>
           {artifact}
           {events.length > 0 ? (
-            <ul className="build-run-log">
-              {events.map((event) => {
+            <DrawnList as="ul" list={stage} rows={events} rowSize={22} className="build-run-log">
+              {(event) => {
                 const row = buildLogRow(event);
                 return (
                   <li key={event.seq} data-severity={row.severity}>
@@ -142,8 +143,8 @@ function StageCard({ stage, number, state, events, artifact, open, onToggle }: S
                     <span className="build-run-tag">{row.tag}</span> {row.text}
                   </li>
                 );
-              })}
-            </ul>
+              }}
+            </DrawnList>
           ) : (
             <p className="build-run-muted">
               {state === 'done'

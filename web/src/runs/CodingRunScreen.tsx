@@ -1,7 +1,7 @@
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 import type { CodingPendingApproval, CodingRunView, CodingTestReport } from '../api';
-import { Icon } from '../ui';
-import { ReadState, useEngineRead } from '../ui/views';
+import { DrawnList, Icon } from '../ui';
+import { ReadState, useEngineRead, useStickToBottom } from '../ui/views';
 import { logRow } from './model/log';
 import { isTerminalPhase } from './model/phases';
 import { buildTimeline, chipLabel, chipTitle, TIMELINE_PHASES } from './model/timeline';
@@ -22,6 +22,8 @@ export function CodingRunScreen(props: CodingRunScreenProps) {
 
 /** Within this many pixels of the bottom the log follows new rows. */
 const PINNED_PX = 24;
+
+const nearFoot = (el: HTMLElement) => el.scrollHeight - el.scrollTop - el.clientHeight <= PINNED_PX;
 
 const GATE_KINDS = new Set(['plan', 'change', 'verify']);
 const AWAITING = new Set(['awaiting-plan-approval', 'awaiting-change-approval']);
@@ -171,43 +173,39 @@ function ActivityLog({
   warnings: readonly string[];
   events: readonly Parameters<typeof logRow>[0][];
 }) {
-  const box = useRef<HTMLDivElement>(null);
-  const pinned = useRef(true);
-  const rows = events.length + warnings.length;
-
-  // New rows keep the log at its foot unless the user scrolled up to read.
-  useLayoutEffect(() => {
-    const el = box.current;
-    if (el && pinned.current) el.scrollTop = el.scrollHeight;
-  }, [rows]);
+  // New rows, and the earlier ones drawn after the last, keep the log at its foot unless the user scrolled up to read.
+  const log = useStickToBottom(nearFoot);
+  const { follow } = log;
+  useLayoutEffect(() => follow(), [warnings, events, follow]);
 
   return (
     <div
-      ref={box}
+      ref={log.scrollRef}
       className="coding-run-log"
       role="log"
       aria-live="polite"
       aria-label="Run activity"
-      onScroll={(event) => {
-        const el = event.currentTarget;
-        pinned.current = el.scrollHeight - el.scrollTop - el.clientHeight <= PINNED_PX;
-      }}
+      onScroll={log.onScroll}
     >
-      {rows === 0 ? <p className="coding-run-muted">Listening for run activity…</p> : null}
-      {warnings.map((text) => (
-        <div key={`warning-${text}`} className="coding-run-row" data-severity="warn">
-          ⚠ {text}
-        </div>
-      ))}
-      {events.map((event, index) => {
-        const row = logRow(event);
-        return (
-          <div key={index} className="coding-run-row" data-severity={row.severity}>
-            <span className="coding-run-time">{row.time}</span> <span aria-hidden="true">{row.icon}</span>{' '}
-            <span className="coding-run-tag">{row.tag}</span> {row.text}
+      <div ref={log.contentRef}>
+        {events.length + warnings.length === 0 ? <p className="coding-run-muted">Listening for run activity…</p> : null}
+        {warnings.map((text) => (
+          <div key={`warning-${text}`} className="coding-run-row" data-severity="warn">
+            ⚠ {text}
           </div>
-        );
-      })}
+        ))}
+        <DrawnList as="div" list="activity" rows={events} rowSize={20} fromEnd>
+          {(event, index) => {
+            const row = logRow(event);
+            return (
+              <div key={index} className="coding-run-row" data-severity={row.severity}>
+                <span className="coding-run-time">{row.time}</span> <span aria-hidden="true">{row.icon}</span>{' '}
+                <span className="coding-run-tag">{row.tag}</span> {row.text}
+              </div>
+            );
+          }}
+        </DrawnList>
+      </div>
     </div>
   );
 }
@@ -230,16 +228,16 @@ function ApprovalCard({ client, runId, view, pending, busy, ...on }: ApprovalCar
     <section className="coding-run-card" role="group" aria-label={`${pending.kind} approval`}>
       <h2>{promote ? 'Send to system' : `Approve ${pending.kind}`}</h2>
       {objects.length > 0 ? (
-        <ul className="coding-run-objects">
-          {objects.map((object) => (
+        <DrawnList as="ul" list="objects" rows={objects} rowSize={36} className="coding-run-objects">
+          {(object) => (
             <li key={object.name}>
               <span>
                 {object.type} {object.name} ({object.package})
               </span>{' '}
               <ObjectDiff client={client} runId={runId} name={object.name} />
             </li>
-          ))}
-        </ul>
+          )}
+        </DrawnList>
       ) : null}
       {pending.impactAdvisory ? <p className="coding-run-warning">⚠ {pending.impactAdvisory}</p> : null}
       <TestPanel client={client} runId={runId} />
@@ -312,20 +310,25 @@ function TestPanel({ client, runId }: { client: RunArtifactsClient; runId: strin
 }
 
 function TestReport({ report }: { report: CodingTestReport }) {
+  const rows = [
+    ...(report.unitTests ?? []).map((test) => ({ test })),
+    ...(report.diagnostics ?? []).map((finding) => ({ finding })),
+  ];
   return (
-    <ul className="coding-run-test-report">
-      {(report.unitTests ?? []).map((test, index) => (
-        <li key={`unit-${index}`} data-passed={test.passed}>
-          {test.passed ? '✓' : '✗'} {test.class}
-          {test.method ? ` → ${test.method}` : ''}
-        </li>
-      ))}
-      {(report.diagnostics ?? []).map((finding, index) => (
-        <li key={`finding-${index}`} data-severity={finding.severity || 'info'}>
-          {finding.object}: {finding.text}
-        </li>
-      ))}
-    </ul>
+    <DrawnList as="ul" list="report" rows={rows} rowSize={22} className="coding-run-test-report">
+      {(row, index) =>
+        'test' in row ? (
+          <li key={index} data-passed={row.test.passed}>
+            {row.test.passed ? '✓' : '✗'} {row.test.class}
+            {row.test.method ? ` → ${row.test.method}` : ''}
+          </li>
+        ) : (
+          <li key={index} data-severity={row.finding.severity || 'info'}>
+            {row.finding.object}: {row.finding.text}
+          </li>
+        )
+      }
+    </DrawnList>
   );
 }
 

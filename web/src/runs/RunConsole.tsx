@@ -3,6 +3,7 @@ import type { Client, CodingStreamFrame } from '../api';
 import type { ConsoleChunks } from './model/consoleBuffer';
 import { shouldStick } from './model/drawer';
 import { consoleRow } from './model/log';
+import { DrawnList } from '../ui';
 import { useStickToBottom } from '../ui/views';
 import { useRunConsole } from './useRunConsole';
 
@@ -16,6 +17,9 @@ export function RunConsole({ client, runId }: RunConsoleProps) {
   const chunks = useRunConsole(client, runId);
   return <ConsoleLog chunks={chunks} empty="Listening for run activity…" />;
 }
+
+/** About how high a full chunk of rows is, in pixels. */
+const CHUNK_HEIGHT = 4000;
 
 export function ConsoleLog({ chunks, empty }: { chunks: ConsoleChunks; empty: string }) {
   const [away, setAway] = useState(false);
@@ -32,9 +36,9 @@ export function ConsoleLog({ chunks, empty }: { chunks: ConsoleChunks; empty: st
       <div ref={log.scrollRef} className="run-console" role="log" aria-live="polite" onScroll={log.onScroll}>
         <div ref={log.contentRef}>
           {chunks.length === 0 ? <p className="run-console-muted">{empty}</p> : null}
-          {chunks.map((chunk, index) => (
-            <ConsoleChunk key={index} frames={chunk} />
-          ))}
+          <DrawnList as="div" list="console" rows={chunks} rowSize={CHUNK_HEIGHT} fromEnd>
+            {(chunk, index) => <ConsoleChunk key={index} frames={chunk} />}
+          </DrawnList>
         </div>
       </div>
       {away ? (
@@ -46,10 +50,11 @@ export function ConsoleLog({ chunks, empty }: { chunks: ConsoleChunks; empty: st
   );
 }
 
-/** A full chunk keeps its identity, so it is never drawn again. */
+/** A full chunk keeps its identity, so it is never drawn again; it holds at most a chunk's rows. */
 const ConsoleChunk = memo(function ConsoleChunk({ frames }: { frames: readonly CodingStreamFrame[] }) {
   return (
     <div className="run-console-chunk">
+      {/* eslint-disable-next-line orvia-engine/drawn-rows -- a chunk's rows: at most a chunk, and the chunks are a drawn list */}
       {frames.map((frame) => (
         <ConsoleLine key={frame.seq} frame={frame} />
       ))}

@@ -109,7 +109,7 @@ export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: R
                 listed.length === 0 ? (
                   <p className="run-console-muted">No runs yet</p>
                 ) : (
-                  <DrawnList as="ul" list="runs" rows={listed} rowSize={40}>
+                  <DrawnList as="ul" list="runs" rows={listed} rowSize={34}>
                     {(run) => (
                       <RunRow
                         key={run.runId}

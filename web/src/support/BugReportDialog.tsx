@@ -2,7 +2,7 @@ import { useEffect, useId, useRef, useState } from 'react';
 import { type BugReportBundle, type Client, messageOf } from '../api';
 import { Dialog, ModalActions } from '../overlays';
 import { downloadTextFile } from '../sap/views';
-import { Icon } from '../ui';
+import { DrawnList, Icon } from '../ui';
 import { BUG_REPORT_LOG_LIMIT, bugReportCounts, formatBugReport } from './model/bugReport';
 import { useCopiedFlag, writeClipboard } from './useCopiedFlag';
 import './support.css';
@@ -150,13 +150,15 @@ export function BugReportDialog({ client, open, onClose }: BugReportDialogProps)
         ) : !bundle || bundle.logs.length === 0 ? (
           <span className="bug-report-preview-note">no recent logs</span>
         ) : (
-          bundle.logs.map((entry) => (
-            <div key={entry.id} className="bug-report-line" data-level={entry.level}>
-              <span className="bug-report-line-src">{entry.src}</span>
-              <span className="bug-report-line-level">{entry.level}</span>
-              <span>{entry.msg}</span>
-            </div>
-          ))
+          <DrawnList as="div" list="logs" rows={bundle.logs} rowSize={20}>
+            {(entry) => (
+              <div key={entry.id} className="bug-report-line" data-level={entry.level}>
+                <span className="bug-report-line-src">{entry.src}</span>
+                <span className="bug-report-line-level">{entry.level}</span>
+                <span>{entry.msg}</span>
+              </div>
+            )}
+          </DrawnList>
         )}
       </div>
       {error ? (

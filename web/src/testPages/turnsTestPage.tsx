@@ -104,6 +104,7 @@ function TurnsHost() {
         {chat.announcement}
       </p>
       <ul aria-label="Chat transcript" style={{ display: 'flex', flexDirection: 'column', gap: 16, padding: 0 }}>
+        {/* eslint-disable-next-line orvia-engine/drawn-rows -- the fixture transcript of a test page */}
         {turns.map((turn, index) => (
           <TurnView
             key={turn.id}

@@ -29,6 +29,7 @@ export function FitGapMatrix({ result }: FitGapMatrixProps) {
         ))}
       </ul>
       <ol className="fit-gap-rows">
+        {/* eslint-disable-next-line orvia-engine/drawn-rows -- one turn's fit-gap rows, drawn with the turn */}
         {rows.map((row, index) => {
           const questions = list<unknown>(row.validationQuestions)
             .map(text)

@@ -35,6 +35,7 @@ export function InviteCard({ proposals, busy, onAccept, onDismiss }: InviteCardP
     <div className="decision-card invite-card">
       <p className="decision-card-head">{inviteHead(proposals)}</p>
       <div className="invite-options" role="radiogroup" aria-label={inviteGroupName(proposals)} onKeyDown={onKeyDown}>
+        {/* eslint-disable-next-line orvia-engine/drawn-rows -- one turn's proposals: a few */}
         {proposals.map((proposal, index) => {
           const confidence = confidenceText(proposal.confidence);
           const on = index === highlight;

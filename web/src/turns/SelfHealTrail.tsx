@@ -9,6 +9,7 @@ export function SelfHealTrail({ attempts }: { attempts: readonly ToolAttempt[] }
         <Icon name="regenerate" size={14} /> query self-heal
       </p>
       <ol className="self-heal-rows">
+        {/* eslint-disable-next-line orvia-engine/drawn-rows -- one turn's repair attempts, bounded by the run's budget */}
         {attempts.map((attempt, index) => {
           const row = attemptRow(attempt);
           return (

@@ -84,6 +84,7 @@ function AssistantTurn({
   const canRegenerate = isLast && !pending && !busy && !planAwaiting;
   return (
     <li className="turn turn-assistant">
+      {/* eslint-disable-next-line orvia-engine/drawn-rows -- one turn's tool calls, drawn with the turn */}
       {tools.map((tool) => (
         <ToolCard key={tool.toolCallId} tool={tool} turnPending={pending} systemLabelForId={systemLabelForId} />
       ))}

@@ -4,9 +4,9 @@ import { DrawnList } from './drawnRows';
 
 const rowsOf = (count: number, prefix = 'r') => Array.from({ length: count }, (_, i) => `${prefix}${i}`);
 
-function list(rows: readonly string[], name = 'list') {
+function list(rows: readonly string[], name = 'list', fromEnd = false) {
   return (
-    <DrawnList as="ul" list={name} rows={rows} rowSize={30} aria-label="Rows">
+    <DrawnList as="ul" list={name} rows={rows} rowSize={30} fromEnd={fromEnd} aria-label="Rows">
       {(row) => <li key={row}>{row}</li>}
     </DrawnList>
   );
@@ -62,5 +62,44 @@ describe('a drawn list', () => {
     const ul = document.querySelector('ul');
     expect(ul?.className).toBe('drawn-rows');
     expect(ul?.style.getPropertyValue('--drawn-row-size')).toBe('30px');
+  });
+
+  // Each case: the rows before, the rows after, how many are drawn at once and the first of them.
+  it.each<[string, readonly string[], readonly string[], number, string]>([
+    ['its rows arrive after it is shown', [], rowsOf(500), 27, 'r473'],
+    ['a row is appended while the earlier ones are still coming', rowsOf(500), [...rowsOf(500), 'new'], 28, 'r473'],
+    ['a short log arrives', [], rowsOf(12), 12, 'r0'],
+  ])('a log kept at its foot draws its last rows first when %s', (_case, before, after, atOnce, firstDrawn) => {
+    const view = render(list(before, 'log', true));
+    view.rerender(list(after, 'log', true));
+    expect(drawn()).toBe(atOnce);
+    expect(document.querySelector('li')?.textContent).toBe(firstDrawn);
+    expect(document.querySelector('li:last-child')?.textContent).toBe(after.at(-1));
+    allFrames();
+    expect(drawn()).toBe(after.length);
+    expect(document.querySelector('li')?.textContent).toBe('r0');
+  });
+
+  // A list laid out 468 px down jsdom's window of 768 px shows 300 px of it: 10 rows of 30 px, and one more.
+  it('draws first the rows that fit between the list and the window foot', () => {
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 468, 400, 0));
+    render(list(rowsOf(500)));
+    expect(drawn()).toBe(11);
+    allFrames();
+    expect(drawn()).toBe(500);
+    vi.restoreAllMocks();
+  });
+
+  it('makes each row once while the batches come in', () => {
+    const rows = rowsOf(500);
+    const made = vi.fn((row: string) => <li key={row}>{row}</li>);
+    render(
+      <DrawnList as="ul" list="list" rows={rows} rowSize={30}>
+        {made}
+      </DrawnList>,
+    );
+    allFrames();
+    expect(drawn()).toBe(500);
+    expect(made).toHaveBeenCalledTimes(500);
   });
 });

@@ -6,24 +6,49 @@
 import {
   useCallback,
   useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
   useState,
   type CSSProperties,
   type HTMLAttributes,
   type ReactNode,
   type Ref,
+  type RefObject,
 } from 'react';
 import './drawnRows.css';
 
-/** Rows of about `rowSize` pixels that fill the window's height, and one more: drawn in the first frame and added in each later one. */
+/** Rows of about `rowSize` pixels that fill `height` pixels, and one more. */
+const rowsIn = (height: number, rowSize: number) => Math.ceil(height / rowSize) + 1;
+
+/** Rows of about `rowSize` pixels that fill the window's height, and one more: added in each frame after the first. */
 export function screenful(rowSize: number): number {
-  return Math.ceil(window.innerHeight / rowSize) + 1;
+  return rowsIn(window.innerHeight, rowSize);
+}
+
+/**
+ * The height of the window a list's element shows: from its top to the window's
+ * foot; a row's height for a list that starts below it, the whole window for one not laid out.
+ */
+function heightShown(element: HTMLElement, rowSize: number): number {
+  const box = element.getBoundingClientRect();
+  if (box.width === 0 && box.height === 0 && box.top === 0) return window.innerHeight;
+  return Math.max(rowSize, window.innerHeight - Math.max(0, box.top));
 }
 
 export interface DrawnRows {
-  /** Rows at this index of the list and past it are not drawn yet. */
+  /** How many rows are drawn: the first ones, or the last ones of a list drawn from its end. */
   limit: number;
+  fromEnd: boolean;
   /** Rows are inserted at `index`: those above stay, the ones from there on come batch by batch. */
   growFrom(index: number): void;
+}
+
+export interface DrawnOptions {
+  /** The last rows are drawn first and the earlier ones batch by batch: a log kept at its foot. */
+  fromEnd?: boolean;
+  /** The list's element, once drawn: the first rows are those that fit between its top and the window's foot. */
+  element?: RefObject<HTMLElement | null>;
 }
 
 interface Drawn {
@@ -36,43 +61,61 @@ interface Drawn {
 
 /**
  * What is drawn once the list has `total` rows. A list that grows by a batch or less while it is
- * drawn whole (a row added) is drawn whole at once; one that grows by more (its rows arrived,
- * a filter cleared) goes on from what is drawn, a screenful at least.
+ * drawn whole (a row added), or at its drawn end, draws the new rows at once; one that grows by
+ * more (its rows arrived, a filter cleared) goes on from what is drawn, `first` rows at least.
  */
-function follow(drawn: Drawn, list: string, total: number, screen: number): Drawn {
-  if (drawn.list !== list) return { list, count: screen, total };
+function follow(drawn: Drawn, list: string, total: number, first: number, batch: number, fromEnd: boolean): Drawn {
+  if (drawn.list !== list) return { list, count: first, total };
   if (drawn.total === total) return drawn;
-  const whole = drawn.count >= drawn.total;
   const grown = total - drawn.total;
-  const count = whole && grown > 0 && grown <= screen ? total : Math.max(screen, Math.min(drawn.count, total));
-  return { list, count, total };
+  const whole = drawn.count >= drawn.total;
+  if (grown > 0 && grown <= batch && (whole || fromEnd)) return { list, count: drawn.count + grown, total };
+  return { list, count: Math.max(first, Math.min(drawn.count, total)), total };
 }
 
-/** `total` rows of about `rowSize` pixels of the list named by `list`; another list starts again with a screenful. */
-export function useDrawnRows(list: string, total: number, rowSize: number): DrawnRows {
-  const screen = screenful(rowSize);
-  const [drawn, setDrawn] = useState<Drawn>(() => ({ list, count: screen, total }));
-  const current = follow(drawn, list, total, screen);
+/**
+ * `total` rows of about `rowSize` pixels of the list named by `list`; another list starts again
+ * with a screenful. With `element`, nothing is drawn until the list's place is known, before the
+ * first paint: then the rows it shows.
+ */
+export function useDrawnRows(
+  list: string,
+  total: number,
+  rowSize: number,
+  { fromEnd = false, element }: DrawnOptions = {},
+): DrawnRows {
+  const batch = screenful(rowSize);
+  const [height, setHeight] = useState<number | null>(element ? null : window.innerHeight);
+  const first = height === null ? 0 : rowsIn(height, rowSize);
+  const [drawn, setDrawn] = useState<Drawn>(() => ({ list, count: first, total }));
+  const current = follow(drawn, list, total, first, batch, fromEnd);
   if (current !== drawn) setDrawn(current);
   const { count } = current;
+  useLayoutEffect(() => {
+    if (height !== null) return;
+    const shown = element?.current ? heightShown(element.current, rowSize) : window.innerHeight;
+    setHeight(shown);
+    setDrawn((state) => ({ ...state, count: Math.max(state.count, rowsIn(shown, rowSize)) }));
+  }, [height, element, rowSize]);
   useEffect(() => {
-    if (count >= total) return;
+    if (count >= total || height === null) return;
     const frame = requestAnimationFrame(() =>
-      setDrawn((state) => (state.list === list ? { ...state, count: state.count + screen } : state)),
+      setDrawn((state) => (state.list === list ? { ...state, count: state.count + batch } : state)),
     );
     return () => cancelAnimationFrame(frame);
-  }, [list, count, total, screen]);
+  }, [list, count, total, batch, height]);
   const growFrom = useCallback(
-    (index: number) => setDrawn((state) => (state.count < index ? state : { ...state, count: index + screen })),
-    [screen],
+    (index: number) => setDrawn((state) => (state.count < index ? state : { ...state, count: index + batch })),
+    [batch],
   );
-  return { limit: count, growFrom };
+  return { limit: count, fromEnd, growFrom };
 }
 
-/** The first rows of `rows` that are drawn. */
+/** The rows of `rows` that are drawn; `start` is the index of its first row in a list drawn in parts. */
 export function drawnSlice<T>(rows: readonly T[], drawn: DrawnRows, start = 0): readonly T[] {
   const shown = Math.max(0, drawn.limit - start);
-  return shown >= rows.length ? rows : rows.slice(0, shown);
+  if (shown >= rows.length) return rows;
+  return drawn.fromEnd ? rows.slice(rows.length - shown) : rows.slice(0, shown);
 }
 
 /** The class and style of an element whose children are drawn rows of about `rowSize` pixels high. */
@@ -93,9 +136,25 @@ export interface DrawnListProps<T> extends Omit<HTMLAttributes<HTMLElement>, 'ch
   rows: readonly T[];
   /** About how high a row is, in pixels: the placeholders' size until a row has been laid out. */
   rowSize: number;
-  /** One row, keyed. */
+  /** The last rows are drawn first: a log kept at its foot. */
+  fromEnd?: boolean;
+  /** One row, keyed; `index` is its place in `rows`. */
   children(row: T, index: number): ReactNode;
   ref?: Ref<HTMLElement>;
+}
+
+/** The element of each row of `rows`, made when it is first drawn. */
+class RowElements<T> {
+  readonly #made = new Map<number, ReactNode>();
+  constructor(
+    private readonly rows: readonly T[],
+    private readonly make: (row: T, index: number) => ReactNode,
+  ) {}
+
+  at(index: number): ReactNode {
+    if (!this.#made.has(index)) this.#made.set(index, this.make(this.rows[index] as T, index));
+    return this.#made.get(index);
+  }
 }
 
 /** A list of `rows`, a screenful drawn at once and the rest a batch per frame. */
@@ -104,17 +163,32 @@ export function DrawnList<T>({
   list,
   rows,
   rowSize,
+  fromEnd,
   children,
   className,
   style,
   ref,
   ...rest
 }: DrawnListProps<T>) {
-  const drawn = useDrawnRows(list, rows.length, rowSize);
+  const element = useRef<HTMLElement | null>(null);
+  const drawn = useDrawnRows(list, rows.length, rowSize, { fromEnd, element });
   const props = drawnRowsProps(rowSize, className);
+  const bothRefs = useCallback(
+    (el: HTMLElement | null) => {
+      element.current = el;
+      if (typeof ref === 'function') return ref(el);
+      if (ref) ref.current = el;
+    },
+    [ref],
+  );
+  // A row drawn once is the same element in each later batch, so a batch renders only its own rows;
+  // new rows or another way of drawing them make every row afresh.
+  const made = useMemo(() => new RowElements(rows, children), [rows, children]);
+  const shown = drawnSlice(rows, drawn);
+  const first = drawn.fromEnd ? rows.length - shown.length : 0;
   return (
-    <Element {...rest} ref={ref as Ref<never>} className={props.className} style={{ ...props.style, ...style }}>
-      {drawnSlice(rows, drawn).map(children)}
+    <Element {...rest} ref={bothRefs} className={props.className} style={{ ...props.style, ...style }}>
+      {shown.map((_row, at) => made.at(first + at))}
     </Element>
   );
 }

@@ -27,6 +27,7 @@ function PhaseBody({ installer }: { installer: ZadtTovInstaller }) {
           <p role="status">{deployedLine(result)}</p>
           {(result.failed ?? []).length > 0 ? (
             <ul className="sap-zadt-failures">
+              {/* eslint-disable-next-line orvia-engine/drawn-rows -- an install's failed steps: a handful */}
               {(result.failed ?? []).map((f) => (
                 <li key={f.object}>
                   <code>{f.object}</code>: {f.error}

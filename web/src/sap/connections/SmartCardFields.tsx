@@ -109,6 +109,7 @@ export function SmartCardAdvanced({
         {discovery ? <Banner ok={discovery.ok} text={discovery.message} /> : null}
         {discovery && discovery.tokens.length > 0 ? (
           <div className="settings-row-actions">
+            {/* eslint-disable-next-line orvia-engine/drawn-rows -- the smart-card tokens plugged in */}
             {discovery.tokens.map((token) => (
               <button
                 key={`${token.slot}-${token.label}`}

@@ -123,6 +123,7 @@ export function SystemsTable(props: SystemsTableProps) {
           </tr>
         </thead>
         <tbody>
+          {/* eslint-disable-next-line orvia-engine/drawn-rows -- one page of the table */}
           {pageRows.map((row) => (
             <SystemRow key={row.id} row={row} activeId={activeId} selected={row.id === selectedId} props={props} />
           ))}

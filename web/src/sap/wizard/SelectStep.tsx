@@ -1,4 +1,5 @@
 import type { KeyboardEvent } from 'react';
+import { DrawnList } from '../../ui';
 import { systemKey } from '../model/adtUrl';
 import type { LoginWizard } from './useLoginWizard';
 
@@ -41,8 +42,8 @@ export function SelectStep({ wizard }: { wizard: LoginWizard }) {
                     <th scope="col">Inst.</th>
                   </tr>
                 </thead>
-                <tbody>
-                  {systems.map((system, i) => {
+                <DrawnList as="tbody" list="systems" rows={systems} rowSize={32}>
+                  {(system, i) => {
                     const key = systemKey(system);
                     const onKeyDown = (event: KeyboardEvent) => {
                       if (event.key === 'Enter') wizard.pick(system);
@@ -67,8 +68,8 @@ export function SelectStep({ wizard }: { wizard: LoginWizard }) {
                         <td>{instanceOf(system.endpoint)}</td>
                       </tr>
                     );
-                  })}
-                </tbody>
+                  }}
+                </DrawnList>
               </table>
             </div>
           ) : null}

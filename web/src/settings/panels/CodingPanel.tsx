@@ -31,6 +31,7 @@ export function CodingPanel({ implementers }: { implementers: readonly Implement
           onChange={(implementer) => draft((doc) => ({ ...doc, coding: { implementer } }))}
         />
         <ul className="settings-availability">
+          {/* eslint-disable-next-line orvia-engine/drawn-rows -- one row per coding agent the program knows */}
           {implementers.map((status) => (
             <li key={status.name}>
               {status.name}: {availability(status)}

@@ -2,7 +2,7 @@
 // through the engine at once.
 import { useId, useState } from 'react';
 import { type ConnectorConfig, type ConnectorResourceView, messageOf } from '../../api';
-import { isWebAddress } from '../../ui';
+import { DrawnList, isWebAddress } from '../../ui';
 import { Group, PanelHeading, SecretField, SelectField, Switch, TextField, withCurrentOption } from '../../ui/views';
 import {
   A2A_AUTH_METHODS,
@@ -92,17 +92,19 @@ export function ConnectorsPanel() {
       {rows.length === 0 ? (
         <p className="settings-empty">No connectors configured yet. Pick a type above and Add.</p>
       ) : (
-        rows.map((row) => (
-          <ConnectorCard
-            key={row.id}
-            row={row}
-            drive={drive.drives[row.id] ?? {}}
-            onConnect={() => void drive.connect(row.id)}
-            onPickFolder={() => void drive.pickFolder(row.id)}
-            onChange={(change) => editRow(row.id, change)}
-            onDelete={() => editRows((all) => all.filter((r) => r.id !== row.id))}
-          />
-        ))
+        <DrawnList as="div" list="connectors" rows={rows} rowSize={420}>
+          {(row) => (
+            <ConnectorCard
+              key={row.id}
+              row={row}
+              drive={drive.drives[row.id] ?? {}}
+              onConnect={() => void drive.connect(row.id)}
+              onPickFolder={() => void drive.pickFolder(row.id)}
+              onChange={(change) => editRow(row.id, change)}
+              onDelete={() => editRows((all) => all.filter((r) => r.id !== row.id))}
+            />
+          )}
+        </DrawnList>
       )}
     </>
   );

@@ -6,6 +6,7 @@ import { useSettingsPanel } from '../panelContext';
 import { addModel, changeModelType, chooseActiveModel, isActiveModel, removeModel } from '../model/modelRegistry';
 import { isModelInstalled, normalizeModelRef } from '../model/ocrCatalog';
 import { useLocalModels, type LocalModels } from '../useLocalModels';
+import { DrawnList } from '../../ui';
 import { Banner, Group, PanelHeading, SelectField, Switch, TextField } from '../../ui/views';
 
 const TYPE_OPTIONS: readonly { value: ModelType; label: string }[] = [
@@ -201,15 +202,17 @@ export function ModelsPanel() {
               <th scope="col">Action</th>
             </tr>
           </thead>
-          <tbody>
-            {entries.length === 0 ? (
+          {entries.length === 0 ? (
+            <tbody>
               <tr>
                 <td colSpan={5} className="settings-empty">
                   No models yet — add one above.
                 </td>
               </tr>
-            ) : (
-              entries.map((entry) => (
+            </tbody>
+          ) : (
+            <DrawnList as="tbody" list="models" rows={entries} rowSize={44}>
+              {(entry) => (
                 <ModelRow
                   key={entry.id}
                   entry={entry}
@@ -217,9 +220,9 @@ export function ModelsPanel() {
                   confirming={confirming === entry.id}
                   setConfirming={setConfirming}
                 />
-              ))
-            )}
-          </tbody>
+              )}
+            </DrawnList>
+          )}
         </table>
         {models.message ? <Banner ok={models.message.ok} text={models.message.text} /> : null}
       </Group>

@@ -7,6 +7,7 @@ import { type ODataClient, type ODataServiceView, messageOf } from '../../api';
 import { ErrorState, useKeptCopies, useKeptCopy, useSaves } from '../../ui';
 import { exposureCount, withExposure } from '../model/odata';
 import { useSettingsPanel } from '../panelContext';
+import { DrawnList } from '../../ui';
 import { Group, PanelHeading, useEngineRead } from '../../ui/views';
 
 export function ODataPanel() {
@@ -104,8 +105,8 @@ export function ODataSettings({ client }: { client: ODataClient }) {
                 <th>Path</th>
               </tr>
             </thead>
-            <tbody>
-              {services.map((s) => (
+            <DrawnList as="tbody" list="services" rows={services} rowSize={36}>
+              {(s) => (
                 <tr key={s.technical_name}>
                   <td>
                     <input
@@ -124,8 +125,8 @@ export function ODataSettings({ client }: { client: ODataClient }) {
                   <td>{s.software_component || '—'}</td>
                   <td>{s.path || '—'}</td>
                 </tr>
-              ))}
-            </tbody>
+              )}
+            </DrawnList>
           </table>
         )}
       </Group>

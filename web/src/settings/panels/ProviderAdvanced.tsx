@@ -35,6 +35,7 @@ function HeaderRows({ provider, edit }: { provider: ProviderConfig; edit: Edit }
         </button>
       </div>
       {headers.length === 0 ? <p className="settings-empty">No custom headers.</p> : null}
+      {/* eslint-disable-next-line orvia-engine/drawn-rows -- the headers the user typed */}
       {headers.map((header, index) => {
         const key = rowKey(header, index);
         return (
@@ -82,6 +83,7 @@ function ParameterRows({ provider, edit }: { provider: ProviderConfig; edit: Edi
         </button>
       </div>
       {parameters.length === 0 ? <p className="settings-empty">No custom request parameters.</p> : null}
+      {/* eslint-disable-next-line orvia-engine/drawn-rows -- the parameters the user typed */}
       {parameters.map((parameter, index) => {
         const key = rowKey(parameter, index);
         const type = parameter.type ?? 'string';

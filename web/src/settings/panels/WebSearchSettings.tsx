@@ -47,6 +47,7 @@ export function WebSearchSettings({ value, onChange }: WebSearchSettingsProps) {
           No providers configured. Add a SearXNG instance (key-less) or a Tavily API key below.
         </p>
       ) : (
+        // eslint-disable-next-line orvia-engine/drawn-rows -- the search providers the program offers: a few
         value.providers.map((p) => (
           <div key={p.id} className="settings-list-row">
             <label>
