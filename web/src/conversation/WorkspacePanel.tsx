@@ -68,7 +68,8 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
     starts.push(rowCount);
     if (opened[index]) rowCount += group.chats.length;
   });
-  const drawn = useDrawnRows(activeWorkspaceId, rowCount, CHAT_ROW_SIZE);
+  const groupsRef = useRef<HTMLDivElement>(null);
+  const drawn = useDrawnRows(activeWorkspaceId, rowCount, CHAT_ROW_SIZE, { element: groupsRef });
 
   const startRename = (key: RenameKey, current: string) => setRenaming({ key, draft: current });
   const openChat = useCallback((id: string) => {
@@ -180,7 +181,7 @@ export const WorkspacePanel = memo(function WorkspacePanel(props: WorkspacePanel
         )}
       </div>
 
-      <div className="chat-groups">
+      <div ref={groupsRef} className="chat-groups">
         {groups.map((group, index) => {
           const open = opened[index];
           const start = starts[index];

@@ -1,6 +1,7 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { DrawnList } from './drawnRows';
+import { useRef } from 'react';
+import { DrawnList, drawnSlice, useDrawnRows } from './drawnRows';
 
 const rowsOf = (count: number, prefix = 'r') => Array.from({ length: count }, (_, i) => `${prefix}${i}`);
 
@@ -84,6 +85,28 @@ describe('a drawn list', () => {
   it('draws first the rows that fit between the list and the window foot', () => {
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 468, 400, 0));
     render(list(rowsOf(500)));
+    expect(drawn()).toBe(11);
+    allFrames();
+    expect(drawn()).toBe(500);
+    vi.restoreAllMocks();
+  });
+
+  it('measures a list drawn only once its rows came when they come', () => {
+    function Late({ rows }: { rows: readonly string[] }) {
+      const element = useRef<HTMLUListElement>(null);
+      const drawn = useDrawnRows('late', rows.length, 30, { element });
+      if (rows.length === 0) return null;
+      return (
+        <ul ref={element}>
+          {drawnSlice(rows, drawn).map((row) => (
+            <li key={row}>{row}</li>
+          ))}
+        </ul>
+      );
+    }
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 468, 400, 0));
+    const view = render(<Late rows={[]} />);
+    view.rerender(<Late rows={rowsOf(500)} />);
     expect(drawn()).toBe(11);
     allFrames();
     expect(drawn()).toBe(500);

@@ -93,10 +93,13 @@ export function useDrawnRows(
   const { count } = current;
   useLayoutEffect(() => {
     if (height !== null) return;
-    const shown = element?.current ? heightShown(element.current, rowSize) : window.innerHeight;
+    const el = element?.current;
+    // A list drawn only once it has rows is measured when they come.
+    if (!el && total === 0) return;
+    const shown = el ? heightShown(el, rowSize) : window.innerHeight;
     setHeight(shown);
     setDrawn((state) => ({ ...state, count: Math.max(state.count, rowsIn(shown, rowSize)) }));
-  }, [height, element, rowSize]);
+  }, [height, element, rowSize, total]);
   useEffect(() => {
     if (count >= total || height === null) return;
     const frame = requestAnimationFrame(() =>
