@@ -77,3 +77,31 @@ test('a switch between two streaming runs draws only the new run’s rows', asyn
     .toMatchObject({ rows: 251, text: '[stdout] compiling unit 251 of run-bench-2' });
   await expect(log(page).getByText('of run-bench-1')).toHaveCount(0);
 });
+
+test('10,000 lines in one burst: the last ones are drawn first at the foot, the first is reached by scrolling up', async ({
+  page,
+}) => {
+  // Counts the rows of the first change of the console that shows any.
+  await log(page).evaluate((box) => {
+    const observer = new MutationObserver(() => {
+      const rows = box.querySelectorAll('.run-console-output, .run-console-row').length;
+      if (rows === 0) return;
+      observer.disconnect();
+      box.dataset.firstRows = String(rows);
+    });
+    observer.observe(box, { subtree: true, childList: true });
+  });
+  await deliver(page, 10_000);
+  await expect(log(page)).toHaveAttribute('data-first-rows', /\d+/);
+  expect(Number(await log(page).getAttribute('data-first-rows'))).toBeLessThanOrEqual(400);
+  await expect.poll(() => lastRow(page)).toMatchObject({ rows: 10_000, inside: true });
+  expect((await lastRow(page)).distance).toBeLessThanOrEqual(1);
+  const first = log(page).getByText('[stdout] compiling unit 1 of run-bench-1', { exact: true });
+  await expect
+    .poll(async () => {
+      await log(page).evaluate((box) => box.scrollTo(0, 0));
+      return first.isVisible();
+    })
+    .toBe(true);
+  await expect(first).toBeInViewport();
+});

@@ -33,9 +33,14 @@ export function useStickToBottom(
     listener.current = onPinnedChange;
   });
 
+  // Where the box's own move to the bottom left it, and how high its content was: the scroll event
+  // of that move may come after the content grew again (rows drawn above), and is no scroll of the user's.
+  const ownMove = useRef<{ top: number; height: number } | null>(null);
   const toBottom = useCallback(() => {
     const el = box.current;
-    if (el) el.scrollTop = el.scrollHeight;
+    if (!el) return;
+    el.scrollTop = el.scrollHeight;
+    ownMove.current = { top: el.scrollTop, height: el.scrollHeight };
   }, []);
 
   const setPinned = useCallback((next: boolean) => {
@@ -73,7 +78,13 @@ export function useStickToBottom(
   return {
     scrollRef,
     contentRef,
-    onScroll: (event) => setPinned(nearBottom(event.currentTarget)),
+    onScroll: (event) => {
+      const el = event.currentTarget;
+      const own = ownMove.current;
+      ownMove.current = null;
+      if (own && Math.abs(el.scrollTop - own.top) < 1 && el.scrollHeight > own.height) return;
+      setPinned(nearBottom(el));
+    },
     follow,
     pin,
   };
