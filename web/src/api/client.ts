@@ -1,5 +1,6 @@
-// The engine client: one object of all 18 surfaces over one request context; the surfaces only
-// later views call come with their own chunk (laterSurfaces.ts), loaded at the first such call.
+// The engine client: one object of all its surfaces over one request context. The first screen's
+// operations are here; the operations only later views call (and the schemas of their answers and
+// events) come with their own chunk (laterSurfaces.ts), loaded at the first such call.
 
 import {
   createRequestContext,
@@ -9,7 +10,6 @@ import {
 } from './core/context';
 import type { LaterSurfaces } from './laterSurfaces';
 import { createBridgeClient, type BridgeClient } from './surfaces/bridge';
-import { createBuildRunClient, type BuildRunClient } from './surfaces/buildRun';
 import { createCodingRunClient, type CodingRunClient } from './surfaces/codingRun';
 import { createDebugClient, type DebugClient } from './surfaces/debug';
 import { createProductClient, type ProductClient } from './surfaces/product';
@@ -19,7 +19,7 @@ export type { HttpBridgeClientOptions, TokenProvider };
 
 /** Everything a view may ask of the engine; implemented by HttpBridgeClient and the demo engine. */
 export interface Client
-  extends BridgeClient, ProductClient, DebugClient, CodingRunClient, ProfileClient, BuildRunClient, LaterSurfaces {}
+  extends BridgeClient, ProductClient, DebugClient, CodingRunClient, ProfileClient, LaterSurfaces {}
 
 const surfaceFactories: ReadonlyArray<(ctx: ClientContext) => object> = [
   createBridgeClient,
@@ -27,19 +27,40 @@ const surfaceFactories: ReadonlyArray<(ctx: ClientContext) => object> = [
   createDebugClient,
   createCodingRunClient,
   createProfileClient,
-  createBuildRunClient,
 ];
 
 /** Loads the later surfaces' chunk; handed in from above, where code is loaded later. */
 export type LaterSurfacesLoader = () => Promise<typeof import('./laterSurfaces')>;
 
 type AsyncOperation = (...args: never[]) => Promise<unknown>;
+type StreamOperation = (...args: never[]) => () => void;
 
 /**
  * Every operation of the later surfaces, so that the client has each of them before their code
- * arrives; an operation that answered other than by a promise could not wait for it.
+ * arrives: one that answers by a promise waits for it (true), a stream ("stream") starts once it
+ * is there and hands back its end-function at once. Any other could not wait for the code.
  */
-const LATER_OPERATIONS: { [K in keyof LaterSurfaces]: LaterSurfaces[K] extends AsyncOperation ? true : never } = {
+const LATER_OPERATIONS: {
+  [K in keyof LaterSurfaces]: LaterSurfaces[K] extends AsyncOperation
+    ? true
+    : LaterSurfaces[K] extends StreamOperation
+      ? 'stream'
+      : never;
+} = {
+  // BridgeLaterClient
+  getPersonas: true,
+  getTools: true,
+  call: true,
+  getSystems: true,
+  connectSystem: true,
+  connectDiscoveredSystem: true,
+  resolveSystemURL: true,
+  getSystemsStatus: true,
+  zadtTovStatus: true,
+  installZadtTov: true,
+  // DebugLaterClient
+  getLogs: true,
+  getLoginLog: true,
   // ProductLaterClient
   getImplementerStatus: true,
   listPKCS11Tokens: true,
@@ -57,6 +78,7 @@ const LATER_OPERATIONS: { [K in keyof LaterSurfaces]: LaterSurfaces[K] extends A
   agentFitGap: true,
   uploadFile: true,
   ocrAttachmentText: true,
+  chat: true,
   compactChat: true,
   createBugReport: true,
   submitFeedback: true,
@@ -158,6 +180,9 @@ const LATER_OPERATIONS: { [K in keyof LaterSurfaces]: LaterSurfaces[K] extends A
   runInvoiceDeskAction: true,
   invoiceDeskKPIs: true,
   // CodingRunLaterClient
+  getCodingRun: true,
+  streamCodingRunEvents: 'stream',
+  streamCodingRun: 'stream',
   createCodingRun: true,
   approveCodingRun: true,
   respondCodingRun: true,
@@ -175,13 +200,20 @@ const LATER_OPERATIONS: { [K in keyof LaterSurfaces]: LaterSurfaces[K] extends A
   // BuildRunLaterClient
   createBuildRun: true,
   getBuildRun: true,
+  streamBuildRunEvents: 'stream',
   listBuildRuns: true,
   approveBuildRun: true,
   cancelBuildRun: true,
   getBuildRunArtifact: true,
 };
 
-/** The later surfaces' operations over `ctx`: each loads the chunk (once), then calls the real one. */
+/** How long a stream whose code could not be loaded waits before it asks for the code again. */
+const LATER_STREAM_RETRY_MS = 1000;
+
+/**
+ * The later surfaces' operations over `ctx`: each loads the chunk (once), then calls the real one.
+ * A stream follows once the chunk is there; until it is, a failed load is asked for again.
+ */
 function laterOperations(ctx: ClientContext, load: LaterSurfacesLoader): object {
   // Made once; a failed load is asked for again at the next call.
   let surfaces: Promise<LaterSurfaces> | undefined;
@@ -196,8 +228,33 @@ function laterOperations(ctx: ClientContext, load: LaterSurfacesLoader): object 
     (name: keyof LaterSurfaces) =>
     async (...args: unknown[]): Promise<unknown> =>
       ((await ready())[name] as (...args: unknown[]) => Promise<unknown>)(...args);
+  const stream =
+    (name: keyof LaterSurfaces) =>
+    (...args: unknown[]): (() => void) => {
+      let ended = false;
+      let end: (() => void) | undefined;
+      let retry: ReturnType<typeof setTimeout> | undefined;
+      const begin = () => {
+        ready()
+          .then((surfaces) => {
+            if (!ended) end = (surfaces[name] as (...args: unknown[]) => () => void)(...args);
+          })
+          .catch(() => {
+            if (!ended) retry = setTimeout(begin, LATER_STREAM_RETRY_MS);
+          });
+      };
+      begin();
+      return () => {
+        ended = true;
+        clearTimeout(retry);
+        end?.();
+      };
+    };
   return Object.fromEntries(
-    Object.keys(LATER_OPERATIONS).map((name) => [name, operation(name as keyof LaterSurfaces)]),
+    Object.entries(LATER_OPERATIONS).map(([name, kind]) => [
+      name,
+      (kind === 'stream' ? stream : operation)(name as keyof LaterSurfaces),
+    ]),
   );
 }
 

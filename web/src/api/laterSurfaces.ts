@@ -2,11 +2,13 @@
 // of their operations (see HttpBridgeClient), so the first screen's script does not carry them.
 
 import type { RequestContext } from './core/request';
+import { createBridgeLaterClient, type BridgeLaterClient } from './surfaces/bridgeLater';
 import { createBriefClient, type BriefClient } from './surfaces/brief';
 import { createBuildRunLaterClient, type BuildRunLaterClient } from './surfaces/buildRunLater';
 import { createCodingRunLaterClient, type CodingRunLaterClient } from './surfaces/codingRunLater';
 import { createConnectorsClient, type ConnectorsClient } from './surfaces/connectors';
 import { createDashboardClient, type DashboardClient } from './surfaces/dashboard';
+import { createDebugLaterClient, type DebugLaterClient } from './surfaces/debugLater';
 import { createDocLibClient, type DocLibClient } from './surfaces/docLib';
 import { createInvoiceDeskClient, type InvoiceDeskClient } from './surfaces/invoiceDesk';
 import { createKBClient, type KBClient } from './surfaces/kb';
@@ -20,6 +22,8 @@ import { createUserMindClient, type UserMindClient } from './surfaces/userMind';
 
 export interface LaterSurfaces
   extends
+    BridgeLaterClient,
+    DebugLaterClient,
     ProductLaterClient,
     KBClient,
     DocLibClient,
@@ -37,6 +41,8 @@ export interface LaterSurfaces
     BuildRunLaterClient {}
 
 const laterFactories: ReadonlyArray<(ctx: RequestContext) => object> = [
+  createBridgeLaterClient,
+  createDebugLaterClient,
   createProductLaterClient,
   createKBClient,
   createDocLibClient,

@@ -1,6 +1,6 @@
 // The demo engine's one held build run: it waits at its first gate, each approval moves it
 // to the next gate until it completes, and a refusal or a cancel ends it.
-import type { BuildRunClient } from '../api/surfaces/buildRun';
+import type { BuildRunLaterClient } from '../api/surfaces/buildRunLater';
 import type { BriefSession } from '../api/types/brief';
 import type { BuildPendingApproval, BuildPhase, BuildRunView } from '../api/types/buildRun';
 import { copy } from './copy';
@@ -47,7 +47,7 @@ function ended(run: BuildRunView, phase: BuildPhase, status: BuildRunView['statu
   return { ...rest, phase, status };
 }
 
-export function createFakeBuildRuns(state: FakeState): BuildRunClient {
+export function createFakeBuildRuns(state: FakeState): BuildRunLaterClient {
   let run = atSpecGate(DEMO_BUILD_RUN_ID, DEMO_BUILD_PROJECT);
   let brief: BriefSession | null = null;
 

@@ -1,7 +1,7 @@
 // The demo engine's chat turn, uploads, OCR and compaction.
 import type { ProductClient } from '../api/surfaces/product';
 import type { ChatEvent } from '../api/streams/events';
-import type { ChatCompactView, CompactMsg } from '../api/types/chat';
+import type { ChatCompactView, CompactMsg } from '../api/types/compaction';
 import { contextWindow, DEFAULT_CONTEXT_BUDGET, estimateTokens, type ContextMessage } from '../chat/views';
 import {
   defaultScript,

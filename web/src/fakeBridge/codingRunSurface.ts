@@ -1,7 +1,8 @@
 // Coding runs of the demo engine: every control answers the canned run view at the phase the
 // operation leads to; the run list and the two journals are canned too.
 import type { CodingRunClient } from '../api/surfaces/codingRun';
-import type { CodingRunPhase, CodingRunStatus, CodingRunSummary, CodingRunView } from '../api/types/codingRun';
+import type { CodingRunPhase, CodingRunStatus, CodingRunView } from '../api/types/codingRun';
+import type { CodingRunSummary } from '../api/types/codingRunSummary';
 import { copy } from './copy';
 import {
   DEMO_CODING_RUNS,

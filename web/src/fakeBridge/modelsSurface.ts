@@ -1,7 +1,6 @@
 // Provider model listing, the local model runtime, its models and the fit-gap
 // analysis of the demo engine.
 import type { ProductClient } from '../api/surfaces/product';
-import { OLLAMA_RUNTIME_VERSION } from '../api/types/models';
 import { nextTick, throwIfAborted } from './copy';
 import type { FakeState } from './state';
 
@@ -17,6 +16,9 @@ type Models = Pick<
   | 'setActiveLocalLlm'
   | 'agentFitGap'
 >;
+
+/** The runtime release the engine downloads on request. */
+const OLLAMA_RUNTIME_VERSION = 'v0.31.1';
 
 const OPENAI_MODELS = ['gpt-4o-mini', 'gpt-4o', 'gpt-4.1-mini', 'o4-mini'];
 const LOCAL_MODELS = ['mistral:7b', 'mistral-nemo:12b', 'codestral:22b'];

@@ -4,11 +4,13 @@ import type { ConnectorSummary, ConnectorTestResult, ODataServiceView } from '..
 import type { KBDocSummary, KBEntity, KBState, NoteSummary } from '../api/types/knowledge';
 import type { MindGraph, MindSession, MindSessionDetail, MindSummaryResult } from '../api/types/mind';
 import type { CapabilitiesResponse, ProfileSyncResponse } from '../api/types/profile';
-import type { PKCS11Token, ReadinessResponse, ResolveSystemURLResult, SystemSummary } from '../api/types/sap';
+import type { ReadinessResponse } from '../api/types/readiness';
+import type { PKCS11Token, ResolveSystemURLResult, SystemSummary } from '../api/types/sap';
 import type { FileSettings } from '../api/types/settings';
-import type { CallResponse, EngineState, PersonaSummary, WorkspaceView } from '../api/types/state';
+import type { EngineState, PersonaSummary, WorkspaceView } from '../api/types/state';
+import type { CallResponse } from '../api/types/tools';
 import type { ChatEvent } from '../api/streams/events';
-import type { CodingRunSummary } from '../api/types/codingRun';
+import type { CodingRunSummary } from '../api/types/codingRunSummary';
 import type { FlowWireDef } from '../api/types/flow';
 import type { DocLibDocument } from '../api/types/knowledge';
 import type { InvoiceDeskCase } from '../api/types/invoiceDesk';

@@ -1,4 +1,4 @@
-import type { ReadinessResponse } from '../api/types/sap';
+import type { ReadinessResponse } from '../api/types/readiness';
 import type { EngineState } from '../api/types/state';
 
 const LLM_READY = { id: 'llm', label: 'LLM provider', status: 'ready', message: 'LLM provider is ready.' } as const;

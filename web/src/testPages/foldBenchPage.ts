@@ -2,7 +2,8 @@
 // pending turn, the write of the turn into the chat tree and the effects, beside a bare
 // JSON.parse loop over the same data lines and a bare loop of reads over the same chunks, which
 // is what any reader of the stream pays before it does anything. For the folding benchmark.
-import { consumeSSE, type ChatEvent, type ChatTree, type ChatTurn } from '../api';
+import type { ChatEvent, ChatTree, ChatTurn } from '../api';
+import { consumeSSE } from '../api/streams/chat';
 import { replaceChatTurns } from '../chat';
 import { runReply, type ReplyEnv } from '../chat/views';
 

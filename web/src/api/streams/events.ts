@@ -1,22 +1,22 @@
 // Wire forms of the pushed data: chat-stream events, live-socket frames, the
 // progress frames of the two install streams and the run-stream snapshot, each inferred from its
-// schema (eventSchemas.ts).
+// schema (eventSchemas.ts and the modules it names).
 
 import type * as v from '../core/schema';
 import type {
   autoSkillSkipSchema,
   chatEventSchemas,
+  ocrProgressSchema,
+  ollamaRuntimeProgressSchema,
+} from './eventSchemas';
+import type {
   connectProgressEventSchema,
   flowBudgetPauseEventSchema,
   flowDeliveryEventSchema,
-  graphPhaseSchema,
-  graphPlanSchema,
-  inviteProposalSchema,
-  ocrProgressSchema,
-  ollamaRuntimeProgressSchema,
-  runStreamSnapshotSchema,
   streamEventSchemas,
-} from './eventSchemas';
+} from './liveSchemas';
+import type { runStreamSnapshotSchema } from './runEventSchemas';
+import type { graphPhaseSchema, graphPlanSchema, inviteProposalSchema } from './turnSchemas';
 
 type Out<S extends v.GenericSchema> = v.InferOutput<S>;
 type Chat<K extends keyof typeof chatEventSchemas> = Out<(typeof chatEventSchemas)[K]>;

@@ -4,7 +4,7 @@
 import { bridgeWebSocketUrl } from '../core/address';
 import type { RequestContext } from '../core/request';
 import { checkedOrDropped, parsedOrDropped } from './checkEvent';
-import { streamEventSchemas } from './eventSchemas';
+import { streamEventSchemas } from './liveSchemas';
 import type { StreamEvent } from './events';
 
 export type StreamEventHandler = (event: StreamEvent) => void;

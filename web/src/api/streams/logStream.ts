@@ -4,7 +4,7 @@ import * as v from '../core/schema';
 import type { RequestContext } from '../core/request';
 import type { LogEntry } from '../types/logs';
 import { check, checkedOrDropped, parsedOrDropped } from './checkEvent';
-import { logEntrySchema } from './eventSchemas';
+import { logEntrySchema } from './liveSchemas';
 
 const historySchema = v.array(v.unknown());
 

@@ -9,7 +9,7 @@
 import type * as v from '../core/schema';
 import { sendRaw, type RequestContext } from '../core/request';
 import { checkedOrDropped } from './checkEvent';
-import { runStreamSnapshotSchema } from './eventSchemas';
+import { runStreamSnapshotSchema } from './runEventSchemas';
 import type { RunStreamSnapshot } from './events';
 import { consumeCodingRunSSE } from './sse';
 

@@ -4,15 +4,14 @@
 // has its shape is kept, the others are left out, so the chat opens and is written back sound.
 import * as v from '../core/schema';
 import { check } from './checkEvent';
+import { jsonObjectSchema, optional } from '../types/wire';
 import {
   graphPhaseSchema,
   graphPlanSchema,
   graphRunStatusSchema,
   inviteProposalSchema,
-  jsonObjectSchema,
-  optional,
   toolAttemptPhaseSchema,
-} from './eventSchemas';
+} from './turnSchemas';
 
 export const toolAttemptSchema = v.object({
   phase: toolAttemptPhaseSchema,

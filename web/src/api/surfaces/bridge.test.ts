@@ -7,11 +7,15 @@ import {
   scriptedSurfaces,
   type ScriptedAnswer,
 } from '../testing/recordingFetch';
-import { CONNECT_TRANSPORT_MESSAGE, RESOLVE_TRANSPORT_MESSAGE, createBridgeClient, type BridgeClient } from './bridge';
+import { createBridgeClient, type BridgeClient } from './bridge';
+import { CONNECT_TRANSPORT_MESSAGE, RESOLVE_TRANSPORT_MESSAGE, createBridgeLaterClient } from './bridgeLater';
 
 type Call = (c: BridgeClient) => Promise<unknown>;
 
-const client = scriptedSurfaces(createBridgeClient);
+const client = scriptedSurfaces((ctx): BridgeClient => ({
+  ...createBridgeClient(ctx),
+  ...createBridgeLaterClient(ctx),
+}));
 
 describe('BridgeClient requests', () => {
   const rows: { name: string; call: Call; method: string; url: string; body?: unknown }[] = [

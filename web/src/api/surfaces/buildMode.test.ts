@@ -5,7 +5,6 @@ import { describe, expect, it } from 'vitest';
 import { BriefError, DashboardError, FlowError, ProjectError } from '../core/errors';
 import { jsonResponse, networkFailure, textResponse, scriptedSurfaces } from '../testing/recordingFetch';
 import { createBriefClient } from './brief';
-import { createBuildRunClient } from './buildRun';
 import { createBuildRunLaterClient } from './buildRunLater';
 import { createCodingRunClient } from './codingRun';
 import { createCodingRunLaterClient } from './codingRunLater';
@@ -21,7 +20,6 @@ const client = scriptedSurfaces((ctx) => ({
   ...createProcessTriageClient(ctx),
   ...createCodingRunClient(ctx),
   ...createCodingRunLaterClient(ctx),
-  ...createBuildRunClient(ctx),
   ...createBuildRunLaterClient(ctx),
 }));
 type Surfaces = ReturnType<typeof client>['c'];

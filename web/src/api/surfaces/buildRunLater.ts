@@ -1,6 +1,6 @@
-// The build-run operations only the build views call: creation, reading, approval, cancelling and
-// the artifacts. They come with the later surfaces' chunk (laterSurfaces.ts). An approval answered
-// 409 gives the run's current view instead of failing.
+// The build-run operations only the build views call: creation, reading, the event stream,
+// approval, cancelling and the artifacts. They come with the later surfaces' chunk
+// (laterSurfaces.ts). An approval answered 409 gives the run's current view instead of failing.
 
 import {
   failureError,
@@ -15,7 +15,9 @@ import {
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
-import { BuildRunViewSchema, type BuildRunApproveRequest, type BuildRunView } from '../types/buildRun';
+import { buildEventSchema } from '../streams/runEventSchemas';
+import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
+import { BuildRunViewSchema, type BuildEvent, type BuildRunApproveRequest, type BuildRunView } from '../types/buildRun';
 import { listOrNone } from './answerFields';
 import { requestRunView } from './runConflict';
 import { buildRunPath } from './runPaths';
@@ -23,6 +25,12 @@ import { buildRunPath } from './runPaths';
 export interface BuildRunLaterClient {
   createBuildRun(projectId: string, briefId?: string): Promise<BuildRunView>;
   getBuildRun(runId: string): Promise<BuildRunView>;
+  streamBuildRunEvents(
+    runId: string,
+    after: number,
+    onEvent: (event: BuildEvent) => void,
+    onSnapshot?: (snapshot: RunStreamSnapshot) => void,
+  ): () => void;
   listBuildRuns(): Promise<BuildRunView[]>;
   approveBuildRun(runId: string, req: BuildRunApproveRequest): Promise<BuildRunView>;
   cancelBuildRun(runId: string, actor?: string): Promise<BuildRunView>;
@@ -58,6 +66,8 @@ export function createBuildRunLaterClient(ctx: RequestContext): BuildRunLaterCli
       }),
     getBuildRun: (runId) =>
       requestJSON(ctx, { path: buildRunPath(runId), label: 'build run get', rule: 'status' }, BuildRunViewSchema),
+    streamBuildRunEvents: (runId, after, onEvent, onSnapshot) =>
+      resumableRunStream(ctx, `${buildRunPath(runId)}/events`, buildEventSchema, after, onEvent, onSnapshot),
     listBuildRuns: () =>
       requestTolerant(
         ctx,

@@ -1,6 +1,7 @@
-// The coding-run operations only the run views call: creation, the control steps, deletion and
-// the artifacts. They come with the later surfaces' chunk (laterSurfaces.ts). The control steps
-// answer a 409 with the run's current view instead of failing.
+// The coding-run operations only the run views call: reading a run and following its streams,
+// creation, the control steps, deletion and the artifacts. They come with the later surfaces'
+// chunk (laterSurfaces.ts). The control steps answer a 409 with the run's current view instead of
+// failing.
 
 import * as v from '../core/schema';
 import {
@@ -12,6 +13,8 @@ import {
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
+import { codingRunEventSchema, codingStreamFrameSchema } from '../streams/runEventSchemas';
+import { resumableRunStream, type RunStreamSnapshot } from '../streams/runStream';
 import {
   CodingBulkDeleteResultSchema,
   CodingRunViewSchema,
@@ -22,8 +25,10 @@ import {
   type CodingRunApproveRequest,
   type CodingRunBudgetRequest,
   type CodingRunDeleteResult,
+  type CodingRunEvent,
   type CodingRunRespondRequest,
   type CodingRunView,
+  type CodingStreamFrame,
   type CodingTestReport,
 } from '../types/codingRun';
 
@@ -36,6 +41,20 @@ import { requestRunView } from './runConflict';
 import { codingRunPath } from './runPaths';
 
 export interface CodingRunLaterClient {
+  getCodingRun(runId: string): Promise<CodingRunView>;
+  streamCodingRunEvents(
+    runId: string,
+    after: number,
+    onEvent: (event: CodingRunEvent) => void,
+    onSnapshot?: (snapshot: RunStreamSnapshot) => void,
+  ): () => void;
+  /** The merged console stream: journal events and the agent's output lines. */
+  streamCodingRun(
+    runId: string,
+    after: number,
+    onFrame: (frame: CodingStreamFrame) => void,
+    onSnapshot?: (snapshot: RunStreamSnapshot) => void,
+  ): () => void;
   /** A 409 (a blocked handoff) answers the view with `readiness` listing every failing rule. */
   createCodingRun(
     projectId: string,
@@ -113,6 +132,12 @@ export function createCodingRunLaterClient(ctx: RequestContext): CodingRunLaterC
   });
 
   return {
+    getCodingRun: (runId) =>
+      requestJSON(ctx, { path: codingRunPath(runId), label: 'coding run get', rule: 'message' }, CodingRunViewSchema),
+    streamCodingRunEvents: (runId, after, onEvent, onSnapshot) =>
+      resumableRunStream(ctx, `${codingRunPath(runId)}/events`, codingRunEventSchema, after, onEvent, onSnapshot),
+    streamCodingRun: (runId, after, onFrame, onSnapshot) =>
+      resumableRunStream(ctx, `${codingRunPath(runId)}/stream`, codingStreamFrameSchema, after, onFrame, onSnapshot),
     createCodingRun: (projectId, mode, override) =>
       requestRunView(
         ctx,

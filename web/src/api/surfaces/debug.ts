@@ -1,33 +1,22 @@
-// The engine's log ring (history, forwarding of this interface's records, live stream) and
-// the SAP login log.
-import { requestJSON, requestVoid, type RequestContext } from '../core/request';
+// The engine's log ring as the first screen uses it: forwarding of this interface's records and
+// the live stream. Reading the history and the SAP login log are in debugLater.ts.
+import { requestVoid, type RequestContext } from '../core/request';
 import { openLogStream } from '../streams/logStream';
-import {
-  LoginLogSummarySchema,
-  LogsHistorySchema,
-  type GetLogsOptions,
-  type LogEntry,
-  type LoginLogSummary,
-  type LogsHistory,
-} from '../types/logs';
+import type { LogEntry } from '../types/logs';
+import type { DebugLaterClient } from './debugLater';
 
-export interface DebugClient {
-  getLogs(options?: GetLogsOptions): Promise<LogsHistory>;
+/** What the first screen asks of the log ring. */
+interface DebugFirstClient {
   /** Never fails: the interface keeps its own buffer of records. */
   postLogs(entries: LogEntry[]): Promise<void>;
   /** Replayed history goes to `onHistory` (again after each reconnection), live records to `onEntry`. */
   streamLogs(onEntry: (entry: LogEntry) => void, onHistory?: (entries: LogEntry[]) => void): () => void;
-  getLoginLog(): Promise<LoginLogSummary>;
 }
 
-export function createDebugClient(ctx: RequestContext): DebugClient {
+export interface DebugClient extends DebugFirstClient, DebugLaterClient {}
+
+export function createDebugClient(ctx: RequestContext): DebugFirstClient {
   return {
-    getLogs: ({ level, src, since, limit } = {}) =>
-      requestJSON(
-        ctx,
-        { path: '/api/logs', query: { level, src, since, limit }, formQuery: true, label: 'logs', rule: 'status' },
-        LogsHistorySchema,
-      ),
     postLogs: async (entries) => {
       if (entries.length === 0) return;
       try {
@@ -37,7 +26,5 @@ export function createDebugClient(ctx: RequestContext): DebugClient {
       }
     },
     streamLogs: (onEntry, onHistory) => openLogStream(ctx, onEntry, onHistory),
-    getLoginLog: () =>
-      requestJSON(ctx, { path: '/api/systems/login-log', label: 'login-log', rule: 'status' }, LoginLogSummarySchema),
   };
 }

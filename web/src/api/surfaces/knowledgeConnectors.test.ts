@@ -4,6 +4,7 @@ import type { RequestContext } from '../core/request';
 import { jsonResponse, networkFailure, textResponse, scriptedSurfaces } from '../testing/recordingFetch';
 import { createConnectorsClient } from './connectors';
 import { createDebugClient } from './debug';
+import { createDebugLaterClient } from './debugLater';
 import { createDocLibClient } from './docLib';
 import { createInvoiceDeskClient } from './invoiceDesk';
 import { createKBClient } from './kb';
@@ -25,6 +26,7 @@ function surfaces(ctx: RequestContext) {
     ...createInvoiceDeskClient(ctx),
     ...createProfileClient(ctx),
     ...createDebugClient(ctx),
+    ...createDebugLaterClient(ctx),
   };
 }
 

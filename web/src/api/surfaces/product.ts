@@ -1,5 +1,5 @@
-// Product operations: feature flags, the settings document, chat history and the chat
-// stream, attachments, support, readiness, smart cards, local models and catalogs.
+// Product operations the first screen calls: feature flags, the settings document, chat history,
+// readiness, the local model choice and budget pauses; the rest are in productLater.ts.
 
 import { chatTreeBody } from '../core/chatTreeBody';
 import { offThreadReader } from '../core/offThreadRead';
@@ -13,18 +13,15 @@ import {
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
-import { chatStream } from '../streams/chat';
-import type { ChatEvent } from '../streams/events';
 import {
   BudgetPauseResolutionSchema,
   ChatTreeSchema,
   type BudgetPauseResolution,
-  type ChatRequest,
   type ChatTree,
   type ChatTreeAnswer,
   type SaveChatsOptions,
 } from '../types/chat';
-import { ReadinessResponseSchema, type ReadinessResponse } from '../types/sap';
+import { ReadinessResponseSchema, type ReadinessResponse } from '../types/readiness';
 import { FileSettingsSchema, type FileSettings } from '../types/settings';
 import { FeatureFlagsResponseSchema, type FeatureFlagsResponse } from '../types/state';
 import type { ProductLaterClient } from './productLater';
@@ -47,7 +44,6 @@ interface ProductFirstClient {
   getChatsBodyIfChanged(known?: Blob, signal?: AbortSignal): Promise<ChatTreeAnswer | undefined>;
   saveChats(tree: ChatTree, options?: SaveChatsOptions): Promise<void>;
   setActiveLocalLlm(ref: string): Promise<void>;
-  chat(req: ChatRequest, onEvent: (event: ChatEvent) => void, signal?: AbortSignal): Promise<string>;
   resolveBudgetPause(pauseId: string, resume: boolean): Promise<BudgetPauseResolution>;
 }
 
@@ -123,10 +119,6 @@ export function createProductClient(ctx: RequestContext): ProductFirstClient {
         label: 'set local llm',
         rule: 'message-nonempty',
       });
-    },
-
-    chat(req, onEvent, signal) {
-      return chatStream(ctx, req, onEvent, signal);
     },
 
     resolveBudgetPause(pauseId, resume) {

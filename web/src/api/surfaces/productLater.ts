@@ -15,7 +15,8 @@ import {
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
-import type { OCRProgress, OllamaRuntimeProgress } from '../streams/events';
+import { chatStream } from '../streams/chat';
+import type { ChatEvent, OCRProgress, OllamaRuntimeProgress } from '../streams/events';
 import { installOllamaRuntimeStream, modelDownloadStream } from '../streams/progress';
 import {
   AgentsResponseSchema,
@@ -28,15 +29,10 @@ import {
   type RecommendStatus,
   type SkillsResponse,
 } from '../types/catalog';
-import {
-  AttachmentSchema,
-  ChatCompactViewSchema,
-  OCRTextResultSchema,
-  type Attachment,
-  type ChatCompactRequest,
-  type ChatCompactView,
-  type OCRTextResult,
-} from '../types/chat';
+import { ImplementerStatusSchema, type ImplementerStatus } from '../types/codingRun';
+import { ChatCompactViewSchema, type ChatCompactRequest, type ChatCompactView } from '../types/compaction';
+import { AttachmentSchema, OCRTextResultSchema, type Attachment, type OCRTextResult } from '../types/attachments';
+import type { ChatRequest } from '../types/chat';
 import {
   LLMModelsResultSchema,
   ModelsInstalledResultSchema,
@@ -52,7 +48,6 @@ import {
   type PKCS11ModuleDetectResult,
   type PKCS11TokensResult,
 } from '../types/sap';
-import { ImplementerStatusSchema, type ImplementerStatus } from '../types/state';
 import {
   FeedbackResponseSchema,
   normalizeBugReportBundle,
@@ -85,6 +80,8 @@ export interface ProductLaterClient {
   agentFitGap(input: FitGapInput): Promise<FitGapAnalyzeResult>;
   uploadFile(file: File): Promise<Attachment>;
   ocrAttachmentText(id: string): Promise<OCRTextResult>;
+  /** Streams the reply to `req`, each event to `onEvent`; resolves with the text of its last "done". */
+  chat(req: ChatRequest, onEvent: (event: ChatEvent) => void, signal?: AbortSignal): Promise<string>;
   compactChat(req: ChatCompactRequest): Promise<ChatCompactView>;
   createBugReport(req: BugReportRequest, signal?: AbortSignal): Promise<BugReportBundle>;
   submitFeedback(req: FeedbackRequest, signal?: AbortSignal): Promise<FeedbackResponse>;
@@ -215,6 +212,10 @@ export function createProductLaterClient(ctx: RequestContext): ProductLaterClien
         rule: 'status',
       };
       return requestJSON(ctx, spec, OCRTextResultSchema);
+    },
+
+    chat(req, onEvent, signal) {
+      return chatStream(ctx, req, onEvent, signal);
     },
 
     compactChat(req) {

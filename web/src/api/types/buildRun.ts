@@ -1,7 +1,7 @@
 // Runs of the ten-stage Build-mode pipeline with its approval gates.
 
 import * as v from '../core/schema';
-import { buildPhaseSchema, buildStageIDSchema, type buildEventSchema } from '../streams/eventSchemas';
+import { buildPhaseSchema, buildStageIDSchema, type buildEventSchema } from '../streams/runEventSchemas';
 
 /** Forward order as listed, from "created" to "completed". */
 export type BuildPhase = v.InferOutput<typeof buildPhaseSchema>;

@@ -1,5 +1,6 @@
-// Chat history (stored by the engine, owned and written back whole by this interface),
-// the chat request, attachments and compaction.
+// Chat history (stored by the engine, owned and written back whole by this interface), the chat
+// request and a budget pause's answer; attachments and compaction are in attachments.ts and
+// compaction.ts.
 
 import * as v from '../core/schema';
 import type {
@@ -118,53 +119,6 @@ export interface ChatRequest {
   planMode?: boolean;
   webSearch?: boolean;
 }
-
-export const AttachmentSchema = v.object({
-  /** The upload's id. */
-  id: v.optional(v.string()),
-  name: v.string(),
-  /** Bytes. */
-  size: v.optional(v.number()),
-  mime: v.optional(v.string()),
-  /** Extracted text. */
-  text: v.optional(v.string()),
-  /** True while local OCR runs; poll ocrAttachmentText until it ends. */
-  ocrPending: v.optional(v.boolean()),
-});
-export type Attachment = v.InferOutput<typeof AttachmentSchema>;
-
-export const OCRTextResultSchema = v.object({
-  state: v.picklist(['pending', 'done', 'failed']),
-  text: v.optional(v.string()),
-  source: v.optional(v.string()),
-});
-export type OCRTextResult = v.InferOutput<typeof OCRTextResultSchema>;
-
-const CHAT_ROLES = ['system', 'user', 'assistant', 'tool'] as const satisfies readonly ChatRole[];
-
-const CompactMsgSchema = v.object({ role: v.picklist(CHAT_ROLES), content: v.string() });
-export type CompactMsg = v.InferOutput<typeof CompactMsgSchema>;
-
-export interface ChatCompactRequest {
-  messages: CompactMsg[];
-  /** Resolves the context window when contextWindow is unset. */
-  model?: string;
-  /** Wins over the engine's table by model prefix when greater than 0. */
-  contextWindow?: number;
-  /** Tokens kept free for the answer; 0: the engine's default. */
-  reserve?: number;
-}
-
-export const ChatCompactViewSchema = v.object({
-  /** May equal the input. */
-  messages: v.array(CompactMsgSchema),
-  beforeTokens: v.number(),
-  afterTokens: v.number(),
-  budget: v.number(),
-  /** Number of messages removed. */
-  dropped: v.number(),
-});
-export type ChatCompactView = v.InferOutput<typeof ChatCompactViewSchema>;
 
 export const BudgetPauseResolutionSchema = v.object({ resolved: v.boolean() });
 export type BudgetPauseResolution = v.InferOutput<typeof BudgetPauseResolutionSchema>;

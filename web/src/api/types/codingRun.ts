@@ -2,7 +2,7 @@
 // planning, implementation, validation and approval gates up to the SAP apply.
 
 import * as v from '../core/schema';
-import type { codingRunEventSchema, codingStreamFrameSchema } from '../streams/eventSchemas';
+import type { codingRunEventSchema, codingStreamFrameSchema } from '../streams/runEventSchemas';
 
 /** The phases a run goes through in order, from its draft to its completion. */
 export const CODING_RUN_FORWARD_PHASES = [
@@ -147,18 +147,6 @@ export type CodingTestReport = v.InferOutput<typeof CodingTestReportSchema>;
 
 export type CodingRunEvent = v.InferOutput<typeof codingRunEventSchema>;
 
-/** One row of the run list, without package, plan or readiness. */
-export const CodingRunSummarySchema = v.object({
-  runId: v.string(),
-  projectId: v.optional(v.string()),
-  briefId: v.optional(v.string()),
-  phase: v.string(),
-  status: v.string(),
-  createdAt: v.optional(v.string()),
-  updatedAt: v.optional(v.string()),
-});
-export type CodingRunSummary = v.InferOutput<typeof CodingRunSummarySchema>;
-
 /** One frame of the merged console stream. */
 export type CodingStreamFrame = v.InferOutput<typeof codingStreamFrameSchema>;
 
@@ -174,3 +162,11 @@ export const CodingBulkDeleteResultSchema = v.object({
   failed: v.optional(v.array(v.object({ runId: v.string(), error: v.string() }))),
 });
 export type CodingBulkDeleteResult = v.InferOutput<typeof CodingBulkDeleteResultSchema>;
+
+export const ImplementerStatusSchema = v.object({
+  /** "opencode" or "pi". */
+  name: v.string(),
+  available: v.boolean(),
+  reason: v.optional(v.string()),
+});
+export type ImplementerStatus = v.InferOutput<typeof ImplementerStatusSchema>;

@@ -1,7 +1,7 @@
 // Wire records of the engine's log ring and of the SAP login log.
 
 import * as v from '../core/schema';
-import { logEntrySchema } from '../streams/eventSchemas';
+import { logEntrySchema } from '../streams/liveSchemas';
 
 export type LogEntry = v.InferOutput<typeof logEntrySchema>;
 export type LogLevel = LogEntry['level'];

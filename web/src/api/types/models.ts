@@ -5,9 +5,6 @@ import { absentIfWrong, exactlyTrue } from './wire';
 
 import type { LLMConfig } from './settings';
 
-/** The runtime release the engine downloads on request. */
-export const OLLAMA_RUNTIME_VERSION = 'v0.31.1';
-
 /** A provider's connection settings to try. */
 export interface LLMProbeRequest extends LLMConfig {
   /** With a still masked apiKey the engine uses the stored key of this provider row. */

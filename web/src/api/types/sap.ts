@@ -1,8 +1,8 @@
 // SAP system discovery, connect and endpoint resolution, the helper package of the
-// SAP tool server, the readiness probe and smart cards.
+// SAP tool server and smart cards.
 
 import * as v from '../core/schema';
-import { engineStateViewSchema } from '../streams/eventSchemas';
+import { engineStateViewSchema } from '../streams/liveSchemas';
 import { absentIfWrong, exactlyTrue } from './wire';
 
 const text = v.optional(v.string());
@@ -162,24 +162,6 @@ export const ZadtTovInstallResultSchema = v.object({
   postDeploySteps: text,
 });
 export type ZadtTovInstallResult = v.InferOutput<typeof ZadtTovInstallResultSchema>;
-
-const ReadinessCheckSchema = v.object({
-  /** "tov", "sap", "llm" or another the engine knows. */
-  id: v.string(),
-  label: v.string(),
-  status: v.picklist(['ready', 'error']),
-  message: v.string(),
-  /** "retry", "select-system", "open-settings" or another the engine knows. */
-  action: text,
-});
-export type ReadinessCheck = v.InferOutput<typeof ReadinessCheckSchema>;
-
-export const ReadinessResponseSchema = v.object({
-  overall: v.picklist(['ready', 'checking', 'error']),
-  message: v.string(),
-  checks: v.array(ReadinessCheckSchema),
-});
-export type ReadinessResponse = v.InferOutput<typeof ReadinessResponseSchema>;
 
 const PKCS11TokenSchema = v.object({
   slot: v.number(),

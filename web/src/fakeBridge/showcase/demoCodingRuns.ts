@@ -3,10 +3,10 @@
 import type {
   CodingPlanArtifact,
   CodingRunEvent,
-  CodingRunSummary,
   CodingStreamFrame,
   CodingTestReport,
 } from '../../api/types/codingRun';
+import type { CodingRunSummary } from '../../api/types/codingRunSummary';
 
 const project = { projectId: 'proj-demo', briefId: 'brief-demo' };
 

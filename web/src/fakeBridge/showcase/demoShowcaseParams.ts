@@ -3,7 +3,7 @@ import { parseEmptySurfaces } from './demoEmpty';
 import { buildDemoOverrides } from './demoShowcase';
 import { FakeBridgeClient } from '..';
 import type { FakeBridgeOptions } from '../options';
-import type { ReadinessResponse } from '../../api/types/sap';
+import type { ReadinessResponse } from '../../api/types/readiness';
 import type { EngineState } from '../../api/types/state';
 
 const CHOOSABLE_ENGINE_STATES: readonly EngineState[] = ['ready', 'unavailable', 'restarting', 'stopped'];

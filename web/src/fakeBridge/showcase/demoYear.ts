@@ -2,7 +2,7 @@
 // chats of 20 turns, library documents, dashboards, flows, coding runs, invoice cases and Mind
 // sessions and entities. Never part of the plain demo.
 import type { Chat, ChatTurn } from '../../api/types/chat';
-import type { CodingRunSummary } from '../../api/types/codingRun';
+import type { CodingRunSummary } from '../../api/types/codingRunSummary';
 import type { FlowWireDef } from '../../api/types/flow';
 import type { InvoiceDeskCase, InvoiceDeskState } from '../../api/types/invoiceDesk';
 import type { DocLibDocument, KBDocSummary } from '../../api/types/knowledge';
