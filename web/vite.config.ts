@@ -3,6 +3,7 @@ import { extname, join, resolve, sep } from 'node:path';
 import { loadEnv, type Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { onlyReExports } from './reExports.ts';
 import { TEST_WORKERS } from './testWorkers.ts';
 import { parseLibraryList, thirdPartyNotices, type PackageNotice } from './src/legal/model/thirdPartyNotices.ts';
 
@@ -74,6 +75,24 @@ function latinWoff2Only(): Plugin {
   };
 }
 
+/** The folders below the areas, whose entries every area imports. */
+const SHARED_LAYERS = ['auth', 'commands', 'overlays', 'desktop', 'flags', 'styles', 'ui', 'api'];
+
+/**
+ * An entry of a shared folder that only hands on other modules' exports (its index.ts) has no
+ * effects of its own. Told so, the build takes each import through it straight to the module that
+ * holds the export, so a module only code loaded later uses comes with that code, not with the
+ * first screen because the first screen imports the same entry for something else.
+ */
+function sharedEntriesHaveNoEffects(): Plugin {
+  const shared = new RegExp(`[\\\\/]src[\\\\/](?:${SHARED_LAYERS.join('|')})[\\\\/][^\\\\/]+\\.ts$`);
+  return {
+    name: 'orvia-shared-entries-have-no-effects',
+    apply: 'build',
+    transform: (code, id) => (shared.test(id) && onlyReExports(code) ? { moduleSideEffects: false } : null),
+  };
+}
+
 /** Tests of the engine client and of the demo engine against it. */
 const CLIENT_TESTS = ['src/api/**/*.test.{ts,tsx}', 'src/fakeBridge/**/*.test.{ts,tsx}'];
 
@@ -106,7 +125,13 @@ export default defineConfig(({ mode }) => {
   const env = loadEnv(mode, process.cwd(), 'VITE_ORVIA_SIGNIN_');
   const signInBuilt = SIGN_IN_SETTINGS.every((key) => (env[key] ?? '') !== '');
   return {
-    plugins: [react(), thirdPartyNoticesModule(signInBuilt), latinWoff2Only(), serveTestPages()],
+    plugins: [
+      react(),
+      thirdPartyNoticesModule(signInBuilt),
+      latinWoff2Only(),
+      sharedEntriesHaveNoEffects(),
+      serveTestPages(),
+    ],
     // Without the sign-in settings the adapter is swapped for an inert module, so no chunk of the
     // sign-in library is emitted at all.
     resolve: signInBuilt

@@ -58,9 +58,7 @@ const BUDGETS = [
     bytes: sum(atStart.filter((r) => r.file.endsWith('.js'))).raw,
     reference: 'the reference main script',
     of: REFERENCE_MAIN_SCRIPT,
-    // 0.40 until every engine answer and event was checked where it enters; the schemas of the
-    // first screen's operations and the schema library take the rest.
-    budget: 0.42,
+    budget: 0.4,
   },
   {
     label: 'embedded store',

@@ -9,6 +9,7 @@ export { newRequestID } from './core/ids';
 export { isAbortError, isNetworkFailure, KEEPALIVE_BODY_LIMIT } from './core/request';
 export type * from './streams/events';
 export { readStoredTurns } from './streams/storedTurns';
+export * from './sapSettingsHelpers';
 export * from './settingsHelpers';
 export type * from './types/attachments';
 export type * from './types/brief';

@@ -1,13 +1,11 @@
 import { describe, expect, it } from 'vitest';
+import { activeSAPSystem, isTOVConnectableSAPSystem, tovConnectableSAPSystems } from './sapSettingsHelpers';
 import {
   activeProvider,
-  activeSAPSystem,
   autoSkillEnabled,
   autoSkillInviteEnabled,
-  isTOVConnectableSAPSystem,
   providerConfigured,
   redactSettingsSecrets,
-  tovConnectableSAPSystems,
 } from './settingsHelpers';
 import type { FileSettings, ProviderConfig, SAPSystem } from './types/settings';
 

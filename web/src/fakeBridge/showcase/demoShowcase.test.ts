@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { buildDemoOverrides, SHOWCASE_LANDSCAPE, SHOWCASE_OCR_MODEL_REF, SHOWCASE_SETTINGS } from './demoShowcase';
 import { SHOWCASE_CHAT_TREE } from './demoShowcaseChats';
-import { isTOVConnectableSAPSystem, providerConfigured } from '../../api/settingsHelpers';
+import { isTOVConnectableSAPSystem } from '../../api/sapSettingsHelpers';
+import { providerConfigured } from '../../api/settingsHelpers';
 
 // The report fence as the conversation view recognises it: title attribute, body up to the closing fence.
 const REPORT_FENCE = /```html-report\s+title=["']([^"']+)["'][^\n]*\n([\s\S]*?)```/;
