@@ -1,6 +1,7 @@
 import { render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
-import { CatalogIcon, ICON_NAMES, Icon, catalogIcon, type IconName } from './Icon';
+import { CatalogIcon, catalogIcon } from './CatalogIcon';
+import { ICON_NAMES, Icon, type IconName } from './Icon';
 import { LATER_ICON_NAMES } from './iconNames';
 
 describe('Icon', () => {

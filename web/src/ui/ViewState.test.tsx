@@ -1,7 +1,8 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
-import { EmptyState, ErrorState, LoadingState, PageHeader } from './ViewState';
+import { PageHeader } from './PageHeader';
+import { EmptyState, ErrorState, LoadingState } from './ViewState';
 
 describe('view states', () => {
   it('PageHeader: heading, subtitle and actions', () => {

@@ -5,26 +5,6 @@ function classes(base: string, extra?: string): string {
   return extra ? `${base} ${extra}` : base;
 }
 
-export interface PageHeaderProps {
-  title: string;
-  /** The subtitle or description under the heading. */
-  children?: ReactNode;
-  actions?: ReactNode;
-  className?: string;
-}
-
-export function PageHeader({ title, children, actions, className }: PageHeaderProps) {
-  return (
-    <header className={classes('page-header', className)}>
-      <div className="page-header-text">
-        <h1 className="page-header-title">{title}</h1>
-        {children ? <div className="page-header-sub">{children}</div> : null}
-      </div>
-      {actions ? <div className="page-header-actions">{actions}</div> : null}
-    </header>
-  );
-}
-
 export interface StateAction {
   label: string;
   onClick: () => void;

@@ -2,8 +2,10 @@
 // (which drawers and action bars push aside), the access-mode badge and the
 // settings panels' form kit, the error boundary and the places lazily loaded parts are drawn in,
 // and the lists drawn a screenful at a time.
-export { CatalogIcon, Icon, laterGlyphs, type IconName } from './Icon';
-export { EmptyState, ErrorState, LoadingState, PageHeader } from './ViewState';
+export { CatalogIcon } from './CatalogIcon';
+export { Icon, laterGlyphs, type IconName } from './Icon';
+export { PageHeader } from './PageHeader';
+export { EmptyState, ErrorState, LoadingState } from './ViewState';
 export { ToastProvider, useOptionalToast, useToast, type ToastApi, type ToastInput } from './Toast';
 export { DrawnList, drawnRowsProps, drawnSlice, useDrawnRows } from './drawnRows';
 export { useNotificationClearance } from './notificationClearance';

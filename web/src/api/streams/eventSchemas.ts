@@ -3,7 +3,7 @@
 // them), the run journals' records in runEventSchemas.ts. The wire types in events.ts are inferred
 // from these, so a type and its check cannot part.
 import * as v from '../core/schema';
-import { jsonObjectSchema, optional } from '../types/wire';
+import { jsonObjectSchema, optional } from './eventFields';
 import {
   graphPhaseSchema,
   graphPlanSchema,

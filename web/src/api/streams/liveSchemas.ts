@@ -2,7 +2,7 @@
 // engine's log records. The other pushed data's schemas (eventSchemas.ts) come with the code that
 // reads it.
 import * as v from '../core/schema';
-import { optional } from '../types/wire';
+import { optional } from './eventFields';
 
 export const engineStateViewSchema = v.object({
   state: v.picklist(['ready', 'unavailable', 'restarting', 'stopped', 'cold']),

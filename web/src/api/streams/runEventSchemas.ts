@@ -1,7 +1,7 @@
 // The run journals' records, one schema per kind: the snapshot that opens a stream, the coding
 // run's events and console frames, the build run's events.
 import * as v from '../core/schema';
-import { optional } from '../types/wire';
+import { optional } from './eventFields';
 
 export const runStreamSnapshotSchema = v.object({ lastSeq: v.number(), phase: v.string() });
 

@@ -4,7 +4,7 @@
 // has its shape is kept, the others are left out, so the chat opens and is written back sound.
 import * as v from '../core/schema';
 import { check } from './checkEvent';
-import { jsonObjectSchema, optional } from '../types/wire';
+import { jsonObjectSchema, optional } from './eventFields';
 import {
   graphPhaseSchema,
   graphPlanSchema,

@@ -2,7 +2,7 @@
 // proposals, the agent graph's plan and phases, a tool call's repair steps. The events
 // (eventSchemas.ts) and the stored turns (storedTurns.ts) check them with these same schemas.
 import * as v from '../core/schema';
-import { optional } from '../types/wire';
+import { optional } from './eventFields';
 
 const stringList = v.array(v.string());
 
