@@ -237,8 +237,6 @@ const ANSWER_GUARD_OWNERS = [
   'src/auth/useAuth.tsx',
   // An upload on a shell event.
   'src/conversation/useScreenshotCapture.ts',
-  // A case's detail read orders itself with the actions' answers by one mark.
-  'src/invoiceDesk/useInvoiceDesk.ts',
 ];
 
 const E2E_SLEEP = 'Wait for the state the test needs (expect, expect.poll, stepUntil), not for a time.';

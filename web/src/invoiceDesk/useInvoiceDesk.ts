@@ -1,9 +1,9 @@
 // The desk's state: the filtered cases and counts, the selected case's detail and the running
-// action. Only the newest refresh applies, and a selection carries a mark, so an answer overtaken by a
-// later one is dropped. The one error stays until the next action clears it. A case whose action is
+// action, each read through the read hook, so an answer overtaken by a later one (another case
+// chosen, an action's answer) is dropped. The one error stays until the next action clears it. A case whose action is
 // on its way, also one begun before the desk was opened again, is busy until it ends; then the
 // board and the case are read again.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useState } from 'react';
 import { type Client, type InvoiceDeskCase, type InvoiceDeskDetail, type InvoiceDeskKPIs, messageOf } from '../api';
 import {
   actionRequest,
@@ -26,11 +26,9 @@ const ACTIONS = 'invoice-desk:action';
 export function useInvoiceDesk(client: InvoiceDeskViewClient) {
   const [filter, setFilter] = useState<StateFilter>(STATE_FILTERS[0]);
   const [selectedId, setSelectedId] = useState<string | null>(null);
-  const [detail, setDetail] = useState<InvoiceDeskDetail | null>(null);
   const [companyCode, setCompanyCodeText] = useState('');
   const [error, setError] = useState('');
   const [ownBusy, setBusy] = useState(false);
-  const selection = useRef(0);
   const saves = useSaves();
 
   const board = useEngineRead(
@@ -42,51 +40,28 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
   const kpis: InvoiceDeskKPIs | null = board.data?.[1] ?? null;
   const refresh = board.reload;
 
-  useEffect(
-    () => () => {
-      // Nothing answers into a view that is gone.
-      selection.current += 1;
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- nothing to read before a case is chosen
+  const detailRead = useEngineRead(
+    selectedId !== null ? () => client.getInvoiceDeskCase(selectedId) : null,
+    [client, selectedId],
+    {
+      onAnswer: (answer) => setCompanyCodeText(initialCompanyCode(answer)),
+      onFailure: (err) => setError(messageOf(err)),
     },
-    [],
   );
+  // Another case's answer is not this one's detail.
+  const detail: InvoiceDeskDetail | null =
+    detailRead.data !== undefined && detailRead.data.case.caseId === selectedId ? detailRead.data : null;
+  const { reload: rereadDetail } = detailRead;
 
-  const show = (answer: InvoiceDeskDetail) => {
-    setDetail(answer);
-    setCompanyCodeText(initialCompanyCode(answer));
-  };
-
-  const select = useCallback(
-    (caseId: string) => {
-      const mark = ++selection.current;
-      setSelectedId(caseId);
-      setDetail(null);
-      client
-        .getInvoiceDeskCase(caseId)
-        .then((answer) => mark === selection.current && show(answer))
-        .catch((err: unknown) => mark === selection.current && setError(messageOf(err)));
-    },
-    [client],
-  );
-
-  const shownCase = useRef(selectedId);
-  shownCase.current = selectedId;
   const actions = useKeptCopies<string>(ACTIONS, async () => {
-    const caseId = shownCase.current;
-    const mark = selection.current;
-    const detailRead =
-      caseId === null
-        ? undefined
-        : client
-            .getInvoiceDeskCase(caseId)
-            .then((answer) => mark === selection.current && show(answer))
-            .catch((err: unknown) => mark === selection.current && setError(messageOf(err)));
-    await Promise.all([refresh(), detailRead]);
+    await Promise.all([refresh(), rereadDetail()]);
   });
   const busy = ownBusy || (selectedId !== null && actions.get(selectedId)?.saving === true);
 
   const run = async (action: DeskAction) => {
     if (!detail || busy) return;
-    const mark = selection.current;
+    const since = detailRead.mark();
     setError('');
     setBusy(true);
     const request = actionRequest(detail.case.caseId, action, companyCode);
@@ -98,7 +73,7 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
     if (!outcome) return;
     setBusy(false);
     if (outcome.ok) {
-      if (mark === selection.current) show(outcome.value);
+      if (detailRead.answer(outcome.value, since)) setCompanyCodeText(initialCompanyCode(outcome.value));
       return;
     }
     // A refused action may still have changed the case.
@@ -117,7 +92,8 @@ export function useInvoiceDesk(client: InvoiceDeskViewClient) {
     setCompanyCode: (text: string) => setCompanyCodeText(text.toUpperCase()),
     error,
     busy,
-    select,
+    /** Choosing the case shown again reads it again (after a failure, too). */
+    select: (caseId: string) => (caseId === selectedId ? void rereadDetail() : setSelectedId(caseId)),
     run,
   };
 }

@@ -21,9 +21,9 @@ export interface EngineRead<T> {
   mark(): number;
   /**
    * Shows a write's answer as the newest and drops the read on its way, unless a read began after
-   * the write's `mark`: that read's answer is the newer one.
+   * the write's `mark`: that read's answer is the newer one. True when the answer is shown.
    */
-  answer(data: T, mark?: number): void;
+  answer(data: T, mark?: number): boolean;
 }
 
 export interface EngineReadOptions<T> {
@@ -105,7 +105,7 @@ export function useEngineRead<T>(
 
   const mark = useCallback(() => begun.current, []);
   const answer = useCallback((data: T, since?: number) => {
-    if (since !== undefined && since !== begun.current) return;
+    if (since !== undefined && since !== begun.current) return false;
     running.current?.abort();
     setState((shown) => ({
       data: sameValue(shown.data, data) ? (shown.data as T) : data,
@@ -113,6 +113,7 @@ export function useEngineRead<T>(
       failed: false,
       error: undefined,
     }));
+    return true;
   }, []);
 
   const inputsChanged = read !== null && !sameInputs(readFor.current, deps);
