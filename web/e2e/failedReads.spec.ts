@@ -92,7 +92,37 @@ const testReportRead = (answer: StubRoutes[string]): FailedRead => ({
   notShown: '(no test results yet)',
 });
 
+/** The flow editor's pickable lists, each answered well unless a row answers it otherwise. */
+const CATALOG: StubRoutes = {
+  'GET /api/flows': { body: [] },
+  'GET /api/models/installed': { body: { ok: true, available: true, models: [{ name: 'llama3' }] } },
+  'GET /api/skills': { body: { skills: [], domains: [], byDomain: {} } },
+  'GET /api/agents': { body: { agents: [], categories: [], byCategory: {} } },
+  'GET /api/dashboards': { body: { dashboards: [] } },
+};
+const flowPickerRead = (route: string, answer: StubRoutes[string], failure: string): FailedRead => ({
+  routes: { ...CATALOG, [route]: answer },
+  reach: async (page) => {
+    await showView(page, 'Flow');
+    await page.getByRole('button', { name: '+ New Flow' }).click();
+    await page.locator('.react-flow__node[data-id="a"]').dblclick();
+    return page.getByRole('dialog', { name: 'AI a details' });
+  },
+  failure,
+  request: route,
+});
+
 const FAILED_READS: Record<string, FailedRead> = {
+  "the flow editor's model list answered 500": flowPickerRead(
+    'GET /api/models/installed',
+    serverError,
+    'Models could not be loaded.',
+  ),
+  "the flow editor's skill list of the wrong shape": flowPickerRead(
+    'GET /api/skills',
+    { body: { skills: 'skills', domains: [], byDomain: {} } },
+    'Skills could not be loaded.',
+  ),
   "the run-log drawer's run list": {
     routes: { 'GET /api/coding-runs': refused },
     reach: async (page) => (await openDrawer(page)).getByRole('navigation', { name: 'Runs' }),

@@ -1,5 +1,6 @@
 import { useId, type ReactNode } from 'react';
 import { Drawer } from '../../overlays';
+import { ReadState, type EngineRead } from '../../ui/views';
 import type { CatalogOption, FlowNodeCatalog } from '../model/catalog';
 import { updateConfig } from '../model/edit';
 import { validate, type Definition, type Node, type NodeConfig, type NodeID } from '../model/flow';
@@ -87,31 +88,43 @@ function NodeFields({ node, set, catalog }: FieldsProps) {
               />
             )}
           </Field>
-          {catalog.models?.length ? (
-            <SelectField
-              label="Model"
-              value={config.model ?? ''}
-              none="(workspace default)"
-              options={catalog.models}
-              onChange={(model) => set({ model })}
-            />
-          ) : null}
-          {catalog.skills?.length ? (
-            <MultiSelect
-              label="Skills"
-              options={catalog.skills}
-              selected={config.skillIDs ?? []}
-              onChange={(skillIDs) => set({ skillIDs })}
-            />
-          ) : null}
-          {catalog.agents?.length ? (
-            <MultiSelect
-              label="Agents"
-              options={catalog.agents}
-              selected={config.agentIDs ?? []}
-              onChange={(agentIDs) => set({ agentIDs })}
-            />
-          ) : null}
+          <CatalogList read={catalog.models} failure="Models could not be loaded.">
+            {(models) =>
+              models.length ? (
+                <SelectField
+                  label="Model"
+                  value={config.model ?? ''}
+                  none="(workspace default)"
+                  options={models}
+                  onChange={(model) => set({ model })}
+                />
+              ) : null
+            }
+          </CatalogList>
+          <CatalogList read={catalog.skills} failure="Skills could not be loaded.">
+            {(skills) =>
+              skills.length ? (
+                <MultiSelect
+                  label="Skills"
+                  options={skills}
+                  selected={config.skillIDs ?? []}
+                  onChange={(skillIDs) => set({ skillIDs })}
+                />
+              ) : null
+            }
+          </CatalogList>
+          <CatalogList read={catalog.agents} failure="Agents could not be loaded.">
+            {(agents) =>
+              agents.length ? (
+                <MultiSelect
+                  label="Agents"
+                  options={agents}
+                  selected={config.agentIDs ?? []}
+                  onChange={(agentIDs) => set({ agentIDs })}
+                />
+              ) : null
+            }
+          </CatalogList>
         </>
       );
     case 'landscape':
@@ -141,13 +154,17 @@ function NodeFields({ node, set, catalog }: FieldsProps) {
             )}
           </Field>
           {embed ? (
-            <SelectField
-              label="Dashboard"
-              value={config.dashboardID ?? ''}
-              none="(select a dashboard)"
-              options={catalog.dashboards ?? []}
-              onChange={(dashboardID) => set({ dashboardID })}
-            />
+            <CatalogList read={catalog.dashboards} failure="Dashboards could not be loaded.">
+              {(dashboards) => (
+                <SelectField
+                  label="Dashboard"
+                  value={config.dashboardID ?? ''}
+                  none="(select a dashboard)"
+                  options={dashboards}
+                  onChange={(dashboardID) => set({ dashboardID })}
+                />
+              )}
+            </CatalogList>
           ) : (
             <TextField
               label="Theme"
@@ -162,6 +179,20 @@ function NodeFields({ node, set, catalog }: FieldsProps) {
     default:
       return null;
   }
+}
+
+/** One picker's list: its failure with "Try again" in the picker's place; no list, no options. */
+function CatalogList(props: {
+  read: EngineRead<CatalogOption[]> | undefined;
+  failure: string;
+  children: (options: CatalogOption[]) => ReactNode;
+}) {
+  if (!props.read) return props.children([]);
+  return (
+    <ReadState read={props.read} failure={props.failure} loading={null} className="flow-catalog-failure">
+      {props.children}
+    </ReadState>
+  );
 }
 
 function Field({ label, children }: { label: string; children: (id: string) => ReactNode }) {

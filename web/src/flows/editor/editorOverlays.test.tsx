@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { OverlayProvider } from '../../overlays';
+import type { EngineRead } from '../../ui/views';
 import { newFlowDraft } from '../model/draft';
 import type { Definition } from '../model/flow';
 import { FlowContextMenu } from './FlowContextMenu';
@@ -140,6 +141,16 @@ describe('MultiSelect', () => {
   });
 });
 
+const answered = <T,>(data: T): EngineRead<T> => ({
+  data,
+  loading: false,
+  failed: false,
+  error: undefined,
+  reload: () => Promise.resolve(),
+  mark: () => 0,
+  answer: () => {},
+});
+
 describe('FlowNodeDetails', () => {
   function Harness({ onChange }: { onChange: (d: Definition) => void }) {
     const [def, setDef] = useState(newFlowDraft('flow-1'));
@@ -153,7 +164,7 @@ describe('FlowNodeDetails', () => {
             onChange(next);
             setDef(next);
           }}
-          catalog={{ models: [{ id: 'm1', label: 'm1' }] }}
+          catalog={{ models: answered([{ id: 'm1', label: 'm1' }]) }}
         />
       </OverlayProvider>
     );

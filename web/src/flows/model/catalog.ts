@@ -1,15 +1,17 @@
 // What the node-details drawer can pick from, and the paging of its multi-select lists.
+import type { EngineRead } from '../../ui/useEngineRead';
 
 export interface CatalogOption {
   id: string;
   label: string;
 }
 
+/** Each list is its own read, so one that failed shows as that picker's failure. */
 export interface FlowNodeCatalog {
-  models?: CatalogOption[];
-  skills?: CatalogOption[];
-  agents?: CatalogOption[];
-  dashboards?: CatalogOption[];
+  models?: EngineRead<CatalogOption[]>;
+  skills?: EngineRead<CatalogOption[]>;
+  agents?: EngineRead<CatalogOption[]>;
+  dashboards?: EngineRead<CatalogOption[]>;
 }
 
 export const MULTI_PAGE_SIZE = 10;
