@@ -1,7 +1,7 @@
 // The frame: owns the active view, the engine session, the chat tree and every application-wide
 // dialog, and draws the top bar, the side rail, the banners and the active view around them.
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
-import { activeProvider, messageOf, providerConfigured, type Client } from '../api';
+import { activeProvider, messageOf, providerConfigured, type Client, type FileSettings } from '../api';
 import { LoginScreen } from '../account';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
 import { DEMO_MODE, debugConsoleAutoOpen, flagEnabled } from '../flags';
@@ -19,6 +19,7 @@ import { EngineErrorBanner } from './EngineErrorBanner';
 import { BANNER_STATUSES, useUpdater, type DemoUpdates } from '../updater';
 import { ReadinessControl } from './ReadinessControl';
 import { SideNav } from './SideNav';
+import type { SettingsMarker } from './NavItems';
 import { TopBar } from './TopBar';
 import { useFrameSession } from './useFrameSession';
 import { chatTreeHandle, type ViewContext } from './viewContext';
@@ -46,6 +47,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
     engine,
     readiness,
     settingsDocument,
+    settingsLoadFailed,
     featureFlags,
     chat: chatSection,
     rail,
@@ -141,7 +143,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
   };
 
   const navGroups = visibleNavGroups(access);
-  const settingsNeedsProvider = !providerConfigured(activeProvider(settings));
+  const settingsMarker = settingsMarkerOf(settings, settingsLoadFailed);
   const engineDown = isEngineDown(engine.engineState);
   const showLogin = !entered && auth.status !== 'signed-in';
   const dialogContext: DialogContext = {
@@ -180,7 +182,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
             navMenuOpen={dialogs.isOpen('nav-menu')}
             onToggleNavMenu={command('navigation-menu')}
             onCloseNavMenu={() => dialogs.close('nav-menu')}
-            nav={{ groups: navGroups, settingsNeedsProvider }}
+            nav={{ groups: navGroups, settingsMarker }}
             chatList={<ChatList chat={chatSection} onChatOpened={() => dialogs.close('nav-menu')} />}
             chatsUnsaved={chatSection.chatsRetrying}
             chatsNotRepaired={chatSection.chatsRetryingRepair}
@@ -232,7 +234,7 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
               groups={navGroups}
               view={shownView}
               onSelect={setView}
-              settingsNeedsProvider={settingsNeedsProvider}
+              settingsMarker={settingsMarker}
               personas={engine.personas}
               activeId={engine.activeId}
               personaError={engine.personaError}
@@ -283,4 +285,9 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
       </ToastProvider>
     </OverlayProvider>
   );
+}
+
+function settingsMarkerOf(settings: FileSettings | null, loadFailed: boolean): SettingsMarker {
+  if (settings) return providerConfigured(activeProvider(settings)) ? null : 'no-provider';
+  return loadFailed ? 'load-failed' : null;
 }

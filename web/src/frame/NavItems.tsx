@@ -5,12 +5,20 @@ export interface NavItemsProps {
   groups: VisibleNavGroup[];
   view: View;
   onSelect: (view: View) => void;
-  /** Marks the Settings item: no LLM provider is configured. */
-  settingsNeedsProvider: boolean;
+  /** Marks the Settings item: the loaded document has no LLM provider, or it could not be loaded. */
+  settingsMarker: SettingsMarker;
 }
 
+/** None while the document is on its way: until it is read, neither is known. */
+export type SettingsMarker = 'no-provider' | 'load-failed' | null;
+
+const MARKER_TITLES: Record<NonNullable<SettingsMarker>, string> = {
+  'no-provider': 'LLM provider not configured',
+  'load-failed': 'Settings could not be loaded.',
+};
+
 /** The grouped view buttons of the side rail and the compact menu. */
-export function NavItems({ groups, view, onSelect, settingsNeedsProvider }: NavItemsProps) {
+export function NavItems({ groups, view, onSelect, settingsMarker }: NavItemsProps) {
   return (
     <>
       {groups.map((group) => (
@@ -30,8 +38,8 @@ export function NavItems({ groups, view, onSelect, settingsNeedsProvider }: NavI
               >
                 <Icon name={item.icon} size={18} />
                 <span className="nav-item-label">{item.label}</span>
-                {item.id === 'settings' && settingsNeedsProvider ? (
-                  <span className="nav-item-marker" title="LLM provider not configured">
+                {item.id === 'settings' && settingsMarker ? (
+                  <span className="nav-item-marker" title={MARKER_TITLES[settingsMarker]} data-marker={settingsMarker}>
                     !
                   </span>
                 ) : null}

@@ -1,6 +1,6 @@
 // Everything the frame loads from the engine, put together: after each boot that reached the
 // engine come the readiness probe, the settings document, the feature flags and the chat tree.
-import { useCallback } from 'react';
+import { useCallback, useState } from 'react';
 import type { Client } from '../api';
 import { useChatSection } from '../chat';
 import { useSettingsDocument } from '../settings';
@@ -19,13 +19,17 @@ export function useFrameSession(client: Client, showChat: () => void) {
 
   const { probeReadiness } = readiness;
   const { load: loadSettings } = settingsDocument;
+  // The rail tells a document it could not read from one with no provider.
+  const [settingsLoadFailed, setSettingsLoadFailed] = useState(false);
   const { loadChatTree } = chat;
   const engine = useEngineSession(
     client,
     () => {
       probeReadiness();
       // Each of these may fail on its own; a missing one only leaves its feature at rest.
-      loadSettings().catch(() => {});
+      loadSettings()
+        .then(() => setSettingsLoadFailed(false))
+        .catch(() => setSettingsLoadFailed(true));
       loadFeatureFlags();
       loadChatTree();
     },
@@ -35,5 +39,5 @@ export function useFrameSession(client: Client, showChat: () => void) {
   /** The settings view saved (the shared store already holds its answer): probe again. */
   const settingsSaved = useCallback(() => probeReadiness(), [probeReadiness]);
 
-  return { engine, readiness, settingsDocument, featureFlags, chat, rail, settingsSaved };
+  return { engine, readiness, settingsDocument, settingsLoadFailed, featureFlags, chat, rail, settingsSaved };
 }
