@@ -148,7 +148,7 @@ const answered = <T,>(data: T): EngineRead<T> => ({
   error: undefined,
   reload: () => Promise.resolve(),
   mark: () => 0,
-  answer: () => {},
+  answer: () => true,
 });
 
 describe('FlowNodeDetails', () => {
