@@ -134,6 +134,33 @@ describe('RunLogDrawer on the demo engine', () => {
     await waitFor(() => expect(runs().queryByRole('button', { name: 'Open run run-done' })).not.toBeInTheDocument());
   });
 
+  it('does not list a run whose delete is on its way, whatever a read answers meanwhile, in a drawer opened again too', async () => {
+    const client = new FakeBridgeClient();
+    const remove = client.deleteCodingRun.bind(client);
+    let land = () => {};
+    client.deleteCodingRun = (id) =>
+      new Promise<void>((resolve) => {
+        land = resolve;
+      }).then(() => remove(id));
+    const listed = vi.spyOn(client, 'listCodingRuns');
+    const { unmount } = renderDrawer(client);
+    await menuOf('run-done');
+    await userEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));
+    await userEvent.click(
+      within(screen.getByRole('dialog', { name: 'Delete run?' })).getByRole('button', { name: 'Delete' }),
+    );
+    unmount();
+    const reads = listed.mock.calls.length;
+    renderDrawer(client);
+    await waitFor(() => expect(listed.mock.calls.length).toBeGreaterThan(reads));
+    expect(await runs().findByRole('button', { name: 'Open run run-implementing' })).toBeInTheDocument();
+    expect(runs().queryByRole('button', { name: 'Open run run-done' })).not.toBeInTheDocument();
+    const answered = listed.mock.calls.length;
+    act(() => land());
+    await waitFor(() => expect(listed.mock.calls.length).toBeGreaterThan(answered));
+    expect(runs().queryByRole('button', { name: 'Open run run-done' })).not.toBeInTheDocument();
+  });
+
   it('swallows failed actions without an error line', async () => {
     const client = new FakeBridgeClient();
     client.cancelCodingRun = async () => {

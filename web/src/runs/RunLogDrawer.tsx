@@ -18,8 +18,6 @@ import { ConsoleLog, RunConsole } from './RunConsole';
 import { useDrawerRunList, useFullViewOpening, type RunLogDrawerClient } from './useRunLogDrawer';
 import './runLog.css';
 
-const NO_RUNS: readonly CodingRunSummary[] = [];
-
 export interface RunLogDrawerProps {
   client: RunLogDrawerClient;
   open: boolean;
@@ -34,10 +32,9 @@ export interface RunLogDrawerProps {
  * so selection and select mode outlast a close; closed, it draws, polls and streams nothing.
  */
 export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: RunLogDrawerProps) {
-  const { list, act } = useDrawerRunList(client, open);
+  const { list, runs, act, remove } = useDrawerRunList(client, open);
   const fullView = useFullViewOpening(client, onShowFullView);
   const onOpenFullView = fullView.open;
-  const runs = list.data ?? NO_RUNS;
   const [selected, setSelected] = useState(runId);
   const [givenRunId, setGivenRunId] = useState(runId);
   const [menuFor, setMenuFor] = useState<string | null>(null);
@@ -56,7 +53,7 @@ export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: R
 
   const bulkDelete = (ids: string[]) => {
     if (ids.length === 0) return;
-    act({ failure: 'Runs not deleted', task: () => client.bulkDeleteCodingRuns(ids) });
+    remove(ids, { failure: 'Runs not deleted', task: () => client.bulkDeleteCodingRuns(ids) });
     setChecked(new Set());
   };
 
@@ -74,7 +71,7 @@ export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: R
     if (!confirming) return;
     if (confirming.length === 1) {
       const [only] = confirming;
-      act({ failure: 'Run not deleted', task: () => client.deleteCodingRun(only) });
+      remove(confirming, { failure: 'Run not deleted', task: () => client.deleteCodingRun(only) });
     } else bulkDelete(confirming);
   };
 
@@ -105,11 +102,11 @@ export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: R
         <div className="run-log-body">
           <nav className="run-log-list" aria-label="Runs">
             <ReadState read={list} failure="Runs could not be loaded." className="run-log-state">
-              {(listed) =>
-                listed.length === 0 ? (
+              {() =>
+                runs.length === 0 ? (
                   <p className="run-console-muted">No runs yet</p>
                 ) : (
-                  <DrawnList as="ul" list="runs" rows={listed} rowSize={34}>
+                  <DrawnList as="ul" list="runs" rows={runs} rowSize={34}>
                     {(run) => (
                       <RunRow
                         key={run.runId}

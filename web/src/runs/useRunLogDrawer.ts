@@ -1,13 +1,18 @@
 // The drawer's run list and per-run actions. The list polls only while the drawer is open; every
 // action fetches the list again however it ended, so the list shows the engine's real state, and a
 // failed action says so in a toast (the drawer has no error line). A failed list read stands where
-// the list does, with a way to ask again.
-import { useCallback, useState } from 'react';
-import type { Client, CodingRunView } from '../api';
-import { useSaves } from '../ui';
+// the list does, with a way to ask again. A run whose delete is on its way is not listed, whatever
+// a poll answers meanwhile, also in a drawer opened again.
+import { useCallback, useMemo, useState } from 'react';
+import type { Client, CodingRunSummary, CodingRunView } from '../api';
+import { useKeptCopies, useSaves, type SaveRequest } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export const DRAWER_POLL_MS = 3000;
+
+/** The deletes on their way, each with the runs it deletes. */
+const DELETES = 'run-drawer:delete';
+const NO_RUNS: CodingRunSummary[] = [];
 
 export type RunLogDrawerClient = Pick<
   Client,
@@ -28,16 +33,29 @@ export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
     everyMs: DRAWER_POLL_MS,
   });
   const { reload } = list;
+  const deletes = useKeptCopies<string[]>(DELETES, reload);
+  const runs = useMemo(() => {
+    const deleting = new Set([...deletes.values()].flatMap((copy) => copy.value));
+    return (list.data ?? NO_RUNS).filter((run) => !deleting.has(run.runId));
+  }, [list.data, deletes]);
 
   /** Runs an action and shows the list as it is afterwards. */
   const act = useCallback(
-    (request: { failure: string; task: () => Promise<unknown> }) => {
+    (request: Pick<SaveRequest<unknown>, 'failure' | 'task' | 'keep'>) => {
       void saves.run({ ...request, inline: false }).then(reload);
     },
     [reload, saves],
   );
 
-  return { list, act };
+  /** Deletes the runs: they are not listed while the delete is on its way. */
+  const remove = useCallback(
+    (ids: string[], request: Pick<SaveRequest<unknown>, 'failure' | 'task'>) => {
+      act({ ...request, keep: { key: `${DELETES}/${ids.join(' ')}`, value: ids, whileSaving: true } });
+    },
+    [act],
+  );
+
+  return { list, runs, act, remove };
 }
 
 /**
