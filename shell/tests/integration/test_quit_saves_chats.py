@@ -36,7 +36,7 @@ RENAME = page_script(r"""
   await renameChat('New chat', 'Month end');
   await report('renamed');
   // Each offer to quit anyway is answered with the next choice of the plan.
-  const plan = params.get('plan').split(',');
+  const plan = (params.get('plan') ?? '').split(',').filter(Boolean);
   for (const [n, choice] of plan.entries()) {
     await until(() => button('Quit anyway'));
     await report('offered-' + n);
@@ -169,7 +169,8 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
     def test_an_end_signal_still_ends_the_program_after_the_last_write(self):
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(signal=sig.name):
-                run, _ = self.start(["Keep trying"])
+                # No answer to an offer: a "Keep trying" would send one more write, racing the end.
+                run, _ = self.start([])
                 sent = self.writes_settled(run)
                 run.process.send_signal(sig)
                 self.assertEqual(run.wait_exit(), 0)
