@@ -2,10 +2,10 @@
 // a message the page keeps posting to itself, so any task in between counts) and the longest frame
 // (animation frame to animation frame) from a chat switch, a chat rename and a workspace rename
 // until the write-back's PUT /api/chats has been stored, in a page holding 1,000 chats of 20 turns
-// (about 10 MB) beside the same in a page holding 50; and the start-up: the time until the rail's
-// first chat row shows, and the longest task and frame in the two seconds after it, with 1,000 chats beside
-// 2. The visible rail is alike in every page (its workspace holds 50 chats, or 2), so the figures
-// tell what the history's size costs. Each page talks to an engine of its own, served with the
+// (about 10 MB) beside the same in a page holding 50, a week's; and the start-up: the time until the
+// rail's first chat row shows, and the longest task and frame in the two seconds after it, with 1,000
+// chats beside 50. The visible rail is alike in every page (its workspace holds 50 chats), so the
+// figures tell what the history's size costs. Each page talks to an engine of its own, served with the
 // built bundle by this script (the page then reaches it by relative paths, as when the engine
 // serves it); in Chromium, or with `--webkit DRIVER` in the program's WebKitGTK. Rounds alternate
 // between the pages; every figure is min / median / max over the rounds.
@@ -266,15 +266,13 @@ const measure = (page, action, round) =>
 
 const LARGE = 1000;
 const MEDIUM = 50;
-const SMALL = 2;
 const engines = {
   [LARGE]: await startEngine(LARGE),
   [MEDIUM]: await startEngine(MEDIUM),
-  [SMALL]: await startEngine(SMALL),
 };
 const ACTIONS = ['switch', 'chat rename', 'workspace rename'];
 const changes = Object.fromEntries(ACTIONS.map((a) => [a, { [LARGE]: [], [MEDIUM]: [] }]));
-const starts = { [LARGE]: [], [SMALL]: [] };
+const starts = { [LARGE]: [], [MEDIUM]: [] };
 let name = '';
 try {
   const pages = {};
@@ -287,7 +285,7 @@ try {
     const order = round % 2 ? [MEDIUM, LARGE] : [LARGE, MEDIUM];
     for (const action of ACTIONS)
       for (const count of order) changes[action][count].push(await measure(pages[count], action, round));
-    for (const count of round % 2 ? [SMALL, LARGE] : [LARGE, SMALL]) {
+    for (const count of round % 2 ? [MEDIUM, LARGE] : [LARGE, MEDIUM]) {
       const { page, figures } = await start(engines[count].url);
       starts[count].push(figures);
       await page.close();
@@ -316,13 +314,13 @@ for (const action of ACTIONS) {
     `chat tree (${name}), ${action}: longest frame until stored ${line(`${action}, longest frame`, large, medium, MEDIUM, (r) => r.longest, 3)}`,
   );
 }
-const [large, small] = [starts[LARGE], starts[SMALL]];
+const [large, week] = [starts[LARGE], starts[MEDIUM]];
 console.log(
-  `chat tree (${name}), start-up: rail after ${line('start-up, rail', large, small, SMALL, (r) => r.railMs, 2.5)}`,
+  `chat tree (${name}), start-up: rail after ${line('start-up, rail', large, week, MEDIUM, (r) => r.railMs, 2.5)}`,
 );
 console.log(
-  `chat tree (${name}), start-up: longest task in the ${AFTER_START_MS} ms after the rail ${line('start-up, longest task', large, small, SMALL, (r) => r.task, 1.5)}`,
+  `chat tree (${name}), start-up: longest task in the ${AFTER_START_MS} ms after the rail ${line('start-up, longest task', large, week, MEDIUM, (r) => r.task, 1.5)}`,
 );
 console.log(
-  `chat tree (${name}), start-up: longest frame in the ${AFTER_START_MS} ms after the rail ${line('start-up, longest frame', large, small, SMALL, (r) => r.longest, 3)}`,
+  `chat tree (${name}), start-up: longest frame in the ${AFTER_START_MS} ms after the rail ${line('start-up, longest frame', large, week, MEDIUM, (r) => r.longest, 3)}`,
 );
