@@ -170,6 +170,25 @@ const FAILED_READS: Record<string, FailedRead> = {
     request: 'GET /api/settings',
     notShown: 'Loading settings…',
   },
+  'the skill catalog': {
+    routes: { 'GET /api/skills': refused },
+    reach: async (page) => {
+      await showView(page, 'Skills');
+      return page.locator('.catalog-view');
+    },
+    failure: 'Skills could not be loaded.',
+    request: 'GET /api/skills',
+  },
+  'the agent catalog of the wrong shape': {
+    routes: { 'GET /api/agents': { body: { agents: 'agents', categories: [], byCategory: {} } } },
+    reach: async (page) => {
+      await showView(page, 'Agents');
+      return page.locator('.catalog-view');
+    },
+    failure: 'Agents could not be loaded.',
+    request: 'GET /api/agents',
+    notShown: 'No agents packaged yet.',
+  },
   'the project list': {
     routes: { 'GET /api/project/list': refused },
     reach: async (page) => {

@@ -7,6 +7,7 @@ import { CatalogSearch } from './CatalogSearch';
 import { DetailInspector } from './DetailInspector';
 import { AGENT_KIND, catalogLayout, visibleItems } from './model/catalogLayout';
 import { useCatalog } from './useCatalog';
+import { ReadState } from '../ui/views';
 
 export interface AgentsViewProps {
   client: Pick<Client, 'getAgents' | 'getPersonas'>;
@@ -31,7 +32,7 @@ export function AgentsView({ client, activeAgents, onToggle, onOpenChat }: Agent
   );
   const open = catalog.items.find((agent) => agent.id === openId) ?? null;
   const openActive = open !== null && activeAgents.includes(open.id);
-  const empty = !catalog.loading && catalog.items.length === 0;
+  const empty = catalog.read.data !== undefined && catalog.items.length === 0;
 
   return (
     <div className="catalog-view">
@@ -57,43 +58,49 @@ export function AgentsView({ client, activeAgents, onToggle, onOpenChat }: Agent
         )}
       </header>
       <div className="catalog-scroll">
-        {catalog.loading ? (
-          <CatalogSkeleton label="Loading agents…" />
-        ) : empty ? (
-          <EmptyState title="No agents packaged yet." />
-        ) : (
-          <CatalogBody
-            layout={layout}
-            noHits={(by) =>
-              by === 'search' ? `No agents match “${query}”.` : 'No agents match the selected categories.'
-            }
-            onClear={(by) => (by === 'search' ? setQuery('') : setSelected([]))}
-            card={(agent) => (
-              <CatalogCard
-                key={agent.id}
-                title={agent.title}
-                emoji={agent.icon}
-                active={activeAgents.includes(agent.id)}
-                onOpen={() => setOpenId(agent.id)}
-              >
-                <span className="catalog-persona" title={`persona: ${agent.persona}`}>
-                  {agent.persona}
-                </span>
-                <span className="catalog-card-text">{agent.description}</span>
-                {agent.skills.length > 0 && (
-                  <span role="list" aria-label="skills this agent brings" className="catalog-tags">
-                    {agent.skills.map((id) => (
-                      <span role="listitem" key={id} className="catalog-tag">
-                        {id}
+        <ReadState
+          read={catalog.read}
+          failure="Agents could not be loaded."
+          loading={<CatalogSkeleton label="Loading agents…" />}
+        >
+          {() =>
+            empty ? (
+              <EmptyState title="No agents packaged yet." />
+            ) : (
+              <CatalogBody
+                layout={layout}
+                noHits={(by) =>
+                  by === 'search' ? `No agents match “${query}”.` : 'No agents match the selected categories.'
+                }
+                onClear={(by) => (by === 'search' ? setQuery('') : setSelected([]))}
+                card={(agent) => (
+                  <CatalogCard
+                    key={agent.id}
+                    title={agent.title}
+                    emoji={agent.icon}
+                    active={activeAgents.includes(agent.id)}
+                    onOpen={() => setOpenId(agent.id)}
+                  >
+                    <span className="catalog-persona" title={`persona: ${agent.persona}`}>
+                      {agent.persona}
+                    </span>
+                    <span className="catalog-card-text">{agent.description}</span>
+                    {agent.skills.length > 0 && (
+                      <span role="list" aria-label="skills this agent brings" className="catalog-tags">
+                        {agent.skills.map((id) => (
+                          <span role="listitem" key={id} className="catalog-tag">
+                            {id}
+                          </span>
+                        ))}
                       </span>
-                    ))}
-                  </span>
+                    )}
+                    <Starters starters={agent.starters} />
+                  </CatalogCard>
                 )}
-                <Starters starters={agent.starters} />
-              </CatalogCard>
-            )}
-          />
-        )}
+              />
+            )
+          }
+        </ReadState>
       </div>
       <DetailInspector
         item={open}

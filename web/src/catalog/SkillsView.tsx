@@ -6,6 +6,7 @@ import { CatalogSearch } from './CatalogSearch';
 import { DetailInspector } from './DetailInspector';
 import { SKILL_KIND, catalogLayout, selectedSkillsLine, visibleItems } from './model/catalogLayout';
 import { useCatalog } from './useCatalog';
+import { ReadState } from '../ui/views';
 
 export interface SkillsViewProps {
   client: Pick<Client, 'getSkills' | 'getPersonas'>;
@@ -51,27 +52,33 @@ export function SkillsView({ client, activeSkills, onToggle, onClear, onOpenChat
         />
       </header>
       <div className="catalog-scroll">
-        {catalog.loading ? (
-          <CatalogSkeleton label="Loading skills…" />
-        ) : (
-          <CatalogBody
-            layout={layout}
-            noHits={(by) => (by === 'search' ? `No skills match "${query}".` : 'No skills match the selected domains.')}
-            onClear={(by) => (by === 'search' ? setQuery('') : setSelected([]))}
-            card={(skill) => (
-              <CatalogCard
-                key={skill.id}
-                title={skill.title}
-                emoji={skill.icon}
-                active={activeSkills.includes(skill.id)}
-                onOpen={() => setOpenId(skill.id)}
-              >
-                <span className="catalog-card-text">{skill.description}</span>
-                <Starters starters={skill.starters} />
-              </CatalogCard>
-            )}
-          />
-        )}
+        <ReadState
+          read={catalog.read}
+          failure="Skills could not be loaded."
+          loading={<CatalogSkeleton label="Loading skills…" />}
+        >
+          {() => (
+            <CatalogBody
+              layout={layout}
+              noHits={(by) =>
+                by === 'search' ? `No skills match "${query}".` : 'No skills match the selected domains.'
+              }
+              onClear={(by) => (by === 'search' ? setQuery('') : setSelected([]))}
+              card={(skill) => (
+                <CatalogCard
+                  key={skill.id}
+                  title={skill.title}
+                  emoji={skill.icon}
+                  active={activeSkills.includes(skill.id)}
+                  onOpen={() => setOpenId(skill.id)}
+                >
+                  <span className="catalog-card-text">{skill.description}</span>
+                  <Starters starters={skill.starters} />
+                </CatalogCard>
+              )}
+            />
+          )}
+        </ReadState>
       </div>
       <footer className="catalog-foot">
         <span>{selectedSkillsLine(activeSkills.length)}</span>

@@ -1,5 +1,5 @@
 import type { Client, PersonaSummary } from '../api';
-import { useEngineRead } from '../ui/views';
+import { useEngineRead, type EngineRead } from '../ui/views';
 
 export interface CatalogAnswer<T> {
   items: T[];
@@ -7,13 +7,14 @@ export interface CatalogAnswer<T> {
 }
 
 export interface LoadedCatalog<T> extends CatalogAnswer<T> {
-  loading: boolean;
+  /** The catalog's read: a failed one is shown as such, never as an empty catalog. */
+  read: EngineRead<CatalogAnswer<T>>;
   personas: PersonaSummary[];
 }
 
 /**
- * Loads a catalog and the personas side by side, once per mount. A failed catalog leaves it empty,
- * a failed persona list leaves none; answers after unmount are dropped.
+ * Loads a catalog and the personas side by side, once per mount. A failed catalog is the view's
+ * failure with "Try again"; a failed persona list leaves none. Answers after unmount are dropped.
  */
 export function useCatalog<T>(
   client: Pick<Client, 'getPersonas'>,
@@ -28,7 +29,7 @@ export function useCatalog<T>(
   return {
     items: catalog.data?.items ?? [],
     facets: catalog.data?.facets ?? [],
-    loading: catalog.loading,
+    read: catalog,
     personas: personas.data ?? [],
   };
 }
