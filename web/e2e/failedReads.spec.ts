@@ -113,6 +113,16 @@ const flowPickerRead = (route: string, answer: StubRoutes[string], failure: stri
 });
 
 const FAILED_READS: Record<string, FailedRead> = {
+  'the flow list answered 500': {
+    routes: { ...CATALOG, 'GET /api/flows': serverError },
+    reach: async (page) => {
+      await showView(page, 'Flow');
+      return page.locator('.flow-master');
+    },
+    failure: 'Flows could not be loaded.',
+    request: 'GET /api/flows',
+    notShown: 'No published flows yet.',
+  },
   "the flow editor's model list answered 500": flowPickerRead(
     'GET /api/models/installed',
     serverError,

@@ -43,6 +43,14 @@ async function clientWithTwoFlows() {
   return client;
 }
 
+/** The read fails once, as a refused request, then answers as before. */
+function failOnce(client: FakeBridgeClient, read: 'listFlows' | 'flowHistory') {
+  const answer = client[read].bind(client) as (...args: unknown[]) => Promise<unknown>;
+  const asked = vi.fn().mockRejectedValueOnce(new FlowError('engine busy', 503)).mockImplementation(answer);
+  Object.assign(client, { [read]: asked });
+  return asked;
+}
+
 const flowButton = (name: RegExp) => screen.getByRole('button', { name });
 
 describe('FlowPage', () => {
@@ -123,6 +131,43 @@ describe('FlowPage', () => {
     await user.click(within(result).getByRole('button', { name: 'Close result' }));
     expect(screen.queryByRole('region', { name: 'Run result' })).toBeNull();
   });
+
+  it.each([
+    {
+      what: 'the flow list',
+      fail: (client: FakeBridgeClient) => failOnce(client, 'listFlows'),
+      reach: async () => {},
+      failure: 'Flows could not be loaded.',
+      empty: 'No published flows yet.',
+      shownAfter: () => screen.findByRole('button', { name: /Failed Jobs Briefing/ }),
+    },
+    {
+      what: "a flow's run history",
+      fail: (client: FakeBridgeClient) => failOnce(client, 'flowHistory'),
+      reach: async () => {
+        await userEvent.click(await screen.findByRole('button', { name: /Failed Jobs Briefing/ }));
+      },
+      failure: 'Runs could not be loaded.',
+      empty: 'No runs yet.',
+      shownAfter: () => screen.findByText('No runs yet.'),
+    },
+  ])(
+    'shows $what failing in its place with Try again, not as empty',
+    async ({ fail, reach, failure, empty, shownAfter }) => {
+      const client = new FakeBridgeClient();
+      const asked = fail(client);
+      render(<FlowPage client={client} />);
+      await reach();
+      const alert = await screen.findByRole('alert');
+      expect(alert).toHaveTextContent(failure);
+      expect(alert).toHaveTextContent('engine busy');
+      expect(screen.queryByText(empty)).toBeNull();
+      await userEvent.click(within(alert).getByRole('button', { name: 'Try again' }));
+      expect(await shownAfter()).toBeInTheDocument();
+      expect(asked).toHaveBeenCalledTimes(2);
+      expect(screen.queryByText(failure)).toBeNull();
+    },
+  );
 
   it('shows a failed publish in the error line and keeps the draft', async () => {
     const client = new FakeBridgeClient();

@@ -1,5 +1,6 @@
 import type { FlowWireDef } from '../api';
 import { DrawnList, Icon, LazyPart, lazyArea, lazyComponent, LoadingState } from '../ui';
+import { ReadState } from '../ui/views';
 import { FlowHistoryTable } from './FlowHistoryTable';
 import { FlowRunResultPanel } from './FlowRunResultPanel';
 import { triggerCron } from './model/run';
@@ -56,7 +57,9 @@ export function FlowPage({ client, onOpenChat }: FlowPageProps) {
         <button type="button" className="btn btn-primary" onClick={page.newFlow}>
           + New Flow
         </button>
-        {page.flows.length === 0 ? <p className="flow-muted">No published flows yet.</p> : null}
+        <ReadState read={page.flowList} failure="Flows could not be loaded." loading={null}>
+          {(flows) => (flows.length === 0 ? <p className="flow-muted">No published flows yet.</p> : null)}
+        </ReadState>
         <DrawnList as="ul" list="flows" rows={page.flows} rowSize={62} className="flow-list">
           {(flow) => (
             <li key={flow.id}>
@@ -167,7 +170,9 @@ export function FlowPage({ client, onOpenChat }: FlowPageProps) {
               {triggerCron(selected) ? ` · cron ${triggerCron(selected)}` : ''}
             </p>
             <h3 className="flow-section-title">Run history</h3>
-            <FlowHistoryTable history={page.history} published />
+            <ReadState read={page.historyRead} failure="Runs could not be loaded.">
+              {(runs) => <FlowHistoryTable history={runs} published />}
+            </ReadState>
             {resultPanel}
           </>
         ) : (

@@ -5,9 +5,9 @@
 // or dropped; one whose publish is on its way opens busy, and once published the page shows the
 // flow as the engine lists it.
 import { useLayoutEffect, useReducer, useRef } from 'react';
-import type { Client, FlowWireDef } from '../api';
+import type { Client, FlowRunSummary, FlowWireDef } from '../api';
 import { useKeptCopy, useSaves } from '../ui';
-import { useEngineRead } from '../ui/views';
+import { useEngineRead, type EngineRead } from '../ui/views';
 import { validate, type Definition } from './model/flow';
 import { flowPageReducer, initialFlowPage, type FlowEditorTab } from './model/flowPage';
 import { newFlowDraft, newFlowID } from './model/draft';
@@ -43,9 +43,9 @@ export function useFlowPage(client: FlowPageClient) {
     shown.current = state;
   });
 
+  // A failed list or history read is drawn in the list's own place, with "Try again".
   const flowList = useEngineRead(() => client.listFlows(), [client], {
     onAnswer: () => dispatch({ type: 'list-answered' }),
-    onFailure: (err) => dispatch({ type: 'failed', text: failureText(err) }),
   });
   const flows: FlowWireDef[] = flowList.data ?? [];
   // A publish begun by an earlier page: the draft it sends stays open and busy until it ends.
@@ -65,13 +65,13 @@ export function useFlowPage(client: FlowPageClient) {
   const draftOpen = draft !== null;
   const historyOf = !draftOpen ? selectedId : null;
   // eslint-disable-next-line react-hooks/exhaustive-deps -- no history read while a draft is open
-  const historyRead = useEngineRead(
-    historyOf !== null ? () => client.flowHistory(historyOf) : null,
-    [client, historyOf],
-    { onFailure: (err) => dispatch({ type: 'failed', text: failureText(err) }) },
-  );
+  const historyRead = useEngineRead(historyOf !== null ? () => client.flowHistory(historyOf) : null, [
+    client,
+    historyOf,
+  ]);
   // Another flow's runs are never shown for this one, nor a failed read's last answer.
-  const history = historyRead.loading || historyRead.failed ? [] : (historyRead.data ?? []);
+  const historyShown = historyRead.loading || historyRead.failed ? undefined : historyRead.data;
+  const history = historyShown ?? [];
 
   const changeDraft = (def: Definition) => {
     dispatch({ type: 'change-draft', draft: def });
@@ -166,9 +166,11 @@ export function useFlowPage(client: FlowPageClient) {
 
   return {
     flows,
+    flowList,
     draft,
     selected,
     history,
+    historyRead: { ...historyRead, data: historyShown } satisfies EngineRead<FlowRunSummary[]>,
     enabled: state.enabled,
     error: state.error,
     busy,
