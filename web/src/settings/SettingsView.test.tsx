@@ -157,6 +157,23 @@ describe('settings frame', () => {
     );
   });
 
+  it('shows a failed coding agent read in the Coding panel with Try again, not an empty list', async () => {
+    const client = new FakeBridgeClient({ settings: SETTINGS });
+    const asked = vi
+      .spyOn(client, 'getImplementerStatus')
+      .mockRejectedValueOnce(new Error('engine busy'))
+      .mockResolvedValue([{ name: 'opencode', available: true }]);
+    render(<SettingsView client={client} onSaved={() => {}} section="coding" />);
+    const panel = await screen.findByRole('region', { name: 'Coding' });
+    const alert = await within(panel).findByRole('alert');
+    expect(alert).toHaveTextContent('Coding agents could not be loaded.');
+    expect(alert).toHaveTextContent('engine busy');
+    await userEvent.click(within(alert).getByRole('button', { name: 'Try again' }));
+    expect(await within(panel).findByText('opencode: available')).toBeInTheDocument();
+    expect(asked).toHaveBeenCalledTimes(2);
+    expect(within(panel).queryByRole('alert')).toBeNull();
+  });
+
   it('stores a typed threshold and drops the field for an empty entry', async () => {
     const { client } = await open({ section: 'chat' });
     const save = vi.spyOn(client, 'saveSettings');

@@ -2,6 +2,7 @@
 // another area comes in through SettingsView's `panels` and takes the place of its row.
 import { memo, type ComponentType } from 'react';
 import type { ImplementerStatus } from '../api';
+import type { EngineRead } from '../ui/views';
 import type { UseUpdaterResult } from '../updater';
 import type { SettingsSection } from './sections';
 import { AppearancePanel } from './panels/AppearancePanel';
@@ -27,7 +28,7 @@ export interface SettingsPanels {
 
 /** What the frame hands a panel besides the panel context. */
 export interface PanelFrameProps {
-  implementers: readonly ImplementerStatus[];
+  implementers: EngineRead<ImplementerStatus[]>;
   panels?: SettingsPanels;
   updater?: SelfUpdater;
 }

@@ -23,7 +23,8 @@ export interface SettingsDraft {
   persisted: FileSettings | null;
   persistedRef: RefObject<FileSettings>;
   workspace: string;
-  implementers: ImplementerStatus[];
+  /** The coding agents' availability; a failed read is shown in the Coding panel. */
+  implementers: EngineRead<ImplementerStatus[]>;
   saving: boolean;
   /** A change of the document, made here or anywhere on the page, is on its way to the engine. */
   unstored: boolean;
@@ -48,8 +49,6 @@ interface Copies {
 interface SaveToken {
   sent: FileSettings;
 }
-
-const NO_IMPLEMENTERS: ImplementerStatus[] = [];
 
 const unchanged: DocumentEdit = (doc) => doc;
 
@@ -138,7 +137,14 @@ export function useSettingsDraft(
     },
   });
   // eslint-disable-next-line react-hooks/exhaustive-deps -- refreshKey: every change reads again
-  const implementers = useEngineRead(() => client.getImplementerStatus(), [client, refreshKey]).data ?? NO_IMPLEMENTERS;
+  const implementerRead = useEngineRead(() => client.getImplementerStatus(), [client, refreshKey]);
+  // One object while the read stands still, so a keystroke does not redraw the memoised panels.
+  const { data: implementerData, loading: implementersLoading, failed: implementersFailed } = implementerRead;
+  const implementers = useMemo(
+    () => implementerRead,
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the read's functions never change
+    [implementerData, implementersLoading, implementersFailed, implementerRead.error],
+  );
   // eslint-disable-next-line react-hooks/exhaustive-deps -- refreshKey: every change reads again
   const state = useEngineRead(() => client.getState(), [client, refreshKey]).data;
   const workspace = state ? state.workspace.root || state.workspace.id || '' : '';

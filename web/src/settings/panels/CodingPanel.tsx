@@ -1,7 +1,7 @@
 // "Coding": which outside agent a coding run starts.
 import type { CodingConfig, ImplementerStatus } from '../../api';
 import { useSettingsPanel } from '../panelContext';
-import { Group, PanelHeading, SelectField } from '../../ui/views';
+import { Group, PanelHeading, ReadState, SelectField, type EngineRead } from '../../ui/views';
 
 type Implementer = NonNullable<CodingConfig['implementer']>;
 
@@ -15,7 +15,7 @@ function availability(status: ImplementerStatus): string {
   return status.reason || 'unavailable';
 }
 
-export function CodingPanel({ implementers }: { implementers: readonly ImplementerStatus[] }) {
+export function CodingPanel({ implementers }: { implementers: EngineRead<ImplementerStatus[]> }) {
   const { settings, draft } = useSettingsPanel();
   return (
     <>
@@ -30,14 +30,18 @@ export function CodingPanel({ implementers }: { implementers: readonly Implement
           options={IMPLEMENTERS}
           onChange={(implementer) => draft((doc) => ({ ...doc, coding: { implementer } }))}
         />
-        <ul className="settings-availability">
-          {/* eslint-disable-next-line orvia-engine/drawn-rows -- one row per coding agent the program knows */}
-          {implementers.map((status) => (
-            <li key={status.name}>
-              {status.name}: {availability(status)}
-            </li>
-          ))}
-        </ul>
+        <ReadState read={implementers} failure="Coding agents could not be loaded." loading={null}>
+          {(statuses) => (
+            <ul className="settings-availability">
+              {/* eslint-disable-next-line orvia-engine/drawn-rows -- one row per coding agent the program knows */}
+              {statuses.map((status) => (
+                <li key={status.name}>
+                  {status.name}: {availability(status)}
+                </li>
+              ))}
+            </ul>
+          )}
+        </ReadState>
         <p className="settings-note">
           An unavailable agent cannot run — orvia falls back to the planner for that run. Set{' '}
           <code>ORVIA_CODING_IMPLEMENTER</code> to override at runtime.
