@@ -62,6 +62,23 @@ describe('BriefPanel', () => {
     expect(screen.queryByRole('alert')).not.toBeInTheDocument();
   });
 
+  it.each([
+    ['refused', new BriefError('engine busy', 503), 'engine busy'],
+    ['unreadable', new TypeError('brief state: unexpected answer'), 'brief state: unexpected answer'],
+  ])('shows a %s brief read as a failure with Try again, not as no brief', async (_what, error, text) => {
+    const client = briefClient('discovery');
+    client.getBriefState.mockRejectedValueOnce(error);
+    render(<BriefPanel client={client} projectId="p" refreshKey="t0" />);
+    const alert = await screen.findByRole('alert');
+    expect(alert).toHaveTextContent('Brief could not be loaded.');
+    expect(alert).toHaveTextContent(text);
+    expect(screen.queryByRole('button', { name: 'Start Brief' })).toBeNull();
+    await userEvent.click(within(alert).getByRole('button', { name: 'Try again' }));
+    expect(await screen.findByRole('list', { name: 'Brief phases' })).toBeInTheDocument();
+    expect(client.getBriefState).toHaveBeenCalledTimes(2);
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
+  });
+
   it('marks the earlier phases done and says when the spec is design-ready', async () => {
     render(<BriefPanel client={briefClient('design-ready')} projectId="p" refreshKey="t0" />);
     const active = await screen.findByText('Design-ready');

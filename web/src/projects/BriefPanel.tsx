@@ -11,6 +11,7 @@ import {
 } from '../api';
 import { PromptDialog } from '../overlays/views';
 import { Icon, useKeptCopies, useSaves } from '../ui';
+import { ReadState } from '../ui/views';
 import { BRIEF_PHASES, phaseMark } from './model/briefPhases';
 import { buildLaunchLine, handoffOutcome } from './model/handoff';
 import { useBriefState } from './useBriefState';
@@ -116,53 +117,58 @@ function BriefPanelBody({ client, projectId, refreshKey, onCodingRunActive, onBu
   return (
     <section className="brief-panel" aria-label="Build brief">
       <ErrorLine message={error} />
-      {session ? (
-        <>
-          <PhaseStrip current={session.phase} />
-          {session.phase === 'design-ready' ? (
-            <p className="brief-ready">
-              <Icon name="check" size={14} /> Specification complete — ready for design generation.
-            </p>
-          ) : null}
-          {session.phase === 'implementation' ? (
-            <div className="brief-handoff">
-              <button
-                type="button"
-                className="btn btn-primary"
-                disabled={handingOff}
-                onClick={() => void handOff('spec-first')}
-              >
-                <Icon name="build" size={14} /> {handingOff ? 'Handing off…' : 'Build locally'}
-              </button>
-              <button
-                type="button"
-                className="btn btn-secondary"
-                disabled={handingOff}
-                onClick={() => void handOff('apply')}
-              >
-                Send directly to system
-              </button>
-              <button
-                type="button"
-                className="btn btn-primary"
-                disabled={launching}
-                onClick={() => void launch(session.id)}
-              >
-                <Icon name="build" size={14} /> {launching ? 'Launching…' : 'Launch Build pipeline'}
+      <ReadState read={brief.read} failure="Brief could not be loaded." loading={null}>
+        {() =>
+          session ? (
+            <>
+              <PhaseStrip current={session.phase} />
+              {session.phase === 'design-ready' ? (
+                <p className="brief-ready">
+                  <Icon name="check" size={14} /> Specification complete — ready for design generation.
+                </p>
+              ) : null}
+              {session.phase === 'implementation' ? (
+                <div className="brief-handoff">
+                  <button
+                    type="button"
+                    className="btn btn-primary"
+                    disabled={handingOff}
+                    onClick={() => void handOff('spec-first')}
+                  >
+                    <Icon name="build" size={14} /> {handingOff ? 'Handing off…' : 'Build locally'}
+                  </button>
+                  <button
+                    type="button"
+                    className="btn btn-secondary"
+                    disabled={handingOff}
+                    onClick={() => void handOff('apply')}
+                  >
+                    Send directly to system
+                  </button>
+                  <button
+                    type="button"
+                    className="btn btn-primary"
+                    disabled={launching}
+                    onClick={() => void launch(session.id)}
+                  >
+                    <Icon name="build" size={14} /> {launching ? 'Launching…' : 'Launch Build pipeline'}
+                  </button>
+                </div>
+              ) : null}
+            </>
+          ) : (
+            <div className="brief-start">
+              <p>
+                Start a Build Brief to drive the specification toward completeness through guided, spec-driven
+                development.
+              </p>
+              <button type="button" className="btn btn-primary" disabled={starting} onClick={() => void start()}>
+                <Icon name="build" size={14} /> Start Brief
               </button>
             </div>
-          ) : null}
-        </>
-      ) : (
-        <div className="brief-start">
-          <p>
-            Start a Build Brief to drive the specification toward completeness through guided, spec-driven development.
-          </p>
-          <button type="button" className="btn btn-primary" disabled={starting} onClick={() => void start()}>
-            <Icon name="build" size={14} /> Start Brief
-          </button>
-        </div>
-      )}
+          )
+        }
+      </ReadState>
       {line ? <p className="brief-line">{line}</p> : null}
       {blocked ? (
         <div className="brief-blocked">
