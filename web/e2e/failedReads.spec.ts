@@ -123,6 +123,21 @@ const FAILED_READS: Record<string, FailedRead> = {
     request: 'GET /api/flows',
     notShown: 'No published flows yet.',
   },
+  "a flow's run history": {
+    routes: {
+      ...CATALOG,
+      'GET /api/flows': { body: [{ id: 'f1', name: 'Briefing', version: 1, nodes: [], edges: [] }] },
+      'GET /api/flows/runs': refused,
+    },
+    reach: async (page) => {
+      await showView(page, 'Flow');
+      await page.getByRole('button', { name: /^Briefing/ }).click();
+      return page.locator('.flow-detail');
+    },
+    failure: 'Runs could not be loaded.',
+    request: 'GET /api/flows/runs?id=f1',
+    notShown: 'No runs yet.',
+  },
   "the flow editor's model list answered 500": flowPickerRead(
     'GET /api/models/installed',
     serverError,
