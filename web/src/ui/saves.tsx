@@ -217,7 +217,8 @@ export function useKeptCopies<T>(area: string, reread?: () => unknown): Readonly
   });
   const [rereading, setRereading] = useState(NO_COPIES as ReadonlyMap<string, KeptCopy<T>>);
   const before = useRef(copies);
-  useEffect(() => {
+  // Before the paint: a copy that ended must not be missing from both for one frame.
+  useLayoutEffect(() => {
     const key = (id: string) => (id === '' ? area : `${area}/${id}`);
     const ended = [...before.current].filter(
       ([id, copy]) => copy.saving && !copies.get(id)?.saving && desk.savedWell(key(id)),

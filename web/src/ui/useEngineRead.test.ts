@@ -104,6 +104,22 @@ describe('an engine read', () => {
     expect(onAnswer).not.toHaveBeenCalled();
   });
 
+  it('settles a reload that a newer read overtook only once the newer answer is shown', async () => {
+    const { calls, read } = scriptedRead();
+    const { result } = renderHook(() => useEngineRead(read('k'), [], {}));
+    let first = 'pending';
+    await settle(() => void result.current.reload().then(() => (first = `settled with ${result.current.data}`)));
+    await settle(() => void result.current.reload());
+    // The overtaken read answers first: its caller still waits for the newest one.
+    await settle(() => calls[1].answer('before'));
+    expect(first).toBe('pending');
+    await settle(() => calls[2].answer('after'));
+    await act(async () => {
+      await Promise.resolve();
+    });
+    expect(first).toBe('settled with after');
+  });
+
   it('counts as loading from the first render with a new input, until its read settled', async () => {
     const { calls, read } = scriptedRead();
     const renders: [string, boolean][] = [];

@@ -55,6 +55,8 @@ export function useEngineRead<T>(
   const begun = useRef(0);
   // The inputs of the newest read: with other inputs the shown answer is not theirs yet.
   const readFor = useRef<DependencyList | null>(null);
+  // Settles once the newest read's answer (or failure) is shown.
+  const newest = useRef<Promise<void>>(Promise.resolve());
 
   const start = useCallback((): Promise<void> => {
     running.current?.abort();
@@ -65,7 +67,7 @@ export function useEngineRead<T>(
     begun.current += 1;
     setState((shown) => (shown.loading ? shown : { ...shown, loading: true }));
     const applies = () => !controller.signal.aborted;
-    return current(controller.signal)
+    const settled: Promise<void> = current(controller.signal)
       .then((data) => {
         if (!applies()) return;
         setState((shown) => ({
@@ -80,7 +82,12 @@ export function useEngineRead<T>(
         if (!applies()) return;
         setState((shown) => ({ ...shown, loading: false, failed: true, error }));
         latest.current.options.onFailure?.(error);
-      });
+      })
+      // A read overtaken by a newer one settles with that one: whoever asked waits for an answer
+      // begun after the ask, not for the one it replaced.
+      .then(() => (applies() || newest.current === settled ? undefined : newest.current));
+    newest.current = settled;
+    return settled;
   }, []);
 
   useEffect(() => {
