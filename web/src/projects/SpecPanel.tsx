@@ -1,4 +1,4 @@
-// The project's specification as Markdown, with editing, "Reveal folder", and the spec and
+// The project's requirements document as Markdown, with editing, "Reveal folder", and the document and
 // code blocks the assistant proposed in its last message.
 import { useMemo } from 'react';
 import { type Client, messageOf } from '../api';
