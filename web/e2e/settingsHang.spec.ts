@@ -59,6 +59,10 @@ test('after the time limit the rail collapse made behind a hung Save reaches the
   page,
   stubEngine,
 }) => {
+  const ended: string[] = [];
+  page.on('requestfailed', (request) => {
+    if (request.method() === 'PUT' && new URL(request.url()).pathname === '/api/settings') ended.push(request.url());
+  });
   const engine = await saveThatHangsThenCollapse(page, stubEngine);
   await expect(page.getByRole('button', { name: 'Expand sidebar' })).toBeVisible();
   // 30 s on the page's clock give the Save up; it is built again and sent, then the collapse.
@@ -69,6 +73,8 @@ test('after the time limit the rail collapse made behind a hung Save reaches the
     5000,
   );
   expect(writes(engine).at(-1)?.ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
+  // The Save given up was ended: it holds none of the browser's few connections to the engine.
+  expect(ended).toHaveLength(1);
   const stored = (await (await fetch(`${engine.base}/api/settings`)).json()) as Saved;
   expect(stored.ui).toMatchObject({ theme: 'carbon', sidebarCollapsed: true });
   await expect(page.getByRole('status').filter({ hasText: 'Settings not saved yet — retrying' })).toHaveCount(0);

@@ -519,6 +519,8 @@ describe('ProductClient failures', () => {
       'submitFeedback',
       (c, signal) => c.submitFeedback({ kind: 'feedback', category: 'general', message: 'x' }, signal),
     ],
+    ['getSettings', (c, signal) => c.getSettings(signal)],
+    ['saveSettings', (c, signal) => c.saveSettings({ providers: [] }, signal)],
   ])('%s fails with the abort error when its signal fired', async (_name, call) => {
     const { c } = client();
     const controller = new AbortController();

@@ -30,8 +30,9 @@ import { sendOrTransport } from './answerFields';
 /** What the first screen asks of the product surface. */
 interface ProductFirstClient {
   getFeatureFlags(): Promise<FeatureFlagsResponse>;
-  getSettings(): Promise<FileSettings>;
-  saveSettings(settings: FileSettings): Promise<FileSettings>;
+  /** `signal` ends the request. */
+  getSettings(signal?: AbortSignal): Promise<FileSettings>;
+  saveSettings(settings: FileSettings, signal?: AbortSignal): Promise<FileSettings>;
   probeReadiness(): Promise<ReadinessResponse>;
   getChats(): Promise<ChatTree>;
   /** GET /api/chats with its body as it came (the engine's copy compared byte for byte) and the tree, checked. */
@@ -65,11 +66,12 @@ export function createProductClient(ctx: RequestContext): ProductFirstClient {
       return requestJSON(ctx, spec, FeatureFlagsResponseSchema);
     },
 
-    getSettings() {
-      return requestJSON(ctx, { path: '/api/settings', label: 'settings', rule: 'status' }, FileSettingsSchema);
+    getSettings(signal) {
+      const spec: RequestSpec = { path: '/api/settings', label: 'settings', rule: 'status', signal };
+      return requestJSON(ctx, spec, FileSettingsSchema);
     },
 
-    async saveSettings(settings) {
+    async saveSettings(settings, signal) {
       // The first step of the SAP connect flow: an unreachable engine must be told apart.
       const spec: RequestSpec = {
         method: 'PUT',
@@ -77,6 +79,7 @@ export function createProductClient(ctx: RequestContext): ProductFirstClient {
         json: settings,
         label: 'save settings',
         rule: 'status',
+        signal,
       };
       return readChecked(await sendOrTransport(ctx, spec), spec, FileSettingsSchema);
     },

@@ -13,12 +13,12 @@ const tick = () => new Promise((done) => setTimeout(done));
 /** An engine that holds one document and whose every write waits for the test to answer it. */
 function slowEngine() {
   let held: FileSettings = LOADED;
-  const answers: { sent: FileSettings; answer: ReturnType<typeof deferred<FileSettings>> }[] = [];
+  const answers: { sent: FileSettings; answer: ReturnType<typeof deferred<FileSettings>>; signal?: AbortSignal }[] = [];
   const client: SettingsStoreClient = {
     getSettings: vi.fn(async () => structuredClone(held)),
-    saveSettings: vi.fn((sent: FileSettings) => {
+    saveSettings: vi.fn((sent: FileSettings, signal?: AbortSignal) => {
       const answer = deferred<FileSettings>();
-      answers.push({ sent, answer });
+      answers.push({ sent, answer, signal });
       return answer.promise;
     }),
   };
@@ -35,7 +35,14 @@ function slowEngine() {
   const change = (edit: (doc: FileSettings) => FileSettings) => {
     held = edit(held);
   };
-  return { client, sent: (index: number) => answers[index]?.sent, writes: () => answers.length, settle, change };
+  return {
+    client,
+    sent: (index: number) => answers[index]?.sent,
+    ended: (index: number) => answers[index]?.signal?.aborted,
+    writes: () => answers.length,
+    settle,
+    change,
+  };
 }
 
 const collapse = (d: FileSettings): FileSettings => ({ ...d, ui: { ...d.ui, sidebarCollapsed: true } });
@@ -237,7 +244,7 @@ describe('the shared settings document', () => {
 });
 
 describe('a write the engine never answers', () => {
-  it('shows the sign after 10 s, and at 30 s is given up and built again on the document as it is then', async () => {
+  it('shows the sign after 10 s, and at 30 s is ended, given up and built again on the document as it is then', async () => {
     vi.useFakeTimers();
     try {
       const engine = slowEngine();
@@ -249,10 +256,11 @@ describe('a write the engine never answers', () => {
       expect(engine.writes()).toBe(1);
       expect([store.unsaved, store.slow]).toEqual([true, false]);
       await vi.advanceTimersByTimeAsync(10_000);
-      expect(store.slow).toBe(true);
+      expect([store.slow, engine.ended(0)]).toEqual([true, false]);
       engine.change((doc) => ({ ...doc, activeProviderId: 'p' }));
       await vi.advanceTimersByTimeAsync(20_000);
-      expect(engine.writes()).toBe(2);
+      // The hung request no longer holds one of the browser's few connections to the engine.
+      expect([engine.writes(), engine.ended(0), engine.ended(1)]).toEqual([2, true, false]);
       expect(engine.sent(1)).toMatchObject({ activeProviderId: 'p', ui: { theme: 'carbon' } });
     } finally {
       vi.useRealTimers();

@@ -55,12 +55,21 @@ export interface ParkedCopies {
 interface Write {
   /** A document write answers what the engine stored; an operation of the engine answers null. */
   kind: 'document' | 'operation';
-  /** `latest` is the engine's document for a document write; an operation does not read it. */
-  run(latest: FileSettings): Promise<FileSettings | null>;
+  /**
+   * `latest` is the engine's document for a document write; an operation does not read it.
+   * `signal` ends the request once the try is given up.
+   */
+  run(latest: FileSettings, signal: AbortSignal): Promise<FileSettings | null>;
   /** Shown before the engine answers. */
   shown?: DocumentChange;
   report: boolean;
   origin?: object;
+}
+
+/** A try of a write: given up once its time limit passed, when `signal` fires. */
+interface Attempt {
+  givenUp: boolean;
+  signal: AbortSignal;
 }
 
 export class SettingsStore {
@@ -190,7 +199,7 @@ export class SettingsStore {
   }
 
   private writeOf(change: DocumentChange) {
-    return (latest: FileSettings) => this.client.saveSettings(change(latest));
+    return (latest: FileSettings, signal: AbortSignal) => this.client.saveSettings(change(latest), signal);
   }
 
   private enqueue(write: Write): Promise<FileSettings | null> {
@@ -203,9 +212,9 @@ export class SettingsStore {
   }
 
   /** The engine's document now; a failed read keeps the one held, as does one that ends after its try was given up. */
-  private async readBack(attempt: { givenUp: boolean }): Promise<boolean> {
+  private async readBack(attempt: Attempt): Promise<boolean> {
     try {
-      const doc = await this.client.getSettings();
+      const doc = await this.client.getSettings(attempt.signal);
       if (attempt.givenUp) return false;
       this.confirmed = doc;
       this.stored += 1;
@@ -241,12 +250,17 @@ export class SettingsStore {
     }
   }
 
-  /** One try of `write`, or a failure once the time limit passed: a hung engine holds no later write for good. */
+  /**
+   * One try of `write`, or a failure once the time limit passed: a hung engine holds no later write
+   * for good, and the requests of a try given up are ended, so none holds a connection to the engine.
+   */
   private withinLimit(write: Write): Promise<FileSettings | null> {
-    const attempt = { givenUp: false };
+    const controller = new AbortController();
+    const attempt: Attempt = { givenUp: false, signal: controller.signal };
     return new Promise<FileSettings | null>((resolve, reject) => {
       const timer = setTimeout(() => {
         attempt.givenUp = true;
+        controller.abort();
         reject(new WriteTimedOut());
       }, WRITE_TIME_LIMIT_MS);
       this.attempt(write, attempt)
@@ -267,14 +281,14 @@ export class SettingsStore {
   }
 
   /** A try given up keeps nothing it learns later: a newer document may be held by then. */
-  private async attempt(write: Write, attempt: { givenUp: boolean }): Promise<FileSettings | null> {
+  private async attempt(write: Write, attempt: Attempt): Promise<FileSettings | null> {
     // A document is built on what the engine holds now; an operation needs no document.
     if (write.kind === 'document') await this.readBack(attempt);
     const latest = this.confirmed;
     if (write.kind === 'document' && !latest) throw new Error('settings not loaded');
     let answer: FileSettings | null;
     try {
-      answer = await write.run(latest as FileSettings);
+      answer = await write.run(latest as FileSettings, attempt.signal);
     } catch (err) {
       // Written or not, stored or not: the engine's document is the one to hold.
       await this.readBack(attempt);
