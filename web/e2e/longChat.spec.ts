@@ -57,10 +57,18 @@ test('the newest turns show at the bottom first; the rest arrive above while the
   const first = await turns(page).count();
   expect(first).toBeLessThan(LONG);
   expect((await where(page)).distance).toBeLessThanOrEqual(2);
+  // A text the user selected in the newest turn stays selected while the earlier turns come in.
+  const question = transcript(page).getByText(`Question ${LONG / 2 - 1}: show company code 1000`);
+  await question.selectText();
+  const selected = () => page.evaluate(() => String(window.getSelection()));
+  const chosen = await selected();
+  expect(chosen).toContain(`Question ${LONG / 2 - 1}`);
 
   await drawAll(page);
   expect((await where(page)).distance).toBeLessThanOrEqual(2);
   await expect(turns(page).last()).toBeInViewport();
+  expect(await selected()).toBe(chosen);
+  await page.evaluate(() => window.getSelection()?.removeAllRanges());
 
   // Find in page (Chromium's `find`, which searches as the browser's find bar does) reaches the first turn now.
   const found = await page.evaluate(() =>

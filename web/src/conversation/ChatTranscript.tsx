@@ -54,7 +54,7 @@ export function ChatTranscript({ turns, busy, transcript, actions, systemLabelFo
 
   return (
     <div ref={transcript.scrollRef} className="chat-scroll chat-transcript-scroll" onScroll={transcript.onScroll}>
-      <TranscriptList turns={turnViews} contentRef={transcript.contentRef} follow={transcript.follow} />
+      <TranscriptList turns={turnViews} contentRef={transcript.contentRef} />
     </div>
   );
 }
