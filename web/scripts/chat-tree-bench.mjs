@@ -13,7 +13,7 @@ import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { openEngine } from './bench-engines.mjs';
+import { openEngine, webkitDriverArgument } from './bench-engines.mjs';
 import { TASK_PROBE } from './bench-support.mjs';
 import { fmt, goal, stats } from './figures.mjs';
 
@@ -298,20 +298,26 @@ try {
 
 const ratios = (a, b, pick) => stats(a.map((x, i) => pick(x) / pick(b[i])));
 const ms = (runs, pick) => fmt(stats(runs.map(pick)));
+/** A figure's line; without `atMost` it has no goal and is shown for what it tells. */
 const line = (what, large, other, otherCount, pick, atMost) => {
   const ratio = ratios(large, other, pick);
+  const told = atMost === undefined ? '' : `${goal(`chat tree (${name}), ${what}`, ratio, atMost)}; `;
   return (
     `${ms(large, pick)} ms with ${LARGE} chats, ${ms(other, pick)} ms with ${otherCount}; ${LARGE} / ${otherCount} chats: ` +
-    `${fmt(ratio)} (${goal(`chat tree (${name}), ${what}`, ratio, atMost)}; min / median / max of ${ROUNDS} rounds)`
+    `${fmt(ratio)} (${told}min / median / max of ${ROUNDS} rounds)`
   );
 };
+// A rename in WebKitGTK is held to its longest frame: a task that delays no frame (the write-back's
+// encoding between two frames) is not seen, while a late frame is.
+const byFrame = (action) => action !== 'switch' && webkitDriverArgument() !== undefined;
 for (const action of ACTIONS) {
   const [large, medium] = [changes[action][LARGE], changes[action][MEDIUM]];
+  const [taskGoal, frameGoal] = byFrame(action) ? [undefined, 1.5] : [3, 3];
   console.log(
-    `chat tree (${name}), ${action}: longest task until stored ${line(`${action}, longest task`, large, medium, MEDIUM, (r) => r.task, 3)}`,
+    `chat tree (${name}), ${action}: longest task until stored ${line(`${action}, longest task`, large, medium, MEDIUM, (r) => r.task, taskGoal)}`,
   );
   console.log(
-    `chat tree (${name}), ${action}: longest frame until stored ${line(`${action}, longest frame`, large, medium, MEDIUM, (r) => r.longest, 3)}`,
+    `chat tree (${name}), ${action}: longest frame until stored ${line(`${action}, longest frame`, large, medium, MEDIUM, (r) => r.longest, frameGoal)}`,
   );
 }
 const [large, week] = [starts[LARGE], starts[MEDIUM]];
