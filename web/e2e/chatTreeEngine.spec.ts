@@ -1,5 +1,6 @@
 import { type Page, type Response } from '@playwright/test';
 import { stepUntil, stopClock } from './support/clock';
+import { continueWithoutAccount, enterWithoutAccount } from './support/enterPage';
 import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
@@ -45,8 +46,7 @@ async function engineChat(stub: StubEngine) {
 }
 
 async function open(page: Page): Promise<void> {
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
   await expect(composer(page)).toBeVisible();
 }
 
@@ -58,22 +58,20 @@ async function ask(page: Page, question: string): Promise<void> {
 
 test('a write the engine holds is answered before the next one goes out: the engine ends with the newest tree', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
-  const engine = await stubEngine({
-    ...HEALTHY_ENGINE,
-    ...WITH_PROVIDER,
-    ...ANSWERING,
-    'GET /api/chats': { store: 'chats', body: STORED },
-    // The first write is held; a later one is answered at once.
-    'PUT /api/chats': { status: 204, store: 'chats', delay_ms: 1500, then: { status: 204, store: 'chats' } },
-  });
   let answered = 0;
   page.on('response', (response) => {
     if (isChatsWrite(response)) answered += 1;
   });
   await page.clock.install();
-  await open(page);
+  const engine = await openOnStub({
+    ...ANSWERING,
+    'GET /api/chats': { store: 'chats', body: STORED },
+    // The first write is held; a later one is answered at once.
+    'PUT /api/chats': { status: 204, store: 'chats', delay_ms: 1500, then: { status: 204, store: 'chats' } },
+  });
+  await expect(composer(page)).toBeVisible();
   await stopClock(page);
   const renamer = panel(page);
   await renamer.getByRole('button', { name: 'Rename chat New chat' }).click();
@@ -96,22 +94,18 @@ test('a write the engine holds is answered before the next one goes out: the eng
   });
 
   await page.reload();
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await continueWithoutAccount(page);
   await expect(transcript(page).getByText(REPLY)).toBeVisible();
 });
 
 test('a failed load of the chat history says so, writes nothing, and "Try again" loads it', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
-  const engine = await stubEngine({
-    ...HEALTHY_ENGINE,
-    ...WITH_PROVIDER,
+  const engine = await openOnStub({
     'GET /api/chats': { status: 500, body: { error: 'disk' }, then: { body: STORED, store: 'chats' } },
     'PUT /api/chats': { status: 204, store: 'chats' },
   });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
   const failure = page.getByRole('alert').filter({ hasText: 'Chat history could not be loaded.' });
   await expect(failure).toBeVisible();
   await expect(composer(page)).toHaveCount(0);
@@ -206,10 +200,9 @@ for (const [name, afterLanding] of [
     },
   ],
 ] as const) {
-  test(`a write given up and applied late by the engine is written over ${name}`, async ({ page, stubEngine }) => {
-    const engine = await stubEngine({
-      ...HEALTHY_ENGINE,
-      ...WITH_PROVIDER,
+  test(`a write given up and applied late by the engine is written over ${name}`, async ({ page, openOnStub }) => {
+    await page.clock.install();
+    const engine = await openOnStub({
       'POST /api/chat': {
         sse: [
           { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'gpt-4o-mini' } },
@@ -225,8 +218,7 @@ for (const [name, afterLanding] of [
         then: { status: 204, store: 'chats' },
       },
     });
-    await page.clock.install();
-    await open(page);
+    await expect(composer(page)).toBeVisible();
     await stopClock(page);
     await composer(page).fill('List the company codes');
     await composer(page).press('Enter');
@@ -255,18 +247,17 @@ for (const [name, afterLanding] of [
       1000,
     );
     await page.reload();
-    await page.getByRole('button', { name: 'Continue without account' }).click();
+    await continueWithoutAccount(page);
     await expect(transcript(page).getByText(REPLY)).toBeVisible();
   });
 }
 
 test('a read of the engine copy that hangs before a write is ended at the time limit, and the write goes on the retry', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
-  const engine = await stubEngine({
-    ...HEALTHY_ENGINE,
-    ...WITH_PROVIDER,
+  await page.clock.install();
+  const engine = await openOnStub({
     // The load is answered; the read before the first write never is; later ones are.
     'GET /api/chats': {
       store: 'chats',
@@ -275,8 +266,7 @@ test('a read of the engine copy that hangs before a write is ended at the time l
     },
     'PUT /api/chats': { status: 204, store: 'chats' },
   });
-  await page.clock.install();
-  await open(page);
+  await expect(composer(page)).toBeVisible();
   await stopClock(page);
   await renameChat(page, 'New chat', 'Month end');
   await page.clock.runFor(400);
@@ -428,7 +418,7 @@ for (const [name, routes, steps, expected] of TWO_WRITERS) {
     await expect.poll(() => engineChatsWithReply(stub)).toEqual(expected);
     // A later load shows the same (the first chat's group is the open one).
     await other.reload();
-    await other.getByRole('button', { name: 'Continue without account' }).click();
+    await continueWithoutAccount(other);
     const [first] = Object.values(expected);
     await expect(panel(other).getByRole('button', { name: first.title, exact: true })).toBeVisible();
   });

@@ -1,6 +1,7 @@
 import { type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
-import { expect, test, type StartStubEngine } from './support/stubTest';
+import { continueWithoutAccount } from './support/enterPage';
+import { type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test } from './support/stubTest';
 
 // Replies against the stub engine: what the request carries, Stop and the write-back of the
 // stopped turn, a reload in the middle of a reply, and the marks of a reply in the background.
@@ -12,11 +13,9 @@ const chatRow = (page: Page, title: string) => panel(page).getByRole('listitem')
 
 test('a send posts the chat request; Stop keeps the partial reply, marked stopped, and writes it back', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
-  const engine = await stubEngine({
-    ...HEALTHY_ENGINE,
-    ...WITH_PROVIDER,
+  const engine = await openOnStub({
     'PUT /api/chats': { status: 204, store: 'chats' },
     'POST /api/chat': {
       sse: [
@@ -26,8 +25,6 @@ test('a send posts the chat request; Stop keeps the partial reply, marked stoppe
       ],
     },
   });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
 
   const composer = page.getByRole('textbox', { name: 'Message the assistant' });
   await composer.fill('  Read T001  ');
@@ -88,21 +85,15 @@ const STORED_TREE: StubRoutes = {
   'PUT /api/chats': { status: 204 },
 };
 
-async function openOnStub(page: Page, stubEngine: StartStubEngine, routes: StubRoutes): Promise<StubEngine> {
-  const stub = await stubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...STORED_TREE, ...routes });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
-  return stub;
-}
-
 const writtenChats = (stub: StubEngine) =>
   stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0]);
 
 test('a reload mid-reply brings the written partial reply back stopped, and writes it so', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
-  const engine = await openOnStub(page, stubEngine, {
+  const engine = await openOnStub({
+    ...STORED_TREE,
     'POST /api/chat': {
       sse: [
         { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
@@ -122,7 +113,7 @@ test('a reload mid-reply brings the written partial reply back stopped, and writ
   const writesBefore = writtenChats(engine).length;
 
   await page.reload();
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await continueWithoutAccount(page);
   await expect(transcript(page).getByText('Half of the ans')).toBeVisible();
   await expect(transcript(page).getByText('stopped')).toBeVisible();
   await expect(page.getByRole('button', { name: 'Stop' })).toHaveCount(0);
@@ -141,9 +132,10 @@ const FINISH = '/test/finish-reply';
 
 test('a reply streaming in the background marks its chat generating, then new activity until opened', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
-  const engine = await openOnStub(page, stubEngine, {
+  const engine = await openOnStub({
+    ...STORED_TREE,
     'POST /api/chat': {
       sse: [
         { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },

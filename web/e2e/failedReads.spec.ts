@@ -1,5 +1,7 @@
 import { type Locator, type Page } from '@playwright/test';
+import { enterWithoutAccount } from './support/enterPage';
 import { failOnPageErrors } from './support/pageErrors';
+import { rail, showView } from './support/railViews';
 import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
@@ -12,8 +14,6 @@ const refused = { status: 503, body: { error: 'engine busy' } };
 const dropped = { drop: true };
 const serverError = { status: 500, body: { error: 'internal error' } };
 
-const rail = (page: Page) => page.getByRole('navigation', { name: 'Main' });
-const showView = (page: Page, name: string) => rail(page).getByRole('button', { name, exact: true }).click();
 const drawer = (page: Page) => page.getByRole('dialog', { name: 'Run logs' });
 const openDrawer = async (page: Page) => {
   await page.locator('.terminal-button').click();
@@ -259,8 +259,7 @@ test.describe('a read the engine refuses', () => {
   for (const [what, read] of Object.entries(FAILED_READS)) {
     test(`shows ${what} failing in its place, and asks again on “Try again”`, async ({ page, stubEngine }) => {
       const stub = await stubEngine({ ...HEALTHY_ENGINE, ...read.routes });
-      await page.goto('/');
-      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await enterWithoutAccount(page);
       const place = await read.reach(page);
       const failure = place.getByRole('alert').filter({ hasText: read.failure });
       await expect(failure).toBeVisible();

@@ -1,7 +1,10 @@
 import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
+import { enterWithoutAccount } from './support/enterPage';
+import { RELEASE, release, saveAndLeave, type LeftView } from './support/leftView';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { rail, showView } from './support/railViews';
+import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // Every view's save and delete, refused by the engine after the user left the view: the failure
@@ -9,12 +12,9 @@ import { expect, test } from './support/stubTest';
 
 failOnPageErrors();
 
-const RELEASE = 'POST /test/release';
 /** The engine's refusal, held until the test has left the view. */
 const refused = { status: 500, body: { error: 'disk full' }, hold_until: RELEASE };
 
-const rail = (page: Page) => page.getByRole('navigation', { name: 'Main' });
-const showView = (page: Page, name: string) => rail(page).getByRole('button', { name, exact: true }).click();
 const mindTab = async (page: Page, name: string) => {
   await showView(page, 'Mind');
   await page.getByRole('tablist', { name: 'Mind sections' }).getByRole('tab', { name, exact: true }).click();
@@ -28,12 +28,7 @@ const openFeedback = async (page: Page) => {
 
 const PROJECT = { id: 'p1', name: 'Clean Core RFC', path: '/home/u/projects/clean-core' };
 
-interface AreaSave {
-  /** What the user does in the view; it ends with the refused request sent. */
-  act(page: Page): Promise<void>;
-  /** Where the user goes meanwhile. */
-  elsewhere: string;
-  routes: StubRoutes;
+interface AreaSave extends LeftView {
   toast: string;
   /** Back in the view: the working copy is there again, marked unsaved. */
   back?(page: Page, toast: string): Promise<void>;
@@ -217,13 +212,8 @@ const AREA_SAVES: Record<string, AreaSave> = {
 test.describe('a save refused after the user left its view', () => {
   for (const [what, area] of Object.entries(AREA_SAVES)) {
     test(`shows ${what} failing where the user is`, async ({ page, stubEngine }) => {
-      const engine = await stubEngine({ ...HEALTHY_ENGINE, ...area.routes });
-      await page.goto('/');
-      await page.getByRole('button', { name: 'Continue without account' }).click();
-      await area.act(page);
-      await showView(page, area.elsewhere);
-      await expect(page.locator('.app-shell')).toHaveAttribute('data-view', area.elsewhere.toLowerCase());
-      await engine.send(...(RELEASE.split(' ') as [string, string]));
+      const engine = await saveAndLeave(page, stubEngine, area);
+      await release(engine);
       const notifications = page.getByRole('region', { name: 'Notifications' });
       await expect(notifications.getByText(area.toast, { exact: true })).toBeVisible();
       await area.back?.(page, area.toast);
@@ -242,8 +232,7 @@ test('a refused “Back to project list” says so, and the chat stays linked as
     'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
     'PUT /api/project/active': { status: 500, body: { error: 'project store locked' } },
   });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
   const pane = page.getByRole('complementary', { name: 'Build' });
   await pane.getByRole('button', { name: 'Back to project list' }).click();
   await expect(
@@ -267,8 +256,7 @@ test('a run the engine refuses to delete says so in a toast, and the drawer show
     '/api/coding-runs': { body: [{ runId: 'run-done', phase: 'done', status: 'completed' }] },
     'DELETE /api/coding-runs/run-done': { status: 500, body: { error: 'run store locked' } },
   });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
   await page.getByRole('button', { name: /open logs/ }).click();
   const drawer = page.getByRole('dialog', { name: 'Run logs' });
   const row = drawer.getByRole('listitem').filter({ has: page.getByLabel('Open run run-done') });
@@ -299,8 +287,7 @@ test('a budget answer the engine refuses says so, and the card asks again', asyn
     },
     'POST /api/budget-pauses': { status: 500, body: { error: 'disk full' } },
   });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
   const composer = page.getByRole('textbox', { name: 'Message the assistant' });
   await composer.fill('List the company codes');
   await composer.press('Enter');
@@ -330,8 +317,7 @@ test("a flow run's budget answer the engine refuses says so, and the banner asks
     },
     'POST /api/budget-pauses': { status: 500, body: { error: 'disk full' } },
   });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
   const banner = page.getByRole('alertdialog', { name: 'Flow run tokens budget exhausted — continue?' });
   await banner.getByRole('button', { name: 'Continue' }).click();
   await expect(banner.getByRole('alert')).toHaveText('Budget answer not sent: resolve budget pause: 500');
@@ -369,7 +355,7 @@ test.describe('a spec save still on its way when the user comes back', () => {
       },
       async (page: Page, engine: StubEngine) => {
         await expect(specRegion(page).getByRole('heading', { name: 'Edited spec' })).toBeVisible();
-        await engine.send(...(RELEASE.split(' ') as [string, string]));
+        await release(engine);
         await expect(specRegion(page).getByRole('status')).toHaveText('Saved');
         await specRegion(page).getByRole('button', { name: 'Edit' }).click();
         await expect(page.getByLabel('specification editor')).toHaveValue('# Edited spec');
@@ -395,8 +381,7 @@ test.describe('a spec save still on its way when the user comes back', () => {
     test(name, async ({ page, stubEngine }) => {
       const engine = await stubEngine({ ...HEALTHY_ENGINE, ...SPEC_ON_ITS_WAY, 'PUT /api/project/spec': putRoute });
       await page.clock.install();
-      await page.goto('/');
-      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await enterWithoutAccount(page);
       await expect(rail(page)).toBeVisible();
       await stopClock(page);
       await saveSpecAndComeBack(page, engine);

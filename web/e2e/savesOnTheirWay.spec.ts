@@ -1,6 +1,8 @@
 import { type Page } from '@playwright/test';
+import { RELEASE, release, saveAndLeave, type LeftView } from './support/leftView';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { showView } from './support/railViews';
+import { type StubEngine } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // A save still on its way when the user leaves its view and comes back: the view shows what is
@@ -9,21 +11,12 @@ import { expect, test } from './support/stubTest';
 
 failOnPageErrors();
 
-const RELEASE = 'POST /test/release';
-
-const rail = (page: Page) => page.getByRole('navigation', { name: 'Main' });
-const showView = (page: Page, name: string) => rail(page).getByRole('button', { name, exact: true }).click();
 const reads = (engine: StubEngine, target: string) =>
   engine.requests().filter((request) => request.method === 'GET' && request.target.startsWith(target)).length;
 
-interface AreaSave {
-  routes: StubRoutes;
+interface AreaSave extends LeftView {
   /** The read whose answer the view shows over. */
   read: string;
-  /** Shows the view and begins the save, held by the engine. */
-  act(page: Page): Promise<void>;
-  /** Where the user goes meanwhile. */
-  elsewhere: string;
   /** Shows the view again. */
   show(page: Page): Promise<void>;
   /** Back in the view while the save is on its way. */
@@ -95,19 +88,14 @@ const AREAS: Record<string, AreaSave> = {
 test.describe('a save still on its way when the user comes back', () => {
   for (const [what, area] of Object.entries(AREAS)) {
     test(what, async ({ page, stubEngine }) => {
-      const engine = await stubEngine({ ...HEALTHY_ENGINE, ...area.routes });
-      await page.goto('/');
-      await page.getByRole('button', { name: 'Continue without account' }).click();
-      await area.act(page);
-      await showView(page, area.elsewhere);
-      await expect(page.locator('.app-shell')).toHaveAttribute('data-view', area.elsewhere.toLowerCase());
+      const engine = await saveAndLeave(page, stubEngine, area);
       const before = reads(engine, area.read);
       await area.show(page);
       // The view shown again has read what the engine held before the save.
       await expect.poll(() => reads(engine, area.read)).toBeGreaterThan(before);
       await area.whileSaving(page);
       const answered = reads(engine, area.read);
-      await engine.send(...(RELEASE.split(' ') as [string, string]));
+      await release(engine);
       await expect.poll(() => reads(engine, area.read)).toBeGreaterThan(answered);
     });
   }

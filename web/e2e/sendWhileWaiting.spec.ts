@@ -1,5 +1,4 @@
 import { type Page } from '@playwright/test';
-import { HEALTHY_ENGINE, WITH_PROVIDER } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // A send that waits for an attachment's text, against the stub engine holding the extraction:
@@ -11,11 +10,9 @@ const file = (name: string, mimeType: string) => ({ name, mimeType, buffer: Buff
 
 test('text typed and a file attached while a send waits for attachment text stay in the composer', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
-  const engine = await stubEngine({
-    ...HEALTHY_ENGINE,
-    ...WITH_PROVIDER,
+  const engine = await openOnStub({
     'PUT /api/chats': { status: 204, store: 'chats' },
     'POST /api/upload': {
       body: { attachment: { id: 'att-scan', name: 'scan.png', mime: 'image/png', size: 1, ocrPending: true } },
@@ -24,8 +21,6 @@ test('text typed and a file attached while a send waits for attachment text stay
     'GET /api/attachment/text': { hold_until: `POST ${TEXT_READY}`, body: { state: 'done', text: 'scanned words' } },
     'POST /api/chat': { sse: [{ event: 'done', data: { text: 'It shows a scan.', steps: 1 } }] },
   });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
 
   await page.getByLabel('Attach files').setInputFiles(file('scan.png', 'image/png'));
   await expect(page.getByText('scan.png reading…')).toBeVisible();

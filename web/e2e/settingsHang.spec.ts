@@ -1,5 +1,6 @@
 import { stepUntil, stopClock } from './support/clock';
-import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { enterWithoutAccount } from './support/enterPage';
+import { CLOUD_PROVIDER, HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
 import { expect, test, type StartStubEngine } from './support/stubTest';
 import type { Page } from '@playwright/test';
 
@@ -7,16 +8,7 @@ import type { Page } from '@playwright/test';
 // one when it answers it. What the user changed meanwhile is neither lost nor shown as saved.
 
 const SETTINGS = {
-  providers: [
-    {
-      id: 'p',
-      name: 'Cloud',
-      providerType: 'openai',
-      baseUrl: 'https://llm.example/v1',
-      apiKey: 'sk-••••abcd',
-      model: 'gpt-4o-mini',
-    },
-  ],
+  providers: [{ ...CLOUD_PROVIDER, apiKey: 'sk-••••abcd' }],
   activeProviderId: 'p',
   ui: { theme: 'paper-ink', legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
 };
@@ -41,8 +33,7 @@ const writes = (engine: StubEngine) => engine.bodies('PUT', '/api/settings').map
 async function saveThatHangsThenCollapse(page: Page, stubEngine: StartStubEngine): Promise<StubEngine> {
   const engine = await stubEngine(FIRST_WRITE_HANGS);
   await page.clock.install();
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
   await rail(page, 'Settings').click();
   await expect(nav(page, 'Appearance')).toBeVisible();
   await stopClock(page);

@@ -1,6 +1,7 @@
 import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
-import { HEALTHY_ENGINE, type StubEngine, type StubRoute, type StubRoutes } from './support/stubEngine';
+import { continueWithoutAccount, enterWithoutAccount } from './support/enterPage';
+import { CLOUD_PROVIDER, HEALTHY_ENGINE, type StubEngine, type StubRoute, type StubRoutes } from './support/stubEngine';
 import { expect, test, type StartStubEngine, type StubEngineOptions } from './support/stubTest';
 
 // Nothing the user typed or saved is lost, against the stub engine (real HTTP): the settings
@@ -10,15 +11,7 @@ const MASK = 'sk-••••abcd';
 
 const SETTINGS = {
   providers: [
-    {
-      id: 'p',
-      name: 'Cloud',
-      providerType: 'openai',
-      baseUrl: 'https://llm.example/v1',
-      apiKey: MASK,
-      model: 'gpt-4o-mini',
-      customHeaders: [{ id: 'hdr-1', name: 'x-api-key', value: MASK, secret: true }],
-    },
+    { ...CLOUD_PROVIDER, apiKey: MASK, customHeaders: [{ id: 'hdr-1', name: 'x-api-key', value: MASK, secret: true }] },
   ],
   activeProviderId: 'p',
   connectors: [{ id: 'conn-1', name: 'Jira', kind: 'native', type: 'jira', token: MASK, enabled: true }],
@@ -47,8 +40,7 @@ type Saved = typeof SETTINGS & { ui: Record<string, unknown> };
 
 async function start(page: Page, stubEngine: StartStubEngine, routes: StubRoutes, options?: StubEngineOptions) {
   const engine = await stubEngine(routes, options);
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
   return engine;
 }
 
@@ -630,7 +622,7 @@ test.describe('a refused frame write returns its control to what the engine hold
       await engineHolds(page);
       // Page and engine agree after the next load.
       await page.reload();
-      await page.getByRole('button', { name: 'Continue without account' }).click();
+      await continueWithoutAccount(page);
       await engineHolds(page);
     });
   }
@@ -639,8 +631,7 @@ test.describe('a refused frame write returns its control to what the engine hold
 test('two pages on one engine keep each other’s settings', async ({ page, context, stubEngine }) => {
   const other = await context.newPage();
   const engine = await start(page, stubEngine, storingEngine(), { pages: [page, other] });
-  await other.goto('/');
-  await other.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(other);
   // The other page has its Settings open, read before this page saves a theme.
   await rail(other, 'Settings').click();
   await expect(providerName(other)).toHaveValue('Cloud');

@@ -1,6 +1,7 @@
 import { type Locator, type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+import { enterWithoutAccount } from './support/enterPage';
+import { HEALTHY_ENGINE, type StubEngine } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // An engine (of another version, or another program on the port) that answers one boot call with
@@ -20,8 +21,7 @@ const WRONG_SHAPES: [string, unknown][] = [
 
 async function open(page: Page): Promise<void> {
   await page.clock.install();
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  await enterWithoutAccount(page);
 }
 
 /**
@@ -40,15 +40,13 @@ async function pastTheWriteBack(page: Page, engine: StubEngine, failure: Locator
 for (const [name, body] of WRONG_SHAPES) {
   test(`a chat history answered with ${name} is a failed load, and nothing is written over it`, async ({
     page,
-    stubEngine,
+    openOnStub,
   }) => {
-    const engine = await stubEngine({
-      ...HEALTHY_ENGINE,
-      ...WITH_PROVIDER,
+    await page.clock.install();
+    const engine = await openOnStub({
       'GET /api/chats': { body, store: 'chats' },
       'PUT /api/chats': { status: 204, store: 'chats' },
     });
-    await open(page);
     const failure = page.getByRole('alert').filter({ hasText: 'Chat history could not be loaded.' });
     await expect(failure).toBeVisible();
     await expect(failure.getByRole('button', { name: 'Try again' })).toBeVisible();

@@ -118,20 +118,21 @@ export const HEALTHY_ENGINE: StubRoutes = {
   '/api/capabilities': { body: { firebase: { enabled: false } } },
 };
 
-// A configured provider, so a send passes its gates.
+/** A configured provider, its key masked as the engine answers it. */
+export const CLOUD_PROVIDER = {
+  id: 'p',
+  name: 'Cloud',
+  providerType: 'openai',
+  baseUrl: 'https://llm.example/v1',
+  apiKey: '••••',
+  model: 'gpt-4o-mini',
+};
+
+// The settings with CLOUD_PROVIDER chosen, so a send passes its gates.
 export const WITH_PROVIDER: StubRoutes = {
   '/api/settings': {
     body: {
-      providers: [
-        {
-          id: 'p',
-          name: 'Cloud',
-          providerType: 'openai',
-          baseUrl: 'https://llm.example/v1',
-          apiKey: '••••',
-          model: 'gpt-4o-mini',
-        },
-      ],
+      providers: [CLOUD_PROVIDER],
       activeProviderId: 'p',
       ui: { legalAcknowledgedAt: '2026-01-01T00:00:00.000Z' },
     },

@@ -1,8 +1,9 @@
 // The browser tests' one set-up for a stub engine: `stubEngine(routes)` starts one for the test,
 // points the test's page (or the pages given) at it before they load, and stops it when the test
 // ends, passed or not. `pageOfItsOwn()` is a page in a browser context of its own, closed then too:
-// two programs that share nothing but the engine. The starter is this module's own, so a spec
-// cannot start an engine that outlives it; the lint refuses a spec that starts a process itself.
+// two programs that share nothing but the engine. `openOnStub(routes)` starts one that takes a send
+// and enters the test's page on it. The starter is this module's own, so a spec cannot start an
+// engine that outlives it; the lint refuses a spec that starts a process itself.
 import { test as base, expect, type BrowserContext, type Page } from '@playwright/test';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,7 +11,15 @@ import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { forgottenWrites, freePort, type StubEngine, type StubRoutes } from './stubEngine';
+import { enterWithoutAccount } from './enterPage';
+import {
+  forgottenWrites,
+  freePort,
+  HEALTHY_ENGINE,
+  WITH_PROVIDER,
+  type StubEngine,
+  type StubRoutes,
+} from './stubEngine';
 
 export { expect } from '@playwright/test';
 
@@ -98,7 +107,14 @@ export interface StubEngineOptions {
 
 export type StartStubEngine = (routes: StubRoutes, options?: StubEngineOptions) => Promise<StubEngine>;
 
-export const test = base.extend<{ stubEngine: StartStubEngine; pageOfItsOwn: () => Promise<Page> }>({
+interface StubFixtures {
+  stubEngine: StartStubEngine;
+  /** A healthy engine with a provider configured (a send passes its gates) and `routes`, the page entered on it. */
+  openOnStub: (routes: StubRoutes) => Promise<StubEngine>;
+  pageOfItsOwn: () => Promise<Page>;
+}
+
+export const test = base.extend<StubFixtures>({
   stubEngine: async ({ page }, provide) => {
     const started: StubEngine[] = [];
     await provide(async (routes, { port, pages = [page] } = {}) => {
@@ -108,6 +124,13 @@ export const test = base.extend<{ stubEngine: StartStubEngine; pageOfItsOwn: () 
       return engine;
     });
     for (const engine of started) engine.stop();
+  },
+  openOnStub: async ({ page, stubEngine }, provide) => {
+    await provide(async (routes) => {
+      const engine = await stubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...routes });
+      await enterWithoutAccount(page);
+      return engine;
+    });
   },
   pageOfItsOwn: async ({ browser }, provide) => {
     const contexts: BrowserContext[] = [];
