@@ -6,7 +6,7 @@ import json
 import unittest
 
 from bridge_pages import wait_report
-from orvia_harness import ShellRun, install_stub, require_free_engine_port, require_no_bundled_executables
+from orvia_harness import start_shell
 from web_bundle import ONE_CHAT_TREE, READY_ENGINE, bundle_built, bundle_routes, page_script
 
 # Keeps what the page's workers answer, renames the one chat twice and reports those answers.
@@ -38,12 +38,7 @@ class TheChatTreeReadBeforeAWrite(unittest.TestCase):
     def test_a_worker_finds_the_engine_copy_unchanged_and_each_rename_is_written(self):
         if not bundle_built():
             self.skipTest("the web interface is not built (npm run build)")
-        require_no_bundled_executables(self)
-        require_free_engine_port(self)
-        run = ShellRun(env={"STUB_ROUTES": bundle_routes(RENAME_TWICE, extra=ENGINE)})
-        self.addCleanup(run.close)
-        install_stub(run.binaries)
-        run.start()
+        run = start_shell(self, env={"STUB_ROUTES": bundle_routes(RENAME_TWICE, extra=ENGINE)})
         # Both reads found the bytes the page knew: first the loaded copy, then its own write.
         self.assertEqual(wait_report(run.record_dir, "answers"), [True, True])
         titles = [json.loads(raw.partition(b"\r\n\r\n")[2])["workspaces"][0]["chats"][0]["title"]

@@ -11,8 +11,8 @@ import subprocess
 import unittest
 
 from bridge_pages import reports, wait_report
-from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, active_window, install_stub, minimised, program_windows,
-                           require_free_engine_port, require_no_bundled_executables, start_real_desktop, wait_until)
+from orvia_harness import (SHUTDOWN_REQUEST, active_window, minimised, program_windows, start_real_desktop, start_shell,
+                           wait_until)
 from web_bundle import READY_ENGINE, bundle_built, bundle_routes, page_script
 
 # Continues without an account, renames the one chat and reports once the panel shows it.
@@ -56,19 +56,13 @@ class AnUnsavedChatTreeAtTheEnd(unittest.TestCase):
     def start(self, plan, overlay=False):
         if not bundle_built():
             self.skipTest("the web interface is not built (npm run build)")
-        require_no_bundled_executables(self)
-        require_free_engine_port(self)
         query = "?plan=" + ",".join(plan) + ("&overlay=1" if overlay else "")
-        run = ShellRun(env={"STUB_ROUTES": bundle_routes(RENAME, query=query, extra=ENGINE)})
-        self.addCleanup(run.close)
-        install_stub(run.binaries)
-        run.start()
-        window = run.main_window()
+        run = start_shell(self, env={"STUB_ROUTES": bundle_routes(RENAME, query=query, extra=ENGINE)})
         # Found now: the end comes while the page's next retry is due.
         run.bus_name()
         wait_report(run.record_dir, "renamed")
         wait_until(lambda: len(renamed_writes(chat_writes(run))) >= FAILED_WRITES, "the failed writes of the renamed chat")
-        return run, window
+        return run, run.window
 
     def writes_settled(self, run):
         """The number of chat writes the engine received, once the page has had the answer to each."""

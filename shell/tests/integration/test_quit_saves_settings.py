@@ -7,8 +7,7 @@ the user quits anyway."""
 import unittest
 
 from bridge_pages import wait_report
-from orvia_harness import (SHUTDOWN_REQUEST, ShellRun, install_stub, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+from orvia_harness import SHUTDOWN_REQUEST, start_shell, wait_until
 from web_bundle import READY_ENGINE, bundle_built, bundle_routes, page_script
 
 # Continues without an account, collapses the rail and answers each offer with the next choice
@@ -37,17 +36,12 @@ class UnstoredSettingsAtTheEnd(unittest.TestCase):
     def start(self, plan):
         if not bundle_built():
             self.skipTest("the web interface is not built (npm run build)")
-        require_no_bundled_executables(self)
-        require_free_engine_port(self)
-        run = ShellRun(env={"STUB_ROUTES": bundle_routes(COLLAPSE, query="?plan=" + ",".join(plan), extra=ENGINE)})
-        self.addCleanup(run.close)
-        install_stub(run.binaries)
-        run.start()
-        window = run.main_window()
+        run = start_shell(self, env={"STUB_ROUTES": bundle_routes(COLLAPSE, query="?plan=" + ",".join(plan),
+                                                                  extra=ENGINE)})
         run.bus_name()
         wait_report(run.record_dir, "collapsed")
         wait_until(lambda: settings_writes(run) >= 1, "the settings write the engine holds")
-        return run, window
+        return run, run.window
 
     def test_keep_trying_leaves_the_program_running_and_quit_anyway_ends_it(self):
         run, window = self.start(["Keep trying", "Quit anyway"])
