@@ -11,6 +11,7 @@ import {
   requestJSON,
   requestTolerant,
   sendRaw,
+  type AnswerSchema,
   type RequestContext,
   type RequestSpec,
 } from '../core/request';
@@ -99,6 +100,19 @@ async function connect(ctx: RequestContext, path: string, body: unknown): Promis
   return answer ?? { ok: false, transport: true, error: CONNECT_TRANSPORT_MESSAGE };
 }
 
+/** A step of the zadt-tov package on a system; an engine out of reach fails with `transportMessage`. */
+async function zadtTovStep<S extends AnswerSchema>(
+  ctx: RequestContext,
+  step: 'status' | 'install',
+  json: unknown,
+  transportMessage: string,
+  schema: S,
+): Promise<v.InferOutput<S>> {
+  const label = `zadt-tov ${step}`;
+  const spec: RequestSpec = { method: 'POST', path: `/api/systems/zadt-tov/${step}`, json, label, rule: 'message' };
+  return readChecked(await sendOrTransport(ctx, spec, transportMessage), spec, schema);
+}
+
 export function createBridgeLaterClient(ctx: RequestContext): BridgeLaterClient {
   return {
     async getPersonas() {
@@ -163,28 +177,12 @@ export function createBridgeLaterClient(ctx: RequestContext): BridgeLaterClient 
       return requestTolerant(ctx, spec, SystemStatusListSchema);
     },
 
-    async zadtTovStatus(systemId) {
-      const spec: RequestSpec = {
-        method: 'POST',
-        path: '/api/systems/zadt-tov/status',
-        json: { systemId },
-        label: 'zadt-tov status',
-        rule: 'message',
-      };
-      const res = await sendOrTransport(ctx, spec, ZADT_TOV_STATUS_TRANSPORT_MESSAGE);
-      return readChecked(res, spec, ZadtTovStatusSchema);
+    zadtTovStatus(systemId) {
+      return zadtTovStep(ctx, 'status', { systemId }, ZADT_TOV_STATUS_TRANSPORT_MESSAGE, ZadtTovStatusSchema);
     },
 
-    async installZadtTov(opts) {
-      const spec: RequestSpec = {
-        method: 'POST',
-        path: '/api/systems/zadt-tov/install',
-        json: opts,
-        label: 'zadt-tov install',
-        rule: 'message',
-      };
-      const res = await sendOrTransport(ctx, spec, ZADT_TOV_INSTALL_TRANSPORT_MESSAGE);
-      return readChecked(res, spec, ZadtTovInstallResultSchema);
+    installZadtTov(opts) {
+      return zadtTovStep(ctx, 'install', opts, ZADT_TOV_INSTALL_TRANSPORT_MESSAGE, ZadtTovInstallResultSchema);
     },
   };
 }
