@@ -1,16 +1,9 @@
-import { describe, expect, it } from 'vitest';
+import { describe } from 'vitest';
 import { TransportError } from '../core/errors';
-import {
-  jsonResponse,
-  networkFailure,
-  textResponse,
-  scriptedSurfaces,
-  type ScriptedAnswer,
-} from '../testing/recordingFetch';
+import { jsonResponse, networkFailure, textResponse, scriptedSurfaces } from '../testing/recordingFetch';
+import * as table from '../testing/surfaceTables';
 import { createBridgeClient, type BridgeClient } from './bridge';
 import { CONNECT_TRANSPORT_MESSAGE, RESOLVE_TRANSPORT_MESSAGE, createBridgeLaterClient } from './bridgeLater';
-
-type Call = (c: BridgeClient) => Promise<unknown>;
 
 const client = scriptedSurfaces((ctx): BridgeClient => ({
   ...createBridgeClient(ctx),
@@ -18,7 +11,7 @@ const client = scriptedSurfaces((ctx): BridgeClient => ({
 }));
 
 describe('BridgeClient requests', () => {
-  const rows: { name: string; call: Call; method: string; url: string; body?: unknown }[] = [
+  const rows: table.RequestRow<BridgeClient>[] = [
     { name: 'getState', call: (c) => c.getState(), method: 'GET', url: '/api/state' },
     { name: 'getPersonas', call: (c) => c.getPersonas(), method: 'GET', url: '/api/personas' },
     { name: 'getTools', call: (c) => c.getTools('S4D 100'), method: 'GET', url: '/api/tools?scope=S4D%20100' },
@@ -84,32 +77,11 @@ describe('BridgeClient requests', () => {
     },
   ];
 
-  it.each(rows)('$name sends $method $url', async ({ call, method, url, body }) => {
-    const { c, rec } = client();
-    // The answer is another test's matter: only the request counts here.
-    await call(c).catch(() => undefined);
-    const req = rec.last();
-    expect(req.method).toBe(method);
-    expect(req.url).toBe(`http://engine.test${url}`);
-    if (body === undefined) {
-      expect(req.bodyForm).toBe('none');
-      expect(req.headers).toEqual({});
-    } else {
-      expect(req.bodyForm).toBe('json');
-      expect(req.body).toStrictEqual(body);
-      expect(req.headers).toEqual({ 'content-type': 'application/json' });
-    }
-  });
+  table.itSendsEach(client, rows);
 });
 
 describe('BridgeClient failures', () => {
-  const rows: {
-    name: string;
-    call: Call;
-    answer: ScriptedAnswer;
-    kind: new (...a: never[]) => Error;
-    message: string;
-  }[] = [
+  const rows: table.FailureRow<BridgeClient>[] = [
     {
       name: 'getState on 500',
       call: (c) => c.getState(),
@@ -196,35 +168,18 @@ describe('BridgeClient failures', () => {
     },
   ];
 
-  it.each(rows)('$name fails with "$message"', async ({ call, answer, kind, message }) => {
-    const { c } = client(answer);
-    const err = await call(c).then(
-      () => undefined,
-      (e: unknown) => e,
-    );
-    expect(err).toBeInstanceOf(kind);
-    expect((err as Error).message).toBe(message);
-    if (kind !== TransportError) expect(err).not.toBeInstanceOf(TransportError);
-  });
+  table.itFailsEach(client, rows);
 
-  it.each<[string, Call]>([
+  table.itLetsNetworkFailuresThrough(client, [
     ['getState', (c) => c.getState()],
     ['call', (c) => c.call({ requestId: 'req-0123456789ab', scope: 'sap', tool: 'Ping' })],
     ['getSystemsStatus', (c) => c.getSystemsStatus()],
-  ])('%s lets the network failure through unchanged', async (_name, call) => {
-    const { c } = client(networkFailure);
-    const err = await call(c).then(
-      () => undefined,
-      (e: unknown) => e,
-    );
-    expect(err).toBeInstanceOf(TypeError);
-    expect(err).not.toBeInstanceOf(TransportError);
-  });
+  ]);
 });
 
 describe('BridgeClient tolerant answers', () => {
   const callReq = { requestId: 'req-0123456789ab', scope: 'sap', tool: 'Ping' };
-  const rows: { name: string; call: Call; answer: ScriptedAnswer; result: unknown }[] = [
+  const rows: table.AnswerRow<BridgeClient>[] = [
     { name: 'getPersonas without personas', call: (c) => c.getPersonas(), answer: jsonResponse({}), result: [] },
     {
       name: 'call answered 503 with an empty body',
@@ -351,8 +306,5 @@ describe('BridgeClient tolerant answers', () => {
     { name: 'shutdown answered 500', call: (c) => c.shutdown(), answer: textResponse('', 500), result: undefined },
   ];
 
-  it.each(rows)('$name', async ({ call, answer, result }) => {
-    const { c } = client(answer);
-    expect(await call(c)).toStrictEqual(result);
-  });
+  table.itAnswersEach(client, rows);
 });

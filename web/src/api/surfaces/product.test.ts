@@ -1,13 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { TRANSPORT_ERROR_MESSAGE, TransportError } from '../core/errors';
-import {
-  jsonResponse,
-  networkFailure,
-  sseResponse,
-  textResponse,
-  scriptedSurfaces,
-  type ScriptedAnswer,
-} from '../testing/recordingFetch';
+import { jsonResponse, networkFailure, sseResponse, textResponse, scriptedSurfaces } from '../testing/recordingFetch';
+import * as table from '../testing/surfaceTables';
 import { createProductClient, type ProductClient } from './product';
 import { createProductLaterClient } from './productLater';
 
@@ -42,14 +36,7 @@ const FIT_GAP_REPORT = {
 };
 
 describe('ProductClient requests', () => {
-  const rows: {
-    name: string;
-    call: Call;
-    method: string;
-    url: string;
-    body?: unknown;
-    answer?: ScriptedAnswer;
-  }[] = [
+  const rows: table.RequestRow<ProductClient>[] = [
     { name: 'getFeatureFlags', call: (c) => c.getFeatureFlags(), method: 'GET', url: '/api/feature-flags' },
     { name: 'getSettings', call: (c) => c.getSettings(), method: 'GET', url: '/api/settings' },
     {
@@ -195,22 +182,7 @@ describe('ProductClient requests', () => {
     },
   ];
 
-  it.each(rows)('$name sends $method $url', async ({ call, method, url, body, answer }) => {
-    const { c, rec } = answer ? client(answer) : client();
-    // The answer is another test's matter: only the request counts here.
-    await call(c).catch(() => undefined);
-    const req = rec.last();
-    expect(req.method).toBe(method);
-    expect(req.url).toBe(`http://engine.test${url}`);
-    if (body === undefined) {
-      expect(req.bodyForm).toBe('none');
-      expect(req.headers).toEqual({});
-    } else {
-      expect(req.bodyForm).toBe('json');
-      expect(req.body).toStrictEqual(body);
-      expect(req.headers).toEqual({ 'content-type': 'application/json' });
-    }
-  });
+  table.itSendsEach(client, rows);
 
   it.each<[string, Call, boolean]>([
     ['asked to outlive the page', (c) => c.saveChats(tree, { keepalive: true }), true],
@@ -235,14 +207,7 @@ describe('ProductClient requests', () => {
 
 describe('ProductClient failures', () => {
   const fitGap = { requirementsRaw: 'R1' };
-  // Without a message the platform's own error text is expected.
-  const rows: {
-    name: string;
-    call: Call;
-    answer: ScriptedAnswer;
-    kind: new (...a: never[]) => Error;
-    message?: string;
-  }[] = [
+  const rows: table.FailureRow<ProductClient>[] = [
     {
       name: 'getFeatureFlags on an older engine',
       call: (c) => c.getFeatureFlags(),
@@ -489,29 +454,13 @@ describe('ProductClient failures', () => {
     },
   ];
 
-  it.each(rows)('$name', async ({ call, answer, kind, message }) => {
-    const { c } = client(answer);
-    const err = await call(c).then(
-      () => undefined,
-      (e: unknown) => e,
-    );
-    expect(err).toBeInstanceOf(kind);
-    if (message !== undefined) expect((err as Error).message).toBe(message);
-    if (kind !== TransportError) expect(err).not.toBeInstanceOf(TransportError);
-  });
+  table.itFailsEach(client, rows);
 
-  it.each<[string, Call]>([
+  table.itLetsNetworkFailuresThrough(client, [
     ['getSettings', (c) => c.getSettings()],
     ['saveChats', (c) => c.saveChats({ workspaces: [], activeWorkspaceId: '', activeChatId: '' })],
     ['listPKCS11Tokens', (c) => c.listPKCS11Tokens('/x.so')],
-  ])('%s lets the network failure through unchanged', async (_name, call) => {
-    const { c } = client(networkFailure);
-    const err = await call(c).then(
-      () => undefined,
-      (e: unknown) => e,
-    );
-    expect(err).toBeInstanceOf(TypeError);
-  });
+  ]);
 
   it.each<[string, (c: ProductClient, signal: AbortSignal) => Promise<unknown>]>([
     ['createBugReport', (c, signal) => c.createBugReport({}, signal)],
@@ -530,7 +479,7 @@ describe('ProductClient failures', () => {
 });
 
 describe('ProductClient tolerant answers', () => {
-  const rows: { name: string; call: Call; answer: ScriptedAnswer; result: unknown }[] = [
+  const rows: table.AnswerRow<ProductClient>[] = [
     {
       name: 'modelsInstalled with an empty body',
       call: (c) => c.modelsInstalled(),
@@ -626,8 +575,5 @@ describe('ProductClient tolerant answers', () => {
     },
   ];
 
-  it.each(rows)('$name', async ({ call, answer, result }) => {
-    const { c } = client(answer);
-    expect(await call(c)).toStrictEqual(result);
-  });
+  table.itAnswersEach(client, rows);
 });
