@@ -26,6 +26,79 @@ function countFirstRows(row: string): void {
 
 const firstRows = (page: Page) => page.evaluate(() => (window as unknown as { firstRows?: number }).firstRows);
 
+interface FirstDrawn {
+  /** How many rows the first change that shows any drew. */
+  count: number;
+  /** Where its last row starts and ends, and where what shows the list ends (window or scrolling box). */
+  lastTop: number;
+  lastBottom: number;
+  foot: number;
+}
+
+/**
+ * Watches for the first change that shows rows matching `row` and keeps where its last row lies
+ * once that frame is drawn (rows out of sight are placeholders until then).
+ */
+function watchFirstDrawn(row: string): void {
+  const observer = new MutationObserver(() => {
+    const rows = document.querySelectorAll(row);
+    const last = rows[rows.length - 1];
+    if (!last) return;
+    observer.disconnect();
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        let foot = window.innerHeight;
+        for (let box = last.parentElement; box; box = box.parentElement) {
+          const overflow = getComputedStyle(box).overflowY;
+          if (overflow === 'auto' || overflow === 'scroll') foot = Math.min(foot, box.getBoundingClientRect().bottom);
+        }
+        const { top, bottom } = last.getBoundingClientRect();
+        const drawn: FirstDrawn = { count: rows.length, lastTop: top, lastBottom: bottom, foot };
+        (window as unknown as { firstDrawn: FirstDrawn }).firstDrawn = drawn;
+      }),
+    );
+  });
+  observer.observe(document.body, { subtree: true, childList: true });
+}
+
+const firstDrawn = (page: Page) =>
+  page.evaluate(() => (window as unknown as { firstDrawn?: FirstDrawn }).firstDrawn ?? null);
+
+// Each case: the view, the tab to open in it (or the top bar's run button), and its rows.
+const OPENED: [string, string | null, string][] = [
+  ['Mind', null, '.mind-session'],
+  ['Mind', 'Library', '.doclib-row'],
+  ['Mind', 'Docs', '.kb-rows li'],
+  ['Dashboards', null, '.dashboards-row'],
+  ['Invoice Desk', null, '.invoice-desk-rows li'],
+  ['Flow', null, '.flow-list li'],
+  ['run drawer', null, '.run-log-list li'],
+];
+
+for (const [view, tab, row] of OPENED) {
+  test(`${tab ?? view}: the rows drawn first are those in view, filling it`, async ({ page }) => {
+    await openYear(page);
+    // The page stands still: the rail's chats are in.
+    await expect(page.locator('.chat-row-title').first()).toBeVisible();
+    const rail = page.getByRole('navigation', { name: 'Main' });
+    if (tab) {
+      await rail.getByRole('button', { name: view, exact: true }).click();
+      await expect(page.getByRole('tab', { name: tab })).toBeVisible();
+    }
+    await page.evaluate(watchFirstDrawn, row);
+    if (tab) await page.getByRole('tab', { name: tab }).click();
+    else if (view === 'run drawer') await page.getByRole('button', { name: /runs? in progress — open logs/ }).click();
+    else await rail.getByRole('button', { name: view, exact: true }).click();
+
+    await expect.poll(() => firstDrawn(page)).not.toBeNull();
+    const drawn = (await firstDrawn(page)) as FirstDrawn;
+    // The last row drawn first starts in view and reaches the foot of what shows the list.
+    expect(drawn.lastTop, JSON.stringify(drawn)).toBeLessThan(drawn.foot);
+    expect(drawn.lastBottom).toBeGreaterThanOrEqual(drawn.foot - 1);
+    expect(drawn.count).toBeGreaterThan(5);
+  });
+}
+
 // Each case: the view, the tab to open in it, the rows, how many there are and the last one's text.
 const CASES: [string, string | null, string, number, string][] = [
   ['Mind', 'Library', '.doclib-row', 500, 'handbook-499.md'],

@@ -257,17 +257,17 @@ describe('a long list', () => {
     vi.unstubAllGlobals();
   });
 
-  // A screenful of 32 px rows in jsdom's window of 768 px: 24 rows, and one more.
+  // A screenful of 32 px rows in jsdom's window of 768 px: 24 rows; a batch after it 25.
   const many = { w1: chatsOf('w1', 300), w2: chatsOf('w2', 250) };
   it.each<[string, (view: ReturnType<typeof render>) => void, number, number]>([
-    ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, 25, 300],
+    ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, 24, 300],
     [
       'another workspace is chosen',
       (view) => {
         allFrames();
         view.rerender(panel(treeOf(many, 'w2')));
       },
-      25,
+      24,
       250,
     ],
     [

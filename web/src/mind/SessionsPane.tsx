@@ -184,7 +184,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
           as="ul"
           list="sessions"
           rows={sessions}
-          rowSize={56}
+          rowSize={57}
           className="mind-session-list"
           aria-label="Sessions"
         >

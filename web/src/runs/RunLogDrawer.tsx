@@ -218,24 +218,23 @@ function RunRow({ run, selected, selectMode, checked, menuOpen, ...on }: RunRowP
       >
         {inFlight ? <span className="run-log-dot" aria-hidden="true" /> : null}
         <span className="run-log-id">{run.runId.slice(0, SHORT_ID_LENGTH)}</span>
-        <span className="run-log-phase">{run.phase}</span>
+        {/* The phase is the button's own text: a screenful of rows holds no element it can do without. */}
+        {run.phase}
       </button>
-      <span className="run-log-actions">
-        <button
-          type="button"
-          className="icon-button"
-          aria-label="Run actions"
-          aria-haspopup="menu"
-          aria-expanded={menuOpen}
-          onClick={(event) => {
-            event.stopPropagation();
-            on.onToggleMenu();
-          }}
-        >
-          ⋯
-        </button>
-        {menuOpen ? <RunMenu run={run} onAction={on.onAction} onClose={on.onToggleMenu} /> : null}
-      </span>
+      <button
+        type="button"
+        className="icon-button"
+        aria-label="Run actions"
+        aria-haspopup="menu"
+        aria-expanded={menuOpen}
+        onClick={(event) => {
+          event.stopPropagation();
+          on.onToggleMenu();
+        }}
+      >
+        ⋯
+      </button>
+      {menuOpen ? <RunMenu run={run} onAction={on.onAction} onClose={on.onToggleMenu} /> : null}
     </li>
   );
 }

@@ -37,11 +37,11 @@ describe('a drawn list', () => {
   afterEach(() => vi.unstubAllGlobals());
 
   // Each case: the rows before, the rows after, how many are drawn at once, and at the end. A
-  // screenful of rows 30 px high in jsdom's window of 768 px is 26 rows, and one more.
+  // screenful of rows 30 px high in jsdom's window of 768 px is 26 rows (the last shown in part).
   it.each<[string, readonly string[], string, readonly string[], number, number]>([
-    ['its rows arrive after it is shown', [], 'list', rowsOf(500), 27, 500],
-    ['a filter is cleared', rowsOf(3), 'list', rowsOf(300), 27, 300],
-    ['another list takes its place', rowsOf(300), 'other', rowsOf(200, 'o'), 27, 200],
+    ['its rows arrive after it is shown', [], 'list', rowsOf(500), 26, 500],
+    ['a filter is cleared', rowsOf(3), 'list', rowsOf(300), 26, 300],
+    ['another list takes its place', rowsOf(300), 'other', rowsOf(200, 'o'), 26, 200],
     ['one row is added to a list drawn whole', rowsOf(300), 'list', [...rowsOf(300), 'new'], 301, 301],
     ['one row is removed', rowsOf(300), 'list', rowsOf(299), 299, 299],
     ['a short list arrives', [], 'list', rowsOf(12), 12, 12],
@@ -67,8 +67,8 @@ describe('a drawn list', () => {
 
   // Each case: the rows before, the rows after, how many are drawn at once and the first of them.
   it.each<[string, readonly string[], readonly string[], number, string]>([
-    ['its rows arrive after it is shown', [], rowsOf(500), 27, 'r473'],
-    ['a row is appended while the earlier ones are still coming', rowsOf(500), [...rowsOf(500), 'new'], 28, 'r473'],
+    ['its rows arrive after it is shown', [], rowsOf(500), 26, 'r474'],
+    ['a row is appended while the earlier ones are still coming', rowsOf(500), [...rowsOf(500), 'new'], 27, 'r474'],
     ['a short log arrives', [], rowsOf(12), 12, 'r0'],
   ])('a log kept at its foot draws its last rows first when %s', (_case, before, after, atOnce, firstDrawn) => {
     const view = render(list(before, 'log', true));
@@ -81,11 +81,11 @@ describe('a drawn list', () => {
     expect(document.querySelector('li')?.textContent).toBe('r0');
   });
 
-  // A list laid out 468 px down jsdom's window of 768 px shows 300 px of it: 10 rows of 30 px, and one more.
+  // A list laid out 468 px down jsdom's window of 768 px shows 300 px of it: 10 rows of 30 px.
   it('draws first the rows that fit between the list and the window foot', () => {
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 468, 400, 0));
     render(list(rowsOf(500)));
-    expect(drawn()).toBe(11);
+    expect(drawn()).toBe(10);
     allFrames();
     expect(drawn()).toBe(500);
     vi.restoreAllMocks();
@@ -107,7 +107,7 @@ describe('a drawn list', () => {
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 468, 400, 0));
     const view = render(<Late rows={[]} />);
     view.rerender(<Late rows={rowsOf(500)} />);
-    expect(drawn()).toBe(11);
+    expect(drawn()).toBe(10);
     allFrames();
     expect(drawn()).toBe(500);
     vi.restoreAllMocks();

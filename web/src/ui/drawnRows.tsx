@@ -18,22 +18,42 @@ import {
 } from 'react';
 import './drawnRows.css';
 
-/** Rows of about `rowSize` pixels that fill `height` pixels, and one more. */
-const rowsIn = (height: number, rowSize: number) => Math.ceil(height / rowSize) + 1;
+/** Rows of about `rowSize` pixels that fill `height` pixels. */
+const rowsIn = (height: number, rowSize: number) => Math.ceil(height / rowSize);
 
 /** Rows of about `rowSize` pixels that fill the window's height, and one more: added in each frame after the first. */
-export function screenful(rowSize: number): number {
-  return rowsIn(window.innerHeight, rowSize);
+const screenful = (rowSize: number) => rowsIn(window.innerHeight, rowSize) + 1;
+
+/**
+ * Where what shows a list whose top is at `top` ends: the window's foot, or higher up the foot of
+ * a scrolling box around it (one of a set largest height ends there at most). The list has no row
+ * yet, so a box that ends within a row of its top is sized by what it holds and is passed over.
+ */
+function footShown(element: HTMLElement, top: number, rowSize: number): number {
+  let foot = window.innerHeight;
+  for (let box: HTMLElement | null = element; box; box = box.parentElement) {
+    const style = getComputedStyle(box);
+    if (style.overflowY !== 'auto' && style.overflowY !== 'scroll') continue;
+    const shown = box.getBoundingClientRect();
+    const tallest = parseFloat(style.maxHeight);
+    if (!Number.isNaN(tallest)) foot = Math.min(foot, shown.top + tallest);
+    else if (shown.bottom > top + rowSize) foot = Math.min(foot, shown.bottom);
+  }
+  return foot;
 }
 
 /**
- * The height of the window a list's element shows: from its top to the window's
- * foot; a row's height for a list that starts below it, the whole window for one not laid out.
+ * The rows a list's element shows: those that fill it from its top to the foot of what shows it,
+ * with the gap it sets between its rows; one for a list that starts below it, a window's for one
+ * not laid out.
  */
-function heightShown(element: HTMLElement, rowSize: number): number {
+function rowsShown(element: HTMLElement, rowSize: number): number {
   const box = element.getBoundingClientRect();
-  if (box.width === 0 && box.height === 0 && box.top === 0) return window.innerHeight;
-  return Math.max(rowSize, window.innerHeight - Math.max(0, box.top));
+  if (box.width === 0 && box.height === 0 && box.top === 0) return rowsIn(window.innerHeight, rowSize);
+  const top = Math.max(0, box.top);
+  const height = footShown(element, top, rowSize) - top;
+  const gap = parseFloat(getComputedStyle(element).rowGap) || 0;
+  return Math.max(1, Math.ceil((height + gap) / (rowSize + gap)));
 }
 
 export interface DrawnRows {
@@ -47,7 +67,7 @@ export interface DrawnRows {
 export interface DrawnOptions {
   /** The last rows are drawn first and the earlier ones batch by batch: a log kept at its foot. */
   fromEnd?: boolean;
-  /** The list's element, once drawn: the first rows are those that fit between its top and the window's foot. */
+  /** The list's element, once drawn: the first rows are those that fill it from its top to the foot of what shows it. */
   element?: RefObject<HTMLElement | null>;
 }
 
@@ -84,29 +104,30 @@ export function useDrawnRows(
   rowSize: number,
   { fromEnd = false, element }: DrawnOptions = {},
 ): DrawnRows {
+  const [shown, setShown] = useState<number | null>(element ? null : rowsIn(window.innerHeight, rowSize));
+  const first = shown ?? 0;
   const batch = screenful(rowSize);
-  const [height, setHeight] = useState<number | null>(element ? null : window.innerHeight);
-  const first = height === null ? 0 : rowsIn(height, rowSize);
   const [drawn, setDrawn] = useState<Drawn>(() => ({ list, count: first, total }));
   const current = follow(drawn, list, total, first, batch, fromEnd);
   if (current !== drawn) setDrawn(current);
   const { count } = current;
   useLayoutEffect(() => {
-    if (height !== null) return;
+    if (shown !== null) return;
     const el = element?.current;
-    // A list drawn only once it has rows is measured when they come.
-    if (!el && total === 0) return;
-    const shown = el ? heightShown(el, rowSize) : window.innerHeight;
-    setHeight(shown);
-    setDrawn((state) => ({ ...state, count: Math.max(state.count, rowsIn(shown, rowSize)) }));
-  }, [height, element, rowSize, total]);
+    // A list is measured when its rows come: what stood in their place (a line saying they are
+    // loading) has gone by then.
+    if (total === 0) return;
+    const rows = el ? rowsShown(el, rowSize) : rowsIn(window.innerHeight, rowSize);
+    setShown(rows);
+    setDrawn((state) => ({ ...state, count: Math.max(state.count, rows) }));
+  }, [shown, element, rowSize, total]);
   useEffect(() => {
-    if (count >= total || height === null) return;
+    if (count >= total || shown === null) return;
     const frame = requestAnimationFrame(() =>
       setDrawn((state) => (state.list === list ? { ...state, count: state.count + batch } : state)),
     );
     return () => cancelAnimationFrame(frame);
-  }, [list, count, total, batch, height]);
+  }, [list, count, total, batch, shown]);
   const growFrom = useCallback(
     (index: number) => setDrawn((state) => (state.count < index ? state : { ...state, count: index + batch })),
     [batch],
