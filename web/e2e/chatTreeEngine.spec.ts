@@ -1,28 +1,17 @@
 import { type Page, type Response } from '@playwright/test';
+import { chatPanel, renameChat } from './support/chatPanel';
 import { stepUntil, stopClock } from './support/clock';
 import { continueWithoutAccount, enterWithoutAccount } from './support/enterPage';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
-import { expect, test } from './support/stubTest';
+import { HEALTHY_ENGINE, WITH_PROVIDER, storedTree, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test, type StartStubEngine } from './support/stubTest';
 
 // The chat tree against a stub engine that stores each write when it answers it (so a write it
 // holds and answers last wins, as an engine applying writes in the order it finishes them does),
 // refuses a load, or serves two pages at once.
 
-const T = '2026-01-01T00:00:00.000Z';
+const NEW_CHAT = { id: 'chat-a', title: 'New chat', turns: [] };
 /** A stored tree that needs no repair, so a page that loads it writes nothing back. */
-const STORED = {
-  workspaces: [
-    {
-      id: 'ws-a',
-      name: 'Workspace',
-      createdAt: T,
-      updatedAt: T,
-      chats: [{ id: 'chat-a', title: 'New chat', turns: [], createdAt: T, updatedAt: T }],
-    },
-  ],
-  activeWorkspaceId: 'ws-a',
-  activeChatId: 'chat-a',
-};
+const STORED = storedTree([NEW_CHAT]);
 const REPLY = 'T001 has 2 company codes.';
 const ANSWERING: StubRoutes = {
   'POST /api/chat': {
@@ -35,7 +24,6 @@ const ANSWERING: StubRoutes = {
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcript' });
-const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
 const isChatsWrite = (response: Response) =>
   response.request().method() === 'PUT' && new URL(response.url()).pathname === '/api/chats';
 
@@ -48,6 +36,13 @@ async function engineChat(stub: StubEngine) {
 async function open(page: Page): Promise<void> {
   await enterWithoutAccount(page);
   await expect(composer(page)).toBeVisible();
+}
+
+/** A later load of the page shows the reply: the engine holds it. */
+async function reloadShowsReply(page: Page): Promise<void> {
+  await page.reload();
+  await continueWithoutAccount(page);
+  await expect(transcript(page).getByText(REPLY)).toBeVisible();
 }
 
 async function ask(page: Page, question: string): Promise<void> {
@@ -73,10 +68,7 @@ test('a write the engine holds is answered before the next one goes out: the eng
   });
   await expect(composer(page)).toBeVisible();
   await stopClock(page);
-  const renamer = panel(page);
-  await renamer.getByRole('button', { name: 'Rename chat New chat' }).click();
-  await renamer.getByRole('textbox', { name: 'Chat title' }).fill('Month end');
-  await renamer.getByRole('textbox', { name: 'Chat title' }).press('Enter');
+  await renameChat(page, 'New chat', 'Month end');
   await page.clock.runFor(400);
   await expect.poll(() => engine.bodies('PUT', '/api/chats').length).toBe(1);
 
@@ -93,9 +85,7 @@ test('a write the engine holds is answered before the next one goes out: the eng
     ],
   });
 
-  await page.reload();
-  await continueWithoutAccount(page);
-  await expect(transcript(page).getByText(REPLY)).toBeVisible();
+  await reloadShowsReply(page);
 });
 
 test('a failed load of the chat history says so, writes nothing, and "Try again" loads it', async ({
@@ -109,27 +99,16 @@ test('a failed load of the chat history says so, writes nothing, and "Try again"
   const failure = page.getByRole('alert').filter({ hasText: 'Chat history could not be loaded.' });
   await expect(failure).toBeVisible();
   await expect(composer(page)).toHaveCount(0);
-  await expect(panel(page)).toHaveCount(0);
+  await expect(chatPanel(page)).toHaveCount(0);
 
   await failure.getByRole('button', { name: 'Try again' }).click();
   await expect(composer(page)).toBeVisible();
   await expect(failure).toHaveCount(0);
-  await expect(panel(page).getByRole('button', { name: 'New chat', exact: true })).toBeVisible();
+  await expect(chatPanel(page).getByRole('button', { name: 'New chat', exact: true })).toBeVisible();
   expect(engine.bodies('PUT', '/api/chats')).toHaveLength(0);
 });
 
-const TWO_CHATS = {
-  ...STORED,
-  workspaces: [
-    {
-      ...STORED.workspaces[0],
-      chats: [
-        ...STORED.workspaces[0].chats,
-        { id: 'chat-b', title: 'Invoices', turns: [], createdAt: T, updatedAt: T },
-      ],
-    },
-  ],
-};
+const TWO_CHATS = storedTree([NEW_CHAT, { id: 'chat-b', title: 'Invoices', turns: [] }]);
 
 async function engineChats(stub: StubEngine) {
   const tree = (await (await fetch(`${stub.base}/api/chats`)).json()) as typeof STORED;
@@ -138,32 +117,30 @@ async function engineChats(stub: StubEngine) {
   );
 }
 
-async function renameChat(page: Page, from: string, to: string): Promise<void> {
-  const rail = panel(page);
-  await rail.getByRole('button', { name: `Rename chat ${from}` }).click();
-  await rail.getByRole('textbox', { name: 'Chat title' }).fill(to);
-  await rail.getByRole('textbox', { name: 'Chat title' }).press('Enter');
+/**
+ * Two pages, each in a browser context of its own (two programs sharing nothing but the engine),
+ * entered on one engine that holds TWO_CHATS and answers `routes`.
+ */
+async function twoPagesOn(
+  stubEngine: StartStubEngine,
+  pageOfItsOwn: () => Promise<Page>,
+  routes: StubRoutes,
+): Promise<[Page, Page, StubEngine]> {
+  const pages: [Page, Page] = [await pageOfItsOwn(), await pageOfItsOwn()];
+  const chats: StubRoutes = { 'GET /api/chats': { store: 'chats', body: TWO_CHATS } };
+  const engine = await stubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...chats, ...routes }, { pages });
+  for (const page of pages) await open(page);
+  return [...pages, engine];
 }
 
 test('two pages on one engine, one renaming a chat and one asking in another, lose nothing of either', async ({
   stubEngine,
   pageOfItsOwn,
 }) => {
-  // Each page in a browser context of its own: two programs sharing nothing but the engine.
-  const renaming = await pageOfItsOwn();
-  const asking = await pageOfItsOwn();
-  const engine = await stubEngine(
-    {
-      ...HEALTHY_ENGINE,
-      ...WITH_PROVIDER,
-      ...ANSWERING,
-      'GET /api/chats': { store: 'chats', body: TWO_CHATS },
-      'PUT /api/chats': { status: 204, store: 'chats' },
-    },
-    { pages: [renaming, asking] },
-  );
-  await open(renaming);
-  await open(asking);
+  const [renaming, asking, engine] = await twoPagesOn(stubEngine, pageOfItsOwn, {
+    ...ANSWERING,
+    'PUT /api/chats': { status: 204, store: 'chats' },
+  });
 
   await renameChat(renaming, 'Invoices', 'Month end');
   await expect.poll(async () => (await engineChats(engine))['chat-b']?.title).toBe('Month end');
@@ -175,13 +152,13 @@ test('two pages on one engine, one renaming a chat and one asking in another, lo
     'chat-a': { title: 'List the company codes', turns: 2 },
     'chat-b': { title: 'Month end', turns: 0 },
   });
-  await expect(panel(asking).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+  await expect(chatPanel(asking).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
 
   // The renaming page's next write keeps the other page's exchange.
   await renameChat(renaming, 'Month end', 'Quarter end');
   await expect.poll(async () => (await engineChats(engine))['chat-b']?.title).toBe('Quarter end');
   expect((await engineChats(engine))['chat-a']).toEqual({ title: 'List the company codes', turns: 2 });
-  await expect(panel(renaming).getByRole('button', { name: 'List the company codes', exact: true })).toBeVisible();
+  await expect(chatPanel(renaming).getByRole('button', { name: 'List the company codes', exact: true })).toBeVisible();
 });
 
 const LAND = '/test/land-first-write';
@@ -246,9 +223,7 @@ for (const [name, afterLanding] of [
       'the engine holds the finished reply again',
       1000,
     );
-    await page.reload();
-    await continueWithoutAccount(page);
-    await expect(transcript(page).getByText(REPLY)).toBeVisible();
+    await reloadShowsReply(page);
   });
 }
 
@@ -327,7 +302,7 @@ const TWO_WRITERS: [
       await expect.poll(async () => (await engineChatsWithReply(stub))['chat-a']?.title).toBe('Month end');
       await stub.send('POST', FINISH_STREAM);
       await expect(transcript(streaming).getByText(REPLY)).toBeVisible();
-      await expect(panel(streaming).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+      await expect(chatPanel(streaming).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
     },
     { 'chat-a': { title: 'Month end', last: REPLY }, 'chat-b': { title: 'Invoices', last: '' } },
   ],
@@ -340,9 +315,9 @@ const TWO_WRITERS: [
       await other.getByRole('dialog', { name: 'Delete chat?' }).getByRole('button', { name: 'Delete' }).click();
       await expect.poll(async () => Object.keys(await engineChatsWithReply(stub))).toEqual(['chat-b']);
       await stub.send('POST', FINISH_STREAM);
-      await expect(panel(streaming).getByRole('button', { name: 'List the company codes', exact: true })).toHaveCount(
-        0,
-      );
+      await expect(
+        chatPanel(streaming).getByRole('button', { name: 'List the company codes', exact: true }),
+      ).toHaveCount(0);
     },
     { 'chat-b': { title: 'Invoices', last: '' } },
   ],
@@ -364,7 +339,7 @@ const TWO_WRITERS: [
       await expect.poll(async () => (await engineChatsWithReply(stub))['chat-b']?.title).toBe('Month end');
       await stub.send('POST', LAND_FIRST);
       await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBeGreaterThanOrEqual(3);
-      await expect(panel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+      await expect(chatPanel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
     },
     { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
   ],
@@ -392,7 +367,7 @@ const TWO_WRITERS: [
       await expect(
         other.getByRole('status').filter({ hasText: 'Chats not repaired yet — another page undid a change; retrying' }),
       ).toBeVisible();
-      await expect(panel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+      await expect(chatPanel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
     },
     { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
   ],
@@ -400,26 +375,13 @@ const TWO_WRITERS: [
 
 for (const [name, routes, steps, expected] of TWO_WRITERS) {
   test(`two pages on one engine: ${name}`, async ({ stubEngine, pageOfItsOwn }) => {
-    const streaming = await pageOfItsOwn();
-    const other = await pageOfItsOwn();
-    const stub = await stubEngine(
-      {
-        ...HEALTHY_ENGINE,
-        ...WITH_PROVIDER,
-        ...STREAMING,
-        'GET /api/chats': { store: 'chats', body: TWO_CHATS },
-        ...routes,
-      },
-      { pages: [streaming, other] },
-    );
-    await open(streaming);
-    await open(other);
+    const [streaming, other, stub] = await twoPagesOn(stubEngine, pageOfItsOwn, { ...STREAMING, ...routes });
     await steps({ streaming, other, stub });
     await expect.poll(() => engineChatsWithReply(stub)).toEqual(expected);
     // A later load shows the same (the first chat's group is the open one).
     await other.reload();
     await continueWithoutAccount(other);
     const [first] = Object.values(expected);
-    await expect(panel(other).getByRole('button', { name: first.title, exact: true })).toBeVisible();
+    await expect(chatPanel(other).getByRole('button', { name: first.title, exact: true })).toBeVisible();
   });
 }

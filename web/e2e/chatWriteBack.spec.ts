@@ -1,7 +1,8 @@
 import { type Page } from '@playwright/test';
+import { chatPanel, renameChat } from './support/chatPanel';
 import { stopClock } from './support/clock';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
-import { expect, test, type StartStubEngine } from './support/stubTest';
+import { type StubEngine, type StubRoutes } from './support/stubEngine';
+import { expect, test, type OpenOnStub } from './support/stubTest';
 
 // The chat tree's write-back against the stub engine when a write fails or the page goes away.
 // The page's clock stands once the page is up, so the quiet wait and the retries run only when
@@ -13,11 +14,9 @@ const unsavedSign = (page: Page) => page.getByRole('status').filter({ hasText: '
 const writtenChats = (stub: StubEngine) =>
   stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0]);
 
-async function open(page: Page, stubEngine: StartStubEngine, routes: StubRoutes): Promise<StubEngine> {
-  const stub = await stubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...routes });
+async function open(page: Page, openOnStub: OpenOnStub, routes: StubRoutes): Promise<StubEngine> {
   await page.clock.install();
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
+  const stub = await openOnStub(routes);
   await expect(composer(page)).toBeVisible();
   // The loaded tree's write-back, on the running clock: its timer is set in an effect after the
   // composer shows, which a loaded machine may run only after a clock stopped at once.
@@ -26,8 +25,8 @@ async function open(page: Page, stubEngine: StartStubEngine, routes: StubRoutes)
   return stub;
 }
 
-test('a reply whose write fails is written again later; a sign says so until then', async ({ page, stubEngine }) => {
-  const engine = await open(page, stubEngine, {
+test('a reply whose write fails is written again later; a sign says so until then', async ({ page, openOnStub }) => {
+  const engine = await open(page, openOnStub, {
     'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500, then: { status: 204, store: 'chats' } } },
     'POST /api/chat': {
       sse: [
@@ -60,14 +59,10 @@ for (const [way, leave] of [
   ['reloaded', (page: Page) => page.reload()],
   ['closed', (page: Page) => page.close()],
 ] as const) {
-  test(`a change still waiting for its write is sent when the page is ${way}`, async ({ page, stubEngine }) => {
-    const engine = await open(page, stubEngine, { 'PUT /api/chats': { status: 204, store: 'chats' } });
-    const panel = page.getByRole('region', { name: 'Workspaces and chats' });
-    await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
-    const title = panel.getByRole('textbox', { name: 'Chat title' });
-    await title.fill('Month end');
-    await title.press('Enter');
-    await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+  test(`a change still waiting for its write is sent when the page is ${way}`, async ({ page, openOnStub }) => {
+    const engine = await open(page, openOnStub, { 'PUT /api/chats': { status: 204, store: 'chats' } });
+    await renameChat(page, 'New chat', 'Month end');
+    await expect(chatPanel(page).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
     expect(writtenChats(engine)).toHaveLength(1);
 
     await leave(page);
@@ -87,14 +82,10 @@ for (const [way, leave] of [
   ] as const) {
     test(`a page ${way} while the chats are ${state} ${asks ? 'asks first' : 'goes without asking'}`, async ({
       page,
-      stubEngine,
+      openOnStub,
     }) => {
-      const engine = await open(page, stubEngine, { 'PUT /api/chats': writes });
-      const panel = page.getByRole('region', { name: 'Workspaces and chats' });
-      await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
-      const title = panel.getByRole('textbox', { name: 'Chat title' });
-      await title.fill('Month end');
-      await title.press('Enter');
+      const engine = await open(page, openOnStub, { 'PUT /api/chats': writes });
+      await renameChat(page, 'New chat', 'Month end');
       await page.clock.runFor(400);
       await expect.poll(() => writtenChats(engine).length).toBe(2);
       await expect(unsavedSign(page)).toHaveCount(asks ? 1 : 0);
@@ -111,7 +102,7 @@ for (const [way, leave] of [
       if (asks) {
         await expect.poll(() => questions).toEqual(['beforeunload']);
         if (way === 'reloaded')
-          await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+          await expect(chatPanel(page).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
         else expect(page.isClosed()).toBe(false);
       } else {
         expect(await left).toBe(true);
@@ -146,17 +137,13 @@ for (const [size, tree, asks] of [
 ] as const) {
   test(`a page reloaded 300 ms after a rename with a ${size} history ${asks ? 'asks first' : 'sends the rename as it goes'}`, async ({
     page,
-    stubEngine,
+    openOnStub,
   }) => {
-    const engine = await open(page, stubEngine, {
+    const engine = await open(page, openOnStub, {
       '/api/chats': { store: 'chats', body: tree },
       'PUT /api/chats': { status: 204, store: 'chats' },
     });
-    const panel = page.getByRole('region', { name: 'Workspaces and chats' });
-    await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
-    const title = panel.getByRole('textbox', { name: 'Chat title' });
-    await title.fill('Month end');
-    await title.press('Enter');
+    await renameChat(page, 'New chat', 'Month end');
     await page.clock.runFor(300);
     const questions: string[] = [];
     page.on('dialog', (dialog) => {
@@ -167,7 +154,7 @@ for (const [size, tree, asks] of [
     const reloaded = page.reload().catch(() => undefined);
     if (asks) {
       await expect.poll(() => questions).toEqual(['beforeunload']);
-      await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+      await expect(chatPanel(page).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
       await page.clock.runFor(400);
     } else {
       await reloaded;
@@ -181,7 +168,7 @@ for (const [size, tree, asks] of [
 // program running and offers, in a dialog, to quit anyway (through the program) or keep trying.
 test('the desktop program ended while the chats are not saved offers to quit anyway or keep trying', async ({
   page,
-  stubEngine,
+  openOnStub,
 }) => {
   await page.addInitScript(() => {
     const calls: unknown[] = [];
@@ -196,14 +183,10 @@ test('the desktop program ended while the chats are not saved offers to quit any
       },
     });
   });
-  await open(page, stubEngine, {
+  await open(page, openOnStub, {
     'PUT /api/chats': { status: 204, store: 'chats', then: { status: 500 } },
   });
-  const panel = page.getByRole('region', { name: 'Workspaces and chats' });
-  await panel.getByRole('button', { name: 'Rename chat New chat' }).click();
-  const title = panel.getByRole('textbox', { name: 'Chat title' });
-  await title.fill('Month end');
-  await title.press('Enter');
+  await renameChat(page, 'New chat', 'Month end');
   await page.clock.runFor(400);
   await expect(unsavedSign(page)).toBeVisible();
 
@@ -229,7 +212,7 @@ test('the desktop program ended while the chats are not saved offers to quit any
   await expect(offer.getByRole('button', { name: 'Keep trying' })).toBeFocused();
   await offer.getByRole('button', { name: 'Keep trying' }).click();
   await expect(offer).toHaveCount(0);
-  await expect(panel.getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+  await expect(chatPanel(page).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
   expect(await shellExits()).toEqual([]);
 
   expect(await programEnds()).toBe('keep');

@@ -1,8 +1,8 @@
 import { type Page } from '@playwright/test';
 import { stopClock } from './support/clock';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
-import { expect, test, type StartStubEngine } from './support/stubTest';
+import { storedTree, type StubEngine } from './support/stubEngine';
+import { expect, test, type OpenOnStub } from './support/stubTest';
 
 // Stop while text waits in the composer (typed before a regenerate): the reply stops, nothing is
 // sent, the text stays. Against the stub engine and in the demo.
@@ -14,42 +14,25 @@ const transcript = (page: Page) => page.getByRole('list', { name: 'Chat transcri
 const panel = (page: Page) => page.getByRole('region', { name: 'Workspaces and chats' });
 const WAITING = 'Only the open items, please';
 
-const T = '2026-01-01T00:00:00.000Z';
-const MONTH_END = {
-  workspaces: [
-    {
-      id: 'ws-a',
-      name: 'Workspace',
-      createdAt: T,
-      updatedAt: T,
-      chats: [
-        {
-          id: 'chat-a',
-          title: 'Month end',
-          createdAt: T,
-          updatedAt: T,
-          turns: [
-            { id: 't-1', role: 'user', content: 'Close the books' },
-            { id: 't-2', role: 'assistant', content: 'Books closed.' },
-          ],
-        },
-      ],
-    },
-  ],
-  activeWorkspaceId: 'ws-a',
-  activeChatId: 'chat-a',
-};
+const MONTH_END = storedTree([
+  {
+    id: 'chat-a',
+    title: 'Month end',
+    turns: [
+      { id: 't-1', role: 'user', content: 'Close the books' },
+      { id: 't-2', role: 'assistant', content: 'Books closed.' },
+    ],
+  },
+]);
 
 /** Opens the chat with a reply to regenerate; the engine it runs against, if a stub one. */
-type Open = (page: Page, stubEngine: StartStubEngine) => Promise<StubEngine | undefined>;
+type Open = (page: Page, openOnStub: OpenOnStub) => Promise<StubEngine | undefined>;
 
 const places: [string, Open][] = [
   [
     'the engine',
-    async (page, stubEngine) => {
-      const engine = await stubEngine({
-        ...HEALTHY_ENGINE,
-        ...WITH_PROVIDER,
+    async (page, openOnStub) => {
+      const engine = await openOnStub({
         '/api/chats': { store: 'chats', body: MONTH_END },
         'POST /api/chat': {
           sse: [
@@ -59,8 +42,6 @@ const places: [string, Open][] = [
           ],
         },
       });
-      await page.goto('/');
-      await page.getByRole('button', { name: 'Continue without account' }).click();
       await expect(transcript(page).getByText('Books closed.')).toBeVisible();
       return engine;
     },
@@ -83,9 +64,9 @@ const places: [string, Open][] = [
 for (const [place, open] of places) {
   test(`Stop during a regenerated reply in ${place} sends nothing and keeps the waiting text`, async ({
     page,
-    stubEngine,
+    openOnStub,
   }) => {
-    const engine = await open(page, stubEngine);
+    const engine = await open(page, openOnStub);
     const turnsBefore = await transcript(page).getByRole('listitem').count();
     await composer(page).fill(WAITING);
     await page.getByRole('button', { name: 'regenerate reply' }).click();

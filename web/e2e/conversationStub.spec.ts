@@ -85,6 +85,12 @@ const STORED_TREE: StubRoutes = {
   'PUT /api/chats': { status: 204 },
 };
 
+/** The stored tree, and a reply to a send of `events` after its start. */
+const replying = (events: unknown[]): StubRoutes => ({
+  ...STORED_TREE,
+  'POST /api/chat': { sse: [{ event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } }, ...events] },
+});
+
 const writtenChats = (stub: StubEngine) =>
   stub.bodies('PUT', '/api/chats').map((body) => JSON.parse(body).workspaces[0].chats[0]);
 
@@ -92,16 +98,12 @@ test('a reload mid-reply brings the written partial reply back stopped, and writ
   page,
   openOnStub,
 }) => {
-  const engine = await openOnStub({
-    ...STORED_TREE,
-    'POST /api/chat': {
-      sse: [
-        { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
-        { event: 'assistant', data: { text: 'Half of the ans', step: 1 } },
-        { delay_ms: 30_000, event: 'done', data: { text: 'never', steps: 1 } },
-      ],
-    },
-  });
+  const engine = await openOnStub(
+    replying([
+      { event: 'assistant', data: { text: 'Half of the ans', step: 1 } },
+      { delay_ms: 30_000, event: 'done', data: { text: 'never', steps: 1 } },
+    ]),
+  );
   await composer(page).fill('Explain the close');
   await composer(page).press('Enter');
   await expect(transcript(page).getByText('Half of the ans')).toBeVisible();
@@ -134,16 +136,12 @@ test('a reply streaming in the background marks its chat generating, then new ac
   page,
   openOnStub,
 }) => {
-  const engine = await openOnStub({
-    ...STORED_TREE,
-    'POST /api/chat': {
-      sse: [
-        { event: 'meta', data: { personaId: 'reader', scope: 's', model: 'stub' } },
-        { event: 'assistant', data: { text: 'Working on it', step: 1 } },
-        { after: `POST ${FINISH}`, event: 'done', data: { text: 'Working on it — all open items cleared.', steps: 1 } },
-      ],
-    },
-  });
+  const engine = await openOnStub(
+    replying([
+      { event: 'assistant', data: { text: 'Working on it', step: 1 } },
+      { after: `POST ${FINISH}`, event: 'done', data: { text: 'Working on it — all open items cleared.', steps: 1 } },
+    ]),
+  );
   await composer(page).fill('Clear the open items');
   await composer(page).press('Enter');
   await expect(transcript(page).getByText('Working on it')).toBeVisible();

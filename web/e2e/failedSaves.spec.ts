@@ -4,7 +4,7 @@ import { enterWithoutAccount } from './support/enterPage';
 import { RELEASE, release, saveAndLeave, type LeftView } from './support/leftView';
 import { failOnPageErrors } from './support/pageErrors';
 import { rail, showView } from './support/railViews';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
+import { HEALTHY_ENGINE, type StubEngine } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // Every view's save and delete, refused by the engine after the user left the view: the failure
@@ -273,10 +273,8 @@ test('a run the engine refuses to delete says so in a toast, and the drawer show
   await expect(drawer.getByRole('button', { name: 'Open run run-done' })).toBeVisible();
 });
 
-test('a budget answer the engine refuses says so, and the card asks again', async ({ page, stubEngine }) => {
-  const engine = await stubEngine({
-    ...HEALTHY_ENGINE,
-    ...WITH_PROVIDER,
+test('a budget answer the engine refuses says so, and the card asks again', async ({ page, openOnStub }) => {
+  const engine = await openOnStub({
     // The run waits at its budget until it is answered; here it never is.
     'POST /api/chat': {
       sse: [
@@ -287,7 +285,6 @@ test('a budget answer the engine refuses says so, and the card asks again', asyn
     },
     'POST /api/budget-pauses': { status: 500, body: { error: 'disk full' } },
   });
-  await enterWithoutAccount(page);
   const composer = page.getByRole('textbox', { name: 'Message the assistant' });
   await composer.fill('List the company codes');
   await composer.press('Enter');

@@ -48,6 +48,11 @@ const writes = (engine: StubEngine) => engine.bodies('PUT', '/api/settings').map
 const rail = (page: Page, name: string) => page.getByRole('navigation').getByRole('button', { name, exact: true });
 const nav = (page: Page, section: string) =>
   page.getByRole('navigation', { name: 'Settings sections' }).getByRole('button', { name: new RegExp(`^${section}`) });
+/** Shows Settings at `section`. */
+async function openSettings(page: Page, section: string): Promise<void> {
+  await rail(page, 'Settings').click();
+  await nav(page, section).click();
+}
 
 async function chooseCarbonAndSave(page: Page) {
   await nav(page, 'Appearance').click();
@@ -189,8 +194,7 @@ test.describe('a refused SAP connect keeps the system it saved through the next 
     [
       "the SAP form's connect",
       async (page) => {
-        await rail(page, 'Settings').click();
-        await nav(page, 'SAP Connections').click();
+        await openSettings(page, 'SAP Connections');
         await page.getByLabel('Password', { exact: false }).fill('devpw');
         await page.getByRole('button', { name: 'Connect', exact: true }).click();
         await expect(page.getByRole('dialog', { name: 'Connecting to DEV' })).toContainText('logon refused');
@@ -372,8 +376,7 @@ test.describe('a system added elsewhere while Settings holds an unsaved row edit
   for (const [name, routes, added, add] of adders) {
     test(name, async ({ page, stubEngine }) => {
       const engine = await start(page, stubEngine, routes);
-      await rail(page, 'Settings').click();
-      await nav(page, 'SAP Connections').click();
+      await openSettings(page, 'SAP Connections');
       await page.getByLabel('Password', { exact: false }).fill('devpw');
       await add(page, engine);
       await expect(sapTable(page)).toContainText(added);
@@ -460,8 +463,7 @@ test.describe('after every call that may change the settings document, whatever 
         read: s4dRow,
         ...connectAnswers,
         act: async (page, accepted) => {
-          await rail(page, 'Settings').click();
-          await nav(page, 'SAP Connections').click();
+          await openSettings(page, 'SAP Connections');
           await page.getByLabel('Password', { exact: false }).fill('devpw');
           await page.getByRole('button', { name: 'Connect', exact: true }).click();
           await leaveOverlay(page, accepted);
@@ -476,8 +478,7 @@ test.describe('after every call that may change the settings document, whatever 
         read: s4dRow,
         ...connectAnswers,
         act: async (page, accepted) => {
-          await rail(page, 'Settings').click();
-          await nav(page, 'SAP Connections').click();
+          await openSettings(page, 'SAP Connections');
           await page.getByRole('button', { name: 'Connect PRD' }).click();
           await leaveOverlay(page, accepted);
         },
@@ -562,8 +563,7 @@ test('a Save that fails after the user left Settings is told where the user is, 
   await rail(page, 'Skills').click();
   await engine.send('GET', '/test/release-save');
   await expect(page.getByText(/^Settings not saved: save settings: 500/)).toBeVisible();
-  await rail(page, 'Settings').click();
-  await nav(page, 'Appearance').click();
+  await openSettings(page, 'Appearance');
   await expect(page.getByLabel('Theme')).toHaveValue('carbon');
   await expect(page.getByText('Unsaved changes')).toBeVisible();
   await expect(nav(page, 'Appearance').getByRole('img', { name: 'unsaved changes' })).toBeVisible();
@@ -674,8 +674,7 @@ test.describe('a field put back to what was shown is no unsaved change', () => {
         ...storingEngine(),
         'GET /api/settings': { body: { ...SETTINGS, ui: uiWithoutTheme }, latest: 'PUT /api/settings' },
       });
-      await rail(page, 'Settings').click();
-      await nav(page, section).click();
+      await openSettings(page, section);
       await set(page, other);
       await expect(page.getByText('Unsaved changes')).toBeVisible();
       await set(page, shown);

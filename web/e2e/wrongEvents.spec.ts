@@ -1,6 +1,6 @@
 import { type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
-import { HEALTHY_ENGINE, WITH_PROVIDER, type StubEngine, type StubRoutes } from './support/stubEngine';
+import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // An engine whose chat stream sends events of the wrong shape: the chat stays usable, the
@@ -44,13 +44,6 @@ const deep = (levels: number) => '['.repeat(levels) + ']'.repeat(levels);
 const CHATS: StubRoutes = {
   'PUT /api/chats': { status: 204, store: 'chats' },
 };
-
-async function openChat(page: Page, stubEngine: (routes: StubRoutes) => Promise<StubEngine>, routes: StubRoutes) {
-  const engine = await stubEngine({ ...HEALTHY_ENGINE, ...WITH_PROVIDER, ...CHATS, ...routes });
-  await page.goto('/');
-  await page.getByRole('button', { name: 'Continue without account' }).click();
-  return engine;
-}
 
 /** Nothing of the page fell: the chat is there and takes the next question. */
 async function expectUsable(page: Page) {
@@ -111,8 +104,9 @@ const FAULTS: { name: string; sse: unknown[]; shown: string }[] = [
 ];
 
 for (const fault of FAULTS) {
-  test(`${fault.name}: the chat stays usable and what it writes holds no broken turn`, async ({ page, stubEngine }) => {
-    const engine = await openChat(page, stubEngine, {
+  test(`${fault.name}: the chat stays usable and what it writes holds no broken turn`, async ({ page, openOnStub }) => {
+    const engine = await openOnStub({
+      ...CHATS,
       'POST /api/chat': {
         sse: fault.sse,
         then: { sse: [{ event: 'done', data: { text: 'Second answer.', steps: 1 } }] },
@@ -139,7 +133,7 @@ for (const fault of FAULTS) {
   });
 }
 
-test('a tree an older page saved with broken turns opens, and is written back sound', async ({ page, stubEngine }) => {
+test('a tree an older page saved with broken turns opens, and is written back sound', async ({ page, openOnStub }) => {
   const turns = [
     { id: 't-1', role: 'user', content: 'Check T001' },
     { id: 't-2', role: 'assistant', content: { a: 1 } },
@@ -155,7 +149,8 @@ test('a tree an older page saved with broken turns opens, and is written back so
     { id: 't-7', role: 'user', content: 'Anyone?' },
     { id: 't-8', role: 'assistant', content: '', invite: { proposals: [1, 'skill'], status: 'pending' } },
   ];
-  const engine = await openChat(page, stubEngine, {
+  const engine = await openOnStub({
+    ...CHATS,
     '/api/chats': {
       store: 'chats',
       body: {

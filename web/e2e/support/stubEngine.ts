@@ -78,6 +78,28 @@ export function forgottenWrites(routes: StubRoutes): string[] {
   });
 }
 
+const STORED_AT = '2026-01-01T00:00:00.000Z';
+
+/**
+ * A chat tree as the engine stores it: one workspace holding `chats`, each whole (with its times),
+ * so that a page that loads it has nothing to repair and writes only what a test changes.
+ */
+export function storedTree(chats: { id: string; title: string; turns: unknown[] }[]) {
+  return {
+    workspaces: [
+      {
+        id: 'ws-a',
+        name: 'Workspace',
+        createdAt: STORED_AT,
+        updatedAt: STORED_AT,
+        chats: chats.map((chat) => ({ ...chat, createdAt: STORED_AT, updatedAt: STORED_AT })),
+      },
+    ],
+    activeWorkspaceId: 'ws-a',
+    activeChatId: chats[0]?.id ?? '',
+  };
+}
+
 /** A healthy engine's answers to what the frame asks at boot. */
 export const HEALTHY_ENGINE: StubRoutes = {
   '/api/state': {

@@ -107,10 +107,12 @@ export interface StubEngineOptions {
 
 export type StartStubEngine = (routes: StubRoutes, options?: StubEngineOptions) => Promise<StubEngine>;
 
+/** A healthy engine with a provider configured (a send passes its gates) and `routes`, the page entered on it. */
+export type OpenOnStub = (routes: StubRoutes) => Promise<StubEngine>;
+
 interface StubFixtures {
   stubEngine: StartStubEngine;
-  /** A healthy engine with a provider configured (a send passes its gates) and `routes`, the page entered on it. */
-  openOnStub: (routes: StubRoutes) => Promise<StubEngine>;
+  openOnStub: OpenOnStub;
   pageOfItsOwn: () => Promise<Page>;
 }
 
