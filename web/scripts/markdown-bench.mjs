@@ -11,8 +11,8 @@
 // reply of the same length (goal: at most 3 times its time) and beside markdown-it's parse and
 // render to HTML text; drawn beside markdown-it's HTML drawn (goal: at most 3 times; a run of
 // 64 KB without a space costs both the browser's line breaking, far more than either parser); and
-// appends to a 1 MB table and a 1 MB list, blocks without a blank line, beside a full markdown-it
-// render of the same (goal: one frame per append).
+// appends to a 1 MB table, list, quotation and paragraph whose strong text is still open, blocks
+// without a blank line, beside a full markdown-it render of the same (goal: one frame per append).
 import { openEngine } from './bench-engines.mjs';
 import { startPreview } from './bench-support.mjs';
 import { fmt, goal, stats } from './figures.mjs';
@@ -92,10 +92,21 @@ const LONG_BLOCKS = {
     /[^\n]*$/,
     '',
   ),
+  '1 MB quotation': repeated(
+    '> quoted words with *emphasis*, `code` and [a link](https://example.com/x)\n',
+    MB,
+  ).replace(/[^\n]*$/, ''),
+  '1 MB paragraph with strong text left open':
+    `**Open ${repeated('words of the reply with *emphasis* and `code`\n', MB)}`.replace(/[^\n]*$/, ''),
 };
 const LONG_CHUNKS = {
   '1 MB table': chunksOf('| 4712 | **100046** | [closed](https://example.com/c) |\n'.repeat(30), APPENDS),
   '1 MB list': chunksOf('- another item with **strong** text\n'.repeat(30), APPENDS),
+  '1 MB quotation': chunksOf('> another quoted line with _emphasis_\n'.repeat(30), APPENDS),
+  '1 MB paragraph with strong text left open': chunksOf(
+    'more words of the reply, *still* strong\n'.repeat(30),
+    APPENDS,
+  ),
 };
 
 const server = await startPreview(4196);

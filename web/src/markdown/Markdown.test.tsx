@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Markdown } from './Markdown';
 import { parseMarkdown, type DocumentBlock } from './model/document';
 import type { InlineNode } from './model/inline';
+import { blockByLine } from './model/strongByLine.testing';
 
 /** A compact outline of the rendered tree: tag(children), texts quoted, a few attributes shown. */
 function outline(node: Node): string {
@@ -37,12 +38,32 @@ function inlineOutline(nodes: InlineNode[]): string {
         case 'link':
           return `a[${node.href}](${inlineOutline(node.children)})`;
         case 'strong':
-          return `strong(${inlineOutline(node.children)})`;
+          return node.children.length ? `strong(${inlineOutline(node.children)})` : 'strong';
         case 'emphasis':
           return `em(${inlineOutline(node.children)})`;
       }
     })
     .join(',');
+}
+
+/** A strong element split at the line feeds of its own text, as `strongByLine` splits one of a parse. */
+function splitByLine(strong: Element): void {
+  const runs: Node[] = [];
+  let run = document.createElement('strong');
+  for (const child of [...strong.childNodes]) {
+    if (child.nodeType !== Node.TEXT_NODE) {
+      run.append(child);
+      continue;
+    }
+    (child.textContent ?? '').split('\n').forEach((line, index) => {
+      if (index > 0) {
+        runs.push(run, document.createTextNode('\n'));
+        run = document.createElement('strong');
+      }
+      if (line) run.append(line);
+    });
+  }
+  strong.replaceWith(...runs, run);
 }
 
 function blockOutline(block: DocumentBlock): string {
@@ -288,13 +309,14 @@ describe('Markdown of a long reply', () => {
     ['a long quotation', rows(300, (i) => `> quoted *${i}* and \`code\``)],
     ['a long numbered list', rows(300, (i) => `${i + 5}. item _${i}_`)],
   ])('%s: drawn in pieces, streamed or at once, is the tree of one parse', (_name, text) => {
-    const expected = parseMarkdown(text).map(blockOutline).join(' ');
+    const expected = parseMarkdown(text).map(blockByLine).map(blockOutline).join(' ');
     const once = render(<Markdown text={text} />).container;
     const { container, rerender } = render(<Markdown text="" />);
     for (let end = 97; end < text.length + 97; end += 97) rerender(<Markdown text={text.slice(0, end)} />);
     for (const drawn of [once, container]) {
       // A long paragraph's runs and a long list's pieces are blocks of their own: without them, the tree of one parse.
       for (const part of drawn.querySelectorAll('.md-part, .md-items')) part.replaceWith(...part.childNodes);
+      for (const strong of drawn.querySelectorAll('strong')) splitByLine(strong);
       drawn.normalize();
       expect(blocksOf(drawn)).toBe(expected);
     }
@@ -353,7 +375,9 @@ describe('Markdown of a long reply', () => {
 });
 
 describe('Markdown of a long code block', () => {
-  const lines = (count: number, line: (i: number) => string = (i) => `WRITE ${i}.`) =>
+  // Lines of 40 characters: fifty and their line feeds are about a piece.
+  const write = (i: number) => `WRITE ${i}.`.padEnd(40, '-');
+  const lines = (count: number, line: (i: number) => string = write) =>
     Array.from({ length: count }, (_, i) => line(i)).join('\n');
   const fenced = (code: string) => `\`\`\`abap\n${code}\n\`\`\``;
   const piecesOf = (container: Element) =>
@@ -369,9 +393,9 @@ describe('Markdown of a long code block', () => {
     ['a few lines', 'DATA a.\nWRITE a.', 1],
     ['one piece of lines exactly', lines(50), 1],
     ['one line more', lines(51), 2],
-    ['empty lines where cuts would fall', lines(175, (i) => (i % 50 < 3 || i % 7 === 0 ? '' : `WRITE ${i}.`)), 4],
+    ['empty lines where cuts would fall', lines(175, (i) => (i % 50 < 3 || i % 7 === 0 ? '' : write(i))), 3],
     ['empty lines only', lines(150, () => ''), 1],
-    ['lines of spaces and returns', lines(125, (i) => (i % 2 ? '  \r' : `WRITE ${i}.\r`)), 3],
+    ['lines of spaces and returns', lines(125, (i) => (i % 2 ? '  \r' : `${write(i)}\r`)), 2],
     ['empty lines at its end', `${lines(75)}\n\n\n`, 2],
     ['a line feed at its start', `\n${lines(75)}`, 2],
     ['pieces in more than one group', lines(1000), 20],

@@ -3,9 +3,7 @@
 
 import { Fragment, memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { CopyButton } from '../overlays/views';
-import { blockPieces, drawnBlocks, type DrawnBlock } from './model/blockPieces';
-import { parseMarkdown, type DocumentBlock } from './model/document';
-import { codePieces } from './model/codePieces';
+import { blockPieces, KeptParses, type DrawnBlock } from './model/blockPieces';
 import type { InlineNode } from './model/inline';
 import { piecesOf } from './model/cuts';
 import { estimatedHeight, farSegments, segmentText, type Segmentation } from './model/segments';
@@ -78,16 +76,18 @@ const FinishedPieces = memo(function FinishedPieces({ pieces }: { pieces: readon
   return groups;
 });
 
-/** A long block is drawn in pieces, so an append to a streaming one draws only its last piece again. */
-function CodeBlock({ text }: { text: string }) {
-  const pieces = useCuts(text, codePieces);
+/**
+ * A long block is drawn in pieces, so an append to a streaming one draws only its last piece
+ * again. The copy button copies the text of them all.
+ */
+function CodeBlock({ parts }: { parts: readonly string[] }) {
   return (
     <div className="md-code">
       <pre>
-        <FinishedPieces pieces={pieces.done} />
-        <CodePiece text={text.slice(pieces.tailStart)} />
+        <FinishedPieces pieces={parts.slice(0, -1)} />
+        <CodePiece text={parts[parts.length - 1]} />
       </pre>
-      <CopyButton className="md-code-copy" label="copy code" getText={() => text} />
+      <CopyButton className="md-code-copy" label="copy code" getText={() => parts.join('\n')} />
     </div>
   );
 }
@@ -120,35 +120,28 @@ function ListParts({ parts }: { parts: InlineNode[][][] }) {
   ));
 }
 
-/** The runs of a quotation cut into pieces, with the line feed that joined each to the one before. */
+/**
+ * The runs of a paragraph or quotation cut into pieces, each a box of its own lines: the browser
+ * then lays out again only the run that changed, where a change anywhere in one long paragraph
+ * lays out all of it. The boxes stand in the block's flow, joined by the line feeds that joined the
+ * runs, so the block still reads as one paragraph or quotation of all its lines.
+ */
 function InlineParts({ parts }: { parts: InlineNode[][] }) {
+  if (parts.length === 1) return <InlinePart nodes={parts[0]} />;
   return parts.map((part, index) => (
     <Fragment key={index}>
       {index > 0 ? '\n' : null}
-      <InlinePart nodes={part} />
+      <span className="md-part">
+        <InlinePart nodes={part} />
+      </span>
     </Fragment>
-  ));
-}
-
-/**
- * The runs of a paragraph cut into pieces, each a block of its own lines: the browser then lays
- * out again only the run that changed, where a change anywhere in one long paragraph lays out all
- * of it. The line feed that joined a run to the next ends the run, where it draws no line.
- */
-function ParagraphParts({ parts }: { parts: InlineNode[][] }) {
-  if (parts.length === 1) return <InlinePart nodes={parts[0]} />;
-  return parts.map((part, index) => (
-    <span key={index} className="md-part">
-      <InlinePart nodes={part} />
-      {index < parts.length - 1 ? '\n' : null}
-    </span>
   ));
 }
 
 function Block({ block }: { block: DrawnBlock }) {
   switch (block.kind) {
     case 'code':
-      return <CodeBlock text={block.text} />;
+      return <CodeBlock parts={block.parts} />;
     case 'report':
       return <ReportCard title={block.title} building={block.building} />;
     case 'heading': {
@@ -179,27 +172,22 @@ function Block({ block }: { block: DrawnBlock }) {
     case 'paragraph':
       return (
         <p>
-          <ParagraphParts parts={block.parts} />
+          <InlineParts parts={block.parts} />
         </p>
       );
   }
 }
 
 /**
- * The blocks of a segment's pieces: each piece is parsed again only when its text changes, so an
- * append to a long paragraph, quotation or list parses its last piece alone.
+ * The blocks of a segment's pieces: each piece is parsed again only when its text, or what it
+ * begins inside of, changes, so an append to a long paragraph, quotation, list or code block
+ * parses its last piece alone.
  */
 function usePieceBlocks(text: string): DrawnBlock[] {
-  const pieces = piecesOf(useCuts(text, blockPieces));
-  const parsed = useRef(new Map<string, DocumentBlock[]>());
-  const kept = new Map<string, DocumentBlock[]>();
-  const blocks = drawnBlocks(pieces, (piece) => {
-    const blocks = kept.get(piece) ?? parsed.current.get(piece) ?? parseMarkdown(piece);
-    kept.set(piece, blocks);
-    return blocks;
-  });
-  parsed.current = kept;
-  return blocks;
+  const cuts = useCuts(text, blockPieces);
+  const parses = useRef<KeptParses | null>(null);
+  parses.current ??= new KeptParses();
+  return parses.current.blocks(piecesOf(cuts), cuts.entries);
 }
 
 /** One segment's blocks, parsed and drawn again only when its text changes. */

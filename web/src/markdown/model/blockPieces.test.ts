@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import { blockPieces, drawnBlocks, type DrawnBlock } from './blockPieces';
 import { piecesOf } from './cuts';
-import { parseMarkdown, type DocumentBlock } from './document';
+import { parseMarkdown, parsePiece, type DocumentBlock } from './document';
 import type { InlineNode } from './inline';
+import { blockByLine } from './strongByLine.testing';
 
 const rows = (count: number, row: (i: number) => string) => Array.from({ length: count }, (_, i) => row(i)).join('\n');
 
@@ -30,6 +31,29 @@ const TEXTS: [string, string][] = [
   ],
   ['an unclosed fence', `${rows(5, (i) => `p ${i}`)}\n\`\`\`\n${rows(6, (i) => `code ${i}`)}`],
   [
+    'strong text left open to the end',
+    rows(12, (i) => (i === 1 ? 'a **open' : `line ${i} [x](https://e.com) *e* \`c\``)),
+  ],
+  [
+    'strong text closed many lines on',
+    rows(12, (i) => (i === 1 ? 'a **open*e*' : i === 9 ? 'shut** _u_ **again' : `l ${i}`)),
+  ],
+  [
+    'a closer in a code span and a label inside strong text',
+    rows(10, (i) => ['x **a', 'b [c', 'd] `**` e', 'f'][i % 4]),
+  ],
+  [
+    'strong text left open as its paragraph ends',
+    `${rows(6, (i) => (i ? `p ${i}` : '**p'))}\n\n${rows(6, (i) => `q ${i}**`)}`,
+  ],
+  [
+    'a quotation with strong text over many lines',
+    rows(12, (i) => (i === 0 ? '> **q' : i === 10 ? '> end** r' : `> q ${i}`)),
+  ],
+  ['a long code fence with empty lines', `\`\`\`\n${rows(20, (i) => (i % 3 ? `c ${i}` : ''))}\n\n\`\`\`\nafter`],
+  ['a long code fence left open', `\`\`\`abap\n${rows(20, (i) => (i % 4 ? `c ${i}` : ''))}\n\n`],
+  ['a fence after strong text left open', `a **b\nc\n\`\`\`\n${rows(8, (i) => `c ${i} **`)}\n\`\`\`\nd**`],
+  [
     'kinds changing every line',
     rows(12, (i) => ['para *a', '> quote b*', '- item', '1. num', '# head', '---', 'x'][i % 7]),
   ],
@@ -40,6 +64,7 @@ const SIZES = [1, 3, 8, 20];
 /** A drawn block as one parse of the whole gives it: the parts of a block joined again. */
 function joined(block: DrawnBlock): DocumentBlock {
   if (!('parts' in block)) return block;
+  if (block.kind === 'code') return { kind: 'code', text: block.parts.join('\n') };
   if (block.kind === 'bullets' || block.kind === 'numbers') return { kind: block.kind, items: block.parts.flat() };
   const content: InlineNode[] = [];
   (block.parts as InlineNode[][]).forEach((part, index) => {
@@ -53,19 +78,23 @@ function joined(block: DrawnBlock): DocumentBlock {
   return { kind: block.kind, content };
 }
 
+/** The blocks the pieces draw, joined again; strong text over lines is drawn a line's run at a time. */
 function piecewise(text: string, size: number): DocumentBlock[] {
-  return drawnBlocks(piecesOf(blockPieces(text, undefined, size)), parseMarkdown).map(joined);
+  const cuts = blockPieces(text, undefined, size);
+  return drawnBlocks(piecesOf(cuts), cuts.entries, parsePiece).map(joined).map(blockByLine);
 }
+
+const whole = (text: string) => parseMarkdown(text).map(blockByLine);
 
 describe('blockPieces', () => {
   it.each(TEXTS)('%s: the pieces draw the blocks of the whole text', (_name, text) => {
-    for (const size of SIZES) expect(piecewise(text, size)).toEqual(parseMarkdown(text));
+    for (const size of SIZES) expect(piecewise(text, size)).toEqual(whole(text));
   });
 
   it.each(TEXTS)('%s: every prefix draws the blocks of its whole text', (_name, text) => {
     for (let end = 0; end <= text.length; end++) {
       const prefix = text.slice(0, end);
-      expect(piecewise(prefix, 3)).toEqual(parseMarkdown(prefix));
+      expect(piecewise(prefix, 3)).toEqual(whole(prefix));
     }
   });
 
@@ -101,8 +130,7 @@ describe('blockPieces', () => {
     for (let i = 0; i < 1500; i++) {
       const text = Array.from({ length: next() % 40 }, () => alphabet[next() % alphabet.length]).join('');
       for (const size of [1, 3]) {
-        if (JSON.stringify(piecewise(text, size)) !== JSON.stringify(parseMarkdown(text)))
-          failures.push(JSON.stringify(text));
+        if (JSON.stringify(piecewise(text, size)) !== JSON.stringify(whole(text))) failures.push(JSON.stringify(text));
       }
     }
     expect(failures.slice(0, 3)).toEqual([]);
@@ -110,9 +138,14 @@ describe('blockPieces', () => {
 
   it.each([
     ['cuts a table by rows', '| a |\n| b |\n| c |', ['| a |', '| b |', '| c |']],
-    ['keeps strong text open over lines in one piece', '**a\nb**\nc', ['**a\nb**', 'c']],
+    ['cuts strong text open over lines, the piece after going on inside it', '**a\nb**\nc', ['**a', 'b**', 'c']],
     ['keeps a link label open over lines in one piece', '[a\nb](https://e.com)\nc', ['[a\nb](https://e.com)', 'c']],
-    ['never cuts inside a fence', '```\na\nb\n```\nc', ['```\na\nb\n```', 'c']],
+    ['cuts a code fence after lines with text', '```\na\n\nb\n```\nc', ['```\na', '\nb', '```', 'c']],
+    [
+      'never cuts inside a report fence',
+      "```html-report title='R'\na\nb\n```\nc",
+      ["```html-report title='R'\na\nb\n```", 'c'],
+    ],
   ])('%s', (_name, text, pieces) => {
     expect(piecesOf(blockPieces(text, undefined, 1))).toEqual(pieces);
   });

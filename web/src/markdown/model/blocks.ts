@@ -4,7 +4,8 @@ import { parseReportTitleFromInfo } from './reports';
 import { parseSteps } from './scan';
 
 export type Block =
-  | { kind: 'code'; text: string }
+  /** `goesOn`: the lines of a fence the text began inside of, which a piece before it opened. */
+  | { kind: 'code'; text: string; goesOn?: true }
   | { kind: 'prose'; lines: string[] }
   | { kind: 'report'; title?: string; building: boolean };
 
@@ -19,21 +20,31 @@ export type ProseBlock =
 export const FENCE = '```';
 const REPORT_OPENER = /^html-report(\s|$)/;
 
+/** Whether the fence line from `line` to `end` opens a report fence, when it opens one. */
+export function opensReport(text: string, line: number, end: number): boolean {
+  return REPORT_OPENER.test(text.slice(line + FENCE.length, end));
+}
+
 /** Where the next line that begins with a fence begins, from `line` on, or -1. */
 export function fenceLine(text: string, line: number): number {
   if (text.startsWith(FENCE, line)) return line;
   const feed = text.indexOf(`\n${FENCE}`, line);
+  parseSteps.count += (feed < 0 ? text.length : feed) - line + 1;
   return feed < 0 ? -1 : feed + 1;
 }
 
 /** An open code fence holds where its lines begin: its text is cut from the source in one piece. */
 type OpenFence = { kind: 'code'; start: number } | { kind: 'report'; title?: string };
 
-/** Splits the text at its fences; a fence still open at the end is shown as it stands. */
-export function splitFences(text: string): Block[] {
+/**
+ * Splits the text at its fences; a fence still open at the end is shown as it stands. With
+ * `inCode`, the text begins inside a code fence a text before it opened: the lines before its
+ * close, if any, are a code block that goes on.
+ */
+export function splitFences(text: string, inCode = false): Block[] {
   const blocks: Block[] = [];
   let prose: string[] = [];
-  let fence: OpenFence | null = null;
+  let fence: OpenFence | null = inCode ? { kind: 'code', start: 0 } : null;
 
   const endProse = () => {
     if (prose.length > 0) blocks.push({ kind: 'prose', lines: prose });
@@ -41,9 +52,15 @@ export function splitFences(text: string): Block[] {
   };
   // The lines of a code fence joined by line feeds are the source from its first line to the line
   // feed before `end`, less one trailing line feed.
+  // Of a fence the text began inside of, no line at all goes on (a close on its first line), and
+  // nor does one empty line: the line feed before it, where the text was cut, was the last one.
   const emit = (open: OpenFence, end: number, building: boolean) => {
     if (open.kind === 'report') blocks.push({ kind: 'report', title: open.title, building });
-    else {
+    else if (inCode && open.start === 0) {
+      const code = end > 0 ? text.slice(0, end) : '';
+      if (code !== '')
+        blocks.push({ kind: 'code', text: code.endsWith('\n') ? code.slice(0, -1) : code, goesOn: true });
+    } else {
       const code = text.slice(open.start, end);
       blocks.push({ kind: 'code', text: code.endsWith('\n') ? code.slice(0, -1) : code });
     }
@@ -64,9 +81,8 @@ export function splitFences(text: string): Block[] {
         fence = null;
       } else {
         endProse();
-        const info = text.slice(line + FENCE.length, end);
-        fence = REPORT_OPENER.test(info)
-          ? { kind: 'report', title: parseReportTitleFromInfo(info) }
+        fence = opensReport(text, line, end)
+          ? { kind: 'report', title: parseReportTitleFromInfo(text.slice(line + FENCE.length, end)) }
           : { kind: 'code', start: end + 1 };
       }
     } else {

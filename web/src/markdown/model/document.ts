@@ -1,7 +1,7 @@
 // The whole document of one text: fences, then prose blocks, then inline nodes.
 
-import { splitFences, parseProse, type ProseBlock } from './blocks';
-import { parseInline, type InlineNode } from './inline';
+import { classify, FENCE, splitFences, parseProse, type ProseBlock } from './blocks';
+import { parseInline, type InlineNode, type StrongAround } from './inline';
 
 export type DocumentBlock =
   | { kind: 'code'; text: string }
@@ -12,7 +12,7 @@ export type DocumentBlock =
   | { kind: 'bullets' | 'numbers'; items: InlineNode[][] }
   | { kind: 'paragraph'; content: InlineNode[] };
 
-function renderProse(block: ProseBlock): DocumentBlock {
+function renderProse(block: ProseBlock, around: StrongAround = {}): DocumentBlock {
   switch (block.kind) {
     case 'heading':
       return { kind: 'heading', level: block.level, content: parseInline(block.text) };
@@ -20,16 +20,69 @@ function renderProse(block: ProseBlock): DocumentBlock {
       return block;
     case 'quote':
     case 'paragraph':
-      return { kind: block.kind, content: parseInline(block.lines.join('\n')) };
+      return { kind: block.kind, content: parseInline(block.lines.join('\n'), around) };
     case 'bullets':
     case 'numbers':
-      return { kind: block.kind, items: block.items.map(parseInline) };
+      return { kind: block.kind, items: block.items.map((item) => parseInline(item)) };
   }
 }
 
 /** Pure and total: any text, complete or cut off mid-stream, gives a document. */
 export function parseMarkdown(text: string): DocumentBlock[] {
-  return splitFences(text).flatMap((block) =>
-    block.kind === 'prose' ? parseProse(block.lines).map(renderProse) : [block],
-  );
+  return parsePiece(text, null, false).blocks;
+}
+
+export type Continued = 'paragraph' | 'quote' | 'bullets' | 'numbers';
+
+/** The kind of block a line of prose would go on, or null for a line that never goes on one. */
+export function continuedAs(line: string): Continued | null {
+  if (line.startsWith(FENCE)) return null;
+  const { kind } = classify(line);
+  return kind === 'paragraph' || kind === 'quote' || kind === 'bullets' || kind === 'numbers' ? kind : null;
+}
+
+/** What a piece of a longer text begins inside of: a code fence, or strong text that a paragraph or quotation before it left open. */
+export type Entry = 'code' | 'strong paragraph' | 'strong quote' | null;
+
+export interface PieceDocument {
+  blocks: DocumentBlock[];
+  /** Of a piece begun inside a code fence: whether its first block is lines of that fence. */
+  goesOnInCode: boolean;
+  /** Of a piece begun inside strong text: whether its first block closes it, or holds it open to the piece's end. */
+  strong?: 'closes' | 'open';
+  /** The kinds of block the piece's first and last lines would go on, read as prose. */
+  lines: { first: Continued | null; last: Continued | null };
+}
+
+/**
+ * The document of a piece of a longer text that begins inside `entry`. With `closedAfter`, the
+ * strong text its last block leaves open is closed by a piece after it.
+ */
+export function parsePiece(text: string, entry: Entry, closedAfter: boolean): PieceDocument {
+  const fences = splitFences(text, entry === 'code');
+  const first = fences[0] as (typeof fences)[number] | undefined;
+  const lastFence = fences[fences.length - 1];
+  const feed = text.indexOf('\n');
+  const lines = {
+    first: continuedAs(feed < 0 ? text : text.slice(0, feed)),
+    last: continuedAs(text.slice(text.lastIndexOf('\n') + 1)),
+  };
+  // A paragraph or quotation goes on from the piece before when the piece's first line is one.
+  const goesOn = (entry === 'strong paragraph' || entry === 'strong quote') && `strong ${lines.first}` === entry;
+  let strong: PieceDocument['strong'];
+  const blocks = fences.flatMap((block) => {
+    if (block.kind === 'code') return [{ kind: 'code' as const, text: block.text }];
+    if (block.kind !== 'prose') return [block];
+    const prose = parseProse(block.lines);
+    return prose.map((proseBlock, index) => {
+      const opened = goesOn && block === first && index === 0;
+      const around = { opened, closedAfter: closedAfter && block === lastFence && index === prose.length - 1 };
+      if (opened && 'lines' in proseBlock) {
+        const closes = proseBlock.lines.some((line) => line.includes('**'));
+        strong = closes ? 'closes' : fences.length === 1 && prose.length === 1 ? 'open' : undefined;
+      }
+      return renderProse(proseBlock, around);
+    });
+  });
+  return { blocks, goesOnInCode: first?.kind === 'code' && first.goesOn === true, strong, lines };
 }

@@ -4,7 +4,7 @@
 // all of them look ahead through one `Scanner`, which looks at each character about once.
 
 import { isSafeLinkTarget } from './links';
-import { Scanner, type CharSet } from './scan';
+import { parseSteps, Scanner, type CharSet } from './scan';
 
 export type InlineNode =
   | { kind: 'text'; text: string }
@@ -118,6 +118,15 @@ function findStrong(scan: Scanner, from: number): InlineMatch | null {
   return { rule: 'strong', start: open, end: close + 2, inner: text.slice(open + 2, close) };
 }
 
+/** As `findStrong`, where an opener without a closer in the text is closed after its end. */
+function findStrongClosedAfter(scan: Scanner, from: number): InlineMatch | null {
+  const { text } = scan;
+  const found = findStrong(scan, from);
+  const open = scan.next(STRONG, from);
+  if (found || open === text.length) return found;
+  return { rule: 'strong', start: open, end: text.length, inner: text.slice(open + 2) };
+}
+
 /** The marker not after a word character, one or more characters other than the marker or a line feed, the marker not before one. */
 function findFlanked(scan: Scanner, from: number, flank: (typeof FLANKS)[keyof typeof FLANKS]): InlineMatch | null {
   const { text } = scan;
@@ -173,8 +182,11 @@ function pushText(nodes: InlineNode[], text: string): void {
   else nodes.push({ kind: 'text', text });
 }
 
-/** The matches of one left-to-right scan of `text`, in order; the text between them is plain. */
-function topMatches(text: string): InlineMatch[] {
+/**
+ * The matches of one left-to-right scan of `text`, in order; the text between them is plain. With
+ * `closedAfter`, strong text the text leaves open is closed after its end.
+ */
+function topMatches(text: string, closedAfter = false): InlineMatch[] {
   const matches: InlineMatch[] = [];
   // Each rule's last match stays valid until the scan passes its start: a match does not depend
   // on where the search began, so rules are searched again only when they fell behind.
@@ -183,10 +195,10 @@ function topMatches(text: string): InlineMatch[] {
   let position = 0;
   while (position < text.length) {
     let winner: InlineMatch | null = null;
-    INLINE_RULES.forEach(({ find }, index) => {
+    INLINE_RULES.forEach(({ rule, find }, index) => {
       let match = pending[index];
       if (match === undefined || (match !== null && match.start < position)) {
-        match = find(scan, position);
+        match = (closedAfter && rule === 'strong' ? findStrongClosedAfter : find)(scan, position);
         pending[index] = match;
       }
       if (match && (!winner || match.start < winner.start)) winner = match;
@@ -202,12 +214,32 @@ function topMatches(text: string): InlineMatch[] {
 /** A character some rule begins with; a text without one is plain, whatever its length. */
 const OPENERS = /[`[*_]/;
 
-export function parseInline(text: string): InlineNode[] {
+/**
+ * Where the text stands in strong text that reaches over its ends, as a piece of a longer
+ * paragraph can: `opened`, it begins inside strong text opened before it, which its first "**"
+ * closes; `closedAfter`, the strong text it leaves open is closed after its end.
+ */
+export interface StrongAround {
+  opened?: boolean;
+  closedAfter?: boolean;
+}
+
+export function parseInline(text: string, around: StrongAround = {}): InlineNode[] {
+  if (around.opened) {
+    const close = text.indexOf(STRONG);
+    parseSteps.count += (close < 0 ? text.length : close) + 1;
+    if (close < 0) {
+      const inner = parseInline(text);
+      return around.closedAfter ? [{ kind: 'strong', children: inner }] : inner;
+    }
+    const rest = parseInline(text.slice(close + 2), { closedAfter: around.closedAfter });
+    return [{ kind: 'strong', children: parseInline(text.slice(0, close)) }, ...rest];
+  }
   // Most texts a match holds are plain: they need no scanner of their own.
   if (!OPENERS.test(text)) return text ? [{ kind: 'text', text }] : [];
   const nodes: InlineNode[] = [];
   let position = 0;
-  for (const match of topMatches(text)) {
+  for (const match of topMatches(text, around.closedAfter)) {
     pushText(nodes, text.slice(position, match.start));
     const node = toNode(match, text);
     if (node.kind === 'text') pushText(nodes, node.text);
@@ -219,18 +251,35 @@ export function parseInline(text: string): InlineNode[] {
 }
 
 /**
- * Whether a line feed and more text after `text` could change how `text` parses. Only strong text
- * and a link's label reach over a line feed: the first from a "**" that no match of `text` holds,
- * the second from a "[" with no "]" after it that no match holds. Otherwise `text`, a line feed
- * and the rest parse as `text` and the rest, one after the other.
+ * How a paragraph's text reaches over a line feed into the text after it: `none`, it parses as
+ * itself whatever follows; `strong`, only by strong text it leaves open, whose closer after it
+ * would make strong all that text holds after the opener; `more`, otherwise too. Only strong text
+ * and a link's label reach over a line feed: the first from a "**" that no match of the text
+ * holds, the second from a "[" with no "]" after it that no match holds. With `opened`, the text
+ * begins inside strong text that its first "**" closes.
  */
-export function mayReachOn(text: string): boolean {
+export function reachOn(text: string, opened = false): 'none' | 'strong' | 'more' {
+  if (opened) {
+    const close = text.indexOf(STRONG);
+    parseSteps.count += (close < 0 ? text.length : close) + 1;
+    if (close >= 0) return reachOn(text.slice(close + 2));
+    return labelLeftOpen(text) ? 'more' : 'strong';
+  }
   const lastClose = text.lastIndexOf(']');
   const scan = new Scanner(text);
   let gap = 0;
+  let strong = text.length;
   for (const { start, end } of [...topMatches(text), { start: text.length, end: text.length }]) {
-    if (scan.next(STRONG, gap) < start || scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1)) < start) return true;
+    if (scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1)) < start) return 'more';
+    if (strong === text.length && scan.next(STRONG, gap) < start) strong = scan.next(STRONG, gap);
     gap = end;
   }
-  return false;
+  if (strong === text.length) return 'none';
+  // Within strong text every "[" that a "]" may follow counts, whatever match holds it.
+  return labelLeftOpen(text.slice(strong)) ? 'more' : 'strong';
+}
+
+/** Whether some "[" has no "]" after it. */
+function labelLeftOpen(text: string): boolean {
+  return text.lastIndexOf('[') > text.lastIndexOf(']');
 }

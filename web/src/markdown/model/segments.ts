@@ -27,19 +27,25 @@ export type Segmentation = Cuts;
  * that this one extends, its finished segments are kept as they are.
  */
 export function segmentText(text: string, previous?: Segmentation, size = SEGMENT_CHARS): Segmentation {
-  return cutLines(text, previous, () => {
-    // Every cut is outside a fence, so each scan starts outside one.
-    let inFence = false;
-    return {
-      look(text, line, end, start) {
-        if (text.startsWith(FENCE, line)) inFence = !inFence;
-        else if (!inFence && line - start >= size && isBlank(text, line, end)) return line - 1;
-        return undefined;
-      },
-      // Within a fence only the line that closes it counts.
-      next: (text, line) => (inFence ? fenceLine(text, line) : line),
-    };
-  });
+  return cutLines(
+    text,
+    previous,
+    (_entry, kept) => {
+      // Every cut is outside a fence, so a scan from a cut starts outside one.
+      let inFence = kept === true;
+      return {
+        look(text, line, end, start) {
+          if (text.startsWith(FENCE, line)) inFence = !inFence;
+          else if (!inFence && line - start >= size && isBlank(text, line, end)) return { end: line - 1, entry: null };
+          return undefined;
+        },
+        // Within a fence only the line that closes it counts.
+        next: (text, line) => (inFence ? fenceLine(text, line) : line),
+        state: () => inFence,
+      };
+    },
+    null,
+  );
 }
 
 /**
