@@ -4,7 +4,7 @@ import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from 
 import { activeProvider, messageOf, providerConfigured, type Client, type FileSettings } from '../api';
 import { LoginScreen } from '../account';
 import { skipLoginScreen, useAuth } from '../auth/useAuth';
-import { DEMO_MODE, debugConsoleAutoOpen, flagEnabled } from '../flags';
+import { DEMO_MODE, debugConsoleAutoOpen, flagEnabled, PAGE_FLAGS } from '../flags';
 import { runCommand, useCommandShortcuts, useRecentViews, type CommandContext } from '../commands';
 import { acceptLegalTerms, shouldShowLegalGate } from '../legal';
 import { SettingsFailureToasts } from '../settings';
@@ -29,7 +29,7 @@ import { DIALOG_AREAS, FrameDialogs, type DialogContext } from './dialogRegistry
 import { useDebugTools } from './useDebugTools';
 import { useOpenDialogs } from './useOpenDialogs';
 import { useAppVersion } from './useAppVersion';
-import { useCodingRunDeepLink } from './useCodingRunDeepLink';
+import { CodingRunDeepLink } from './CodingRunDeepLink';
 import { useViewTargets } from './useViewTargets';
 import { guardView, VIEW_AREAS, viewRow, visibleNavGroups, type View } from './viewRegistry';
 import { conversationArea, statusPopoverArea, turnsArea, updaterArea } from './areaLoaders';
@@ -95,8 +95,6 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
   useEffect(() => {
     if (auth.status === 'signed-in') setEntered(true);
   }, [auth.status]);
-
-  useCodingRunDeepLink(client, view, showCodingRun);
 
   const recentViews = useRecentViews(shownView);
   const commandContext: CommandContext = {
@@ -260,6 +258,9 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
               ) : null}
               {/* Above the keyed view: a save and its working copy outlive the view that started it. */}
               <SavesProvider explain={explainFailure}>
+                {PAGE_FLAGS.codingRunDeepLink ? (
+                  <CodingRunDeepLink client={client} view={view} showCodingRun={showCodingRun} />
+                ) : null}
                 <div className="view-frame" key={shownView}>
                   <LazyView label={shownRow.label}>{shownRow.render(viewContext)}</LazyView>
                 </div>

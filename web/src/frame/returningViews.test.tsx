@@ -6,12 +6,14 @@ import userEvent, { type UserEvent } from '@testing-library/user-event';
 import type { ReactElement } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import type {
+  CodingRunView,
   Dashboard,
   DocLibDocument,
   MindSession,
   NoteSummary,
   ODataExposureUpdate,
   ODataServiceView,
+  ProjectFileSaveRequest,
   UserMindProfileResponse,
 } from '../api';
 import { LearnedProfile } from '../account/LearnedProfile';
@@ -19,9 +21,13 @@ import { SessionNotesPanel } from '../conversation/SessionNotesPanel';
 import { DashboardsView } from '../dashboards/DashboardsView';
 import { DocLibView } from '../knowledge/DocLibView';
 import { SessionsPane } from '../mind/SessionsPane';
+import { FakeBridgeClient } from '../fakeBridge';
 import { OverlayProvider } from '../overlays';
+import { SpecPanel } from '../projects/SpecPanel';
+import { SettingsView } from '../settings/SettingsView';
 import { ODataSettings } from '../settings/panels/ODataPanel';
 import { SavesProvider, ToastProvider } from '../ui';
+import { CodingRunDeepLink, NoCodingRun } from './CodingRunDeepLink';
 
 /** A write that ends when the test says so, changing the engine's state then. */
 function heldWrite() {
@@ -42,9 +48,13 @@ function heldWrite() {
 
 interface Area {
   view: ReactElement;
-  release(): void;
-  /** Engine reads of what the view shows, so far. */
-  reads(): number;
+  /** What stays shown above the view (the frame's own part); none by default. */
+  around?: ReactElement;
+  release(): unknown;
+  /** Engine reads of what the view shows, so far; none for a view that reads nothing of it. */
+  reads?(): number;
+  /** False where no read shows what was saved, so none is made again after the save. */
+  readAfter?: false;
 }
 
 interface Row {
@@ -262,6 +272,109 @@ const rows: Row[] = [
       expect(screen.getByRole('checkbox', { name: 'Expose Z_A_SRV' })).toBeChecked();
     },
   },
+  {
+    area: 'spec panel: a proposed file saved',
+    setup() {
+      const { write, release } = heldWrite();
+      const held = write(() => {});
+      const client = {
+        getProjectSpec: vi.fn(async () => ({ projectId: 'p', path: 'spec/spec.md', content: '# Spec' })),
+        saveProjectSpec: vi.fn(async () => ({ projectId: 'p', path: 'spec/spec.md', content: '' })),
+        saveProjectFile: vi.fn(async (file: ProjectFileSaveRequest) => {
+          await held();
+          return file;
+        }),
+        revealProject: vi.fn(async () => {}),
+      };
+      const proposed = '```code file="src/zcl_a.abap"\nCLASS a.\n```';
+      return {
+        view: <SpecPanel client={client} projectId="p" lastAssistantText={proposed} />,
+        release,
+        reads: () => client.getProjectSpec.mock.calls.length,
+        readAfter: false,
+      };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('button', { name: 'Save' }));
+    },
+    shownWhileSaving() {
+      expect(screen.getByRole('button', { name: 'Saving…' })).toBeDisabled();
+      expect(screen.queryByRole('button', { name: 'Save' })).toBeNull();
+    },
+    async shownAfter() {
+      expect(await screen.findByRole('button', { name: 'Save' })).toBeEnabled();
+    },
+  },
+  {
+    area: 'local models: delete',
+    setup() {
+      const { write, release } = heldWrite();
+      const client = new FakeBridgeClient({
+        settings: {
+          providers: [{ id: 'p', baseUrl: 'http://localhost:1/v1', model: 'm' }],
+          models: [{ id: 'mdl', name: 'GLM OCR', url: 'glm-ocr', ref: 'glm-ocr', type: 'ocr', engine: 'ollama' }],
+        },
+        modelsInstalled: ['glm-ocr'],
+      });
+      const deleteModel = client.modelDelete.bind(client);
+      vi.spyOn(client, 'modelDelete').mockImplementation(write((ref: string) => void deleteModel(ref)));
+      const installedReads = vi.spyOn(client, 'modelsInstalled');
+      return {
+        view: <SettingsView client={client} onSaved={() => {}} section="models" />,
+        release,
+        reads: () => installedReads.mock.calls.length,
+      };
+    },
+    async start(user) {
+      const row = await screen.findByRole('row', { name: /GLM OCR/ });
+      await user.click(await within(row).findByRole('button', { name: 'Delete' }));
+      await user.click(within(row).getByRole('button', { name: 'Confirm delete' }));
+    },
+    shownWhileSaving() {
+      const row = screen.getByRole('row', { name: /GLM OCR/ });
+      expect(within(row).getByText('Removing…')).toBeInTheDocument();
+      expect(within(row).getByRole('button', { name: 'Delete' })).toBeDisabled();
+    },
+    async shownAfter() {
+      expect(
+        await within(screen.getByRole('row', { name: /GLM OCR/ })).findByText('Not installed'),
+      ).toBeInTheDocument();
+    },
+  },
+  {
+    area: 'coding-run deep link: the start',
+    setup() {
+      const { write, release } = heldWrite();
+      const held = write(() => {});
+      const client = {
+        createCodingRun: vi.fn(async () => {
+          await held();
+          return { runId: 'run-demo' } as CodingRunView;
+        }),
+      };
+      const showCodingRun = vi.fn();
+      return {
+        view: <NoCodingRun openRunLogs={() => {}} />,
+        around: <CodingRunDeepLink client={client} view="chat" showCodingRun={showCodingRun} />,
+        release() {
+          release();
+          // One run, shown wherever the user is.
+          expect(client.createCodingRun).toHaveBeenCalledTimes(1);
+          return waitFor(() => expect(showCodingRun).toHaveBeenCalledWith({ runId: 'run-demo' }));
+        },
+      };
+    },
+    async start() {
+      expect(await screen.findByText('Starting coding run…')).toBeInTheDocument();
+    },
+    shownWhileSaving() {
+      expect(screen.getByText('Starting coding run…')).toBeInTheDocument();
+      expect(screen.queryByText('No coding run selected')).toBeNull();
+    },
+    async shownAfter() {
+      expect(await screen.findByText('No coding run selected')).toBeInTheDocument();
+    },
+  },
 ];
 
 describe('a view shown again while its save is on its way', () => {
@@ -273,22 +386,26 @@ describe('a view shown again while its save is on its way', () => {
       const frame = (view: ReactElement | null) => (
         <ToastProvider>
           <SavesProvider explain={(error) => String(error)}>
-            <OverlayProvider>{view}</OverlayProvider>
+            <OverlayProvider>
+              {area.around}
+              {view}
+            </OverlayProvider>
           </SavesProvider>
         </ToastProvider>
       );
+      const reads = area.reads ?? (() => 1);
       const shown = render(frame(area.view));
       await row.start(user);
       shown.rerender(frame(null));
       shown.rerender(frame(area.view));
       // The read of the view shown again has answered what the engine held before the save.
-      const readsBefore = area.reads();
-      await waitFor(() => expect(area.reads()).toBeGreaterThan(0));
+      const readsBefore = reads();
+      await waitFor(() => expect(reads()).toBeGreaterThan(0));
       await act(async () => {});
       row.shownWhileSaving();
 
-      area.release();
-      await waitFor(() => expect(area.reads()).toBeGreaterThan(readsBefore));
+      await area.release();
+      if (area.reads && area.readAfter !== false) await waitFor(() => expect(reads()).toBeGreaterThan(readsBefore));
       await row.shownAfter();
     },
   );

@@ -2,9 +2,10 @@
 // all read it; adding a view means one row here and one area folder.
 import type { ReactNode } from 'react';
 import { flagEnabled, settingsFlag, viewFlag, VIEWS, type FeatureFlags, type View } from '../flags';
-import { EmptyState, ErrorState, lazyComponent, type IconName, type LazyArea } from '../ui';
+import { ErrorState, lazyComponent, type IconName, type LazyArea } from '../ui';
 import type { SettingsViewProps } from '../settings/views';
 import type { ViewContext } from './viewContext';
+import { NoCodingRun } from './CodingRunDeepLink';
 import {
   accountArea,
   catalogArea,
@@ -281,16 +282,7 @@ export const VIEW_REGISTRY: readonly ViewRow[] = [
     area: runsArea,
     render: (ctx) => {
       const run = ctx.targets.codingRun;
-      if (!run)
-        return (
-          <EmptyState
-            title="No coding run selected"
-            icon="terminal"
-            action={{ label: 'Open run logs', onClick: ctx.openRunLogs }}
-          >
-            Pick a run in the run logs to follow its phases, approvals and activity here.
-          </EmptyState>
-        );
+      if (!run) return <NoCodingRun openRunLogs={ctx.openRunLogs} />;
       return <CodingRunScreen client={ctx.client} runId={run.runId ?? ''} onClose={() => ctx.openChat()} />;
     },
   },

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { KBError, type DocLibDocument } from '../api';
 import { OverlayProvider } from '../overlays';
@@ -64,6 +64,21 @@ describe('DocLibView', () => {
     await act(async () => first.resolve([]));
     expect(screen.getByText('ledger.pdf')).toBeInTheDocument();
     expect(screen.queryByText('No documents yet')).toBeNull();
+  });
+
+  it('tells the failure of an upload while another file of the same name uploads', async () => {
+    const first = deferred<DocLibDocument>();
+    const second = deferred<DocLibDocument>();
+    show({ doclibUpload: vi.fn().mockReturnValueOnce(first.promise).mockReturnValueOnce(second.promise) });
+    expect(await screen.findByText('No documents yet')).toBeInTheDocument();
+    const input = screen.getByLabelText('Choose file to upload');
+    fireEvent.change(input, { target: { files: [new File(['a'], 'scan.pdf')] } });
+    fireEvent.change(input, { target: { files: [new File(['b'], 'scan.pdf')] } });
+    await act(async () => first.reject(new KBError('doclib upload failed: 413', 413)));
+    expect(await screen.findByRole('alert')).toHaveTextContent('doclib upload failed: 413');
+    expect(screen.getByRole('status')).toHaveTextContent('Uploading…');
+    await act(async () => second.resolve(doc({})));
+    await waitFor(() => expect(screen.queryByText('Uploading…')).toBeNull());
   });
 
   it('clears the hits for a blank search without asking, and a later search clears a list failure', async () => {

@@ -13,8 +13,9 @@ export type DocLibViewClient = Pick<Client, 'doclibList' | 'doclibUpload' | 'doc
 const REQUEST_FAILED = 'document library request failed';
 const explainFailure = (err: unknown) => messageOf(err, REQUEST_FAILED);
 const NO_HITS: DocLibSearchHit[] = [];
-/** The uploads on their way, by file name. */
+/** The uploads on their way, each under a number of its own: two files may share a name. */
 const UPLOADS = 'doclib:upload';
+let uploadsBegun = 0;
 /** The deletes on their way, by document id. */
 const DELETES = 'doclib:delete';
 
@@ -49,7 +50,7 @@ export function useDocLib(client: DocLibViewClient) {
       const outcome = await saves.run({
         failure: `“${file.name}” not uploaded`,
         task: () => client.doclibUpload(file),
-        keep: { key: `${UPLOADS}/${file.name}`, value: file.name, whileSaving: true },
+        keep: { key: `${UPLOADS}/${++uploadsBegun}`, value: file.name, whileSaving: true },
         explain: explainFailure,
       });
       if (outcome && !outcome.ok) setError(outcome.text);

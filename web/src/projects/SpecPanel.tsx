@@ -3,7 +3,7 @@
 import { useMemo } from 'react';
 import { type Client, messageOf } from '../api';
 import { Markdown, parseCodeBlocks, parseSpecBlock, type ProposedCode } from '../markdown';
-import { ErrorState, Icon, LoadingState, useSaves } from '../ui';
+import { ErrorState, Icon, LoadingState, useKeptCopies, useSaves } from '../ui';
 import { isSafeRelativePath } from './model/pathGuard';
 import { useProjectSpec, type ProjectSpecClient } from './useProjectSpec';
 import { ErrorLine } from './ErrorLine';
@@ -29,6 +29,9 @@ export function SpecPanel(props: SpecPanelProps) {
 function SpecPanelBody({ client, projectId, lastAssistantText, refreshKey = '' }: SpecPanelProps) {
   const spec = useProjectSpec(client, projectId, refreshKey);
   const saves = useSaves();
+  // The proposed files whose save is on its way, by path, also those a panel shown earlier began.
+  const savingFiles = `project-files:${projectId}`;
+  const fileSaves = useKeptCopies<string>(savingFiles);
   const proposal = useMemo(() => parseSpecBlock(lastAssistantText), [lastAssistantText]);
   const files = useMemo(() => parseCodeBlocks(lastAssistantText), [lastAssistantText]);
 
@@ -39,6 +42,7 @@ function SpecPanelBody({ client, projectId, lastAssistantText, refreshKey = '' }
     const outcome = await saves.run({
       failure: `${file.file} not saved`,
       task: () => client.saveProjectFile({ projectId, path: file.file, content: file.content }),
+      keep: { key: `${savingFiles}/${file.file}`, value: file.content, whileSaving: true },
     });
     if (!outcome) return;
     if (!outcome.ok) {
@@ -113,11 +117,15 @@ function SpecPanelBody({ client, projectId, lastAssistantText, refreshKey = '' }
               <li key={`${index}:${file.file}`}>
                 <code>{file.file}</code>
                 {/* A path that could leave the project folder is listed but never written. */}
-                {isSafeRelativePath(file.file) ? (
+                {!isSafeRelativePath(file.file) ? null : fileSaves.get(file.file)?.saving ? (
+                  <button type="button" className="link-button" disabled>
+                    Saving…
+                  </button>
+                ) : (
                   <button type="button" className="link-button" onClick={() => void saveFile(file)}>
                     Save
                   </button>
-                ) : null}
+                )}
               </li>
             ))}
           </ul>

@@ -1,10 +1,11 @@
 // The local runtime's side of the model registry: what is installed, one download at a time,
 // and deletes. A download follows the model asked for, like a read: it is aborted when the view
-// goes or the user cancels, and nothing of it lands after. A delete runs as a save. The list is
+// goes or the user cancels, and nothing of it lands after. A delete runs as a save; while it is on
+// its way the model shows as being removed, also in a view opened again meanwhile. The list is
 // read again after each download and delete; only the newest read applies.
 import { useCallback, useState } from 'react';
 import { isAbortError, type Client, type ModelsInstalledResult, type OCRProgress, messageOf } from '../api';
-import { useSaves } from '../ui';
+import { useKeptCopies, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
 
 export type LocalModelsClient = Pick<Client, 'modelsInstalled' | 'modelDownload' | 'modelDelete'>;
@@ -19,12 +20,17 @@ export interface LocalModels {
   downloading: string | null;
   progress: OCRProgress | null;
   message: ModelsMessage | null;
+  /** Whether the delete of the model is on its way. */
+  removing(ref: string): boolean;
   download(ref: string): void;
   cancel(): void;
   /** Uninstalls at once; resolves true when the runtime removed it. */
   remove(ref: string): Promise<boolean>;
   say(message: ModelsMessage | null): void;
 }
+
+/** The deletes on their way, by model reference. */
+const DELETES = 'local-models:delete';
 
 export function useLocalModels(client: LocalModelsClient): LocalModels {
   const saves = useSaves();
@@ -35,6 +41,7 @@ export function useLocalModels(client: LocalModelsClient): LocalModels {
   const listing = useEngineRead(() => client.modelsInstalled(), [client]);
   const installed: ModelsInstalledResult | null = listing.data ?? null;
   const { reload: readInstalled } = listing;
+  const deletes = useKeptCopies<null>(DELETES, readInstalled);
 
   const ended = (text: ModelsMessage) => {
     setMessage(text);
@@ -86,17 +93,21 @@ export function useLocalModels(client: LocalModelsClient): LocalModels {
   const remove = useCallback(
     async (ref: string) => {
       setMessage(null);
-      const outcome = await saves.run({ failure: `${ref} not removed`, task: () => client.modelDelete(ref) });
+      const outcome = await saves.run({
+        failure: `${ref} not removed`,
+        task: () => client.modelDelete(ref),
+        keep: { key: `${DELETES}/${ref}`, value: null, whileSaving: true },
+      });
       if (!outcome) return false;
       if (!outcome.ok) {
         setMessage({ ok: false, text: outcome.text });
         return false;
       }
+      // The list is read again as the delete's kept copy ends.
       setMessage({ ok: true, text: `${ref} removed.` });
-      void readInstalled();
       return true;
     },
-    [client, readInstalled, saves],
+    [client, saves],
   );
 
   return {
@@ -104,6 +115,7 @@ export function useLocalModels(client: LocalModelsClient): LocalModels {
     downloading: asked?.ref ?? null,
     progress,
     message,
+    removing: (ref) => deletes.has(ref),
     download,
     cancel,
     remove,

@@ -69,6 +69,7 @@ function statusOf(doc: FileSettings, entry: ModelRegistryEntry, models: LocalMod
       </span>
     );
   }
+  if (models.removing(entry.ref)) return 'Removing…';
   if (isModelInstalled(entry.ref, models.installed?.models ?? [])) {
     return isActiveModel(doc, entry) ? 'Installed · active' : 'Installed';
   }
@@ -88,7 +89,7 @@ function ModelRow({
 }) {
   const { settings, draft } = useSettingsPanel();
   const installed = isModelInstalled(entry.ref, models.installed?.models ?? []);
-  const busy = models.downloading !== null;
+  const busy = models.downloading !== null || models.removing(entry.ref);
 
   const confirmDelete = async () => {
     setConfirming(null);
