@@ -2,7 +2,7 @@ import { type Page } from '@playwright/test';
 import { RELEASE, release, saveAndLeave, type LeftView } from './support/leftView';
 import { failOnPageErrors } from './support/pageErrors';
 import { showView } from './support/railViews';
-import { type StubEngine } from './support/stubEngine';
+import { storedTree, WITH_PROVIDER, type StubEngine } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
 // A save still on its way when the user leaves its view and comes back: the view shows what is
@@ -11,12 +11,23 @@ import { expect, test } from './support/stubTest';
 
 failOnPageErrors();
 
+const PROJECT = { id: 'p1', name: 'Clean Core RFC', path: '/home/u/projects/clean-core' };
+/** A chat of the project whose last reply proposes a file. */
+const PROPOSING = [
+  { role: 'user', content: 'Write the class' },
+  { role: 'assistant', content: 'Here it is.\n\n```code file="src/zcl_a.abap"\nCLASS a.\n```' },
+];
+
+const proposedFiles = (page: Page) => page.getByRole('region', { name: 'Specification' }).locator('.spec-files');
+const modelRow = (page: Page) => page.getByRole('row', { name: /GLM OCR/ });
 const reads = (engine: StubEngine, target: string) =>
   engine.requests().filter((request) => request.method === 'GET' && request.target.startsWith(target)).length;
 
 interface AreaSave extends LeftView {
   /** The read whose answer the view shows over. */
   read: string;
+  /** Once the engine answered the save: the read made again, or, where no read shows it, what is shown. */
+  after?: (page: Page) => Promise<void>;
   /** Shows the view again. */
   show(page: Page): Promise<void>;
   /** Back in the view while the save is on its way. */
@@ -83,6 +94,59 @@ const AREAS: Record<string, AreaSave> = {
       await expect(page.getByRole('button', { name: 'Creating…' })).toBeDisabled();
     },
   },
+  "a proposed file's save: the file shows as being saved": {
+    routes: {
+      'GET /api/project/active': { body: { projectId: 'p1' } },
+      'GET /api/project/list': { body: { projects: [PROJECT] } },
+      'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
+      '/api/chats': {
+        store: 'chats',
+        body: storedTree([{ id: 'chat-a', title: 'RFC', turns: PROPOSING }]),
+      },
+      'PUT /api/project/file': {
+        body: { projectId: 'p1', path: 'src/zcl_a.abap', content: 'CLASS a.' },
+        hold_until: RELEASE,
+      },
+    },
+    read: '/api/project/spec',
+    act: async (page) => {
+      await proposedFiles(page).getByRole('button', { name: 'Save' }).click();
+    },
+    elsewhere: 'Dashboards',
+    show: (page) => page.locator('.brand').click(),
+    whileSaving: async (page) => {
+      await expect(proposedFiles(page).getByRole('button', { name: 'Saving…' })).toBeDisabled();
+    },
+    after: (page) => expect(proposedFiles(page).getByRole('button', { name: 'Save' })).toBeEnabled(),
+  },
+  'a local model delete: the model shows as being removed': {
+    routes: {
+      '/api/settings': {
+        body: {
+          ...(WITH_PROVIDER['/api/settings'].body as object),
+          models: [{ id: 'mdl', name: 'GLM OCR', url: 'glm-ocr', ref: 'glm-ocr', type: 'ocr', engine: 'ollama' }],
+        },
+      },
+      'GET /api/models/installed': { body: { ok: true, available: true, models: [{ name: 'glm-ocr' }] } },
+      'POST /api/models/delete': { status: 204, hold_until: RELEASE },
+    },
+    read: '/api/models/installed',
+    act: async (page) => {
+      await showView(page, 'Settings');
+      await page
+        .getByRole('navigation', { name: 'Settings sections' })
+        .getByRole('button', { name: /^Models/ })
+        .click();
+      await modelRow(page).getByRole('button', { name: 'Delete' }).click();
+      await modelRow(page).getByRole('button', { name: 'Confirm delete' }).click();
+    },
+    elsewhere: 'Dashboards',
+    show: (page) => showView(page, 'Settings'),
+    whileSaving: async (page) => {
+      await expect(modelRow(page).getByText('Removing…')).toBeVisible();
+      await expect(modelRow(page).getByRole('button', { name: 'Delete' })).toBeDisabled();
+    },
+  },
 };
 
 test.describe('a save still on its way when the user comes back', () => {
@@ -96,7 +160,8 @@ test.describe('a save still on its way when the user comes back', () => {
       await area.whileSaving(page);
       const answered = reads(engine, area.read);
       await release(engine);
-      await expect.poll(() => reads(engine, area.read)).toBeGreaterThan(answered);
+      if (area.after) await area.after(page);
+      else await expect.poll(() => reads(engine, area.read)).toBeGreaterThan(answered);
     });
   }
 });
