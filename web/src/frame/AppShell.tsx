@@ -166,123 +166,122 @@ export function AppShell({ client, demoUpdates }: { client: Client; demoUpdates:
       <ToastProvider>
         <BackendErrorToasts client={client} engineReady={engine.engineState === 'ready'} />
         <SettingsFailureToasts store={settingsDocument.store} />
-        <div
-          className="app-shell"
-          data-engine={engine.engineState}
-          data-view={shownView}
-          data-sidenav={rail.sidebarCollapsed ? 'collapsed' : 'expanded'}
-        >
-          {showLogin ? <LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
-          <TopBar
-            view={shownView}
-            setView={setView}
-            persona={persona}
-            navMenuOpen={dialogs.isOpen('nav-menu')}
-            onToggleNavMenu={command('navigation-menu')}
-            onCloseNavMenu={() => dialogs.close('nav-menu')}
-            nav={{ groups: navGroups, settingsMarker }}
-            chatList={<ChatList chat={chatSection} onChatOpened={() => dialogs.close('nav-menu')} />}
-            chatsUnsaved={chatSection.chatsRetrying}
-            chatsNotRepaired={chatSection.chatsRetryingRepair}
-            settingsUnsaved={settingsSlow}
-            onConnectSAP={command('connect-sap')}
-            onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}
-            renderReadiness={(boundaryRef) => (
-              <ReadinessControl
-                client={client}
-                readiness={readiness.readiness}
-                open={readiness.readinessOpen}
-                onToggle={() => readiness.setReadinessOpen((open) => !open)}
-                onClose={() => readiness.setReadinessOpen(false)}
-                boundaryRef={boundaryRef}
-                persona={persona}
-                updater={updater}
-                onRefresh={boot}
-                onOpenSettings={() => openSettings('providers')}
-                onReportProblem={command('report-problem')}
-                onSendFeedback={command('send-feedback')}
-              />
-            )}
-            terminalButton={<TerminalButton runs={runs.runsOverview} onClick={() => runs.openDrawer()} />}
-            debugTools={
-              debugTools.available
-                ? {
-                    consoleOpen: dialogs.isOpen('debug-console'),
-                    onToggleConsole: command('debug-console'),
-                    errorCount: debugTools.errorCount,
-                  }
-                : null
-            }
-          />
-          {/* A row of its own under the top bar, in every view, so it covers nothing. */}
-          {engine.flowBudgetPause ? (
-            <LazyPart>
-              <FlowBudgetPauseBanner
-                pause={engine.flowBudgetPause}
-                failure={engine.flowBudgetFailure}
-                onResolve={engine.resolveBudgetPause}
-              />
-            </LazyPart>
-          ) : null}
-          <div className="app-body">
-            <SideNav
-              collapsed={rail.sidebarCollapsed}
-              onToggleCollapsed={rail.toggleSidebarCollapsed}
-              workspacePanel={<ChatList chat={chatSection} />}
-              groups={navGroups}
+        {/* Above the keyed view and the dialogs: a save and its working copy outlive the view that
+            started it, and every view and dialog sees the same copies. */}
+        <SavesProvider explain={explainFailure}>
+          <div
+            className="app-shell"
+            data-engine={engine.engineState}
+            data-view={shownView}
+            data-sidenav={rail.sidebarCollapsed ? 'collapsed' : 'expanded'}
+          >
+            {showLogin ? <LoginScreen auth={auth} onEnter={() => setEntered(true)} demoAutoEnter={DEMO_MODE} /> : null}
+            <TopBar
               view={shownView}
-              onSelect={setView}
-              settingsMarker={settingsMarker}
-              personas={engine.personas}
-              activeId={engine.activeId}
-              personaError={engine.personaError}
-              personasCollapsed={rail.personasCollapsed}
-              onTogglePersonas={rail.togglePersonasCollapsed}
-              onSelectPersona={engine.switchPersona}
-              version={version}
-              updater={updater}
-            />
-            <main className="app-main">
-              {engine.error ? (
-                <div className="frame-banner frame-banner-error" role="alert">
-                  {engine.error}
-                </div>
-              ) : null}
-              {engineDown ? (
-                <EngineErrorBanner
-                  state={engine.engineState}
-                  startupError={engine.startupError}
-                  sidecarBinary={engine.sidecarBinary}
-                  openSettings={() => openSettings()}
+              setView={setView}
+              persona={persona}
+              navMenuOpen={dialogs.isOpen('nav-menu')}
+              onToggleNavMenu={command('navigation-menu')}
+              onCloseNavMenu={() => dialogs.close('nav-menu')}
+              nav={{ groups: navGroups, settingsMarker }}
+              chatList={<ChatList chat={chatSection} onChatOpened={() => dialogs.close('nav-menu')} />}
+              chatsUnsaved={chatSection.chatsRetrying}
+              chatsNotRepaired={chatSection.chatsRetryingRepair}
+              settingsUnsaved={settingsSlow}
+              onConnectSAP={command('connect-sap')}
+              onToggleStatus={() => readiness.setReadinessOpen((open) => !open)}
+              renderReadiness={(boundaryRef) => (
+                <ReadinessControl
+                  client={client}
+                  readiness={readiness.readiness}
+                  open={readiness.readinessOpen}
+                  onToggle={() => readiness.setReadinessOpen((open) => !open)}
+                  onClose={() => readiness.setReadinessOpen(false)}
+                  boundaryRef={boundaryRef}
+                  persona={persona}
+                  updater={updater}
+                  onRefresh={boot}
+                  onOpenSettings={() => openSettings('providers')}
+                  onReportProblem={command('report-problem')}
+                  onSendFeedback={command('send-feedback')}
                 />
-              ) : null}
-              {/* Above the keyed view: a save and its working copy outlive the view that started it. */}
-              <SavesProvider explain={explainFailure}>
+              )}
+              terminalButton={<TerminalButton runs={runs.runsOverview} onClick={() => runs.openDrawer()} />}
+              debugTools={
+                debugTools.available
+                  ? {
+                      consoleOpen: dialogs.isOpen('debug-console'),
+                      onToggleConsole: command('debug-console'),
+                      errorCount: debugTools.errorCount,
+                    }
+                  : null
+              }
+            />
+            {/* A row of its own under the top bar, in every view, so it covers nothing. */}
+            {engine.flowBudgetPause ? (
+              <LazyPart>
+                <FlowBudgetPauseBanner
+                  pause={engine.flowBudgetPause}
+                  failure={engine.flowBudgetFailure}
+                  onResolve={engine.resolveBudgetPause}
+                />
+              </LazyPart>
+            ) : null}
+            <div className="app-body">
+              <SideNav
+                collapsed={rail.sidebarCollapsed}
+                onToggleCollapsed={rail.toggleSidebarCollapsed}
+                workspacePanel={<ChatList chat={chatSection} />}
+                groups={navGroups}
+                view={shownView}
+                onSelect={setView}
+                settingsMarker={settingsMarker}
+                personas={engine.personas}
+                activeId={engine.activeId}
+                personaError={engine.personaError}
+                personasCollapsed={rail.personasCollapsed}
+                onTogglePersonas={rail.togglePersonasCollapsed}
+                onSelectPersona={engine.switchPersona}
+                version={version}
+                updater={updater}
+              />
+              <main className="app-main">
+                {engine.error ? (
+                  <div className="frame-banner frame-banner-error" role="alert">
+                    {engine.error}
+                  </div>
+                ) : null}
+                {engineDown ? (
+                  <EngineErrorBanner
+                    state={engine.engineState}
+                    startupError={engine.startupError}
+                    sidecarBinary={engine.sidecarBinary}
+                    openSettings={() => openSettings()}
+                  />
+                ) : null}
                 {PAGE_FLAGS.codingRunDeepLink ? (
                   <CodingRunDeepLink client={client} view={view} showCodingRun={showCodingRun} />
                 ) : null}
                 <div className="view-frame" key={shownView}>
                   <LazyView label={shownRow.label}>{shownRow.render(viewContext)}</LazyView>
                 </div>
-              </SavesProvider>
-            </main>
-          </div>
-          <SavesProvider explain={explainFailure}>
+              </main>
+            </div>
             <FrameDialogs ctx={dialogContext} />
-          </SavesProvider>
-          {/* A row of its own at the foot of the window, under the docked console, so it covers nothing. */}
-          <OnceOpened open={BANNER_STATUSES.has(updater.status)}>
-            <UpdateBanner updater={updater} />
-          </OnceOpened>
-          <ConfirmDialog
-            open={quitOffer.unsaved.length > 0}
-            {...quitOfferText(quitOffer.unsaved)}
-            cancelLabel="Keep trying"
-            confirmLabel="Quit anyway"
-            onConfirm={quitOffer.quitAnyway}
-            onClose={quitOffer.keepTrying}
-          />
-        </div>
+            {/* A row of its own at the foot of the window, under the docked console, so it covers nothing. */}
+            <OnceOpened open={BANNER_STATUSES.has(updater.status)}>
+              <UpdateBanner updater={updater} />
+            </OnceOpened>
+            <ConfirmDialog
+              open={quitOffer.unsaved.length > 0}
+              {...quitOfferText(quitOffer.unsaved)}
+              cancelLabel="Keep trying"
+              confirmLabel="Quit anyway"
+              onConfirm={quitOffer.quitAnyway}
+              onClose={quitOffer.keepTrying}
+            />
+          </div>
+        </SavesProvider>
       </ToastProvider>
     </OverlayProvider>
   );

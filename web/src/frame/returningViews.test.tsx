@@ -21,6 +21,7 @@ import { SessionNotesPanel } from '../conversation/SessionNotesPanel';
 import { DashboardsView } from '../dashboards/DashboardsView';
 import { DocLibView } from '../knowledge/DocLibView';
 import { SessionsPane } from '../mind/SessionsPane';
+import { CodingRunScreen } from '../runs/CodingRunScreen';
 import { FakeBridgeClient } from '../fakeBridge';
 import { OverlayProvider } from '../overlays';
 import { SpecPanel } from '../projects/SpecPanel';
@@ -373,6 +374,53 @@ const rows: Row[] = [
     },
     async shownAfter() {
       expect(await screen.findByText('No coding run selected')).toBeInTheDocument();
+    },
+  },
+  {
+    area: 'coding run: paused',
+    setup() {
+      let run: CodingRunView = {
+        runId: 'run-1',
+        projectId: 'proj-1',
+        phase: 'implementing',
+        status: 'active',
+        package: {},
+        readiness: { ready: true },
+      };
+      const { write, release } = heldWrite();
+      const held = write(() => (run = { ...run, phase: 'paused', status: 'paused' }));
+      const none = vi.fn(async () => run);
+      const client = {
+        getCodingRun: vi.fn(async () => run),
+        streamCodingRunEvents: vi.fn(() => () => {}),
+        approveCodingRun: none,
+        resolveCodingRunBudget: none,
+        pauseCodingRun: vi.fn(async () => {
+          await held();
+          return run;
+        }),
+        resumeCodingRun: none,
+        cancelCodingRun: none,
+        promoteCodingRun: none,
+        restartCodingRun: none,
+        deleteCodingRun: vi.fn(async (runId: string) => ({ deleted: runId })),
+        getCodingRunDiff: vi.fn(async () => ''),
+        getCodingRunTestResults: vi.fn(async () => null),
+      };
+      return {
+        view: <CodingRunScreen client={client} runId="run-1" onClose={() => {}} />,
+        release,
+        reads: () => client.getCodingRun.mock.calls.length,
+      };
+    },
+    async start(user) {
+      await user.click(await screen.findByRole('button', { name: 'Pause' }));
+    },
+    shownWhileSaving() {
+      expect(screen.getByRole('button', { name: 'Pause' })).toBeDisabled();
+    },
+    async shownAfter() {
+      expect(await screen.findByRole('button', { name: 'Resume' })).toBeEnabled();
     },
   },
 ];

@@ -4,6 +4,8 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { CodingStreamFrame } from '../api';
 import { FakeBridgeClient } from '../fakeBridge/FakeBridgeClient';
 import { OverlayProvider } from '../overlays';
+import { SavesProvider } from '../ui';
+import { CodingRunScreen } from './CodingRunScreen';
 import { RunLogDrawer } from './RunLogDrawer';
 import { type RunLogDrawerClient } from './useRunLogDrawer';
 
@@ -159,6 +161,36 @@ describe('RunLogDrawer on the demo engine', () => {
     act(() => land());
     await waitFor(() => expect(listed.mock.calls.length).toBeGreaterThan(answered));
     expect(runs().queryByRole('button', { name: 'Open run run-done' })).not.toBeInTheDocument();
+  });
+
+  it('offers no other control of a run while its stop is on its way, and its screen waits for it too', async () => {
+    const client = new FakeBridgeClient();
+    const stop = client.cancelCodingRun.bind(client);
+    let land = () => {};
+    client.cancelCodingRun = (id) =>
+      new Promise<void>((resolve) => {
+        land = resolve;
+      }).then(() => stop(id));
+    render(
+      <SavesProvider explain={String}>
+        <RunLogDrawer client={client} open runId="run-implementing" onClose={() => {}} onShowFullView={() => {}} />
+        <CodingRunScreen client={client} runId="run-implementing" onClose={() => {}} />
+      </SavesProvider>,
+      { wrapper: OverlayProvider },
+    );
+    // Behind the open drawer.
+    const approve = await screen.findByRole('button', { name: 'Approve plan', hidden: true });
+    await menuOf('run-implementing');
+    await userEvent.click(screen.getByRole('menuitem', { name: 'Stop' }));
+    expect(approve).toBeDisabled();
+    await menuOf('run-implementing');
+    expect(screen.getByRole('menuitem', { name: 'Stop' })).toBeDisabled();
+    expect(screen.getByRole('menuitem', { name: 'Force stop' })).toBeDisabled();
+    expect(screen.getByRole('menuitem', { name: 'Delete' })).toBeEnabled();
+    const fetched = vi.spyOn(client, 'getCodingRun');
+    act(() => land());
+    // The screen reads the run as the stop left it.
+    await waitFor(() => expect(fetched).toHaveBeenCalledWith('run-implementing'));
   });
 
   it('swallows failed actions without an error line', async () => {

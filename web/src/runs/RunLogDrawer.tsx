@@ -32,7 +32,7 @@ export interface RunLogDrawerProps {
  * so selection and select mode outlast a close; closed, it draws, polls and streams nothing.
  */
 export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: RunLogDrawerProps) {
-  const { list, runs, act, remove } = useDrawerRunList(client, open);
+  const { list, runs, controlling, control, remove } = useDrawerRunList(client, open);
   const fullView = useFullViewOpening(client, onShowFullView);
   const onOpenFullView = fullView.open;
   const [selected, setSelected] = useState(runId);
@@ -61,10 +61,11 @@ export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: R
     setMenuFor(null);
     if (action === 'review') onOpenFullView(run.runId);
     else if (action === 'delete') setConfirming([run.runId]);
-    else if (action === 'stop') act({ failure: 'Run not stopped', task: () => client.cancelCodingRun(run.runId) });
+    else if (action === 'stop')
+      control(run.runId, { failure: 'Run not stopped', task: () => client.cancelCodingRun(run.runId) });
     else if (action === 'force-stop')
-      act({ failure: 'Run not force-stopped', task: () => client.forceStopCodingRun(run.runId) });
-    else act({ failure: 'Run not restarted', task: () => client.restartCodingRun(run.runId) });
+      control(run.runId, { failure: 'Run not force-stopped', task: () => client.forceStopCodingRun(run.runId) });
+    else control(run.runId, { failure: 'Run not restarted', task: () => client.restartCodingRun(run.runId) });
   };
 
   const confirmDelete = () => {
@@ -115,6 +116,7 @@ export function RunLogDrawer({ client, open, runId, onClose, onShowFullView }: R
                         selectMode={selectMode}
                         checked={checked.has(run.runId)}
                         menuOpen={menuFor === run.runId}
+                        controlling={controlling.has(run.runId)}
                         onSelect={() => setSelected(run.runId)}
                         onCheck={() => toggleChecked(run.runId)}
                         onToggleMenu={() => setMenuFor(menuFor === run.runId ? null : run.runId)}
@@ -189,13 +191,15 @@ interface RunRowProps {
   selectMode: boolean;
   checked: boolean;
   menuOpen: boolean;
+  /** A control of the run is on its way: no other is offered until it ended. */
+  controlling: boolean;
   onSelect: () => void;
   onCheck: () => void;
   onToggleMenu: () => void;
   onAction: (action: RunAction) => void;
 }
 
-function RunRow({ run, selected, selectMode, checked, menuOpen, ...on }: RunRowProps) {
+function RunRow({ run, selected, selectMode, checked, menuOpen, controlling, ...on }: RunRowProps) {
   const inFlight = isRunInFlight(run);
   return (
     // The open button is the keyboard path; a click elsewhere on the row is a pointer convenience.
@@ -234,18 +238,25 @@ function RunRow({ run, selected, selectMode, checked, menuOpen, ...on }: RunRowP
       >
         ⋯
       </button>
-      {menuOpen ? <RunMenu run={run} onAction={on.onAction} onClose={on.onToggleMenu} /> : null}
+      {menuOpen ? (
+        <RunMenu run={run} controlling={controlling} onAction={on.onAction} onClose={on.onToggleMenu} />
+      ) : null}
     </li>
   );
 }
 
+/** The actions that control the run, one at a time. */
+const CONTROLS: ReadonlySet<RunAction> = new Set(['stop', 'force-stop', 'restart']);
+
 /** A run's actions: on the kit's trap, so Escape closes the menu (not the drawer) wherever the focus is. */
 function RunMenu({
   run,
+  controlling,
   onAction,
   onClose,
 }: {
   run: CodingRunSummary;
+  controlling: boolean;
   onAction: (action: RunAction) => void;
   onClose: () => void;
 }) {
@@ -255,7 +266,12 @@ function RunMenu({
     <ul ref={menuRef} className="run-log-menu" role="menu" onClick={(event) => event.stopPropagation()}>
       {runMenu(run.phase).map((action) => (
         <li key={action} role="none">
-          <button type="button" role="menuitem" onClick={() => onAction(action)}>
+          <button
+            type="button"
+            role="menuitem"
+            disabled={controlling && CONTROLS.has(action)}
+            onClick={() => onAction(action)}
+          >
             {RUN_ACTION_LABELS[action]}
           </button>
         </li>

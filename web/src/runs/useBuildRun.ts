@@ -9,6 +9,9 @@ export type BuildViewClient = Pick<
   'getBuildRun' | 'streamBuildRunEvents' | 'approveBuildRun' | 'cancelBuildRun' | 'getBuildRunArtifact'
 >;
 
+/** The build runs' controls on their way, by run id. */
+const BUILD_RUN_CONTROLS = 'build-run:control';
+
 export function useBuildRun(client: BuildViewClient, runId: string) {
   const load = useCallback((id: string) => client.getBuildRun(id), [client]);
   const follow = useCallback(
@@ -16,7 +19,12 @@ export function useBuildRun(client: BuildViewClient, runId: string) {
       client.streamBuildRunEvents(id, after, onEvent, onSnapshot),
     [client],
   );
-  const { view, events, error, busy, control } = useFollowedRun<BuildRunView, BuildEvent>(runId, load, follow);
+  const { view, events, error, busy, control } = useFollowedRun<BuildRunView, BuildEvent>(
+    runId,
+    load,
+    follow,
+    BUILD_RUN_CONTROLS,
+  );
 
   const pending = view?.pendingApproval;
 

@@ -2,6 +2,7 @@
 // diffs and test report the screen's cards read on demand.
 import { useCallback } from 'react';
 import type { Client, CodingRunEvent, CodingRunView } from '../api';
+import { CODING_RUN_CONTROLS } from './model/drawer';
 import { useFollowedRun } from './useFollowedRun';
 
 export type CodingRunScreenClient = Pick<
@@ -34,6 +35,7 @@ export function useCodingRun(client: CodingRunScreenClient, runId: string, onClo
     runId,
     load,
     follow,
+    CODING_RUN_CONTROLS,
   );
 
   const pending = view?.pendingApproval;

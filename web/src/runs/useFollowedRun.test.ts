@@ -20,7 +20,7 @@ function heldRun() {
     snapshot = onSnapshot;
     return () => {};
   });
-  const hook = renderHook(() => useFollowedRun<View, { seq: number }>('run-1', load, follow));
+  const hook = renderHook(() => useFollowedRun<View, { seq: number }>('run-1', load, follow, 'test-run:control'));
   const phase = () => hook.result.current.view?.phase;
   return { fetches, hook, phase, snapshot: () => act(() => snapshot()) };
 }

@@ -7,6 +7,7 @@ import { useCallback, useMemo, useState } from 'react';
 import type { Client, CodingRunSummary, CodingRunView } from '../api';
 import { useKeptCopies, useSaves, type SaveRequest } from '../ui';
 import { useEngineRead } from '../ui/views';
+import { CODING_RUN_CONTROLS } from './model/drawer';
 
 export const DRAWER_POLL_MS = 3000;
 
@@ -34,6 +35,7 @@ export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
   });
   const { reload } = list;
   const deletes = useKeptCopies<string[]>(DELETES, reload);
+  const controlling = useKeptCopies<null>(CODING_RUN_CONTROLS);
   const runs = useMemo(() => {
     const deleting = new Set([...deletes.values()].flatMap((copy) => copy.value));
     return (list.data ?? NO_RUNS).filter((run) => !deleting.has(run.runId));
@@ -47,6 +49,14 @@ export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
     [reload, saves],
   );
 
+  /** Stops or restarts a run: kept as the run's control on its way, which its screen shows too. */
+  const control = useCallback(
+    (runId: string, request: Pick<SaveRequest<unknown>, 'failure' | 'task'>) => {
+      act({ ...request, keep: { key: `${CODING_RUN_CONTROLS}/${runId}`, value: null, whileSaving: true } });
+    },
+    [act],
+  );
+
   /** Deletes the runs: they are not listed while the delete is on its way. */
   const remove = useCallback(
     (ids: string[], request: Pick<SaveRequest<unknown>, 'failure' | 'task'>) => {
@@ -55,7 +65,7 @@ export function useDrawerRunList(client: RunLogDrawerClient, open: boolean) {
     [act],
   );
 
-  return { list, runs, act, remove };
+  return { list, runs, controlling, control, remove };
 }
 
 /**

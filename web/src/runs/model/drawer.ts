@@ -65,3 +65,6 @@ export const runsIn = (runs: readonly CodingRunSummary[], phases: ReadonlySet<st
   runs.filter((run) => phases.has(run.phase)).map((run) => run.runId);
 
 export const deleteTitle = (count: number): string => (count === 1 ? 'Delete run?' : `Delete ${count} runs?`);
+
+/** The coding runs' controls on their way (the run screen's and the drawer's), by run id. */
+export const CODING_RUN_CONTROLS = 'coding-run:control';
