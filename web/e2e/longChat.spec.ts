@@ -25,13 +25,19 @@ async function openShortChat(page: Page) {
 
 const switchTo = (page: Page, title: string) => panel(page).getByRole('button', { name: title, exact: true }).click();
 
-/** Runs the stopped clock frame by frame until every turn of the long chat is drawn. */
+/**
+ * Runs the stopped clock frame by frame until every turn of the long chat is drawn (a batch a
+ * poll: the page draws the next once it has drawn the last, so the polls follow each other closely).
+ */
 async function drawAll(page: Page, count = LONG) {
   await expect
-    .poll(async () => {
-      await page.clock.runFor(50);
-      return turns(page).count();
-    })
+    .poll(
+      async () => {
+        await page.clock.runFor(50);
+        return turns(page).count();
+      },
+      { intervals: [50] },
+    )
     .toBe(count);
 }
 

@@ -257,7 +257,7 @@ describe('a long list', () => {
     vi.unstubAllGlobals();
   });
 
-  // A screenful of 32 px rows in jsdom's window of 768 px: 24 rows; a batch after it 25.
+  // A screenful of 32 px rows in jsdom's window of 768 px: 24 rows, and as many in each frame after.
   const many = { w1: chatsOf('w1', 300), w2: chatsOf('w2', 250) };
   it.each<[string, (view: ReturnType<typeof render>) => void, number, number]>([
     ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, 24, 300],
@@ -279,7 +279,7 @@ describe('a long list', () => {
         rowDraws.clear();
         act(() => screen.getByRole('button', { name: /^October|^September|^November|^Older/ }).click());
       },
-      10 + 25,
+      10 + 24,
       300,
     ],
   ])('when %s, a screenful is drawn at once and the rest a batch per frame', (_case, change, atOnce, all) => {

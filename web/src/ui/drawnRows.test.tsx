@@ -81,11 +81,17 @@ describe('a drawn list', () => {
     expect(document.querySelector('li')?.textContent).toBe('r0');
   });
 
-  // A list laid out 468 px down jsdom's window of 768 px shows 300 px of it: 10 rows of 30 px.
-  it('draws first the rows that fit between the list and the window foot', () => {
-    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 468, 400, 0));
+  // Each case: how far down jsdom's window of 768 px the list is laid out, the rows of 30 px that
+  // fill the rest, and those drawn after one frame more: as many again, half a window's (13) at least.
+  it.each<[number, number, number]>([
+    [468, 10, 23],
+    [168, 20, 40],
+  ])('a list %i px down draws first the %i rows that fit above the window foot', (top, first, afterFrame) => {
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, top, 400, 0));
     render(list(rowsOf(500)));
-    expect(drawn()).toBe(10);
+    expect(drawn()).toBe(first);
+    nextFrame();
+    expect(drawn()).toBe(afterFrame);
     allFrames();
     expect(drawn()).toBe(500);
     vi.restoreAllMocks();

@@ -21,8 +21,12 @@ import './drawnRows.css';
 /** Rows of about `rowSize` pixels that fill `height` pixels. */
 const rowsIn = (height: number, rowSize: number) => Math.ceil(height / rowSize);
 
-/** Rows of about `rowSize` pixels that fill the window's height, and one more: added in each frame after the first. */
-const screenful = (rowSize: number) => rowsIn(window.innerHeight, rowSize) + 1;
+/**
+ * The rows added in each frame after the first: as many as the list shows, so that no frame draws
+ * more than its opening did, and half a window's at least, so that a list shown in a sliver still
+ * has every row in a few dozen frames.
+ */
+const batchOf = (first: number, rowSize: number) => Math.max(first, rowsIn(window.innerHeight / 2, rowSize));
 
 /**
  * Where what shows a list whose top is at `top` ends: the window's foot, or higher up the foot of
@@ -106,7 +110,7 @@ export function useDrawnRows(
 ): DrawnRows {
   const [shown, setShown] = useState<number | null>(element ? null : rowsIn(window.innerHeight, rowSize));
   const first = shown ?? 0;
-  const batch = screenful(rowSize);
+  const batch = batchOf(first, rowSize);
   const [drawn, setDrawn] = useState<Drawn>(() => ({ list, count: first, total }));
   const current = follow(drawn, list, total, first, batch, fromEnd);
   if (current !== drawn) setDrawn(current);
