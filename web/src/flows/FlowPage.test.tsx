@@ -5,20 +5,10 @@ import type { FlowRunResult, FlowRunSummary, FlowWireDef } from '../api';
 import { FlowError } from '../api';
 import { FakeBridgeClient } from '../fakeBridge';
 import { deferred, type Deferred } from '../testing/deferred';
+import { stubResizeObserver } from '../testing/resizeObserver';
 import { FlowPage } from './FlowPage';
 import { FlowRunResultPanel } from './FlowRunResultPanel';
 import { FlowHistoryTable } from './FlowHistoryTable';
-
-// The canvas measures its pane; jsdom has no layout.
-const stubResizeObserver = () =>
-  vi.stubGlobal(
-    'ResizeObserver',
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
 
 beforeAll(stubResizeObserver);
 

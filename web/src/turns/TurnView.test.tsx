@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ChatTurn, GraphTurnState } from '../api';
+import { stubResizeObserver } from '../testing/resizeObserver';
 import { TurnView, type TurnViewProps } from './TurnView';
 
 const noop = () => {};
@@ -53,15 +54,8 @@ beforeEach(() => {
     configurable: true,
     value: { writeText: async (text: string) => void copied.push(text) },
   });
-  // The canvas measures itself; jsdom has no layout.
-  vi.stubGlobal(
-    'ResizeObserver',
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
+  // The canvas measures itself.
+  stubResizeObserver();
 });
 afterEach(() => vi.unstubAllGlobals());
 

@@ -1,19 +1,10 @@
 import { render, screen, within } from '@testing-library/react';
-import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { stubResizeObserver } from '../../testing/resizeObserver';
 import { def, node } from '../model/testDefs';
 import { FlowCanvasEditor } from './FlowCanvasEditor';
 
-beforeAll(() => {
-  // The canvas measures its pane; jsdom has no layout.
-  vi.stubGlobal(
-    'ResizeObserver',
-    class {
-      observe() {}
-      unobserve() {}
-      disconnect() {}
-    },
-  );
-});
+beforeAll(stubResizeObserver);
 
 describe('FlowCanvasEditor', () => {
   it('lists the definition-wide problems in the banner, a node with an empty id among them', () => {
