@@ -1,6 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it, vi } from 'vitest';
+import { recordingOperations } from './model/testOperations';
 import { INITIAL_UPDATER_STATE } from './model/types';
 import type { UpdaterState, UseUpdaterResult } from './model/types';
 import { UpdateBanner } from './UpdateBanner';
@@ -11,12 +12,7 @@ function updater(state: Partial<UpdaterState>): UseUpdaterResult {
     ...INITIAL_UPDATER_STATE,
     enabledLoaded: true,
     ...state,
-    setEnabled: vi.fn(),
-    setToken: vi.fn(async () => {}),
-    clearToken: vi.fn(async () => {}),
-    checkNow: vi.fn(),
-    update: vi.fn(),
-    restart: vi.fn(),
+    ...recordingOperations(),
   };
 }
 

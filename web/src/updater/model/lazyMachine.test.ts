@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { LazyArea } from '../../ui';
 import { LazyUpdaterMachine, type UpdaterCode, type UpdaterMachineLike } from './lazyMachine';
+import { recordingOperations } from './testOperations';
 import { INITIAL_UPDATER_STATE, type UpdaterState } from './types';
 
 /** The updater's code, arriving when the test says: by the page's idle prefetch or by a use. */
@@ -18,12 +19,7 @@ function setup() {
       for (const listener of listeners) listener();
     }),
     dispose: vi.fn(),
-    setEnabled: vi.fn(),
-    setToken: vi.fn(async () => {}),
-    clearToken: vi.fn(async () => {}),
-    checkNow: vi.fn(),
-    update: vi.fn(),
-    restart: vi.fn(),
+    ...recordingOperations(),
   } satisfies UpdaterMachineLike;
   const createUpdaterMachine = vi.fn(() => machine);
   let arrive: (code: UpdaterCode) => void = () => {};
