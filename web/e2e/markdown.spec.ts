@@ -191,6 +191,10 @@ test('a long code block drawn in pieces lays out, reads and selects as one block
   expect(drawn.pieces.text).toBe(code);
   expect(drawn.pieces.selected).toBe(code);
   expect(drawn.pieces).toEqual(drawn.one);
+  // One code element to the reader, as the block drawn whole beside it.
+  const client = await page.context().newCDPSession(page);
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  expect(nodes.filter((node) => node.role?.value === 'code' && !node.ignored)).toHaveLength(2);
 });
 
 test('a long numbered list drawn in pieces reads, numbers and lays out as one list', async ({ page }) => {

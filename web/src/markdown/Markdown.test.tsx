@@ -91,19 +91,22 @@ const built = (label: string) => `div[status](span(${JSON.stringify(label)}),spa
 describe('Markdown blocks', () => {
   it.each([
     // Fences and their streaming states.
-    ['```ts\nconst a = 1;\n```', `div(pre(span(code("const a = 1;"))),${COPY})`],
-    ['```\nopen\nso far\n', `div(pre(span(code("open\\nso far"))),${COPY})`],
-    ['```\na\n\n```', `div(pre(span(code("a"))),${COPY})`],
-    ['```\n*not* **parsed**\n``` trailing words\nafter', `div(pre(span(code("*not* **parsed**"))),${COPY}) p("after")`],
+    ['```ts\nconst a = 1;\n```', `div(pre[code](span(code[none]("const a = 1;"))),${COPY})`],
+    ['```\nopen\nso far\n', `div(pre[code](span(code[none]("open\\nso far"))),${COPY})`],
+    ['```\na\n\n```', `div(pre[code](span(code[none]("a"))),${COPY})`],
+    [
+      '```\n*not* **parsed**\n``` trailing words\nafter',
+      `div(pre[code](span(code[none]("*not* **parsed**"))),${COPY}) p("after")`,
+    ],
     [' ```\nindented', 'p(" ```\\nindented")'],
     ['``\ntwo', 'p("``\\ntwo")'],
-    ['before\n```\nx\n```', `p("before") div(pre(span(code("x"))),${COPY})`],
+    ['before\n```\nx\n```', `p("before") div(pre[code](span(code[none]("x"))),${COPY})`],
     // Report fences: the body never shows.
     ["```html-report title='Sales KPIs'\n<h1>secret</h1>", building('Building report: Sales KPIs…')],
     ["```html-report title='Sales KPIs'\n<h1>secret</h1>\n```", built('Built report: Sales KPIs')],
     ['```html-report\n<p>x</p>\n```', built('Built your report')],
     ['```html-report', building('Building your report…')],
-    ['```html-reports\n<b>x</b>\n```', `div(pre(span(code("<b>x</b>"))),${COPY})`],
+    ['```html-reports\n<b>x</b>\n```', `div(pre[code](span(code[none]("<b>x</b>"))),${COPY})`],
     ['```html-report\ttitle="T"\nx\n```\nafter', `${built('Built report: T')} p("after")`],
     // Headings and their near misses.
     ['# One', 'h1("One")'],

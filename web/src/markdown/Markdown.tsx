@@ -45,7 +45,7 @@ const CodePiece = memo(function CodePiece({ text }: { text: string }) {
   if (text === '') return null;
   return (
     <span className="md-code-piece">
-      <code>{text}</code>
+      <code role="none">{text}</code>
     </span>
   );
 });
@@ -83,7 +83,8 @@ const FinishedPieces = memo(function FinishedPieces({ pieces }: { pieces: readon
 function CodeBlock({ parts }: { parts: readonly string[] }) {
   return (
     <div className="md-code">
-      <pre>
+      {/* The block reads as one code element, whatever its pieces. */}
+      <pre role="code">
         <FinishedPieces pieces={parts.slice(0, -1)} />
         <CodePiece text={parts[parts.length - 1]} />
       </pre>
