@@ -21,19 +21,30 @@ export type SessionsClient = Pick<
   | 'clearMind'
 >;
 
-/** The changes on their way, by session id: its fields changed, or null when it is forgotten; '' for a clear. */
+/**
+ * The changes on their way: a session forgotten (null) by its id, a field changed by the id and the
+ * field (a rename and a pin of one session are two saves), '' for a clear.
+ */
 const CHANGES = 'mind:sessions';
 type SessionChange = Partial<Pick<MindSession, 'title' | 'pinned'>> | null;
+const CHANGED_FIELDS = ['title', 'pinned'] as const;
 
 /** The sessions as the changes on their way leave them. */
 function withChanges(sessions: MindSession[], changes: ReadonlyMap<string, KeptCopy<SessionChange>>): MindSession[] {
   if (changes.size === 0) return sessions;
   if (changes.get('')?.saving) return [];
   return sessions.flatMap((session) => {
-    const change = changes.get(session.id);
-    if (!change?.saving) return [session];
-    return change.value === null ? [] : [{ ...session, ...change.value }];
+    if (changes.get(session.id)?.saving) return [];
+    const fields = CHANGED_FIELDS.map((field) => changes.get(`${session.id}/${field}`)).filter((c) => c?.saving);
+    return [Object.assign({ ...session }, ...fields.map((change) => change?.value))];
   });
+}
+
+/** Where a change is kept: by the session, and by the field it changes. */
+function changeKey(id: string, value: SessionChange): string {
+  if (id === '') return CHANGES;
+  const field = value === null ? undefined : CHANGED_FIELDS.find((name) => name in value);
+  return field === undefined ? `${CHANGES}/${id}` : `${CHANGES}/${id}/${field}`;
 }
 
 interface Renaming {
@@ -67,7 +78,7 @@ export function SessionsPane({ client }: { client: SessionsClient }) {
     done?: () => void,
   ) => {
     setNotice('');
-    const key = change.id === '' ? CHANGES : `${CHANGES}/${change.id}`;
+    const key = changeKey(change.id, change.value);
     const outcome = await saves.run({
       ...request,
       keep: { key, value: change.value, whileSaving: true },

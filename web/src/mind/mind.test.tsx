@@ -193,6 +193,27 @@ describe('the sessions', () => {
     expect(await screen.findByText('Select a session to read its timeline.')).toBeInTheDocument();
   });
 
+  it('keeps a rename on its way shown, and tells its failure, while the session is pinned meanwhile', async () => {
+    const client = new FakeBridgeClient();
+    const renamed = deferred<void>();
+    vi.spyOn(client, 'renameMindSession').mockReturnValueOnce(renamed.promise);
+    const pinned = deferred<void>();
+    vi.spyOn(client, 'pinMindSession').mockReturnValueOnce(pinned.promise);
+    const user = userEvent.setup();
+    render(<MemoryBrowser client={client} />);
+    const row = await rowOf('Trace order-to-cash pricing flow');
+    await user.click(within(row).getByRole('button', { name: 'Rename session' }));
+    const field = within(row).getByRole('textbox', { name: 'Rename session' });
+    await user.clear(field);
+    await user.type(field, 'Pricing flow{Enter}');
+    await user.click(within(row).getByRole('button', { name: 'Pin session' }));
+    expect(within(row).getByText('Pricing flow')).toBeInTheDocument();
+    expect(within(row).getByRole('button', { name: 'Unpin session' })).toBeInTheDocument();
+    await act(async () => renamed.reject(new MindError('store locked', 503)));
+    expect(await screen.findByRole('alert')).toHaveTextContent('store locked');
+    await act(async () => pinned.resolve());
+  });
+
   it('keeps the list and tells a failed action, cleared by the next one', async () => {
     const client = new FakeBridgeClient();
     vi.spyOn(client, 'pinMindSession').mockRejectedValueOnce(new TypeError('Failed to fetch'));
