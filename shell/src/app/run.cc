@@ -252,11 +252,14 @@ int run(const ChannelOverride& override_channel) {
   auto* runtime = new Runtime(std::move(context));
   // Placed before the supervisor can place one of its own: the windows' pages reach the engine
   // port only while this says the engine is confirmed. Posted, not waited for: the engine's
-  // end is told on the thread that reaps it, which the main thread may be waiting for.
+  // end is told on the thread that reaps it, which the main thread may be waiting for. The
+  // ended engine's listening socket is let go once no page can reach the port any more.
   runtime->app.state.manage(std::make_shared<EngineTrust>([runtime] {
     platform::post_ahead_to_main_thread([runtime] {
       const auto trust = runtime->app.state.get<EngineTrust>();
-      platform::engine_confirmation_changed(trust && trust->confirmed());
+      platform::engine_confirmation_changed(trust && trust->confirmed(), [runtime] {
+        runtime->app.spawn_blocking([runtime] { runtime->engine->let_go_of_ended_listeners(); });
+      });
     });
   }));
   const UpdateChannel channel = build_channel(runtime->context, override_channel);

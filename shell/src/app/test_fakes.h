@@ -3,6 +3,9 @@
 // into the attempt's EngineOutput at the fake times the script gives.
 #pragma once
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <functional>
 #include <map>
 #include <set>
@@ -10,6 +13,7 @@
 #include "app/application.h"
 #include "config/app_config.h"
 #include "engine/engine_link.h"
+#include "engine/held_listener.h"
 #include "engine/port_holder.h"
 
 namespace orvia::testing {
@@ -153,6 +157,23 @@ class FakePortHolders final : public PortHolders {
   }
   void force_kill(std::uint32_t p) override { killed.push_back(p); }
   bool held_only_by(std::uint16_t, std::uint32_t) override { return engine_holds_port; }
+  std::vector<ListenerDescriptor> listener_descriptors(std::uint16_t,
+                                                       std::uint32_t ancestor) override {
+    descriptors_asked_for.push_back(ancestor);
+    return descriptors;
+  }
+  // A duplicate whose process is an event descriptor the test sets (end_source) to end it.
+  TakenListener take_listener(const ListenerDescriptor& descriptor) override {
+    taken.push_back(descriptor);
+    if (!refusal.empty()) return {std::nullopt, refusal};
+    UniqueFd process(::eventfd(0, EFD_CLOEXEC));
+    sources.emplace_back(::dup(process.get()));
+    return {HeldListener(std::move(process), UniqueFd(), descriptor.inode), {}};
+  }
+  void end_source(std::size_t index) {
+    const std::uint64_t one = 1;
+    static_cast<void>(::write(sources.at(index).get(), &one, sizeof one));
+  }
   // By default one listener of this user holds the port; whether it answers is the link's.
   std::vector<PortListener> port_listeners = {{kThisUser, 4242, kThisUser}};
   std::optional<std::uint32_t> owner = kThisUser;
@@ -161,6 +182,11 @@ class FakePortHolders final : public PortHolders {
   std::optional<std::string> name;
   std::vector<std::uint16_t> searched_ports;
   std::vector<std::uint32_t> killed;
+  std::vector<ListenerDescriptor> descriptors;
+  std::string refusal;  // set: the system refuses every duplicate, so
+  std::vector<std::uint32_t> descriptors_asked_for;
+  std::vector<ListenerDescriptor> taken;
+  std::vector<UniqueFd> sources;
 };
 
 class FakeTray final : public TrayHost {

@@ -59,6 +59,8 @@ void store_engine_process(const EngineHost& app, std::unique_ptr<ChildProcess> h
 }
 
 AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>& command_line) {
+  // An earlier engine's socket, still held, would keep this one from binding the port.
+  app.engine.let_go_of_listeners();
   auto program = app.processes.prepare_sidecar(kEngineExecutable);
   if (!program) {
     log::error("failed to spawn orvia sidecar: " + program.error());
@@ -129,6 +131,8 @@ AttemptOutcome run_attempt(const EngineHost& app, const std::vector<std::string>
           log::warn(*foreign + ", not by the engine orvia started; not navigating");
         }
       } else if (app.engine.port_open()) {
+        // Held before the pages may reach the port, so that it stays taken after this engine.
+        app.engine.hold_listeners(engine_pid);
         trust->confirm(output);
         if (const Status navigated = app.windows.navigate("main", address); navigated) {
           log::info("navigating webview to sidecar at " + address);

@@ -1,6 +1,11 @@
 #include "engine/engine_port.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "engine/engine_link.h"
+#include "engine/held_listener.h"
 #include "engine/port_holder.h"
 #include "log/log.h"
 
@@ -19,7 +24,7 @@ PortHolding judge_port_holding(const std::vector<PortListener>& listeners, std::
 
 std::unique_ptr<EnginePort> EnginePort::system(std::uint32_t self) {
   auto link = std::make_unique<SocketEngineLink>();
-  auto holders = std::make_unique<ProcPortHolders>();
+  auto holders = std::make_unique<ProcPortHolders>("/proc", static_cast<std::uint32_t>(::getpid()));
   auto port = std::make_unique<EnginePort>(*link, *holders, self);
   port->owned_link_ = std::move(link);
   port->owned_holders_ = std::move(holders);
@@ -32,7 +37,16 @@ EnginePort::EnginePort(EngineLink& link, PortHolders& holders, std::uint32_t sel
 EnginePort::~EnginePort() = default;
 
 PortHolding EnginePort::holding() {
-  return judge_port_holding(holders_.listeners(kEnginePort), self_);
+  std::vector<PortListener> listeners = holders_.listeners(kEnginePort);
+  {
+    std::lock_guard lock(held_mutex_);
+    std::erase_if(listeners, [this](const PortListener& listener) {
+      return !listener.pid && std::any_of(held_.begin(), held_.end(), [&](const auto& held) {
+        return held->inode() == listener.inode;
+      });
+    });
+  }
+  return judge_port_holding(listeners, self_);
 }
 
 bool EnginePort::port_open(std::chrono::milliseconds timeout) {
@@ -40,6 +54,7 @@ bool EnginePort::port_open(std::chrono::milliseconds timeout) {
 }
 
 void EnginePort::wait_port_free(std::chrono::seconds limit) {
+  let_go_of_listeners();
   link_.wait_port_free(limit, [this] { return holding().owner == PortHolding::ThisUser; });
 }
 
@@ -51,6 +66,60 @@ bool EnginePort::force_kill(std::uint32_t pid) {
   if (holders_.process_owner(pid) != self_) return false;
   holders_.force_kill(pid);
   return true;
+}
+
+void EnginePort::hold_listeners(std::uint32_t engine_pid) {
+  const auto descriptors = holders_.listener_descriptors(kEnginePort, engine_pid);
+  std::lock_guard lock(held_mutex_);
+  for (const ListenerDescriptor& descriptor : descriptors) {
+    if (std::any_of(held_.begin(), held_.end(),
+                    [&](const auto& held) { return held->inode() == descriptor.inode; }))
+      continue;
+    TakenListener taken = holders_.take_listener(descriptor);
+    if (taken.held) {
+      held_.push_back(std::make_shared<HeldListener>(std::move(*taken.held)));
+    } else if (!taken.refused.empty()) {
+      if (!std::exchange(refusal_told_, true))
+        log::warn("cannot hold the engine's listening socket (" + taken.refused + "); port " +
+                  std::string(kEngineSocketAddress) +
+                  " is free for any process the moment the engine ends");
+      return;
+    }
+  }
+}
+
+void EnginePort::let_go_of_ended_listeners(std::chrono::milliseconds quiet,
+                                           std::chrono::milliseconds limit) {
+  std::vector<std::shared_ptr<HeldListener>> ended;
+  unsigned let_goes = 0;
+  {
+    std::lock_guard lock(held_mutex_);
+    if (draining_) return;
+    for (const auto& held : held_)
+      if (held->source_ended()) ended.push_back(held);
+    draining_ = true;
+    let_goes = let_goes_.load();
+  }
+  // Still held meanwhile, so the port counts as no one's for every other caller.
+  for (const auto& held : ended)
+    held->drain(quiet, limit, [this, let_goes] { return let_goes_.load() != let_goes; });
+  {
+    std::lock_guard lock(held_mutex_);
+    std::erase_if(held_, [&](const auto& held) {
+      return std::find(ended.begin(), ended.end(), held) != ended.end();
+    });
+    ended.clear();
+    draining_ = false;
+  }
+  drained_.notify_all();
+}
+
+void EnginePort::let_go_of_listeners() {
+  std::unique_lock lock(held_mutex_);
+  ++let_goes_;
+  held_.clear();
+  // A drain holds its sockets until it has seen the let-go.
+  drained_.wait(lock, [this] { return !draining_; });
 }
 
 std::optional<std::uint32_t> EnginePort::find_listener() {

@@ -5,9 +5,12 @@
 // event loop for its duration.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@ inline constexpr std::string_view kEngineSocketAddress = "127.0.0.1:7878";
 inline constexpr std::string_view kEngineBaseAddress = "http://127.0.0.1:7878";
 
 class EngineLink;
+class HeldListener;
 class PortHolders;
 struct PortListener;
 
@@ -40,7 +44,8 @@ PortHolding judge_port_holding(const std::vector<PortListener>& listeners, std::
 
 class EnginePort {
  public:
-  // The port as this process (user `self`) finds it: TCP on 127.0.0.1 and /proc.
+  // The port as this process (user `self`) finds it: TCP on 127.0.0.1 and /proc, where the
+  // process's own descriptors count for no one.
   static std::unique_ptr<EnginePort> system(std::uint32_t self);
   // Over the given facilities, which must outlive the port (tests give fakes).
   EnginePort(EngineLink& link, PortHolders& holders, std::uint32_t self);
@@ -48,17 +53,37 @@ class EnginePort {
   EnginePort(const EnginePort&) = delete;
   EnginePort& operator=(const EnginePort&) = delete;
 
+  // A socket held only by this program (hold_listeners), its engine gone, is no listener here:
+  // it keeps the port from others, and nothing is to be sent to it.
   PortHolding holding();
   // True when the port's listener is this user's and accepts a connection within `timeout`;
   // another user's listener is not asked.
   bool port_open(std::chrono::milliseconds timeout = std::chrono::milliseconds(300));
   // Returns once the port refuses, after `limit`, or as soon as its listener is not this
-  // user's (it is then no one's to wait for).
+  // user's (it is then no one's to wait for). Lets go of the held listeners first: the port is
+  // waited for so that a new engine can bind it.
   void wait_port_free(std::chrono::seconds limit);
   // Sent only to a listener of this user; never fails visibly.
   void request_shutdown();
   // SIGKILL, only to a process of this user; false when it was not sent.
   bool force_kill(std::uint32_t pid);
+
+  // The engine's listening sockets, held so that the port is never free for someone else between
+  // the engine's end and the moment no page of this program can reach the port any more.
+  // Takes a duplicate of each listening socket on the port that the engine `engine_pid` or a
+  // process it started holds (those held already are kept). Where the system refuses duplicates,
+  // says so once in the log and holds nothing.
+  void hold_listeners(std::uint32_t engine_pid);
+  // Lets go of those whose engine process has ended, once no page starts a load of the port any
+  // more. Loads the pages started before may still be queued in the browser's network process
+  // for a connection: each connection that comes meanwhile is accepted and closed unread, and
+  // the sockets are let go once none has come for `quiet`, or after `limit`. Blocks for that
+  // long; one call at a time does it, a call meanwhile returns at once.
+  void let_go_of_ended_listeners(std::chrono::milliseconds quiet = std::chrono::seconds(1),
+                                 std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Lets go of all, at once (a draining let-go stops): before an engine is started, and before
+  // the port is waited for.
+  void let_go_of_listeners();
 
   // Reads of /proc, which reach no one.
   std::optional<std::uint32_t> find_listener();
@@ -77,6 +102,13 @@ class EnginePort {
   EngineLink& link_;
   PortHolders& holders_;
   const std::uint32_t self_;
+  std::mutex held_mutex_;
+  std::vector<std::shared_ptr<HeldListener>> held_;
+  bool refusal_told_ = false;
+  bool draining_ = false;
+  std::condition_variable drained_;
+  // Counts the let-goes of all, which end a drain.
+  std::atomic<unsigned> let_goes_{0};
 };
 
 }  // namespace orvia

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/test_fakes.h"
 #include "engine/port_holder.h"
+#include "log/log.h"
 
 namespace orvia {
 namespace {
@@ -113,6 +116,84 @@ TEST(EnginePortGate, TheWaitStopsOnceTheListenerIsNoLongerThisUsers) {
   holders.port_listeners = {kTheirs};
   port.wait_port_free(std::chrono::seconds(3));
   EXPECT_TRUE(link.calls.empty());
+}
+
+// The engine's listener, and the same socket once the engine is gone: only the program holds it.
+const PortListener kEngines{kThisUser, 101, kThisUser, 555};
+const PortListener kEnginesAfterItsEnd{kThisUser, std::nullopt, std::nullopt, 555};
+
+TEST(EnginePortHold, TheHeldSocketOfAnEndedEngineIsNoListenerUntilLetGo) {
+  testing::FakeEngineLink link;
+  link.port_answers = [] { return true; };
+  testing::FakePortHolders holders;
+  holders.port_listeners = {kEngines};
+  holders.descriptors = {{101, 3, 555}};
+  EnginePort port(link, holders, kThisUser);
+  port.hold_listeners(101);
+  port.hold_listeners(101);
+  EXPECT_EQ(holders.taken, (std::vector<ListenerDescriptor>{{101, 3, 555}})) << "taken once";
+  EXPECT_EQ(holders.descriptors_asked_for, (std::vector<std::uint32_t>{101, 101}));
+
+  holders.port_listeners = {kEnginesAfterItsEnd};
+  EXPECT_EQ(port.holding().owner, PortHolding::Free);
+  EXPECT_FALSE(port.port_open()) << "nothing is sent to the held socket";
+  port.request_shutdown();
+  EXPECT_EQ(link.probes, 0);
+  EXPECT_TRUE(link.calls.empty());
+  // An unseen holder of another socket is still someone else.
+  holders.port_listeners = {kEnginesAfterItsEnd, kOursUnseen};
+  EXPECT_EQ(port.holding().owner, PortHolding::OtherUser);
+
+  holders.port_listeners = {kEnginesAfterItsEnd};
+  port.let_go_of_listeners();
+  EXPECT_EQ(port.holding().owner, PortHolding::OtherUser) << "let go, it is no one's known";
+}
+
+TEST(EnginePortHold, OnlyTheSocketsOfEndedEnginesAreLetGoOnceThePagesAreBlocked) {
+  testing::FakeEngineLink link;
+  testing::FakePortHolders holders;
+  holders.descriptors = {{101, 3, 555}, {101, 4, 556}};
+  EnginePort port(link, holders, kThisUser);
+  port.hold_listeners(101);
+  holders.port_listeners = {kEnginesAfterItsEnd};
+  port.let_go_of_ended_listeners(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  EXPECT_EQ(port.holding().owner, PortHolding::Free) << "its engine has not ended";
+  holders.end_source(0);
+  port.let_go_of_ended_listeners(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  EXPECT_EQ(port.holding().owner, PortHolding::OtherUser);
+  holders.port_listeners = {{kThisUser, std::nullopt, std::nullopt, 556}};
+  EXPECT_EQ(port.holding().owner, PortHolding::Free) << "the other is kept";
+}
+
+TEST(EnginePortHold, TheWaitForAFreePortLetsGoFirst) {
+  testing::FakeEngineLink link;
+  testing::FakePortHolders holders;
+  holders.descriptors = {{101, 3, 555}};
+  EnginePort port(link, holders, kThisUser);
+  port.hold_listeners(101);
+  holders.port_listeners = {kEnginesAfterItsEnd};
+  link.on_wait = [] { ADD_FAILURE() << "an unseen holder is not waited for"; };
+  port.wait_port_free(std::chrono::seconds(2));
+  EXPECT_EQ(port.holding().owner, PortHolding::OtherUser) << "let go before the wait";
+}
+
+TEST(EnginePortHold, ARefusedDuplicateHoldsNothing) {
+  testing::FakeEngineLink link;
+  testing::FakePortHolders holders;
+  holders.descriptors = {{101, 3, 555}, {101, 4, 556}};
+  holders.refusal = "pidfd_getfd: Operation not permitted";
+  EnginePort port(link, holders, kThisUser);
+  const log::ScopedLogCapture capture;
+  port.hold_listeners(101);
+  port.hold_listeners(101);
+  EXPECT_EQ(holders.taken.size(), 2u) << "not tried again for the next socket";
+  const std::string said =
+      "[WARN] cannot hold the engine's listening socket (pidfd_getfd: Operation not permitted); "
+      "port 127.0.0.1:7878 is free for any process the moment the engine ends";
+  const auto lines = capture.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << "said once";
+  holders.port_listeners = {kEnginesAfterItsEnd};
+  EXPECT_EQ(port.holding().owner, PortHolding::OtherUser);
 }
 
 TEST(EnginePortHolderText, NamesTheUserAndTheProcessThatAreKnown) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/ascii.h"
+#include "engine/held_listener.h"
 
 namespace orvia {
 namespace {
@@ -112,18 +113,20 @@ std::vector<std::string> listener_links(const std::filesystem::path& proc_root,
   return links;
 }
 
-std::vector<std::uint32_t> process_ids(const std::filesystem::path& proc_root) {
+std::vector<std::uint32_t> process_ids(const std::filesystem::path& proc_root,
+                                       std::optional<std::uint32_t> ignored = std::nullopt) {
   std::vector<std::uint32_t> pids;
   for_each_entry(proc_root, [&](const std::filesystem::path& entry) {
-    if (auto pid = parse_number<std::uint32_t>(entry.filename().string(), 10)) pids.push_back(*pid);
+    const auto pid = parse_number<std::uint32_t>(entry.filename().string(), 10);
+    if (pid && pid != ignored) pids.push_back(*pid);
     return false;
   });
   std::sort(pids.begin(), pids.end());
   return pids;
 }
 
-// Calls `held` with each of `links` that the process holds. Processes of other users and
-// processes that end meanwhile simply yield no links.
+// Calls `held` with each of `links` that the process holds and the descriptor's number. Processes
+// of other users and processes that end meanwhile simply yield no links.
 template <class Held>
 void held_links(const std::filesystem::path& proc_root, std::uint32_t pid,
                 const std::vector<std::string>& links, Held held) {
@@ -132,37 +135,52 @@ void held_links(const std::filesystem::path& proc_root, std::uint32_t pid,
     const auto target = std::filesystem::read_symlink(fd, link_ec);
     if (link_ec) return false;
     const auto found = std::find(links.begin(), links.end(), target.string());
-    if (found != links.end()) held(*found);
+    const auto number = parse_number<int>(fd.filename().string(), 10);
+    if (found != links.end() && number) held(*found, *number);
     return false;
   });
+}
+
+// True when `pid` is `ancestor` or one of its descendants. Bounded: a loop in what /proc says
+// must not hang the supervisor.
+bool descends_from(const std::filesystem::path& proc_root, std::uint32_t pid,
+                   std::uint32_t ancestor) {
+  for (int depth = 0; depth < 64 && pid > 1; ++depth) {
+    if (pid == ancestor) return true;
+    const auto parent = parent_pid(proc_root, pid);
+    if (!parent) return false;
+    pid = *parent;
+  }
+  return pid == ancestor;
 }
 
 }  // namespace
 
 std::optional<std::uint32_t> find_port_holder(const std::filesystem::path& proc_root,
-                                              std::uint16_t port) {
+                                              std::uint16_t port,
+                                              std::optional<std::uint32_t> ignored) {
   const auto links = listener_links(proc_root, port);
   if (links.empty()) return std::nullopt;
-  for (auto pid : process_ids(proc_root)) {
+  for (auto pid : process_ids(proc_root, ignored)) {
     bool holds = false;
-    held_links(proc_root, pid, links, [&](const std::string&) { holds = true; });
+    held_links(proc_root, pid, links, [&](const std::string&, int) { holds = true; });
     if (holds) return pid;
   }
   return std::nullopt;
 }
 
-std::vector<PortListener> port_listeners(const std::filesystem::path& proc_root,
-                                         std::uint16_t port) {
+std::vector<PortListener> port_listeners(const std::filesystem::path& proc_root, std::uint16_t port,
+                                         std::optional<std::uint32_t> ignored) {
   const auto sockets = all_listening_sockets(proc_root, port);
   std::vector<PortListener> listeners;
   std::vector<std::string> links;
   for (const auto& socket : sockets) {
-    listeners.push_back({socket.uid, std::nullopt, std::nullopt});
+    listeners.push_back({socket.uid, std::nullopt, std::nullopt, socket.inode});
     links.push_back(socket_link(socket.inode));
   }
   if (links.empty()) return listeners;
-  for (auto pid : process_ids(proc_root)) {
-    held_links(proc_root, pid, links, [&](const std::string& link) {
+  for (auto pid : process_ids(proc_root, ignored)) {
+    held_links(proc_root, pid, links, [&](const std::string& link, int) {
       auto& listener = listeners[static_cast<std::size_t>(
           std::find(links.begin(), links.end(), link) - links.begin())];
       if (listener.pid) return;  // the lowest pid holding it stands for the rest
@@ -202,25 +220,39 @@ std::optional<std::uint32_t> parent_pid(const std::filesystem::path& proc_root, 
   return parse_number<std::uint32_t>(ppid, 10);
 }
 
+std::vector<ListenerDescriptor> listener_descriptors(const std::filesystem::path& proc_root,
+                                                     std::uint16_t port, std::uint32_t ancestor) {
+  const auto sockets = all_listening_sockets(proc_root, port);
+  std::vector<std::string> links;
+  links.reserve(sockets.size());
+  for (const auto& socket : sockets) links.push_back(socket_link(socket.inode));
+  std::vector<std::optional<ListenerDescriptor>> found(links.size());
+  if (links.empty()) return {};
+  for (auto pid : process_ids(proc_root)) {
+    if (!descends_from(proc_root, pid, ancestor)) continue;
+    held_links(proc_root, pid, links, [&](const std::string& link, int fd) {
+      const auto index =
+          static_cast<std::size_t>(std::find(links.begin(), links.end(), link) - links.begin());
+      auto& descriptor = found[index];
+      if (!descriptor || (descriptor->pid == pid && fd < descriptor->fd))
+        descriptor = ListenerDescriptor{pid, fd, sockets[index].inode};
+    });
+  }
+  std::vector<ListenerDescriptor> descriptors;
+  for (const auto& descriptor : found)
+    if (descriptor) descriptors.push_back(*descriptor);
+  return descriptors;
+}
+
 bool port_held_only_by(const std::filesystem::path& proc_root, std::uint16_t port,
-                       std::uint32_t ancestor) {
+                       std::uint32_t ancestor, std::optional<std::uint32_t> ignored) {
   const auto links = listener_links(proc_root, port);
   if (links.empty()) return false;
-  const auto descends = [&](std::uint32_t pid) {
-    // Bounded: a loop in what /proc says must not hang the supervisor.
-    for (int depth = 0; depth < 64 && pid > 1; ++depth) {
-      if (pid == ancestor) return true;
-      const auto parent = parent_pid(proc_root, pid);
-      if (!parent) return false;
-      pid = *parent;
-    }
-    return pid == ancestor;
-  };
   std::vector<std::string> ours;
   bool foreign = false;
-  for (auto pid : process_ids(proc_root)) {
-    held_links(proc_root, pid, links, [&](const std::string& link) {
-      if (descends(pid))
+  for (auto pid : process_ids(proc_root, ignored)) {
+    held_links(proc_root, pid, links, [&](const std::string& link, int) {
+      if (descends_from(proc_root, pid, ancestor))
         ours.push_back(link);
       else
         foreign = true;
@@ -252,5 +284,9 @@ std::optional<std::string> ProcPortHolders::user_name(std::uint32_t uid) {
 }
 
 void ProcPortHolders::force_kill(std::uint32_t pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }
+
+TakenListener ProcPortHolders::take_listener(const ListenerDescriptor& descriptor) {
+  return orvia::take_listener(descriptor);
+}
 
 }  // namespace orvia

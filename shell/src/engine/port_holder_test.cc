@@ -137,7 +137,8 @@ TEST_F(FakeProc, EachListenerComesWithItsMakerAndItsHolderWhereSeen) {
   write("42/status", "Name:\tpython3\nUid:\t65534\t65534\t65534\t65534\nGid:\t0\n");
   // 44444's holder is not seen (its descriptors are another user's).
   EXPECT_EQ(port_listeners(root_, 7878),
-            (std::vector<PortListener>{{65534, 42, 65534}, {1000, std::nullopt, std::nullopt}}));
+            (std::vector<PortListener>{{65534, 42, 65534, 33333},
+                                       {1000, std::nullopt, std::nullopt, 44444}}));
   EXPECT_TRUE(port_listeners(root_, 9999).empty());
 }
 
@@ -166,6 +167,89 @@ TEST_F(FakeProc, AListenerOnIpv6LoopbackIsNeitherOursNorInTheWay) {
   process(7, "python3", {"socket:[66666]"});
   EXPECT_TRUE(port_held_only_by(root_, 7878, 100));
   EXPECT_EQ(find_port_holder(root_, 7878), 100u);
+}
+
+TEST_F(FakeProc, TheEnginesListenersAreFoundByTheirDescriptors) {
+  const auto stat = [&](int pid, int parent) {
+    write(std::to_string(pid) + "/stat",
+          std::to_string(pid) + " (x) S " + std::to_string(parent) + " 1 1 0\n");
+  };
+  using Descriptors = std::vector<ListenerDescriptor>;
+  const struct {
+    const char* name;
+    std::string tcp, tcp6;
+    std::vector<std::string> engine_fds;  // pid 100's descriptors 0, 1, …
+    Descriptors found;
+  } cases[] = {
+      {"the listener among other sockets",
+       std::string(kTcp),
+       "header\n",
+       {"pipe:[1]", "socket:[11111]", "socket:[22222]", "socket:[33333]", "/dev/null"},
+       {{100, 3, 33333}}},
+      {"a tcp6 listener",
+       "header\n",
+       std::string(kTcp6),
+       {"pipe:[1]", "socket:[44444]"},
+       {{100, 1, 44444}}},
+      {"both, one descriptor each",
+       std::string(kTcp),
+       std::string(kTcp6),
+       {"socket:[44444]", "socket:[33333]", "socket:[33333]"},
+       {{100, 1, 33333}, {100, 0, 44444}}},
+      {"no listener",
+       "header\n" + listener_row("0100007F", 33333).replace(34, 2, "01"),
+       "header\n",
+       {"socket:[33333]"},
+       {}},
+      {"a listener of another port", std::string(kTcp), "header\n", {"socket:[11111]"}, {}},
+      {"a listener on ::1",
+       "header\n",
+       "header\n" + listener_row("00000000000000000000000001000000", 66666),
+       {"socket:[66666]"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(root_);
+    write("net/tcp", c.tcp);
+    write("net/tcp6", c.tcp6);
+    process(100, "orvia-x86_64-un", c.engine_fds);
+    stat(100, 1);
+    EXPECT_EQ(listener_descriptors(root_, 7878, 100), c.found) << c.name;
+  }
+}
+
+TEST_F(FakeProc, ADescendantsListenerIsTheEnginesAnotherProcesssIsNot) {
+  write("net/tcp", kTcp);
+  write("net/tcp6", kTcp6);
+  write("100/stat", "100 (orvia) S 1 1 1 0\n");
+  process(100, "orvia-x86_64-un", {"pipe:[1]"});
+  write("120/stat", "120 (worker) S 100 1 1 0\n");
+  process(120, "worker", {"pipe:[2]", "socket:[33333]"});
+  write("7/stat", "7 (python3) S 1 1 1 0\n");
+  process(7, "python3", {"socket:[44444]"});
+  EXPECT_EQ(listener_descriptors(root_, 7878, 100),
+            (std::vector<ListenerDescriptor>{{120, 1, 33333}}));
+}
+
+TEST_F(FakeProc, TheProgramsOwnDescriptorsHoldNothing) {
+  write("net/tcp", kTcp);
+  write("net/tcp6", "header\n");
+  write("100/stat", "100 (orvia) S 50 1 1 0\n");
+  write("50/stat", "50 (orvia) S 1 1 1 0\n");
+  // 50 is the program, holding a duplicate of its engine's listener.
+  process(50, "orvia", {"socket:[33333]"});
+  write("50/status", "Uid:\t1000\t1000\t1000\t1000\n");
+  process(100, "orvia-x86_64-un", {"socket:[33333]"});
+  write("100/status", "Uid:\t1000\t1000\t1000\t1000\n");
+  EXPECT_EQ(find_port_holder(root_, 7878, 50), 100u);
+  EXPECT_TRUE(port_held_only_by(root_, 7878, 100, 50));
+  EXPECT_FALSE(port_held_only_by(root_, 7878, 100)) << "counted, the program is someone else";
+  EXPECT_EQ(port_listeners(root_, 7878, 50), (std::vector<PortListener>{{1000, 100, 1000, 33333}}));
+  // The engine gone, the duplicate has no holder.
+  std::filesystem::remove_all(root_ / "100");
+  EXPECT_EQ(find_port_holder(root_, 7878, 50), std::nullopt);
+  EXPECT_EQ(port_listeners(root_, 7878, 50),
+            (std::vector<PortListener>{{1000, std::nullopt, std::nullopt, 33333}}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "log/log.h"
 #include "core/window_fit.h"
 #include "platform/desktop_notifications.h"
+#include "platform/engine_address_filter.h"
 #include "platform/gtk_windows.h"
 #include "platform/navigation_rules.h"
 #include "platform/web_view_behaviour.h"
@@ -80,6 +81,7 @@ void on_ready_to_show(WebKitWebView* view, gpointer) {
 
 GtkWidget* open_document_window(WebKitWebView* opener) {
   GtkWidget* view = webkit_web_view_new_with_related_view(opener);
+  attach_engine_address_filter(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "ready-to-show", G_CALLBACK(on_ready_to_show), nullptr);

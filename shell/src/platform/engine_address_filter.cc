@@ -3,6 +3,7 @@
 #include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,12 +30,26 @@ struct FirstPage {
   std::string uri;
 };
 
+// A script run in a view's page is answered by its web process only after that process has taken
+// every message sent to it before, the filter among them (one ordered channel per web process):
+// once every view has answered, no web process of the program loads the engine address any
+// more. A view without a web process answers at once; its next process starts with the filter.
+// Any answer counts (an error too: the process that gave it is gone or has taken the filter).
+struct RoundTrips {
+  std::size_t pending;
+  std::function<void()> done;
+};
+
 struct FilterState {
   WebKitUserContentFilter* filter = nullptr;  // kept for the life of the process
   bool compiled = false;                      // done, whether or not it succeeded
   std::vector<WebKitUserContentManager*> managers;
+  std::vector<WebKitWebView*> views;  // each leaves the list when it goes
   bool confirmed = false;
   std::vector<std::unique_ptr<FirstPage>> first_pages;
+  // What waits for the filter to be in force, asked for before it was compiled.
+  std::vector<std::function<void()>> waiting_for_filter;
+  std::vector<std::unique_ptr<RoundTrips>> round_trips;  // each until its last answer
 };
 
 FilterState& state() {
@@ -48,6 +63,39 @@ void apply(WebKitUserContentManager* content) {
     webkit_user_content_manager_remove_filter(content, state().filter);
   else
     webkit_user_content_manager_add_filter(content, state().filter);
+}
+
+void on_round_trip(GObject* source, GAsyncResult* result, gpointer data) {
+  GErrorHolder error;
+  if (JSCValue* value =
+          webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, error.out()))
+    g_object_unref(value);
+  auto* trips = static_cast<RoundTrips*>(data);
+  if (--trips->pending > 0) return;
+  auto& all = state().round_trips;
+  const auto found =
+      std::find_if(all.begin(), all.end(), [&](const auto& t) { return t.get() == trips; });
+  const std::unique_ptr<RoundTrips> finished = std::move(*found);
+  all.erase(found);
+  if (!state().confirmed) finished->done();
+}
+
+void when_filter_in_force(std::function<void()> done) {
+  if (!state().compiled) {
+    state().waiting_for_filter.push_back(std::move(done));
+    return;
+  }
+  // Without the filter the pages may reach the port: what waits for it waits on.
+  if (!state().filter) return;
+  if (state().views.empty()) {
+    done();
+    return;
+  }
+  auto& trips = *state().round_trips.emplace_back(
+      std::make_unique<RoundTrips>(RoundTrips{state().views.size(), std::move(done)}));
+  for (auto* view : state().views)
+    webkit_web_view_evaluate_javascript(view, "0", -1, nullptr, nullptr, nullptr, on_round_trip,
+                                        &trips);
 }
 
 void on_saved(GObject* source, GAsyncResult* result, gpointer) {
@@ -68,11 +116,17 @@ void on_saved(GObject* source, GAsyncResult* result, gpointer) {
       webkit_web_view_load_uri(page->view, page->uri.c_str());
   }
   state().first_pages.clear();
+  for (auto& done : std::exchange(state().waiting_for_filter, {}))
+    if (!state().confirmed) when_filter_in_force(std::move(done));
 }
 
 void forget_manager(gpointer, GObject* gone) {
   auto& managers = state().managers;
   std::erase(managers, reinterpret_cast<WebKitUserContentManager*>(gone));
+}
+
+void forget_view(gpointer, GObject* gone) {
+  std::erase(state().views, reinterpret_cast<WebKitWebView*>(gone));
 }
 
 }  // namespace
@@ -96,17 +150,29 @@ void load_first_page(WebKitWebView* view, std::string uri) {
   state().first_pages.push_back(std::move(page));
 }
 
-void attach_engine_address_filter(WebKitUserContentManager* content) {
-  state().managers.push_back(content);
+void attach_engine_address_filter(WebKitWebView* view) {
+  state().views.push_back(view);
+  g_object_weak_ref(G_OBJECT(view), forget_view, nullptr);
+  // Related views share their opener's content manager.
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  auto& managers = state().managers;
+  if (std::find(managers.begin(), managers.end(), content) != managers.end()) return;
+  managers.push_back(content);
   g_object_weak_ref(G_OBJECT(content), forget_manager, nullptr);
   apply(content);
 }
 
-void engine_confirmation_changed(bool confirmed) {
-  if (confirmed == state().confirmed) return;
+void engine_confirmation_changed(bool confirmed, std::function<void()> blocked) {
+  // Told again that it is not confirmed (an engine confirmed and gone before the first word
+  // came here): the filter is in place or on its way, and what waits for it is told.
+  if (confirmed == state().confirmed) {
+    if (!confirmed) when_filter_in_force(std::move(blocked));
+    return;
+  }
   state().confirmed = confirmed;
   for (auto* content : state().managers) apply(content);
   if (confirmed) return;
+  when_filter_in_force(std::move(blocked));
   log::warn(
       "the engine orvia started is gone; pages no longer reach port 7878 until an engine of "
       "its own is confirmed");

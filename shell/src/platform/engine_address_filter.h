@@ -5,6 +5,7 @@
 // The page stays as it is, its unsaved work with it. Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 using WebKitUserContentManager = struct _WebKitUserContentManager;
@@ -20,11 +21,14 @@ void prepare_engine_address_filter();
 // is logged, and the page loads without it.
 void load_first_page(WebKitWebView* view, std::string uri);
 
-// A new web view's content manager: it gets the filter while the engine is not confirmed.
-void attach_engine_address_filter(WebKitUserContentManager* content);
+// A new web view: its content manager gets the filter while the engine is not confirmed, and the
+// view counts among those the filter must reach.
+void attach_engine_address_filter(WebKitWebView* view);
 
 // Lifts the filter once the engine is confirmed and puts it back when it is not; a change from
-// confirmed to not tells the pages with the event "engine-stopped".
-void engine_confirmation_changed(bool confirmed);
+// confirmed to not tells the pages with the event "engine-stopped". While not confirmed,
+// `blocked` runs once the filter is in force in the web process of every view, on the main
+// thread; never when the filter could not be compiled.
+void engine_confirmation_changed(bool confirmed, std::function<void()> blocked);
 
 }  // namespace orvia::platform

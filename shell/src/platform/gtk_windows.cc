@@ -246,7 +246,7 @@ void GtkWindowHost::create_window(const config::WindowConfig& config, const conf
                    context);
 
   attach_web_view(view, config.label);
-  attach_engine_address_filter(webkit_web_view_get_user_content_manager(view));
+  attach_engine_address_filter(view);
   if (compositing_ == Compositing::Unknown && !has_render_device(kDriFolder)) {
     compositing_ = Compositing::Off;
     log::info("web view compositing off: no GPU render device in " + std::string(kDriFolder));

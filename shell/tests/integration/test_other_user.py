@@ -5,14 +5,15 @@ user's engine has ended (their listener takes the port)."""
 import http.server
 import os
 import shutil
+import subprocess
 import threading
 import unittest
 from urllib.parse import parse_qs, urlsplit
 
 from bridge_pages import routes_file, wait_report
-from orvia_harness import (OTHER_USER, ShellRun, StubProcess, as_other_user, folder_for_other_user, install_stub,
-                           process_state, raw_requests, require_another_user, require_free_engine_port,
-                           require_no_bundled_executables, wait_until)
+from orvia_harness import (OTHER_USER, WAIT_LIMIT, ShellRun, StubProcess, as_other_user, folder_for_other_user,
+                           install_stub, process_state, raw_requests, read_jsonl, require_another_user,
+                           require_free_engine_port, require_no_bundled_executables, wait_until)
 
 BIND_LINE = "Error: listen tcp 127.0.0.1:7878: bind: address already in use"
 HINT = "Another orvia may already be running and holding port 7878. Quit all orvia instances, then press Restart."
@@ -65,21 +66,25 @@ class AStartWhileAnotherUsersEngineHoldsThePort(TwoUsers):
         self.assertEqual(raw_requests(other.record_dir), [])
 
 
-# The engine's page keeps sending: a chat write, a socket, then a tick to a listener of this
-# test beside the port (7879), which tells the test how far the page got and whether the
-# program told it that the engine stopped.
-SENDING_PAGE = """
+def sending_page(pause_ms, senders=1):
+    """The engine's page keeps sending: a chat write, a socket, then a tick to a listener of this
+    test beside the port (7879), which tells the test how far the page got and whether the
+    program told it that the engine stopped; `pause_ms` between rounds, `senders` at once."""
+    return """
 let stopped = false;
 shell.listen('engine-stopped', () => { stopped = true; }).then(() => report('listening', true));
-(async () => {
+for (let sender = 0; sender < SENDERS; sender++) (async () => {
   for (let n = 0; ; n++) {
     await fetch('http://127.0.0.1:7878/api/chats', { method: 'PUT', body: JSON.stringify({ n }) }).catch(() => {});
     try { new WebSocket('ws://127.0.0.1:7878/ws'); } catch {}
     await fetch(`http://127.0.0.1:7879/tick?n=${n}&stopped=${stopped}`, { mode: 'no-cors' }).catch(() => {});
-    await pause(50);
+    await pause(PAUSE);
   }
 })();
-"""
+""".replace("PAUSE", str(pause_ms)).replace("SENDERS", str(senders))
+
+
+SENDING_PAGE = sending_page(50)
 
 
 class Ticks(http.server.ThreadingHTTPServer):
@@ -125,6 +130,121 @@ class ThisUsersEngineEndsAndAnotherUsersListenerTakesThePort(TwoUsers):
         self.assertEqual(raw_requests(other.record_dir), [])
         self.assertTrue(other.alive())
 
+
+# Another user's listener that takes the port the instant it is free: it tries to bind in a tight
+# loop from before this user's engine ends, listens at once, then records every connection it
+# accepts with the first bytes that came on it.
+RACER = r"""
+import json, os, socket, sys
+records = sys.argv[1]
+listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+bind, address = listener.bind, ("127.0.0.1", 7878)
+open(os.path.join(records, "racing"), "w").close()
+while True:
+    try:
+        bind(address)
+        break
+    except OSError:
+        pass
+listener.listen(128)
+open(os.path.join(records, "bound"), "w").close()
+with open(os.path.join(records, "connections.jsonl"), "a") as out:
+    while True:
+        connection, _ = listener.accept()
+        connection.settimeout(1)
+        try:
+            first = connection.recv(4096)
+        except OSError:
+            first = b""
+        out.write(json.dumps({"first": first.decode("latin-1")}) + "\n")
+        out.flush()
+        connection.close()
+"""
+
+
+class Racer:
+    """RACER run as the other user, racing for the port from its start."""
+
+    def __init__(self):
+        self.folder = folder_for_other_user("orvia-racer-")
+        script = os.path.join(self.folder, "racer.py")
+        with open(script, "w") as f:
+            f.write(RACER)
+        self.process = subprocess.Popen(as_other_user() + ["python3", script, self.folder],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.has("racing"), "the other user's process to race for the port")
+
+    def has(self, name):
+        return os.path.exists(os.path.join(self.folder, name))
+
+    def connections(self):
+        return read_jsonl(os.path.join(self.folder, "connections.jsonl"))
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait(timeout=WAIT_LIMIT)
+        shutil.rmtree(self.folder, True)
+
+
+class AListenerRacingForThePortWhenThisUsersEngineEnds(TwoUsers):
+    """The port is never free between the end of this user's engine and the moment no page of
+    this user can reach it any more: a listener that binds it the instant it can gets nothing."""
+
+    ROUNDS = 4
+
+    def test_the_racing_listener_receives_no_connection(self):
+        ticks = Ticks()
+        self.addCleanup(lambda: (ticks.shutdown(), ticks.server_close()))
+        caught = []
+        for _ in range(self.ROUNDS):
+            caught.append(self.one_round(ticks))
+        self.assertEqual([len(lines) for lines in caught], [0] * self.ROUNDS,
+                         f"connections the other user's listener took, by round: {caught}")
+
+    def one_round(self, ticks):
+        run = ShellRun(env={"STUB_ROUTES": routes_file({"/": sending_page(1, senders=8)})})
+        install_stub(run.binaries)
+        racer = None
+        try:
+            run.start()
+            self.assertTrue(wait_report(run.record_dir, "listening"))
+            wait_until(lambda: any(r.startswith(b"PUT /api/chats ") for r in run.engine_requests()),
+                       "the page's writes to reach this user's engine")
+            racer = Racer()
+            for pid in run.engine_pids():
+                os.kill(pid, 9)
+            wait_until(lambda: racer.has("bound"), "the other user's listener to take the port")
+            sent = len(ticks.stopped_ticks())
+            wait_until(lambda: len(ticks.stopped_ticks()) >= sent + 10, "the page to go on sending")
+            return [c["first"].partition("\r\n")[0] for c in racer.connections()]
+        finally:
+            if racer:
+                racer.stop()
+            run.close()
+
+
+class AnEngineThatEndsLeavesThePortToTheNext(unittest.TestCase):
+    """The program holds its engine's listening socket past the engine's end, but never in the way
+    of an engine: ended right after its engine, the program lets go (its end waits for the port to
+    be free, a wait that goes only once the socket is let go), and started again it gets an engine
+    of its own on the port."""
+
+    def test_the_program_ended_and_started_again_lands_on_a_new_engine(self):
+        require_no_bundled_executables(self)
+        require_free_engine_port(self)
+        run = ShellRun(env={"STUB_ROUTES": routes_file({"/": SENDING_PAGE})})
+        self.addCleanup(run.close)
+        install_stub(run.binaries)
+        run.start()
+        self.assertTrue(wait_report(run.record_dir, "listening"))
+        for pid in run.engine_pids():
+            os.kill(pid, 9)
+        run.process.terminate()
+        self.assertEqual(run.wait_exit(), 0)
+        run.start()
+        self.assertEqual(len(run.engine_starts()), 2)
+        self.assertEqual(len(run.live_engines()), 1)
 
 class AnEngineWhoseHelperHoldsItsOutput(unittest.TestCase):
     """The engine's end is seen when the engine exits, not once its last output is read: a helper
