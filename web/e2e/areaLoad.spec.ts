@@ -1,5 +1,7 @@
 import { type Locator, type Page, type Route } from '@playwright/test';
 import { laterChunks } from '../scripts/builtFiles.mjs';
+import { continueWithoutAccount } from './support/enterPage';
+import { sapWizard, typeLogonTo } from './support/sapWizard';
 import { HEALTHY_ENGINE, type StubEngine, type StubRoutes } from './support/stubEngine';
 import { expect, test, type StartStubEngine } from './support/stubTest';
 
@@ -36,7 +38,6 @@ async function openDemo(page: Page) {
 }
 
 const palette = (page: Page) => page.getByRole('dialog', { name: 'Command palette' });
-const wizard = (page: Page) => page.getByRole('dialog', { name: 'New SAP Connection' });
 const viewFrame = (page: Page) => page.locator('.view-frame');
 const railItem = (page: Page, name: string) => page.locator('.side-nav').getByRole('button', { name, exact: true });
 
@@ -73,15 +74,15 @@ test.describe('code that could not be loaded', () => {
     await expect(palette(page).getByText('Command palette could not be loaded.')).toBeVisible();
     await page.keyboard.press('Escape');
     await page.getByRole('button', { name: 'Connect SAP' }).click();
-    await expect(wizard(page).getByText('New SAP Connection could not be loaded.')).toBeVisible();
+    await expect(sapWizard(page).getByText('New SAP Connection could not be loaded.')).toBeVisible();
     await page.keyboard.press('Escape');
-    await expect(wizard(page)).toBeHidden();
+    await expect(sapWizard(page)).toBeHidden();
     // No internal address anywhere.
     await expect(page.locator('body')).not.toContainText('http');
 
     await later.open();
     await viewFrame(page).getByRole('button', { name: 'Try again' }).click();
-    await expect(viewFrame(page).getByRole('heading', { name: 'Skills' })).toBeVisible();
+    await expect(viewFrame(page).getByRole('heading', { name: 'Skills', exact: true })).toBeVisible();
 
     // Each of them asks again on its next opening.
     await page.keyboard.press('Control+k');
@@ -90,7 +91,7 @@ test.describe('code that could not be loaded', () => {
     await page.keyboard.press('Enter');
     await expect(viewFrame(page).getByRole('heading', { name: 'Settings' })).toBeVisible();
     await page.getByRole('button', { name: 'Connect SAP' }).click();
-    await expect(wizard(page).getByRole('button', { name: 'new system connection' })).toBeVisible();
+    await expect(sapWizard(page).getByRole('button', { name: 'new system connection' })).toBeVisible();
   });
 
   test('a failed dialog shows it inside its own frame, nowhere else, and loads on "Try again"', async ({ page }) => {
@@ -105,14 +106,14 @@ test.describe('code that could not be loaded', () => {
     await page.keyboard.press('Escape');
 
     await page.getByRole('button', { name: 'Connect SAP' }).click();
-    await expectOnlyInside(page, wizard(page), 'New SAP Connection could not be loaded.');
+    await expectOnlyInside(page, sapWizard(page), 'New SAP Connection could not be loaded.');
     expect(await frameLayout(page)).toEqual(layout);
 
     await later.open();
-    await wizard(page).getByRole('button', { name: 'Try again' }).click();
-    await expect(wizard(page).getByRole('button', { name: 'new system connection' })).toBeVisible();
+    await sapWizard(page).getByRole('button', { name: 'Try again' }).click();
+    await expect(sapWizard(page).getByRole('button', { name: 'new system connection' })).toBeVisible();
     await page.keyboard.press('Escape');
-    await expect(wizard(page)).toBeHidden();
+    await expect(sapWizard(page)).toBeHidden();
     expect(await frameLayout(page)).toEqual(layout);
   });
 
@@ -279,12 +280,7 @@ test('the connect progress overlay offers to try again in its own place, and sho
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
   await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
-  await page.getByRole('button', { name: 'Connect SAP' }).click();
-  await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
-  await wizard(page).getByRole('button', { name: 'Next >' }).click();
-  await wizard(page).getByLabel('User').fill('TESTUSER');
-  await wizard(page).getByLabel('Password').fill('secret');
-  await wizard(page).getByRole('button', { name: 'Finish' }).click();
+  await (await typeLogonTo(page, 'GRP')).getByRole('button', { name: 'Finish' }).click();
 
   const overlay = page.getByRole('dialog', { name: 'Connecting to GRP' });
   await expect(overlay.getByRole('alert')).toHaveText(/^Connection progress could not be loaded\./);
@@ -318,8 +314,12 @@ interface ChunkPlace {
 async function openStub(page: Page, stubEngine: StartStubEngine, routes: StubRoutes = {}, { pastLogin = true } = {}) {
   await stubEngine({ ...HEALTHY_ENGINE, ...routes });
   await page.goto('/');
-  if (pastLogin) await page.getByRole('button', { name: 'Continue without account' }).click();
+  if (pastLogin) await continueWithoutAccount(page);
 }
+
+/** The stub of an engine that reports sign-in: the page stops at the account choice. */
+const openAtSignIn = (page: Page, stubEngine: StartStubEngine) =>
+  openStub(page, stubEngine, { '/api/capabilities': { body: { firebase: { enabled: true } } } }, { pastLogin: false });
 
 const composer = (page: Page) => page.getByRole('textbox', { name: 'Message the assistant' });
 
@@ -358,7 +358,7 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
       return { place: viewFrame(page), rest: [page.locator('.top-bar')] };
     },
     name: 'Skills',
-    drawn: (place) => expect(place.getByRole('heading', { name: 'Skills' })).toBeVisible(),
+    drawn: (place) => expect(place.getByRole('heading', { name: 'Skills', exact: true })).toBeVisible(),
   },
   // The node canvas's library, shared by the Flow canvas and the agent graph.
   dist: innerPiece('Canvas'),
@@ -381,12 +381,7 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
           body: { ok: false, error: 'no HTTP address can be derived for a group entry' },
         },
       });
-      await page.getByRole('button', { name: 'Connect SAP' }).click();
-      await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
-      await wizard(page).getByRole('button', { name: 'Next >' }).click();
-      await wizard(page).getByLabel('User').fill('TESTUSER');
-      await wizard(page).getByLabel('Password').fill('secret');
-      await wizard(page).getByRole('button', { name: 'Finish' }).click();
+      await (await typeLogonTo(page, 'GRP')).getByRole('button', { name: 'Finish' }).click();
       return { place: page.getByRole('dialog', { name: 'Connecting to GRP' }), rest: [] };
     },
     name: 'Connection progress',
@@ -400,19 +395,12 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
       return { place: viewFrame(page), rest: [page.locator('.top-bar')] };
     },
     name: 'Skills',
-    drawn: (place) => expect(place.getByRole('heading', { name: 'Skills' })).toBeVisible(),
+    drawn: (place) => expect(place.getByRole('heading', { name: 'Skills', exact: true })).toBeVisible(),
   },
   // The hosted sign-in's form, drawn when the engine reports sign-in.
   SignInForm: {
     show: async (page, stubEngine) => {
-      await openStub(
-        page,
-        stubEngine,
-        { '/api/capabilities': { body: { firebase: { enabled: true } } } },
-        {
-          pastLogin: false,
-        },
-      );
+      await openAtSignIn(page, stubEngine);
       return { place: page.getByRole('dialog', { name: 'orvia' }), rest: [] };
     },
     name: 'Sign-in',
@@ -468,14 +456,7 @@ const LATER_CHUNKS: Record<string, ChunkPlace> = {
   // The sign-in adapter of a build without the sign-in settings, which nothing asks for.
   inertSignIn: {
     show: async (page, stubEngine) => {
-      await openStub(
-        page,
-        stubEngine,
-        { '/api/capabilities': { body: { firebase: { enabled: true } } } },
-        {
-          pastLogin: false,
-        },
-      );
+      await openAtSignIn(page, stubEngine);
       const card = page.getByRole('dialog', { name: 'orvia' });
       await card.getByRole('button', { name: 'Continue without account' }).click();
       return { place: viewFrame(page), rest: [] };

@@ -285,12 +285,26 @@ async function askAndHold(page: Page, stub: StubEngine): Promise<void> {
   await expect.poll(async () => (await engineChatsWithReply(stub))['chat-a']?.last).toBe('Reading T001');
 }
 
+type TwoWriters = { streaming: Page; other: Page; stub: StubEngine };
+
+/**
+ * The streaming page renames its chat, a write the engine holds; the other page renames the other
+ * chat, stored at once; then the engine applies the held write, over the other page's rename.
+ */
+async function heldRenameLandsLast({ streaming, other, stub }: TwoWriters): Promise<void> {
+  await renameChat(streaming, 'New chat', 'From A');
+  await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBe(1);
+  await renameChat(other, 'Invoices', 'Month end');
+  await expect.poll(async () => (await engineChatsWithReply(stub))['chat-b']?.title).toBe('Month end');
+  await stub.send('POST', LAND_FIRST);
+}
+
 // Two pages, each in a browser context of its own, on one engine: what one page changed while the
 // other streamed a reply, or wrote late, stays on the engine and on both screens.
 const TWO_WRITERS: [
   string,
   StubRoutes,
-  (pages: { streaming: Page; other: Page; stub: StubEngine }) => Promise<void>,
+  (pages: TwoWriters) => Promise<void>,
   Record<string, { title: string; last: string }>,
 ][] = [
   [
@@ -332,14 +346,10 @@ const TWO_WRITERS: [
         then: { status: 204, store: 'chats' },
       },
     },
-    async ({ streaming, other, stub }) => {
-      await renameChat(streaming, 'New chat', 'From A');
-      await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBe(1);
-      await renameChat(other, 'Invoices', 'Month end');
-      await expect.poll(async () => (await engineChatsWithReply(stub))['chat-b']?.title).toBe('Month end');
-      await stub.send('POST', LAND_FIRST);
-      await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBeGreaterThanOrEqual(3);
-      await expect(chatPanel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+    async (pages) => {
+      await heldRenameLandsLast(pages);
+      await expect.poll(() => pages.stub.bodies('PUT', '/api/chats').length).toBeGreaterThanOrEqual(3);
+      await expect(chatPanel(pages.other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
     },
     { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
   ],
@@ -358,16 +368,14 @@ const TWO_WRITERS: [
         },
       },
     },
-    async ({ streaming, other, stub }) => {
-      await renameChat(streaming, 'New chat', 'From A');
-      await expect.poll(() => stub.bodies('PUT', '/api/chats').length).toBe(1);
-      await renameChat(other, 'Invoices', 'Month end');
-      await expect.poll(async () => (await engineChatsWithReply(stub))['chat-b']?.title).toBe('Month end');
-      await stub.send('POST', LAND_FIRST);
+    async (pages) => {
+      await heldRenameLandsLast(pages);
       await expect(
-        other.getByRole('status').filter({ hasText: 'Chats not repaired yet — another page undid a change; retrying' }),
+        pages.other
+          .getByRole('status')
+          .filter({ hasText: 'Chats not repaired yet — another page undid a change; retrying' }),
       ).toBeVisible();
-      await expect(chatPanel(other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
+      await expect(chatPanel(pages.other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
     },
     { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
   ],

@@ -1,4 +1,5 @@
 import { type Locator, type Page } from '@playwright/test';
+import { sapWizard, typeLogonTo } from './support/sapWizard';
 import { HEALTHY_ENGINE } from './support/stubEngine';
 import { expect, test, type StartStubEngine } from './support/stubTest';
 
@@ -10,7 +11,6 @@ async function openDemo(page: Page) {
   await expect(page.locator('.readiness-badge')).toHaveText('Engine ready');
 }
 
-const wizard = (page: Page) => page.getByRole('dialog', { name: 'New SAP Connection' });
 const feedback = (page: Page) => page.getByRole('dialog', { name: 'Send feedback' });
 
 /** What holds the focus: its label, name or text, and whether the dialog holds it. */
@@ -35,19 +35,14 @@ async function openRefusingWizard(page: Page, stubEngine: StartStubEngine) {
   });
   await page.goto('/');
   await page.getByRole('button', { name: 'Continue without account' }).click();
-  await page.getByRole('button', { name: 'Connect SAP' }).click();
-  await wizard(page).getByRole('row', { name: /^GRP / }).dblclick();
-  await wizard(page).getByRole('button', { name: 'Next >' }).click();
-  await wizard(page).getByLabel('User').fill('TESTUSER');
-  await wizard(page).getByLabel('Password').fill('secret');
-  return wizard(page);
+  return typeLogonTo(page, 'GRP');
 }
 
 async function openWizard(page: Page) {
   await openDemo(page);
   await page.getByRole('button', { name: 'Connect SAP' }).click();
-  await expect(wizard(page).getByRole('row', { name: /^DEV / })).toBeVisible();
-  return wizard(page);
+  await expect(sapWizard(page).getByRole('row', { name: /^DEV / })).toBeVisible();
+  return sapWizard(page);
 }
 
 /** Presses a control from the keyboard, as a keyboard user would. */

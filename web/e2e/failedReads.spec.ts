@@ -36,6 +36,12 @@ const RUN_VIEW = {
   },
   pendingApproval: { kind: 'plan', requestId: 'req-1', digest: 'd1' },
 };
+/** Shows the view `name` on the rail; its part `selector` is where the read stands. */
+const inView = (name: string, selector: string) => async (page: Page) => {
+  await showView(page, name);
+  return page.locator(selector);
+};
+
 /** The run screen, reached from the drawer's "Open full view". */
 const WITH_RUN: StubRoutes = {
   'GET /api/coding-runs': { body: [RUN] },
@@ -115,10 +121,7 @@ const flowPickerRead = (route: string, answer: StubRoutes[string], failure: stri
 const FAILED_READS: Record<string, FailedRead> = {
   'the flow list answered 500': {
     routes: { ...CATALOG, 'GET /api/flows': serverError },
-    reach: async (page) => {
-      await showView(page, 'Flow');
-      return page.locator('.flow-master');
-    },
+    reach: inView('Flow', '.flow-master'),
     failure: 'Flows could not be loaded.',
     request: 'GET /api/flows',
     notShown: 'No published flows yet.',
@@ -197,29 +200,20 @@ const FAILED_READS: Record<string, FailedRead> = {
   },
   'the skill catalog': {
     routes: { 'GET /api/skills': refused },
-    reach: async (page) => {
-      await showView(page, 'Skills');
-      return page.locator('.catalog-view');
-    },
+    reach: inView('Skills', '.catalog-view'),
     failure: 'Skills could not be loaded.',
     request: 'GET /api/skills',
   },
   'the agent catalog of the wrong shape': {
     routes: { 'GET /api/agents': { body: { agents: 'agents', categories: [], byCategory: {} } } },
-    reach: async (page) => {
-      await showView(page, 'Agents');
-      return page.locator('.catalog-view');
-    },
+    reach: inView('Agents', '.catalog-view'),
     failure: 'Agents could not be loaded.',
     request: 'GET /api/agents',
     notShown: 'No agents packaged yet.',
   },
   'the project list': {
     routes: { 'GET /api/project/list': refused },
-    reach: async (page) => {
-      await showView(page, 'Projects');
-      return page.locator('.projects-view');
-    },
+    reach: inView('Projects', '.projects-view'),
     failure: 'Projects could not be loaded.',
     request: 'GET /api/project/list',
     notShown: 'No projects yet',

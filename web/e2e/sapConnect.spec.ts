@@ -1,4 +1,5 @@
 import { type Page } from '@playwright/test';
+import { sapWizard, typeLogonTo } from './support/sapWizard';
 import { HEALTHY_ENGINE } from './support/stubEngine';
 import { expect, test } from './support/stubTest';
 
@@ -14,7 +15,7 @@ function watchConsole(page: Page): string[] {
 
 async function openWizard(page: Page) {
   await page.getByRole('button', { name: 'Connect SAP' }).click();
-  const wizard = page.getByRole('dialog', { name: 'New SAP Connection' });
+  const wizard = sapWizard(page);
   await expect(wizard).toBeVisible();
   return wizard;
 }
@@ -131,11 +132,7 @@ test.describe('on the stub engine', () => {
     await page.getByRole('button', { name: 'Continue without account' }).click();
     await expect(page.getByRole('button', { name: 'Engine ready. Open diagnostics.' })).toBeVisible();
 
-    const wizard = await openWizard(page);
-    await wizard.getByRole('row', { name: /^GRP / }).dblclick();
-    await wizard.getByRole('button', { name: 'Next >' }).click();
-    await wizard.getByLabel('User').fill('TESTUSER');
-    await wizard.getByLabel('Password').fill('secret');
+    const wizard = await typeLogonTo(page, 'GRP');
     await wizard.getByRole('button', { name: 'Finish' }).click();
 
     const overlay = page.getByRole('dialog', { name: 'Connecting to GRP' });
