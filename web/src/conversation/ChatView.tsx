@@ -91,7 +91,7 @@ export function ChatView(props: ChatViewProps) {
 
   const picks = useChatPicks(props, loads, settings, () => props.onOpenSettings('sap'));
 
-  const project = useProjectLink(client, chatId, loads.linkedProjectAtStart);
+  const project = useProjectLink(client, chatId, loads.linkedProjectAtStart, loads.rereadLink);
   const buildPane = useBuildPanePresence(project.buildMode);
 
   const send = useChatSend({

@@ -1,6 +1,6 @@
 // Saves the previewed report as a dashboard, then shows the dashboards.
 import type { Client } from '../api';
-import { SaveDashboardDialog } from '../dashboards';
+import { SaveDashboardDialog, savingDashboardKey } from '../dashboards';
 import { useOptionalToast, useSaves } from '../ui';
 import type { DashboardSnapshot } from './SideColumn';
 
@@ -26,6 +26,8 @@ export function SaveReportDialog({ client, snapshot, onClose, onSaved }: SaveRep
         const outcome = await saves.run({
           failure: `Dashboard “${name}” not saved`,
           task: () => client.saveDashboard({ name, title, description, html }),
+          // The Dashboards view names it while it is on its way.
+          keep: { key: savingDashboardKey(), value: name, whileSaving: true },
         });
         if (!outcome) return;
         // The dialog shows the failure and stays open with the fields kept.

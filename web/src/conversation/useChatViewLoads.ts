@@ -20,6 +20,8 @@ export interface ChatViewLoads {
   connected: ReadonlySet<string> | null;
   /** The project the engine links to this chat at creation; empty for none. */
   linkedProjectAtStart: string;
+  /** Reads the chat's project again. */
+  rereadLink(): unknown;
 }
 
 // One empty list for every load not answered yet, so an unanswered load changes nothing between renders.
@@ -60,5 +62,6 @@ export function useChatViewLoads(
     localOptions: local.data ?? NONE,
     connected,
     linkedProjectAtStart: link.data?.projectId ?? '',
+    rereadLink: link.reload,
   };
 }

@@ -1,8 +1,11 @@
 // Build mode and the chat's project: a chat linked to a project opens in build mode; going back
 // to the project list unlinks it in the engine first, and a refused unlink leaves the chat linked,
-// as the engine has it, and says so. A chat shown again while its unlink is on its way shows no project.
+// as the engine has it, and says so. A chat shown again while its unlink is on its way shows no project;
+// one shown again while a picked project's link is on its way shows that project, and reads the
+// chat's project again once the link ended.
 import { useEffect, useRef, useState } from 'react';
 import type { Client } from '../api';
+import { chatLinkKey } from '../projects';
 import { useKeptCopy, useSaves } from '../ui';
 
 export interface ProjectLink {
@@ -14,17 +17,22 @@ export interface ProjectLink {
   unlink(): Promise<void>;
 }
 
-/** `linkedAtStart` is the project the engine had linked to the chat when the view opened. */
+/**
+ * `linkedAtStart` is the project the engine had linked to the chat when the view opened;
+ * `rereadLink` reads it again.
+ */
 export function useProjectLink(
   client: Pick<Client, 'setActiveProject'>,
   chatId: string,
   linkedAtStart: string,
+  rereadLink: () => unknown,
 ): ProjectLink {
   const saves = useSaves();
   const [buildMode, setBuildMode] = useState(false);
   const [linked, setProjectId] = useState('');
   const unlinking = `project-link:unlink/${chatId}`;
-  const projectId = useKeptCopy(unlinking) ? '' : linked;
+  const linking = useKeptCopy<string>(chatLinkKey(chatId), rereadLink);
+  const projectId = useKeptCopy(unlinking) ? '' : (linking?.value ?? linked);
   const shownChat = useRef(chatId);
   useEffect(() => {
     shownChat.current = chatId;
@@ -48,5 +56,6 @@ export function useProjectLink(
     if (outcome?.ok) setProjectId('');
   };
 
-  return { buildMode, setBuildMode, projectId, setProjectId, unlink };
+  // A link on its way shows its project in the Build pane.
+  return { buildMode: buildMode || linking !== undefined, setBuildMode, projectId, setProjectId, unlink };
 }

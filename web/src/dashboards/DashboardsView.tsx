@@ -14,7 +14,7 @@ export interface DashboardsViewProps {
 const searched = (dashboard: Dashboard) => [dashboard.name, dashboard.title ?? '', dashboard.description ?? ''];
 
 export function DashboardsView({ client }: DashboardsViewProps) {
-  const { list, dashboards, selected, error, select, remove } = useDashboards(client);
+  const { list, dashboards, saving, selected, error, select, remove } = useDashboards(client);
   const [query, setQuery] = useState('');
   const shown = dashboards.filter((dashboard) => catalogMatch(query, searched(dashboard)));
   const rowFocus = useRowFocusAfterRemoval<HTMLElement>(shown.map((dashboard) => dashboard.id));
@@ -29,6 +29,11 @@ export function DashboardsView({ client }: DashboardsViewProps) {
           </h1>
           <p className="dashboards-hint">Saved HTML-report apps. Click one to preview it.</p>
         </header>
+        {saving.length > 0 ? (
+          <p className="dashboards-hint" role="status">
+            Saving {saving.map((name) => `“${name}”`).join(', ')}…
+          </p>
+        ) : null}
         {error ? (
           <p className="dashboards-alert" role="alert">
             {error}

@@ -3,3 +3,4 @@
 import './dashboards.css';
 
 export { SaveDashboardDialog } from './SaveDashboardDialog';
+export { savingDashboardKey } from './savingKey';

@@ -1,9 +1,11 @@
 // The saved dashboards and the selected one (whose page the preview reads). A dashboard whose
-// delete is on its way is not listed, whatever a read answers meanwhile.
+// delete is on its way is not listed, whatever a read answers meanwhile; those whose save (from a
+// chat's report) is on its way are named, and the list is read again once each ended.
 import { useCallback, useMemo, useState } from 'react';
 import type { Client, Dashboard } from '../api';
 import { useKeptCopies, useSaves } from '../ui';
 import { useEngineRead } from '../ui/views';
+import { SAVING_DASHBOARDS } from './savingKey';
 
 export type DashboardsClient = Pick<Client, 'listDashboards' | 'getDashboardHTML' | 'deleteDashboard'>;
 
@@ -19,6 +21,8 @@ export function useDashboards(client: DashboardsClient) {
   const list = useEngineRead(() => client.listDashboards(), [client]);
   const { data: listed, reload } = list;
   const deleting = useKeptCopies<null>(DELETING, reload);
+  const savingCopies = useKeptCopies<string>(SAVING_DASHBOARDS, reload);
+  const saving = useMemo(() => [...savingCopies.values()].map((copy) => copy.value), [savingCopies]);
   const dashboards = useMemo(
     () => (listed?.dashboards ?? NO_DASHBOARDS).filter((dashboard) => !deleting.has(dashboard.id)),
     [listed, deleting],
@@ -48,5 +52,5 @@ export function useDashboards(client: DashboardsClient) {
   );
 
   const selected = dashboards.find((dashboard) => dashboard.id === selectedId) ?? null;
-  return { list, dashboards, selected, error, select, remove };
+  return { list, dashboards, saving, selected, error, select, remove };
 }

@@ -17,6 +17,7 @@ import type {
   UserMindProfileResponse,
 } from '../api';
 import { LearnedProfile } from '../account/LearnedProfile';
+import { SaveReportDialog } from '../conversation/SaveReportDialog';
 import { SessionNotesPanel } from '../conversation/SessionNotesPanel';
 import { DashboardsView } from '../dashboards/DashboardsView';
 import { DocLibView } from '../knowledge/DocLibView';
@@ -96,6 +97,50 @@ const rows: Row[] = [
     },
     async shownAfter() {
       expect(await screen.findByText(/No dashboards yet/)).toBeInTheDocument();
+    },
+  },
+  {
+    area: "dashboards: a chat's report saved",
+    setup() {
+      let dashboards: Dashboard[] = [];
+      const { write, release } = heldWrite();
+      const held = write(() => (dashboards = [{ id: 'd2', name: 'Q3 margins' }]));
+      const client = {
+        listDashboards: vi.fn(async () => ({ dashboards })),
+        getDashboardHTML: vi.fn(async () => ({ id: 'd2', name: 'd2', html: '' })),
+        deleteDashboard: vi.fn(async () => {}),
+        saveDashboard: vi.fn(async () => {
+          await held();
+          return { id: 'd2', name: 'Q3 margins' };
+        }),
+      };
+      return {
+        view: <DashboardsView client={client} />,
+        // The chat's report preview, where the save begins.
+        around: (
+          <SaveReportDialog
+            client={client}
+            snapshot={{ title: 'Margins', html: '<p>m</p>' }}
+            onClose={() => {}}
+            onSaved={() => {}}
+          />
+        ),
+        release,
+        reads: () => client.listDashboards.mock.calls.length,
+      };
+    },
+    async start(user) {
+      const name = await screen.findByRole('textbox', { name: 'Dashboard name' });
+      await user.clear(name);
+      await user.type(name, 'Q3 margins');
+      await user.click(screen.getByRole('button', { name: 'Save' }));
+    },
+    shownWhileSaving() {
+      expect(screen.getByRole('status')).toHaveTextContent('Saving “Q3 margins”…');
+    },
+    async shownAfter() {
+      expect(await screen.findByRole('button', { name: /^Q3 margins/ })).toBeInTheDocument();
+      expect(screen.queryByText(/Saving “/)).toBeNull();
     },
   },
   {

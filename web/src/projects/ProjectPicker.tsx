@@ -16,6 +16,9 @@ export interface ProjectPickerProps {
   onSelected(project: Project): void;
 }
 
+/** Where the link of a picked project to the chat is kept while it is on its way; the chat shows it. */
+export const chatLinkKey = (chatId: string) => `project-link:link/${chatId}`;
+
 export function ProjectPicker({ client, chatId, onSelected }: ProjectPickerProps) {
   const keptKey = `build-pane:${chatId}:new-name`;
   const list = useProjectList(client, keptKey);
@@ -60,6 +63,7 @@ export function ProjectPicker({ client, chatId, onSelected }: ProjectPickerProps
                     await client.setActiveProject({ chatId, projectId: project.id });
                     return project;
                   },
+                  keep: { key: chatLinkKey(chatId), value: project.id, whileSaving: true },
                 })
               }
             />

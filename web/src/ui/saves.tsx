@@ -40,10 +40,11 @@ export interface SaveRequest<T> {
   failure: string;
   task: () => Promise<T>;
   /**
-   * The working copy this save writes, kept under `key` until a save of it succeeds. `whileSaving`:
-   * the copy means nothing once its save failed (a deletion, a start), so it is dropped then.
+   * The working copy this save writes, kept under `key` until a save of it succeeds; every save
+   * has one, so a view shown again while it is on its way can show it. `whileSaving`: the copy
+   * means nothing once its save failed (a deletion, a start), so it is dropped then.
    */
-  keep?: { key: string; value: unknown; whileSaving?: boolean };
+  keep: { key: string; value: unknown; whileSaving?: boolean };
   /** False: the view has no place of its own for the failure, so it is toasted while shown too. */
   inline?: boolean;
   /** Whether what the save was for is still on screen (e.g. the same chat); gone when false. */
