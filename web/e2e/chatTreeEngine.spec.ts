@@ -256,6 +256,7 @@ test('a read of the engine copy that hangs before a write is ended at the time l
 
 const FINISH_STREAM = '/test/finish-stream';
 const LAND_FIRST = '/test/land-first-write';
+const RETRY_REPAIR = '/test/answer-repair-retry';
 const STREAMING: StubRoutes = {
   'POST /api/chat': {
     sse: [
@@ -356,7 +357,8 @@ const TWO_WRITERS: [
   [
     "one page's repair of a rename the other page's late save took away, refused once, says so and is written on the retry",
     {
-      // The streaming page's rename is held; the other page's rename is stored; its repair is refused once.
+      // The streaming page's rename is held; the other page's rename is stored; its repair is refused
+      // once, and its retry held until the test has seen the page say so.
       'PUT /api/chats': {
         status: 204,
         store: 'chats',
@@ -364,7 +366,11 @@ const TWO_WRITERS: [
         then: {
           status: 204,
           store: 'chats',
-          then: { status: 500, body: { error: 'disk full' }, then: { status: 204, store: 'chats' } },
+          then: {
+            status: 500,
+            body: { error: 'disk full' },
+            then: { status: 204, store: 'chats', hold_until: `POST ${RETRY_REPAIR}` },
+          },
         },
       },
     },
@@ -375,6 +381,7 @@ const TWO_WRITERS: [
           .getByRole('status')
           .filter({ hasText: 'Chats not repaired yet — another page undid a change; retrying' }),
       ).toBeVisible();
+      await pages.stub.send('POST', RETRY_REPAIR);
       await expect(chatPanel(pages.other).getByRole('button', { name: 'Month end', exact: true })).toBeVisible();
     },
     { 'chat-a': { title: 'From A', last: '' }, 'chat-b': { title: 'Month end', last: '' } },
