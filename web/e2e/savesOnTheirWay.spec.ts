@@ -19,6 +19,7 @@ const PROPOSING = [
 ];
 
 const proposedFiles = (page: Page) => page.getByRole('region', { name: 'Specification' }).locator('.spec-files');
+const buildPane = (page: Page) => page.getByRole('complementary', { name: 'Build' });
 const modelRow = (page: Page) => page.getByRole('row', { name: /GLM OCR/ });
 const reads = (engine: StubEngine, target: string) =>
   engine.requests().filter((request) => request.method === 'GET' && request.target.startsWith(target)).length;
@@ -118,6 +119,27 @@ const AREAS: Record<string, AreaSave> = {
       await expect(proposedFiles(page).getByRole('button', { name: 'Saving…' })).toBeDisabled();
     },
     after: (page) => expect(proposedFiles(page).getByRole('button', { name: 'Save' })).toBeEnabled(),
+  },
+  'a project picked for the chat: the Build pane shows it': {
+    routes: {
+      'GET /api/project/list': { body: { projects: [PROJECT] } },
+      'GET /api/project/active': { body: {} },
+      'GET /api/project/spec': { body: { projectId: 'p1', path: PROJECT.path, content: '# Saved spec' } },
+      'PUT /api/project/active': { body: { chatId: 'chat-a', projectId: 'p1' }, hold_until: RELEASE },
+    },
+    read: '/api/project/active',
+    act: async (page) => {
+      await page.getByTitle('Build mode — spec-driven development').click();
+      await buildPane(page)
+        .getByRole('button', { name: /Clean Core RFC/ })
+        .click();
+    },
+    elsewhere: 'Dashboards',
+    show: (page) => page.locator('.brand').click(),
+    whileSaving: async (page) => {
+      await expect(buildPane(page).getByRole('button', { name: 'Back to project list' })).toBeVisible();
+      await expect(buildPane(page).getByRole('heading', { name: 'Build mode' })).toHaveCount(0);
+    },
   },
   'a local model delete: the model shows as being removed': {
     routes: {
