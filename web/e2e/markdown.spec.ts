@@ -261,7 +261,10 @@ test('a long quotation and a long paragraph of strong text drawn in pieces read,
         window.__orviaMarkdownBench?.show(source);
         const block = document.querySelector(`.md-test-bench ${selector}`) as HTMLElement;
         const reference = block.cloneNode(true) as HTMLElement;
-        for (const part of reference.querySelectorAll('.md-part')) part.replaceWith(...part.childNodes);
+        // The break between two runs stands for the line feed that joins them in one flow.
+        for (const part of reference.querySelectorAll('.md-part'))
+          part.replaceWith(...part.childNodes, part.nextElementSibling ? '\n' : '');
+        reference.removeAttribute('role');
         // The paragraph is strong from its first line to its last: its runs' strong elements as one.
         const [first, ...others] = reference.querySelectorAll('strong');
         for (const other of others) {

@@ -317,8 +317,12 @@ describe('Markdown of a long reply', () => {
     const { container, rerender } = render(<Markdown text="" />);
     for (let end = 97; end < text.length + 97; end += 97) rerender(<Markdown text={text.slice(0, end)} />);
     for (const drawn of [once, container]) {
-      // A long paragraph's runs and a long list's pieces are blocks of their own: without them, the tree of one parse.
-      for (const part of drawn.querySelectorAll('.md-part, .md-items')) part.replaceWith(...part.childNodes);
+      // A long paragraph's runs and a long list's pieces are blocks of their own: without them, the
+      // tree of one parse, where the line feed that joins two runs stands between them.
+      for (const part of drawn.querySelectorAll('.md-part'))
+        part.replaceWith(...part.childNodes, part.nextElementSibling ? '\n' : '');
+      for (const part of drawn.querySelectorAll('.md-items')) part.replaceWith(...part.childNodes);
+      for (const paragraph of drawn.querySelectorAll('p[role="paragraph"]')) paragraph.removeAttribute('role');
       for (const strong of drawn.querySelectorAll('strong')) splitByLine(strong);
       drawn.normalize();
       expect(blocksOf(drawn)).toBe(expected);

@@ -1,7 +1,7 @@
 // The one renderer of untrusted text. Every piece of the source ends up as a text child of an
 // element chosen here; the only attribute taken from the source is a checked link address.
 
-import { Fragment, memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { CopyButton } from '../overlays/views';
 import { blockPieces, KeptParses, type DrawnBlock } from './model/blockPieces';
 import type { InlineNode } from './model/inline';
@@ -122,20 +122,16 @@ function ListParts({ parts }: { parts: InlineNode[][][] }) {
 }
 
 /**
- * The runs of a paragraph or quotation cut into pieces, each a box of its own lines: the browser
+ * The runs of a paragraph or quotation cut into pieces, each a block of its own lines: the browser
  * then lays out again only the run that changed, where a change anywhere in one long paragraph
- * lays out all of it. The boxes stand in the block's flow, joined by the line feeds that joined the
- * runs, so the block still reads as one paragraph or quotation of all its lines.
+ * lays out all of it. The break between two blocks stands for the line feed that joined two runs.
  */
 function InlineParts({ parts }: { parts: InlineNode[][] }) {
   if (parts.length === 1) return <InlinePart nodes={parts[0]} />;
   return parts.map((part, index) => (
-    <Fragment key={index}>
-      {index > 0 ? '\n' : null}
-      <span className="md-part">
-        <InlinePart nodes={part} />
-      </span>
-    </Fragment>
+    <span key={index} className="md-part">
+      <InlinePart nodes={part} />
+    </span>
   ));
 }
 
@@ -171,8 +167,9 @@ function Block({ block }: { block: DrawnBlock }) {
       );
     }
     case 'paragraph':
+      // Named a paragraph: the accessibility tree reads a paragraph of blocks as none.
       return (
-        <p>
+        <p role={block.parts.length > 1 ? 'paragraph' : undefined}>
           <InlineParts parts={block.parts} />
         </p>
       );

@@ -24,7 +24,7 @@ const ALLOWED: Record<string, Record<string, RegExp>> = {
   pre: { role: /^code$/ },
   code: { role: /^none$/ },
   button: { type: /^button$/, class: /^copy-button md-code-copy$/, 'aria-label': /^copy code$/ },
-  p: {},
+  p: { role: /^paragraph$/ },
   h1: {},
   h2: {},
   h3: {},
