@@ -34,9 +34,9 @@ struct Application {
   EnginePort& engine;
   Clock& clock;
 
-  // True while the program waits for the page before it stops the engine; whether the page's
-  // answer may still keep it running (no end that must happen has been asked for meanwhile).
-  // Main thread only.
+  // True while the program waits for the page (and then the pages' block) before it stops the
+  // engine; whether the page's answer may still keep it running (no end that must happen has
+  // been asked for meanwhile). Main thread only.
   bool ending = false;
   bool end_may_be_kept = false;
   // The end the page kept last was a restart: the page's own exit that answers it (the offer's

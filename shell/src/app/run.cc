@@ -275,6 +275,10 @@ int run(const ChannelOverride& override_channel) {
     instance.serve([runtime] { show_main_window(runtime->app); });
   });
   end_engine(runtime->app.state);
+  // While the engine's socket is still held: no web view process of this run is left to reach
+  // whoever takes the port once it is let go (a connection the port's full backlog dropped is
+  // tried again by the system for as long as its process lives).
+  platform::end_children();
   // The new run reads the token where this one found it; the children are ended by then.
   if (token_variable)
     ::setenv(std::string(kUpdateTokenVariable).c_str(), token_variable->c_str(), 1);

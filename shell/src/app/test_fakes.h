@@ -63,6 +63,18 @@ class FakeWindows final : public WindowHost {
       done(page_answer);
   }
 
+  void block_engine_address(std::chrono::milliseconds limit,
+                            std::function<void()> in_force) override {
+    calls.push_back("block engine address " + std::to_string(limit.count()) + "ms");
+    if (hold_blocks)
+      blocks.push_back(std::move(in_force));
+    else
+      in_force();
+  }
+  // Blocks in force at once unless `hold_blocks`; a held one waits in `blocks`.
+  bool hold_blocks = false;
+  std::vector<std::function<void()>> blocks;
+
   bool hold_flushes = false;
   PageAnswer page_answer = PageAnswer::Quit;
   std::vector<std::function<void(PageAnswer)>> flushes;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "app/application.h"
@@ -21,16 +22,27 @@ constexpr auto kPageFlushLimit = std::chrono::seconds(10);
 // How long the engine's group has to stop on SIGTERM before it is killed.
 constexpr auto kTerminateGrace = std::chrono::seconds(2);
 
+// How long the web processes may take to show the block of the engine address in force.
+constexpr auto kBlockLimit = std::chrono::seconds(2);
+
+// The engine's listening socket stays held until the program exits, so the port is never free
+// for someone else while a page could still reach it: the pages are blocked first, and what is
+// waited for is the engine's process, not the port.
 void stop_engine(Application& app) {
+  app.engine.keep_listeners_to_the_end();
   app.engine.request_shutdown();
-  app.engine.wait_port_free(kPortWait);
+  const auto record = app.state.get<EngineProcess>();
+  if (!record) return;
+  std::lock_guard lock(record->mutex);
+  if (record->handle) record->handle->wait_ended(kPortWait);
 }
 
 // Stopping the engine drops what the page has not yet written to it (its chat tree): the page
 // is given its moment first, and may keep an end that allows it from happening; its window then
 // comes into sight with the page's offer, wherever it was (hidden in the tray, minimised, behind
 // another). An end asked for while one waits for the page is not carried out; one the page may not
-// keep only takes that choice away.
+// keep only takes that choice away. Once the page has let the end go, its loads of the engine
+// address are blocked, then the engine is stopped, then `then` runs.
 void after_page_flush(Application& app, bool page_may_keep, bool relaunch,
                       std::function<void()> then) {
   if (app.ending) {
@@ -41,14 +53,19 @@ void after_page_flush(Application& app, bool page_may_keep, bool relaunch,
   app.end_may_be_kept = page_may_keep;
   app.windows.flush_page(
       "main", kPageFlushLimit, [&app, relaunch, then = std::move(then)](PageAnswer answer) {
-        app.ending = false;
         if (answer == PageAnswer::Keep && app.end_may_be_kept) {
+          app.ending = false;
           log::info("end kept: the page holds work it could not save and asks the user");
           app.kept_end_relaunches = relaunch;
           show_main_window(app);
           return;
         }
-        then();
+        // The page's last writes have reached the engine: from here on no page reaches the port.
+        app.windows.block_engine_address(kBlockLimit, [&app, then] {
+          app.ending = false;
+          stop_engine(app);
+          then();
+        });
       });
 }
 
@@ -70,7 +87,6 @@ void show_main_window(Application& app) {
 void end_app(Application& app, EndRequest request) {
   after_page_flush(app, request.page_may_keep, request.relaunch, [&app, request] {
     const bool relaunch = request.relaunch || (request.answers_kept_end && app.kept_end_relaunches);
-    stop_engine(app);
     end_engine(app.state);
     if (relaunch && app.relaunch_after_exit) app.relaunch_after_exit();
     app.exit(request.code);
@@ -105,10 +121,8 @@ bool on_window_event(Application& app, std::string_view label, WindowEvent event
         return true;
       }
       // Closed once the page and the engine are done, unless the page keeps it open.
-      after_page_flush(app, true, false, [&app, closing = std::string(label)] {
-        stop_engine(app);
-        app.windows.close(closing);
-      });
+      after_page_flush(app, true, false,
+                       [&app, closing = std::string(label)] { app.windows.close(closing); });
       return true;
     }
     case WindowEvent::Destroyed: {

@@ -1,7 +1,8 @@
 // How the program is shown, hidden and ended: the tray menu and the window events. Both
 // run on the main thread. "Quit orvia" and a close request first let the page in window
-// `main` send what it has not saved (up to 2 s, the loop running), then block the loop while
-// the engine is asked to stop (up to about 4.6 s).
+// `main` send what it has not saved (up to 2 s, the loop running), then keep the pages off the
+// engine port (up to 2 s more), then block the loop while the engine is asked to stop (up to
+// about 4.6 s).
 #pragma once
 
 #include <string_view>
@@ -34,7 +35,8 @@ struct EndRequest {
 };
 
 // Lets the page send what it has not saved (up to 2 s), then, unless the page keeps the
-// program running: asks the engine to stop, waits up to 2 s for its port, end_engine, exits
+// program running: blocks the pages' loads of the engine address, asks the engine to stop,
+// waits up to 2 s for its process to end (its port stays held to the exit), end_engine, exits
 // with the request's code (after asking for the relaunch, for a restart). While the page is
 // waited for, another end changes nothing, except that one the page may not keep makes the
 // page's answer not count: a restart asked for then does not turn that end into a restart.

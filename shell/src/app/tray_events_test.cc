@@ -27,12 +27,15 @@ TEST_F(TrayAndWindowEvents, QuitStopsTheEngineEndsWhatIsLeftThenExitsWithZero) {
   record->handle = std::make_unique<testing::FakeChild>(7, &fake.runner.killed);
   fake.app().state.manage(record);
   on_tray_menu_event(fake.app(), "quit");
-  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+  // The port is not waited for: its socket stays held to the exit.
+  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown"}));
+  EXPECT_EQ(fake.windows.calls,
+            (std::vector<std::string>{"flush main 10000ms", "block engine address 2000ms"}));
   // SIGTERM to the group first, then the kill of whatever is left of it.
   EXPECT_EQ(fake.runner.killed, (std::vector<int>{-7, 7}));
   EXPECT_EQ(fake.exit_codes, std::vector<int>{0});
   end_app(fake.app(), {.code = 3});  // the page's exit with its code: the same path
-  EXPECT_EQ(fake.engine.calls.size(), 4u);
+  EXPECT_EQ(fake.engine.calls.size(), 2u);
   EXPECT_EQ(fake.exit_codes, (std::vector<int>{0, 3}));
 }
 
@@ -63,14 +66,17 @@ TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOnOnlyHidesIt) {
   // Any other window lets the page send its writes, stops the engine and closes.
   EXPECT_TRUE(on_window_event(fake.app(), "region", WindowEvent::CloseRequested));
   EXPECT_EQ(fake.windows.calls,
-            (std::vector<std::string>{"hide main", "flush main 10000ms", "close region"}));
-  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+            (std::vector<std::string>{"hide main", "flush main 10000ms",
+                                      "block engine address 2000ms", "close region"}));
+  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown"}));
 }
 
 TEST_F(TrayAndWindowEvents, ClosingMainWithTheOverlayOffStopsTheEngineThenCloses) {
   EXPECT_TRUE(on_window_event(fake.app(), "main", WindowEvent::CloseRequested));
-  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
-  EXPECT_EQ(fake.windows.calls, (std::vector<std::string>{"flush main 10000ms", "close main"}));
+  EXPECT_EQ(fake.engine.calls, (std::vector<std::string>{"shutdown"}));
+  EXPECT_EQ(fake.windows.calls,
+            (std::vector<std::string>{"flush main 10000ms", "block engine address 2000ms",
+                                      "close main"}));
 }
 
 // The page's unsaved chat tree must reach the engine before the engine is asked to stop.
@@ -87,14 +93,23 @@ TEST_F(TrayAndWindowEvents, EveryEndWaitsForThePageBeforeTheEngineIsStopped) {
     end(run.app());
     ASSERT_EQ(run.windows.flushes.size(), 1u);
     EXPECT_TRUE(run.engine.calls.empty());
+    EXPECT_EQ(run.windows.calls, std::vector<std::string>{"flush main 10000ms"})
+        << "the pages are not blocked before the page has answered";
     // Ends asked for while the page is waited for change nothing.
     on_tray_menu_event(run.app(), "quit");
     EXPECT_TRUE(on_window_event(run.app(), "main", WindowEvent::CloseRequested));
     end_app(run.app(), {.code = 3});
     EXPECT_EQ(run.windows.flushes.size(), 1u);
     EXPECT_TRUE(run.exit_codes.empty());
+    run.windows.hold_blocks = true;
     run.windows.flushes.front()(PageAnswer::Quit);
-    EXPECT_EQ(run.engine.calls, (std::vector<std::string>{"shutdown", "wait 2"}));
+    // The engine is asked to stop only once no page reaches its port any more.
+    ASSERT_EQ(run.windows.blocks.size(), 1u);
+    EXPECT_TRUE(run.engine.calls.empty());
+    on_tray_menu_event(run.app(), "quit");
+    EXPECT_EQ(run.windows.flushes.size(), 1u) << "nor while the block is waited for";
+    run.windows.blocks.front()();
+    EXPECT_EQ(run.engine.calls, (std::vector<std::string>{"shutdown"}));
   }
 }
 

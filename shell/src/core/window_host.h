@@ -40,6 +40,11 @@ class WindowHost {
   // answer; after `limit`, or at once when there is no such window, with Quit. Main thread only.
   virtual void flush_page(std::string_view label, std::chrono::milliseconds limit,
                           std::function<void(PageAnswer)> done) = 0;
+  // The program is ending: no page of any window loads the engine's address any more, as when
+  // the engine is gone, and nothing lifts that again. `in_force` runs once, on the main thread,
+  // when that holds in every web process, or after `limit`. Main thread only.
+  virtual void block_engine_address(std::chrono::milliseconds limit,
+                                    std::function<void()> in_force) = 0;
 };
 
 struct TrayMenuItem {

@@ -94,7 +94,7 @@ void EnginePort::let_go_of_ended_listeners(std::chrono::milliseconds quiet,
   unsigned let_goes = 0;
   {
     std::lock_guard lock(held_mutex_);
-    if (draining_) return;
+    if (draining_ || kept_to_the_end_) return;
     for (const auto& held : held_)
       if (held->source_ended()) ended.push_back(held);
     draining_ = true;
@@ -120,6 +120,11 @@ void EnginePort::let_go_of_listeners() {
   held_.clear();
   // A drain holds its sockets until it has seen the let-go.
   drained_.wait(lock, [this] { return !draining_; });
+}
+
+void EnginePort::keep_listeners_to_the_end() {
+  std::lock_guard lock(held_mutex_);
+  kept_to_the_end_ = true;
 }
 
 std::optional<std::uint32_t> EnginePort::find_listener() {

@@ -84,6 +84,9 @@ class EnginePort {
   // Lets go of all, at once (a draining let-go stops): before an engine is started, and before
   // the port is waited for.
   void let_go_of_listeners();
+  // The program is ending: those held are kept until it exits (or starts itself again: they are
+  // closed on exec), whatever engine ends; only an engine started or the port waited for lets go.
+  void keep_listeners_to_the_end();
 
   // Reads of /proc, which reach no one.
   std::optional<std::uint32_t> find_listener();
@@ -106,6 +109,7 @@ class EnginePort {
   std::vector<std::shared_ptr<HeldListener>> held_;
   bool refusal_told_ = false;
   bool draining_ = false;
+  bool kept_to_the_end_ = false;
   std::condition_variable drained_;
   // Counts the let-goes of all, which end a drain.
   std::atomic<unsigned> let_goes_{0};

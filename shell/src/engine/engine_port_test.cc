@@ -165,6 +165,21 @@ TEST(EnginePortHold, OnlyTheSocketsOfEndedEnginesAreLetGoOnceThePagesAreBlocked)
   EXPECT_EQ(port.holding().owner, PortHolding::Free) << "the other is kept";
 }
 
+TEST(EnginePortHold, KeptToTheEndTheSocketOfAnEndedEngineIsLetGoOnlyForANewEngine) {
+  testing::FakeEngineLink link;
+  testing::FakePortHolders holders;
+  holders.descriptors = {{101, 3, 555}};
+  EnginePort port(link, holders, kThisUser);
+  port.hold_listeners(101);
+  port.keep_listeners_to_the_end();
+  holders.end_source(0);
+  holders.port_listeners = {kEnginesAfterItsEnd};
+  port.let_go_of_ended_listeners(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+  EXPECT_EQ(port.holding().owner, PortHolding::Free) << "still held";
+  port.let_go_of_listeners();
+  EXPECT_EQ(port.holding().owner, PortHolding::OtherUser);
+}
+
 TEST(EnginePortHold, TheWaitForAFreePortLetsGoFirst) {
   testing::FakeEngineLink link;
   testing::FakePortHolders holders;

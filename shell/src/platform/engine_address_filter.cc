@@ -4,9 +4,11 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bridge/event_hub.h"
@@ -46,6 +48,7 @@ struct FilterState {
   std::vector<WebKitUserContentManager*> managers;
   std::vector<WebKitWebView*> views;  // each leaves the list when it goes
   bool confirmed = false;
+  bool blocked_to_the_end = false;
   std::vector<std::unique_ptr<FirstPage>> first_pages;
   // What waits for the filter to be in force, asked for before it was compiled.
   std::vector<std::function<void()>> waiting_for_filter;
@@ -129,6 +132,17 @@ void forget_view(gpointer, GObject* gone) {
   std::erase(state().views, reinterpret_cast<WebKitWebView*>(gone));
 }
 
+// What the end's block and its time limit share: whichever comes first runs it.
+using Once = std::shared_ptr<std::function<void()>>;
+void run_once(const Once& once) {
+  if (*once) std::exchange(*once, nullptr)();
+}
+gboolean on_end_block_limit(gpointer data) {
+  run_once(*static_cast<Once*>(data));
+  return G_SOURCE_REMOVE;
+}
+void drop_once(gpointer data) { delete static_cast<Once*>(data); }
+
 }  // namespace
 
 void prepare_engine_address_filter() {
@@ -163,6 +177,7 @@ void attach_engine_address_filter(WebKitWebView* view) {
 }
 
 void engine_confirmation_changed(bool confirmed, std::function<void()> blocked) {
+  if (state().blocked_to_the_end) return;
   // Told again that it is not confirmed (an engine confirmed and gone before the first word
   // came here): the filter is in place or on its way, and what waits for it is told.
   if (confirmed == state().confirmed) {
@@ -177,6 +192,23 @@ void engine_confirmation_changed(bool confirmed, std::function<void()> blocked) 
       "the engine orvia started is gone; pages no longer reach port 7878 until an engine of "
       "its own is confirmed");
   bridge_events().emit(kEngineStoppedEvent, bridge::Json::object());
+}
+
+void block_engine_address_to_the_end(std::chrono::milliseconds limit,
+                                     std::function<void()> in_force) {
+  const auto once = std::make_shared<std::function<void()>>(std::move(in_force));
+  g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(limit.count()), on_end_block_limit,
+                     new Once(once), drop_once);
+  state().blocked_to_the_end = true;
+  if (state().confirmed) {
+    state().confirmed = false;
+    for (auto* content : state().managers) apply(content);
+  }
+  if (state().compiled && !state().filter) {
+    run_once(once);
+    return;
+  }
+  when_filter_in_force([once] { run_once(once); });
 }
 
 }  // namespace orvia::platform

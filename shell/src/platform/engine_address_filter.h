@@ -5,6 +5,7 @@
 // The page stays as it is, its unsaved work with it. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,13 @@ void attach_engine_address_filter(WebKitWebView* view);
 // confirmed to not tells the pages with the event "engine-stopped". While not confirmed,
 // `blocked` runs once the filter is in force in the web process of every view, on the main
 // thread; never when the filter could not be compiled.
+// Once the program has blocked the engine address to its end, nothing (the filter stays on).
 void engine_confirmation_changed(bool confirmed, std::function<void()> blocked);
+
+// The program is ending: puts the filter on for good, the pages told nothing. `in_force` runs
+// once, on the main thread: when the filter is in force in the web process of every view, at
+// once when it could not be compiled, or after `limit` (a web process that does not answer).
+void block_engine_address_to_the_end(std::chrono::milliseconds limit,
+                                     std::function<void()> in_force);
 
 }  // namespace orvia::platform

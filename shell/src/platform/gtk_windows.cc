@@ -361,4 +361,9 @@ void GtkWindowHost::flush_page(std::string_view label, std::chrono::milliseconds
       nullptr, flush->cancellable.get(), on_flush_answered, new FlushShare(flush));
 }
 
+void GtkWindowHost::block_engine_address(std::chrono::milliseconds limit,
+                                         std::function<void()> in_force) {
+  block_engine_address_to_the_end(limit, std::move(in_force));
+}
+
 }  // namespace orvia::platform

@@ -43,6 +43,8 @@ class GtkWindowHost final : public WindowHost {
   void close(std::string_view label) override;
   void flush_page(std::string_view label, std::chrono::milliseconds limit,
                   std::function<void(PageAnswer)> done) override;
+  void block_engine_address(std::chrono::milliseconds limit,
+                            std::function<void()> in_force) override;
 
   // Entry points of the windows' GTK signals.
   bool handle_close(const std::string& label);

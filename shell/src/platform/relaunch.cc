@@ -61,8 +61,8 @@ std::filesystem::path resolve_program(const std::string& name) {
   return {};
 }
 
-// Ends and reaps every child of this process that is still there (the web view's helper
-// processes; the engine has been ended already).
+}  // namespace
+
 void end_children() {
   const auto self = static_cast<std::uint32_t>(::getpid());
   std::error_code ec;
@@ -80,8 +80,6 @@ void end_children() {
     }
   }
 }
-
-}  // namespace
 
 void remember_start_path() {
   const auto args = own_command_line();

@@ -9,6 +9,10 @@ namespace orvia::platform {
 // new program. Call once at start, before the working folder can change.
 void remember_start_path();
 
+// Ends and reaps every child of this process that is still there (the web view's helper
+// processes; the engine has been ended already).
+void end_children();
+
 // Marks the restart; the caller then ends the event loop.
 void request_relaunch();
 

@@ -5,6 +5,7 @@ user's engine has ended (their listener takes the port)."""
 import http.server
 import os
 import shutil
+import socket
 import subprocess
 import threading
 import unittest
@@ -224,11 +225,52 @@ class AListenerRacingForThePortWhenThisUsersEngineEnds(TwoUsers):
             run.close()
 
 
+class AListenerRacingForThePortWhenThisUsersProgramEnds(TwoUsers):
+    """Told to end while its page keeps sending, the program keeps the page off the port before it
+    stops its engine and keeps the port taken until it has exited: a listener that binds it the
+    instant it can gets nothing of this user's."""
+
+    ROUNDS = 4
+    SENTINEL = "SENTINEL of the test"
+
+    def test_the_racing_listener_receives_no_connection_and_the_program_ends_well(self):
+        caught = []
+        for _ in range(self.ROUNDS):
+            caught.append(self.one_round())
+        self.assertEqual([len(lines) for lines in caught], [0] * self.ROUNDS,
+                         f"connections the other user's listener took, by round: {caught}")
+
+    def one_round(self):
+        run = ShellRun(env={"STUB_ROUTES": routes_file({"/": sending_page(1, senders=8)})})
+        install_stub(run.binaries)
+        racer = None
+        try:
+            run.start()
+            self.assertTrue(wait_report(run.record_dir, "listening"))
+            wait_until(lambda: any(r.startswith(b"PUT /api/chats ") for r in run.engine_requests()),
+                       "the page's writes to reach this user's engine")
+            racer = Racer()
+            run.process.terminate()
+            self.assertEqual(run.wait_exit(), 0)
+            wait_until(lambda: racer.has("bound"), "the other user's listener to take the port")
+            # The racer records its connections in turn: once this one is there, so is every
+            # connection it took before.
+            with socket.create_connection(("127.0.0.1", 7878)) as sentinel:
+                sentinel.sendall(self.SENTINEL.encode() + b"\r\n")
+                wait_until(lambda: any(c["first"].startswith(self.SENTINEL) for c in racer.connections()),
+                           "the other user's listener to record the test's connection")
+            lines = [c["first"].partition("\r\n")[0] for c in racer.connections()]
+            return [line for line in lines if line != self.SENTINEL]
+        finally:
+            if racer:
+                racer.stop()
+            run.close()
+
+
 class AnEngineThatEndsLeavesThePortToTheNext(unittest.TestCase):
     """The program holds its engine's listening socket past the engine's end, but never in the way
-    of an engine: ended right after its engine, the program lets go (its end waits for the port to
-    be free, a wait that goes only once the socket is let go), and started again it gets an engine
-    of its own on the port."""
+    of an engine: ended right after its engine, the program holds it to its exit, and started again
+    it gets an engine of its own on the port."""
 
     def test_the_program_ended_and_started_again_lands_on_a_new_engine(self):
         require_no_bundled_executables(self)
