@@ -2,6 +2,7 @@
 another user's process there, neither at the start (their engine holds the port) nor once this
 user's engine has ended (their listener takes the port)."""
 
+import contextlib
 import http.server
 import os
 import shutil
@@ -188,6 +189,26 @@ class Racer:
         shutil.rmtree(self.folder, True)
 
 
+@contextlib.contextmanager
+def sending_beside_a_racer(test):
+    """This user's program with a page that sends fast, its writes reaching its engine, and the
+    other user's racer binding the port the instant it can."""
+    run = ShellRun(env={"STUB_ROUTES": routes_file({"/": sending_page(1, senders=8)})})
+    install_stub(run.binaries)
+    racer = None
+    try:
+        run.start()
+        test.assertTrue(wait_report(run.record_dir, "listening"))
+        wait_until(lambda: any(r.startswith(b"PUT /api/chats ") for r in run.engine_requests()),
+                   "the page's writes to reach this user's engine")
+        racer = Racer()
+        yield run, racer
+    finally:
+        if racer:
+            racer.stop()
+        run.close()
+
+
 class AListenerRacingForThePortWhenThisUsersEngineEnds(TwoUsers):
     """The port is never free between the end of this user's engine and the moment no page of
     this user can reach it any more: a listener that binds it the instant it can gets nothing."""
@@ -204,25 +225,13 @@ class AListenerRacingForThePortWhenThisUsersEngineEnds(TwoUsers):
                          f"connections the other user's listener took, by round: {caught}")
 
     def one_round(self, ticks):
-        run = ShellRun(env={"STUB_ROUTES": routes_file({"/": sending_page(1, senders=8)})})
-        install_stub(run.binaries)
-        racer = None
-        try:
-            run.start()
-            self.assertTrue(wait_report(run.record_dir, "listening"))
-            wait_until(lambda: any(r.startswith(b"PUT /api/chats ") for r in run.engine_requests()),
-                       "the page's writes to reach this user's engine")
-            racer = Racer()
+        with sending_beside_a_racer(self) as (run, racer):
             for pid in run.engine_pids():
                 os.kill(pid, 9)
             wait_until(lambda: racer.has("bound"), "the other user's listener to take the port")
             sent = len(ticks.stopped_ticks())
             wait_until(lambda: len(ticks.stopped_ticks()) >= sent + 10, "the page to go on sending")
             return [c["first"].partition("\r\n")[0] for c in racer.connections()]
-        finally:
-            if racer:
-                racer.stop()
-            run.close()
 
 
 class AListenerRacingForThePortWhenThisUsersProgramEnds(TwoUsers):
@@ -241,15 +250,7 @@ class AListenerRacingForThePortWhenThisUsersProgramEnds(TwoUsers):
                          f"connections the other user's listener took, by round: {caught}")
 
     def one_round(self):
-        run = ShellRun(env={"STUB_ROUTES": routes_file({"/": sending_page(1, senders=8)})})
-        install_stub(run.binaries)
-        racer = None
-        try:
-            run.start()
-            self.assertTrue(wait_report(run.record_dir, "listening"))
-            wait_until(lambda: any(r.startswith(b"PUT /api/chats ") for r in run.engine_requests()),
-                       "the page's writes to reach this user's engine")
-            racer = Racer()
+        with sending_beside_a_racer(self) as (run, racer):
             run.process.terminate()
             self.assertEqual(run.wait_exit(), 0)
             wait_until(lambda: racer.has("bound"), "the other user's listener to take the port")
@@ -261,10 +262,6 @@ class AListenerRacingForThePortWhenThisUsersProgramEnds(TwoUsers):
                            "the other user's listener to record the test's connection")
             lines = [c["first"].partition("\r\n")[0] for c in racer.connections()]
             return [line for line in lines if line != self.SENTINEL]
-        finally:
-            if racer:
-                racer.stop()
-            run.close()
 
 
 class AnEngineThatEndsLeavesThePortToTheNext(unittest.TestCase):

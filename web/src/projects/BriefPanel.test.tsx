@@ -79,7 +79,7 @@ describe('BriefPanel', () => {
     expect(screen.queryByRole('alert')).not.toBeInTheDocument();
   });
 
-  it('marks the earlier phases done and says when the spec is design-ready', async () => {
+  it('marks the earlier phases done and says when the brief is design-ready', async () => {
     render(<BriefPanel client={briefClient('design-ready')} projectId="p" refreshKey="t0" />);
     const active = await screen.findByText('Design-ready');
     expect(active.closest('li')).toHaveAttribute('aria-current', 'step');
