@@ -11,8 +11,9 @@
 // reply of the same length (goal: at most 3 times its time) and beside markdown-it's parse and
 // render to HTML text; drawn beside markdown-it's HTML drawn (goal: at most 3 times; a run of
 // 64 KB without a space costs both the browser's line breaking, far more than either parser); and
-// appends to a 1 MB table, list, quotation and paragraph whose strong text is still open, blocks
-// without a blank line, beside a full markdown-it render of the same (goal: one frame per append).
+// appends to a 1 MB table, list, quotation and paragraphs whose strong text or link label is still
+// open, blocks without a blank line, beside a full markdown-it render of the same (goal: one frame
+// per append).
 import { openEngine } from './bench-engines.mjs';
 import { startPreview } from './bench-support.mjs';
 import { fmt, goal, stats } from './figures.mjs';
@@ -98,6 +99,8 @@ const LONG_BLOCKS = {
   ).replace(/[^\n]*$/, ''),
   '1 MB paragraph with strong text left open':
     `**Open ${repeated('words of the reply with *emphasis* and `code`\n', MB)}`.replace(/[^\n]*$/, ''),
+  '1 MB paragraph with a link label left open':
+    `[Open ${repeated('words of the reply with *emphasis* and `code`\n', MB)}`.replace(/[^\n]*$/, ''),
 };
 const LONG_CHUNKS = {
   '1 MB table': chunksOf('| 4712 | **100046** | [closed](https://example.com/c) |\n'.repeat(30), APPENDS),
@@ -105,6 +108,10 @@ const LONG_CHUNKS = {
   '1 MB quotation': chunksOf('> another quoted line with _emphasis_\n'.repeat(30), APPENDS),
   '1 MB paragraph with strong text left open': chunksOf(
     'more words of the reply, *still* strong\n'.repeat(30),
+    APPENDS,
+  ),
+  '1 MB paragraph with a link label left open': chunksOf(
+    'more words of the reply, *still* in the label\n'.repeat(30),
     APPENDS,
   ),
 };

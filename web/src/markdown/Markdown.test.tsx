@@ -309,6 +309,18 @@ describe('Markdown of a long reply', () => {
   it.each([
     ['a long table', `| a | b |\n|---|---|\n${rows(300, (i) => `| ${i} | **b${i}** [c](https://e.com/${i}) |`)}`],
     ['a long paragraph with strong text over lines', rows(400, (i) => (i % 2 ? `closes** ${i}` : `opens **${i}`))],
+    [
+      'a long paragraph with link labels over lines',
+      rows(600, (i) =>
+        i % 40 === 0
+          ? `see [the ${i}`
+          : i % 40 === 20
+            ? `note ${i} **x`
+            : i % 40 === 39
+              ? `here](https://e.com/${i}) y**`
+              : `words of line ${i} in a label`,
+      ),
+    ],
     ['a long quotation', rows(300, (i) => `> quoted *${i}* and \`code\``)],
     ['a long numbered list', rows(300, (i) => `${i + 5}. item _${i}_`)],
   ])('%s: drawn in pieces, streamed or at once, is the tree of one parse', (_name, text) => {

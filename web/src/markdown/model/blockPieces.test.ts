@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { blockPieces, drawnBlocks, type DrawnBlock } from './blockPieces';
+import { blockPieces, drawnBlocks, parseRun, type DrawnBlock } from './blockPieces';
 import { piecesOf } from './cuts';
-import { parseMarkdown, parsePiece, type DocumentBlock } from './document';
+import { parseMarkdown, type DocumentBlock } from './document';
 import type { InlineNode } from './inline';
 import { blockByLine } from './strongByLine.testing';
 
@@ -53,6 +53,41 @@ const TEXTS: [string, string][] = [
   ['a long code fence with empty lines', `\`\`\`\n${rows(20, (i) => (i % 3 ? `c ${i}` : ''))}\n\n\`\`\`\nafter`],
   ['a long code fence left open', `\`\`\`abap\n${rows(20, (i) => (i % 4 ? `c ${i}` : ''))}\n\n`],
   ['a fence after strong text left open', `a **b\nc\n\`\`\`\n${rows(8, (i) => `c ${i} **`)}\n\`\`\`\nd**`],
+  ['a link label left open to the end', rows(12, (i) => (i === 1 ? 'a [open *e*' : `line ${i} **s** \`c\``))],
+  [
+    'a label, then strong text, left open over lines',
+    rows(12, (i) => (i === 1 ? 'a [b **c' : i === 6 ? 'd** e](https://e.com) f' : `l ${i}`)),
+  ],
+  [
+    'a label left open and strong text that closes should it fail',
+    rows(12, (i) => (i === 1 ? 'a [b **c' : i === 4 ? 'd** e' : i === 8 ? 'g] h' : `l ${i}`)),
+  ],
+  [
+    'a label inside strong text over lines',
+    rows(12, (i) => (i === 1 ? '**a [b' : i === 5 ? 'c](https://e.com) d' : i === 9 ? 'e** f' : `l ${i}`)),
+  ],
+  ['a label that fails lines on', rows(10, (i) => (i === 1 ? '[a' : i === 7 ? 'b] (https://e.com)' : `l ${i}`))],
+  [
+    'a label closed into a refused link',
+    rows(10, (i) => (i === 1 ? '[a **b' : i === 6 ? 'c](javascript:x) **d' : `l ${i} *e*`)),
+  ],
+  ['labels closed and opened again line by line', rows(12, (i) => `x](https://e.com/${i}) **y [z`)],
+  [
+    'a label in a quotation over lines',
+    rows(10, (i) => (i === 1 ? '> [a' : i === 6 ? '> b](https://e.com)' : `> q ${i}`)),
+  ],
+  [
+    'a label whose paragraph ends first',
+    rows(10, (i) => (i === 1 ? '[a' : i === 4 ? '- item' : i === 6 ? 'c](https://e.com)' : `l ${i}`)),
+  ],
+  [
+    'a target that strong text cuts off',
+    rows(8, (i) => (i === 1 ? '**a [b' : i === 4 ? 'c](http://x**y) d' : `l ${i}`)),
+  ],
+  [
+    'a label in a code span inside strong text',
+    rows(8, (i) => (i === 1 ? '**a `[` b' : i === 4 ? 'c](https://e.com) d**' : `l ${i}`)),
+  ],
   [
     'kinds changing every line',
     rows(12, (i) => ['para *a', '> quote b*', '- item', '1. num', '# head', '---', 'x'][i % 7]),
@@ -81,7 +116,7 @@ function joined(block: DrawnBlock): DocumentBlock {
 /** The blocks the pieces draw, joined again; strong text over lines is drawn a line's run at a time. */
 function piecewise(text: string, size: number): DocumentBlock[] {
   const cuts = blockPieces(text, undefined, size);
-  return drawnBlocks(piecesOf(cuts), cuts.entries, parsePiece).map(joined).map(blockByLine);
+  return drawnBlocks(piecesOf(cuts), cuts.entries, parseRun).map(joined).map(blockByLine);
 }
 
 const whole = (text: string) => parseMarkdown(text).map(blockByLine);
@@ -114,6 +149,10 @@ describe('blockPieces', () => {
       '[',
       ']',
       '](https://e.com)',
+      '](a b)',
+      '](javascript:x)',
+      '(',
+      ')',
       '`',
       '\n',
       '\n',
@@ -139,7 +178,7 @@ describe('blockPieces', () => {
   it.each([
     ['cuts a table by rows', '| a |\n| b |\n| c |', ['| a |', '| b |', '| c |']],
     ['cuts strong text open over lines, the piece after going on inside it', '**a\nb**\nc', ['**a', 'b**', 'c']],
-    ['keeps a link label open over lines in one piece', '[a\nb](https://e.com)\nc', ['[a\nb](https://e.com)', 'c']],
+    ['cuts a link label open over lines', '[a\nb](https://e.com)\nc', ['[a', 'b](https://e.com)', 'c']],
     ['cuts a code fence after lines with text', '```\na\n\nb\n```\nc', ['```\na', '\nb', '```', 'c']],
     [
       'never cuts inside a report fence',
@@ -148,5 +187,11 @@ describe('blockPieces', () => {
     ],
   ])('%s', (_name, text, pieces) => {
     expect(piecesOf(blockPieces(text, undefined, 1))).toEqual(pieces);
+  });
+
+  // The pieces a link joins are parsed as one while the last of them grows: it ends at once.
+  it('cuts a piece that closes a label left open before it at that line, however short', () => {
+    const text = `[${'a'.repeat(12)}\nb](https://e.com)\nc\nd`;
+    expect(piecesOf(blockPieces(text, undefined, 10))).toEqual([`[${'a'.repeat(12)}`, 'b](https://e.com)', 'c\nd']);
   });
 });

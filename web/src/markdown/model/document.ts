@@ -1,7 +1,7 @@
 // The whole document of one text: fences, then prose blocks, then inline nodes.
 
 import { classify, FENCE, splitFences, parseProse, type ProseBlock } from './blocks';
-import { parseInline, type InlineNode, type StrongAround } from './inline';
+import { closesLabel, labelIn, parseInline, strongIn, type InlineNode, type Reach, type StrongAround } from './inline';
 
 export type DocumentBlock =
   | { kind: 'code'; text: string }
@@ -41,8 +41,18 @@ export function continuedAs(line: string): Continued | null {
   return kind === 'paragraph' || kind === 'quote' || kind === 'bullets' || kind === 'numbers' ? kind : null;
 }
 
-/** What a piece of a longer text begins inside of: a code fence, or strong text that a paragraph or quotation before it left open. */
-export type Entry = 'code' | 'strong paragraph' | 'strong quote' | null;
+/**
+ * What a piece of a longer text begins inside of: a code fence, or what a paragraph or quotation
+ * before it left open (see `Reach`).
+ */
+export type Entry = 'code' | `${Exclude<Reach, 'none'>} ${'paragraph' | 'quote'}` | null;
+
+/** What a piece that begins inside `entry` holds open from before, where its first line, of kind `first`, goes on with that block. */
+export function reachInto(entry: Entry, first: Continued | null): Reach {
+  if (entry === null || entry === 'code') return 'none';
+  const at = entry.lastIndexOf(' ');
+  return entry.slice(at + 1) === first ? (entry.slice(0, at) as Reach) : 'none';
+}
 
 export interface PieceDocument {
   blocks: DocumentBlock[];
@@ -50,13 +60,19 @@ export interface PieceDocument {
   goesOnInCode: boolean;
   /** Of a piece begun inside strong text: whether its first block closes it, or holds it open to the piece's end. */
   strong?: 'closes' | 'open';
+  /**
+   * Of a piece begun inside a link label left open: `links`, its first block may close that label
+   * into a link; `through`, the piece is that block alone and holds the label open to its end.
+   */
+  label?: 'links' | 'through';
   /** The kinds of block the piece's first and last lines would go on, read as prose. */
   lines: { first: Continued | null; last: Continued | null };
 }
 
 /**
  * The document of a piece of a longer text that begins inside `entry`. With `closedAfter`, the
- * strong text its last block leaves open is closed by a piece after it.
+ * strong text its last block leaves open is closed by a piece after it. A label left open before
+ * it is read as failed: a piece that closes it into a link is parsed with the pieces it spans.
  */
 export function parsePiece(text: string, entry: Entry, closedAfter: boolean): PieceDocument {
   const fences = splitFences(text, entry === 'code');
@@ -68,21 +84,29 @@ export function parsePiece(text: string, entry: Entry, closedAfter: boolean): Pi
     last: continuedAs(text.slice(text.lastIndexOf('\n') + 1)),
   };
   // A paragraph or quotation goes on from the piece before when the piece's first line is one.
-  const goesOn = (entry === 'strong paragraph' || entry === 'strong quote') && `strong ${lines.first}` === entry;
+  const reach = reachInto(entry, lines.first);
   let strong: PieceDocument['strong'];
+  let label: PieceDocument['label'];
   const blocks = fences.flatMap((block) => {
     if (block.kind === 'code') return [{ kind: 'code' as const, text: block.text }];
     if (block.kind !== 'prose') return [block];
     const prose = parseProse(block.lines);
     return prose.map((proseBlock, index) => {
-      const opened = goesOn && block === first && index === 0;
-      const around = { opened, closedAfter: closedAfter && block === lastFence && index === prose.length - 1 };
-      if (opened && 'lines' in proseBlock) {
-        const closes = proseBlock.lines.some((line) => line.includes('**'));
-        strong = closes ? 'closes' : fences.length === 1 && prose.length === 1 ? 'open' : undefined;
+      const goesOn = reach !== 'none' && block === first && index === 0 && 'lines' in proseBlock;
+      const alone = fences.length === 1 && prose.length === 1;
+      const opened = goesOn && strongIn(reach);
+      if (goesOn && labelIn(reach)) {
+        const inline = proseBlock.lines.join('\n');
+        if (closesLabel(inline)) label = 'links';
+        else if (alone && !inline.includes(']')) label = 'through';
       }
+      if (opened) {
+        const closes = proseBlock.lines.some((line) => line.includes('**'));
+        strong = closes ? 'closes' : alone ? 'open' : undefined;
+      }
+      const around = { opened, closedAfter: closedAfter && block === lastFence && index === prose.length - 1 };
       return renderProse(proseBlock, around);
     });
   });
-  return { blocks, goesOnInCode: first?.kind === 'code' && first.goesOn === true, strong, lines };
+  return { blocks, goesOnInCode: first?.kind === 'code' && first.goesOn === true, strong, label, lines };
 }

@@ -251,32 +251,77 @@ export function parseInline(text: string, around: StrongAround = {}): InlineNode
 }
 
 /**
- * How a paragraph's text reaches over a line feed into the text after it: `none`, it parses as
- * itself whatever follows; `strong`, only by strong text it leaves open, whose closer after it
- * would make strong all that text holds after the opener; `more`, otherwise too. Only strong text
- * and a link's label reach over a line feed: the first from a "**" that no match of the text
- * holds, the second from a "[" with no "]" after it that no match holds. With `opened`, the text
- * begins inside strong text that its first "**" closes.
+ * What a paragraph's text leaves open over a line feed, to the text after it: only strong text and
+ * a link's label reach that far. `strong`: a "**" no match holds, so the text after it is strong
+ * up to the next "**"; `strong label`, inside that strong text also a "[" no "]" has followed yet
+ * (whatever match holds it). `label`: a "[" no match holds and no "]" has followed: the next "]"
+ * decides whether all up to it is a link's label; `label strong`, after it also a "**" that opens
+ * strong text should that label fail. While a label is open, the text after it parses as it would
+ * with the label failed, and so does all of it once the label fails.
  */
-export function reachOn(text: string, opened = false): 'none' | 'strong' | 'more' {
-  if (opened) {
-    const close = text.indexOf(STRONG);
-    parseSteps.count += (close < 0 ? text.length : close) + 1;
-    if (close >= 0) return reachOn(text.slice(close + 2));
-    return labelLeftOpen(text) ? 'more' : 'strong';
+export type Reach = 'none' | 'strong' | 'strong label' | 'label' | 'label strong';
+
+/** Whether strong text is open, as it would be with every label left open failed. */
+export const strongIn = (reach: Reach) => reach.includes('strong');
+
+/** Whether a link label is left open. */
+export const labelIn = (reach: Reach) => reach.includes('label');
+
+/**
+ * Whether the first "]" of `text` is followed by a link's target: a text that begins inside a
+ * label left open before it then closes that label into a link (or may: strong text the label
+ * is inside of can end first, which only costs a parse of the two together).
+ */
+export function closesLabel(text: string): boolean {
+  const scan = new Scanner(text);
+  return linkEnd(scan, scan.next(LABEL_CLOSE, 0)) >= 0;
+}
+
+/** What `text`, a paragraph's text that begins inside `from`, leaves open after it. */
+export function reachAfter(text: string, from: Reach = 'none'): Reach {
+  if (from === 'none') return ownReach(text);
+  const scan = new Scanner(text);
+  const labelClose = scan.next(LABEL_CLOSE, 0);
+  if (from === 'strong' || from === 'strong label') {
+    const close = scan.next(STRONG, 0);
+    if (close < text.length) return ownReach(text.slice(close + 2));
+    // Within strong text every "[" that a "]" may follow counts, whatever match holds it.
+    const label = (from === 'strong label' && labelClose === text.length) || labelLeftOpen(text);
+    return label ? 'strong label' : 'strong';
   }
+  const end = linkEnd(scan, labelClose);
+  if (end >= 0) return ownReach(text.slice(end));
+  // Every "[" before the first "]" shares the open label's end, and so its fate.
+  const failed = reachAfter(text, from === 'label' ? 'none' : 'strong');
+  if (labelClose < text.length) return failed;
+  // Still open, the label came before whatever the text leaves open: it decides first.
+  return strongIn(failed) ? 'label strong' : 'label';
+}
+
+/** Where the link ends whose label the "]" at `close` closes, or -1 when what follows is no target. */
+function linkEnd(scan: Scanner, close: number): number {
+  const { text } = scan;
+  if (close >= text.length || text[close + 1] !== '(') return -1;
+  const end = scan.next(TARGET_END, close + 2);
+  return end < text.length && text[end] === ')' && end > close + 2 ? end + 1 : -1;
+}
+
+/** What a text that begins inside nothing leaves open after it. */
+function ownReach(text: string): Reach {
   const lastClose = text.lastIndexOf(']');
   const scan = new Scanner(text);
   let gap = 0;
   let strong = text.length;
+  let label = text.length;
   for (const { start, end } of [...topMatches(text), { start: text.length, end: text.length }]) {
-    if (scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1)) < start) return 'more';
+    if (label === text.length && scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1)) < start)
+      label = scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1));
     if (strong === text.length && scan.next(STRONG, gap) < start) strong = scan.next(STRONG, gap);
     gap = end;
   }
+  if (label < strong) return strong < text.length ? 'label strong' : 'label';
   if (strong === text.length) return 'none';
-  // Within strong text every "[" that a "]" may follow counts, whatever match holds it.
-  return labelLeftOpen(text.slice(strong)) ? 'more' : 'strong';
+  return labelLeftOpen(text.slice(strong)) ? 'strong label' : 'strong';
 }
 
 /** Whether some "[" has no "]" after it. */

@@ -77,6 +77,23 @@ describe('parseMarkdown, counted in characters looked at', () => {
 const GROWING: [string, (size: number) => string, string][] = [
   ['a paragraph with strong text left open', (size) => `**open ${repeated('words of a line\n')(size)}`, 'more words\n'],
   ['a paragraph with a strong close far on', (size) => `a **b\n${repeated('words\n')(size)}c** d\n`, 'more words\n'],
+  ['a paragraph with a link label left open', (size) => `[open ${repeated('words of a line\n')(size)}`, 'more words\n'],
+  [
+    'a paragraph with a label, then strong text, left open',
+    (size) => `[open **strong ${repeated('words of a line\n')(size)}`,
+    'more words\n',
+  ],
+  [
+    'a paragraph with strong text, then a label, left open',
+    (size) => `**strong [open ${repeated('words of a line\n')(size)}`,
+    'more words\n',
+  ],
+  [
+    'a paragraph whose labels close a line on',
+    (size) => repeated('a [label\nends](https://e.com) here\n')(size),
+    'a [label\nends](https://e.com) here\n',
+  ],
+  ['a quotation with a link label left open', (size) => `> [open\n${repeated('> quoted line\n')(size)}`, '> more\n'],
   ['a code block', (size) => `\`\`\`abap\n${repeated('WRITE row-kunnr.\n')(size)}`, '  ENDIF.\n'],
   ['a quotation', (size) => repeated('> quoted *x* `y` and [z](https://e.com)\n')(size), '> more\n'],
   ['a quotation with strong text left open', (size) => `> **open\n${repeated('> quoted line\n')(size)}`, '> more\n'],
