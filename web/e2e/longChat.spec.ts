@@ -26,19 +26,21 @@ async function openShortChat(page: Page) {
 const switchTo = (page: Page, title: string) => panel(page).getByRole('button', { name: title, exact: true }).click();
 
 /**
- * Runs the stopped clock frame by frame until every turn of the long chat is drawn (a batch a
+ * Polls the turns drawn, running the stopped clock a few frames on before each count (a batch a
  * poll: the page draws the next once it has drawn the last, so the polls follow each other closely).
  */
+const drawnTurns = (page: Page) =>
+  expect.poll(
+    async () => {
+      await page.clock.runFor(50);
+      return turns(page).count();
+    },
+    { intervals: [50] },
+  );
+
+/** Runs the stopped clock until every turn of the long chat is drawn. */
 async function drawAll(page: Page, count = LONG) {
-  await expect
-    .poll(
-      async () => {
-        await page.clock.runFor(50);
-        return turns(page).count();
-      },
-      { intervals: [50] },
-    )
-    .toBe(count);
+  await drawnTurns(page).toBe(count);
 }
 
 /** The scroll box of the transcript: its distance from its bottom, and where `turn` (by index)
@@ -86,6 +88,40 @@ test('the newest turns show at the bottom first; the rest arrive above while the
   // The earliest turns are there when the user scrolls to them.
   await transcript(page).evaluate((list) => (list.parentElement as HTMLElement).scrollTo(0, 0));
   await expect(turns(page).first()).toBeInViewport();
+});
+
+/**
+ * How many elements each style recalculation of the page restyled while `act` ran, in Chromium's
+ * trace, after the page marked `from` (`console.timeStamp`).
+ */
+async function restyledAfter(page: Page, from: string, act: () => Promise<void>): Promise<number[]> {
+  const cdp = await page.context().newCDPSession(page);
+  const events: { name: string; ts: number; args?: { elementCount?: number; data?: { message?: string } } }[] = [];
+  cdp.on('Tracing.dataCollected', ({ value }) => events.push(...(value as unknown as typeof events)));
+  await cdp.send('Tracing.start', { categories: 'devtools.timeline', transferMode: 'ReportEvents' });
+  await act();
+  const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+  await cdp.send('Tracing.end');
+  await complete;
+  await cdp.detach();
+  const mark = events.find((event) => event.name === 'TimeStamp' && event.args?.data?.message === from);
+  expect(mark, `the page marked "${from}"`).toBeDefined();
+  return events
+    .filter((event) => event.name === 'UpdateLayoutTree' && event.ts > (mark?.ts ?? 0))
+    .map((event) => event.args?.elementCount ?? 0);
+}
+
+test('each batch of earlier turns restyles the turns it adds, not every turn drawn', async ({ page }) => {
+  await openShortChat(page);
+  const restyled = await restyledAfter(page, 'half drawn', async () => {
+    await switchTo(page, `${LONG} turns`);
+    await drawnTurns(page).toBeGreaterThanOrEqual(LONG / 2);
+    await page.evaluate(() => console.timeStamp('half drawn'));
+    await drawAll(page);
+  });
+  // The batches after the mark each add a screenful of turns (about ten) to the 250 or more there.
+  expect(restyled.length).toBeGreaterThan(0);
+  expect(Math.max(...restyled)).toBeLessThan(LONG / 5);
 });
 
 /** A page without scroll anchoring (as WebKitGTK before it had it): the list keeps the view itself. */

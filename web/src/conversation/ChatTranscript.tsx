@@ -6,6 +6,9 @@ import { TurnView } from '../turns';
 import type { StickToBottom } from '../ui/views';
 import { TranscriptList } from './TranscriptList';
 
+/** How many of the newest turns are always laid out. */
+const NEWEST_LAID_OUT = 3;
+
 export type TurnActions = Pick<
   ChatSend,
   'regenerate' | 'approvePlan' | 'cancelPlan' | 'acceptInvite' | 'dismissInvite' | 'resolveBudgetPause'
@@ -29,6 +32,7 @@ export function ChatTranscript({ turns, busy, transcript, actions, systemLabelFo
           key={turn.id}
           turn={turn}
           isLast={index === turns.length - 1}
+          newest={index >= turns.length - NEWEST_LAID_OUT}
           busy={busy}
           onRegenerate={regenerate}
           systemLabelForId={systemLabelForId}

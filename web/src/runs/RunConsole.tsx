@@ -37,7 +37,9 @@ export function ConsoleLog({ chunks, empty }: { chunks: ConsoleChunks; empty: st
         <div ref={log.contentRef}>
           {chunks.length === 0 ? <p className="run-console-muted">{empty}</p> : null}
           <DrawnList as="div" list="console" rows={chunks} rowSize={CHUNK_HEIGHT} fromEnd>
-            {(chunk, index) => <ConsoleChunk key={index} frames={chunk} />}
+            {(chunk, index) => (
+              <ConsoleChunk key={index} frames={chunk} newest={index >= chunks.length - NEWEST_LAID_OUT} />
+            )}
           </DrawnList>
         </div>
       </div>
@@ -50,10 +52,23 @@ export function ConsoleLog({ chunks, empty }: { chunks: ConsoleChunks; empty: st
   );
 }
 
+/**
+ * How many of the newest chunks are always laid out, so the bottom a pinned console scrolls to is
+ * their real one. They are marked by their own chunk, never by their place among the list's
+ * children: a selector on that place would restyle every chunk each time earlier ones are drawn.
+ */
+const NEWEST_LAID_OUT = 2;
+
 /** A full chunk keeps its identity, so it is never drawn again; it holds at most a chunk's rows. */
-const ConsoleChunk = memo(function ConsoleChunk({ frames }: { frames: readonly CodingStreamFrame[] }) {
+const ConsoleChunk = memo(function ConsoleChunk({
+  frames,
+  newest,
+}: {
+  frames: readonly CodingStreamFrame[];
+  newest: boolean;
+}) {
   return (
-    <div className="run-console-chunk">
+    <div className={newest ? 'run-console-chunk run-console-chunk-newest' : 'run-console-chunk'}>
       {/* eslint-disable-next-line orvia-engine/drawn-rows -- a chunk's rows: at most a chunk, and the chunks are a drawn list */}
       {frames.map((frame) => (
         <ConsoleLine key={frame.seq} frame={frame} />

@@ -110,6 +110,7 @@ function TurnsHost() {
             key={turn.id}
             turn={turn}
             isLast={index === turns.length - 1}
+            newest={index >= turns.length - 3}
             busy={busy}
             onRegenerate={regenerate}
             systemLabelForId={systemLabelForId}

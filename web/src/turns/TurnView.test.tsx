@@ -28,6 +28,7 @@ function renderTurn(turn: ChatTurn, props: Partial<TurnViewProps> = {}) {
   const all: TurnViewProps = {
     turn,
     isLast: true,
+    newest: true,
     busy: false,
     onRegenerate: vi.fn(),
     systemLabelForId: label,

@@ -18,6 +18,11 @@ export interface TurnViewProps {
   turn: ChatTurn;
   /** The last turn of the chat: only it offers regenerate. */
   isLast: boolean;
+  /**
+   * One of the chat's newest turns, always laid out, so the bottom a following view scrolls to is
+   * its real one (the others, out of sight, lay out as placeholders).
+   */
+  newest: boolean;
   /** The chat has a request under way. */
   busy: boolean;
   onRegenerate: () => void;
@@ -32,13 +37,24 @@ export interface TurnViewProps {
 
 /** One turn of a transcript, as a list item. Key it by turn id, so streaming never recreates it. */
 export const TurnView = memo(function TurnView(props: TurnViewProps) {
-  return props.turn.role === 'user' ? <UserTurn content={props.turn.content} /> : <AssistantTurn {...props} />;
+  return props.turn.role === 'user' ? (
+    <UserTurn content={props.turn.content} newest={props.newest} />
+  ) : (
+    <AssistantTurn {...props} />
+  );
 });
 
-function UserTurn({ content }: { content: string }) {
+/**
+ * The class of a turn's element. The newest turns are marked by their own turn, never by their
+ * place among the list's children: a selector on that place would restyle every turn each time
+ * earlier turns are drawn above them.
+ */
+const turnClass = (role: 'user' | 'assistant', newest: boolean) => `turn turn-${role}${newest ? ' turn-newest' : ''}`;
+
+function UserTurn({ content, newest }: { content: string; newest: boolean }) {
   const { revealed, bind } = useRevealGrace();
   return (
-    <li className="turn turn-user" data-revealed={revealed} {...bind}>
+    <li className={turnClass('user', newest)} data-revealed={revealed} {...bind}>
       <div className="turn-bubble turn-bubble-user">{content}</div>
       <CopyButton className="turn-copy" label="copy prompt" icon getText={() => content} />
     </li>
@@ -67,6 +83,7 @@ function TurnGraph({ state }: { state: GraphTurnState }) {
 function AssistantTurn({
   turn,
   isLast,
+  newest,
   busy,
   onRegenerate,
   systemLabelForId,
@@ -83,7 +100,7 @@ function AssistantTurn({
   const pause = turn.budgetPause;
   const canRegenerate = isLast && !pending && !busy && !planAwaiting;
   return (
-    <li className="turn turn-assistant">
+    <li className={turnClass('assistant', newest)}>
       {/* eslint-disable-next-line orvia-engine/drawn-rows -- one turn's tool calls, drawn with the turn */}
       {tools.map((tool) => (
         <ToolCard key={tool.toolCallId} tool={tool} turnPending={pending} systemLabelForId={systemLabelForId} />

@@ -22,6 +22,7 @@ function transcript(turns: ChatTurn[]) {
           key={turn.id}
           turn={turn}
           isLast={i === turns.length - 1}
+          newest={i >= turns.length - 3}
           busy
           onRegenerate={onRegenerate}
           systemLabelForId={label}
