@@ -319,3 +319,61 @@ test('a long quotation and a long paragraph of strong text drawn in pieces read,
     expect(nodes.filter((node) => node.role?.value === role && !node.ignored)).toHaveLength(1);
   }
 });
+
+test('paragraphs and quotations lay out as with every space kept, whichever white space they collapse', async ({
+  page,
+}) => {
+  await page.goto('/markdown-test.html?bench');
+  await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
+  await page.evaluate(() => document.fonts.ready);
+  const words = Array.from({ length: 120 }, (_, i) => `word${i % 7 ? '' : ' *of* a'} line ${i}`).join(' ');
+  const cases: [string, string][] = [
+    ['words wrapping over lines', words],
+    ['line feeds and inline elements', 'a **b** c\n*d* `e f` [g h](https://e.com) i\nj'],
+    ['a single space at a line end', 'a \nb c \nd '],
+    ['a long word broken anywhere', 'x'.repeat(600)],
+    ['wide characters and no-break spaces', `日本語のテキストを表示する ${'\u00a0\u00a0and more '.repeat(40)}`],
+    ['two spaces', 'a  b   c'],
+    ['a tab', 'a\tb\n\tc'],
+    ['spaces at line starts', '  indented\n b\n  c'],
+    ['a carriage return', 'x\r\ny'],
+    ['a quotation', '> a  b\n> c d\n>  e'],
+    [
+      'a long paragraph in pieces, one with two spaces',
+      Array.from({ length: 300 }, (_, i) => (i === 150 ? 'two  spaces here' : `line ${i} of a *long* paragraph`)).join(
+        '\n',
+      ),
+    ],
+  ];
+  for (const [name, source] of cases) {
+    const [drawn, kept] = await page.evaluate((source) => {
+      window.__orviaMarkdownBench?.show(source);
+      const root = document.querySelector('.md-test-bench .markdown') as HTMLElement;
+      // Where every character that shows stands: a space shows nothing, kept or not.
+      const measure = () => {
+        const top = root.getBoundingClientRect().top;
+        const glyphs: number[][] = [];
+        const texts = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        const range = document.createRange();
+        for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+          const text = node.textContent ?? '';
+          for (let at = 0; at < text.length; at++) {
+            if (/\s/.test(text[at])) continue;
+            range.setStart(node, at);
+            range.setEnd(node, at + 1);
+            for (const r of range.getClientRects())
+              if (r.width > 0) glyphs.push([r.top - top, r.left, r.width, r.height].map(Math.round));
+          }
+        }
+        return { height: root.getBoundingClientRect().height, glyphs };
+      };
+      const collapsed = measure();
+      const every = document.head.appendChild(document.createElement('style'));
+      every.textContent = '.markdown p, .markdown blockquote { white-space: pre-wrap !important; }';
+      const kept = measure();
+      every.remove();
+      return [collapsed, kept];
+    }, source);
+    expect(drawn, name).toEqual(kept);
+  }
+});

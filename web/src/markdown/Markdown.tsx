@@ -6,6 +6,7 @@ import { CopyButton } from '../overlays/views';
 import { blockPieces, KeptParses, type DrawnBlock } from './model/blockPieces';
 import type { InlineNode } from './model/inline';
 import { piecesOf } from './model/cuts';
+import { keepsSpaces } from './model/spaces';
 import { estimatedHeight, farSegments, segmentText, type Segmentation } from './model/segments';
 import { ReportCard } from './ReportCard';
 import { useCuts } from './useCuts';
@@ -93,9 +94,21 @@ function CodeBlock({ parts }: { parts: readonly string[] }) {
   );
 }
 
-/** One piece's run of a paragraph or quotation, drawn again only when that piece changes. */
+/** The class of a run that keeps all its white space, where collapsing any would show (see `keepsSpaces`). */
+const spacesClass = (nodes: InlineNode[]) => (keepsSpaces(nodes) ? 'md-spaces' : undefined);
+
+/**
+ * One piece's run of a paragraph or quotation cut into pieces, a block of its own lines, drawn
+ * again only when that piece changes: the browser then lays out again only the run that changed,
+ * where a change anywhere in one long paragraph lays out all of it.
+ */
 const InlinePart = memo(function InlinePart({ nodes }: { nodes: InlineNode[] }) {
-  return <Inline nodes={nodes} />;
+  const spaces = spacesClass(nodes);
+  return (
+    <span className={spaces ? `md-part ${spaces}` : 'md-part'}>
+      <Inline nodes={nodes} />
+    </span>
+  );
 });
 
 /** One piece's items of a list, drawn again only when that piece changes. */
@@ -121,19 +134,34 @@ function ListParts({ parts }: { parts: InlineNode[][][] }) {
   ));
 }
 
-/**
- * The runs of a paragraph or quotation cut into pieces, each a block of its own lines: the browser
- * then lays out again only the run that changed, where a change anywhere in one long paragraph
- * lays out all of it. The break between two blocks stands for the line feed that joined two runs.
- */
-function InlineParts({ parts }: { parts: InlineNode[][] }) {
-  if (parts.length === 1) return <InlinePart nodes={parts[0]} />;
-  return parts.map((part, index) => (
-    <span key={index} className="md-part">
-      <InlinePart nodes={part} />
-    </span>
-  ));
+interface ProseProps {
+  kind: 'paragraph' | 'quote';
+  parts: InlineNode[][];
 }
+
+const sameRuns = (a: ProseProps, b: ProseProps) =>
+  a.kind === b.kind && a.parts.length === b.parts.length && a.parts.every((part, index) => part === b.parts[index]);
+
+/**
+ * A paragraph or quotation, drawn again only when one of its pieces' runs changes. The break
+ * between two runs' blocks stands for the line feed that joined them.
+ */
+const Prose = memo(function Prose({ kind, parts }: ProseProps) {
+  const single = parts.length === 1;
+  const className = single ? spacesClass(parts[0]) : undefined;
+  const runs = single ? (
+    <Inline nodes={parts[0]} />
+  ) : (
+    parts.map((part, index) => <InlinePart key={index} nodes={part} />)
+  );
+  if (kind === 'quote') return <blockquote className={className}>{runs}</blockquote>;
+  // Named a paragraph: the accessibility tree reads a paragraph of blocks as none.
+  return (
+    <p className={className} role={single ? undefined : 'paragraph'}>
+      {runs}
+    </p>
+  );
+}, sameRuns);
 
 function Block({ block }: { block: DrawnBlock }) {
   switch (block.kind) {
@@ -152,11 +180,8 @@ function Block({ block }: { block: DrawnBlock }) {
     case 'rule':
       return <hr />;
     case 'quote':
-      return (
-        <blockquote>
-          <InlineParts parts={block.parts} />
-        </blockquote>
-      );
+    case 'paragraph':
+      return <Prose kind={block.kind} parts={block.parts} />;
     case 'bullets':
     case 'numbers': {
       const List = block.kind === 'bullets' ? 'ul' : 'ol';
@@ -166,13 +191,6 @@ function Block({ block }: { block: DrawnBlock }) {
         </List>
       );
     }
-    case 'paragraph':
-      // Named a paragraph: the accessibility tree reads a paragraph of blocks as none.
-      return (
-        <p role={block.parts.length > 1 ? 'paragraph' : undefined}>
-          <InlineParts parts={block.parts} />
-        </p>
-      );
   }
 }
 
