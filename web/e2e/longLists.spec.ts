@@ -2,7 +2,7 @@ import { expect, test, type Page } from '@playwright/test';
 import { failOnPageErrors } from './support/pageErrors';
 
 // With a year of a user's data every list of a view comes a screenful first and the rest a
-// batch per frame: the first rows drawn are a screenful, the rest follow, and a row far down is
+// batch every other frame: the first rows drawn are a screenful, the rest follow, and a row far down is
 // reached by scrolling and by the keyboard, its text in the page all along.
 
 failOnPageErrors();

@@ -1,8 +1,8 @@
 // The transcript's list, drawn from its end (`useDrawnRows`): a screenful of the newest turns with
-// the view, the earlier ones a screenful per animation frame above them until every turn is there.
-// Opening a chat of hundreds of turns then costs what a screenful costs, each frame after it as
-// little, and find in page reaches every turn once the batches are in. Turns out of sight lay out
-// as placeholders (the turns' stylesheet), so a batch lays out what it adds.
+// the view, the earlier ones a screenful every other animation frame above them until every turn
+// is there. Opening a chat of hundreds of turns then costs what a screenful costs, each frame after
+// it as little, and find in page reaches every turn once the batches are in. Turns out of sight lay
+// out as placeholders (the turns' stylesheet), so a batch lays out what it adds.
 //
 // What the user sees stays in place while turns are added above it: while the transcript follows
 // its bottom, the scroll box's watch on its content scrolls to the bottom after the batch's layout;

@@ -282,9 +282,11 @@ describe('a long list', () => {
       10 + 24,
       300,
     ],
-  ])('when %s, a screenful is drawn at once and the rest a batch per frame', (_case, change, atOnce, all) => {
+  ])('when %s, a screenful is drawn at once and the rest a batch every other frame', (_case, change, atOnce, all) => {
     const view = render(panel(treeOf(many, 'w1')));
     change(view);
+    expect(rows()).toBe(atOnce);
+    nextFrame();
     expect(rows()).toBe(atOnce);
     nextFrame();
     expect(rows()).toBeGreaterThan(atOnce);

@@ -3,7 +3,7 @@
 // for anything else (a settings write, the engine's state, a reply streaming into one chat)
 // redraws only what changed: the panel is skipped while its props are the same, and a row while
 // its chat, its place and its mark are; the rows' callbacks never change. A long list comes a
-// screenful first and the rest a batch per frame (`useDrawnRows`).
+// screenful first and the rest a batch every other frame (`useDrawnRows`).
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import type { Chat, ChatTree } from '../api';
 import { ConfirmDialog } from '../overlays';

@@ -46,7 +46,7 @@ describe('a drawn list', () => {
     ['one row is removed', rowsOf(300), 'list', rowsOf(299), 299, 299],
     ['a short list arrives', [], 'list', rowsOf(12), 12, 12],
   ])(
-    'when %s, a screenful is drawn at once and the rest a batch per frame',
+    'when %s, a screenful is drawn at once and the rest a batch every other frame',
     (_case, before, name, after, atOnce, all) => {
       const view = render(list(before));
       allFrames();
@@ -82,7 +82,8 @@ describe('a drawn list', () => {
   });
 
   // Each case: how far down jsdom's window of 768 px the list is laid out, the rows of 30 px that
-  // fill the rest, and those drawn after one frame more: as many again, half a window's (13) at least.
+  // fill the rest, and those drawn two frames later: as many again, half a window's (13) at least.
+  // The frame between lays out what was drawn and draws nothing.
   it.each<[number, number, number]>([
     [468, 10, 23],
     [168, 20, 40],
@@ -90,6 +91,10 @@ describe('a drawn list', () => {
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, top, 400, 0));
     render(list(rowsOf(500)));
     expect(drawn()).toBe(first);
+    nextFrame();
+    expect(drawn()).toBe(first);
+    nextFrame();
+    expect(drawn()).toBe(afterFrame);
     nextFrame();
     expect(drawn()).toBe(afterFrame);
     allFrames();

@@ -1,6 +1,7 @@
-// Every long list of the interface is drawn a screenful at once and the rest a batch per frame, so
-// that showing a list (a view opened, a tab chosen, the rail expanded, another filter) costs a
-// screenful in one task however long the list is. The rows drawn stay in the page, out of sight as
+// Every long list of the interface is drawn a screenful at once and the rest a batch every other
+// frame, so that showing a list (a view opened, a tab chosen, the rail expanded, another filter)
+// costs a screenful in one task however long the list is, and no frame holds both the layout of one
+// batch and the drawing of the next. The rows drawn stay in the page, out of sight as
 // placeholders of a row's size (`drawnRows.css`), so find in page, the keyboard and assistive
 // technology reach every row once the batches are in. A change draws only the rows it touches.
 import {
@@ -22,7 +23,7 @@ import './drawnRows.css';
 const rowsIn = (height: number, rowSize: number) => Math.ceil(height / rowSize);
 
 /**
- * The rows added in each frame after the first: as many as the list shows, so that no frame draws
+ * The rows added by each batch after the first: as many as the list shows, so that no frame draws
  * more than its opening did, and half a window's at least, so that a list shown in a sliver still
  * has every row in a few dozen frames.
  */
@@ -127,9 +128,13 @@ export function useDrawnRows(
   }, [shown, element, rowSize, total]);
   useEffect(() => {
     if (count >= total || shown === null) return;
-    const frame = requestAnimationFrame(() =>
-      setDrawn((state) => (state.list === list ? { ...state, count: state.count + batch } : state)),
-    );
+    // The next frame lays out and paints the rows just drawn; the next batch is drawn in the frame
+    // after it, so a frame holds one or the other, never both.
+    let frame = requestAnimationFrame(() => {
+      frame = requestAnimationFrame(() =>
+        setDrawn((state) => (state.list === list ? { ...state, count: state.count + batch } : state)),
+      );
+    });
     return () => cancelAnimationFrame(frame);
   }, [list, count, total, batch, shown]);
   const growFrom = useCallback(
@@ -185,7 +190,7 @@ class RowElements<T> {
   }
 }
 
-/** A list of `rows`, a screenful drawn at once and the rest a batch per frame. */
+/** A list of `rows`, a screenful drawn at once and the rest a batch every other frame. */
 export function DrawnList<T>({
   as: Element,
   list,
