@@ -138,64 +138,151 @@ test('a long reply shown at once draws its far-off segments as the user scrolls 
     .toBe(false);
 });
 
-test('a long code block drawn in pieces lays out, reads and selects as one block', async ({ page }) => {
-  await page.goto('/markdown-test.html?bench');
-  await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
-  // Runs of empty lines, lines wider than the reply, and more pieces than a group holds.
-  const code = Array.from({ length: 2440 }, (_, i) =>
-    i % 100 < 2 || i % 100 > 97 ? '' : i % 50 === 7 ? `WRITE '${'wide '.repeat(80)}'.` : `WRITE ${i}.`,
-  ).join('\n');
-  await page.evaluate(async () => {
-    window.__orviaMarkdownBench?.show('words');
-    await document.fonts.ready;
-  });
-  const drawn = await page.evaluate((code) => {
-    window.__orviaMarkdownBench?.show(`\`\`\`abap\n${code}\n\`\`\``);
-    const pieces = document.querySelector('.md-code pre') as HTMLElement;
-    // The same text in one block, as a code block is drawn without pieces: the end padding is its own.
-    const reference = pieces.parentElement?.cloneNode(false) as HTMLElement;
-    reference.append(document.createElement('pre'));
-    (reference.firstElementChild as HTMLElement).style.paddingRight = '5rem';
-    reference.firstElementChild?.append(document.createElement('code'));
-    (reference.querySelector('code') as HTMLElement).textContent = code;
-    pieces.parentElement?.after(reference);
-    const measure = (pre: HTMLElement) => {
-      const top = pre.getBoundingClientRect().top;
-      const lines: number[][] = [];
-      const texts = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT);
-      for (let node = texts.nextNode(); node; node = texts.nextNode()) {
-        const range = document.createRange();
-        range.selectNodeContents(node);
-        // A line feed's own box is where the break between two pieces has none.
-        for (const r of range.getClientRects()) {
-          if (r.width > 0) lines.push([r.top - top, r.left, r.width, r.height].map(Math.round));
+// Runs of empty lines, lines wider than the reply, and more pieces than a group holds.
+const LONG_CODE = Array.from({ length: 2440 }, (_, i) =>
+  i % 100 < 2 || i % 100 > 97 ? '' : i % 50 === 7 ? `WRITE '${'wide '.repeat(80)}'.` : `WRITE ${i}.`,
+).join('\n');
+
+/** Draws `code` in a fence: closed and at once, or with the fence still open, streamed in chunks. */
+const showCode = (page: Page, code: string, streamed: boolean) =>
+  page.evaluate(
+    async ({ code, streamed }) => {
+      const bench = window.__orviaMarkdownBench;
+      bench?.show('words');
+      await document.fonts.ready;
+      if (!streamed) return bench?.show(`\`\`\`abap\n${code}\n\`\`\``);
+      bench?.show('```abap\n');
+      for (let start = 0; start < code.length; start += 997) bench?.append(code.slice(start, start + 997));
+    },
+    { code, streamed },
+  );
+
+const DRAWN = [
+  ['drawn at once', false],
+  ['still streaming', true],
+] as const;
+
+for (const [drawnAs, streamed] of DRAWN) {
+  test(`a long code block ${drawnAs} in pieces lays out, reads and selects as one block`, async ({ page }) => {
+    await page.goto('/markdown-test.html?bench');
+    await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
+    await showCode(page, LONG_CODE, streamed);
+    const drawn = await page.evaluate((code) => {
+      const pieces = document.querySelector('.md-code pre') as HTMLElement;
+      // The same text in one block, as a code block is drawn without pieces: the end padding is its own.
+      const reference = pieces.parentElement?.cloneNode(false) as HTMLElement;
+      reference.append(document.createElement('pre'));
+      (reference.firstElementChild as HTMLElement).style.paddingRight = '5rem';
+      reference.firstElementChild?.append(document.createElement('code'));
+      (reference.querySelector('code') as HTMLElement).textContent = code;
+      pieces.parentElement?.after(reference);
+      const measure = (pre: HTMLElement) => {
+        const top = pre.getBoundingClientRect().top;
+        const lines: number[][] = [];
+        const texts = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT);
+        for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+          const range = document.createRange();
+          range.selectNodeContents(node);
+          // A line feed's own box is where the break between two pieces has none.
+          for (const r of range.getClientRects()) {
+            if (r.width > 0) lines.push([r.top - top, r.left, r.width, r.height].map(Math.round));
+          }
         }
-      }
-      getSelection()?.selectAllChildren(pre);
-      const selected = getSelection()?.toString();
-      return {
-        height: pre.getBoundingClientRect().height,
-        scrollWidth: pre.scrollWidth,
-        lines,
-        text: pre.innerText,
-        selected,
+        getSelection()?.selectAllChildren(pre);
+        const selected = getSelection()?.toString();
+        return {
+          height: pre.getBoundingClientRect().height,
+          scrollWidth: pre.scrollWidth,
+          lines,
+          text: pre.innerText,
+          selected,
+        };
       };
-    };
-    return {
-      count: pieces.querySelectorAll('.md-code-piece').length,
-      pieces: measure(pieces),
-      one: measure(reference.firstElementChild as HTMLElement),
-    };
-  }, code);
-  expect(drawn.count).toBeGreaterThan(16);
-  expect(drawn.pieces.text).toBe(code);
-  expect(drawn.pieces.selected).toBe(code);
-  expect(drawn.pieces).toEqual(drawn.one);
-  // One code element to the reader, as the block drawn whole beside it.
-  const client = await page.context().newCDPSession(page);
-  const { nodes } = await client.send('Accessibility.getFullAXTree');
-  expect(nodes.filter((node) => node.role?.value === 'code' && !node.ignored)).toHaveLength(2);
-});
+      return {
+        count: pieces.querySelectorAll('.md-code-piece').length,
+        pieces: measure(pieces),
+        one: measure(reference.firstElementChild as HTMLElement),
+      };
+    }, LONG_CODE);
+    expect(drawn.count).toBeGreaterThan(16);
+    expect(drawn.pieces.text).toBe(LONG_CODE);
+    expect(drawn.pieces.selected).toBe(LONG_CODE);
+    expect(drawn.pieces).toEqual(drawn.one);
+    // One code element to the reader, as the block drawn whole beside it.
+    const client = await page.context().newCDPSession(page);
+    const { nodes } = await client.send('Accessibility.getFullAXTree');
+    expect(nodes.filter((node) => node.role?.value === 'code' && !node.ignored)).toHaveLength(2);
+  });
+
+  test(`a long code block ${drawnAs} copies exactly its text, empty lines at the edges of its pieces kept`, async ({
+    page,
+    context,
+  }) => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.goto('/markdown-test.html?bench');
+    await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
+    // Lines of 40 characters, about fifty to a piece, and runs of empty lines where pieces end and begin.
+    const code = Array.from({ length: 600 }, (_, i) => (i % 50 < 3 || i % 50 > 46 ? '' : `WRITE ${i}.`.padEnd(40, '-')))
+      .concat('last line')
+      .join('\n');
+    await showCode(page, code, streamed);
+    const block = page.locator('.md-test-bench .md-code').first();
+    const pieces = await block.locator('.md-code-piece').allTextContents();
+    expect(pieces.filter((piece) => piece.startsWith('\n')).length).toBeGreaterThan(0);
+    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+
+    await block.getByRole('button', { name: 'copy code' }).click();
+    expect(await clipboard()).toBe(code);
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await block.locator('pre').evaluate((pre) => getSelection()?.selectAllChildren(pre));
+    await page.keyboard.press('Control+C');
+    await expect.poll(clipboard).toBe(code);
+  });
+
+  test(`a long code block ${drawnAs} scrolls its long lines as one block`, async ({ page }) => {
+    await page.goto('/markdown-test.html?bench');
+    await page.waitForFunction(() => window.__orviaMarkdownBench !== undefined);
+    // The longest line in the last piece, the one a streaming block is still growing.
+    const code = Array.from({ length: 300 }, (_, i) =>
+      i === 296 ? `WRITE '${'longest '.repeat(60)}'.` : i % 40 === 5 ? `WRITE '${'wide '.repeat(50)}'.` : `WRITE ${i}.`,
+    ).join('\n');
+    await showCode(page, code, streamed);
+    const scrolled = await page.evaluate(() => {
+      const pre = document.querySelector('.md-test-bench .md-code pre') as HTMLElement;
+      const lineEnd = (text: string) => {
+        const walker = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const at = (node as Text).data.indexOf(text);
+          if (at < 0) continue;
+          const range = document.createRange();
+          range.setStart(node, at);
+          range.setEnd(node, at + text.length);
+          return range.getBoundingClientRect();
+        }
+        throw new Error(`no line ${text}`);
+      };
+      const before = { first: lineEnd('WRITE 0.').left, last: lineEnd('WRITE 299.').left };
+      pre.scrollLeft = pre.scrollWidth;
+      const box = pre.getBoundingClientRect();
+      return {
+        pieces: pre.querySelectorAll('.md-code-piece').length,
+        shift: { first: before.first - lineEnd('WRITE 0.').left, last: before.last - lineEnd('WRITE 299.').left },
+        scrolled: pre.scrollLeft,
+        // Within a pixel: a scroll position is whole pixels.
+        longestEnd: Math.floor(lineEnd(`${'longest '.repeat(60)}'.`).right),
+        right: box.right - pre.clientLeft,
+        left: box.left,
+      };
+    });
+    expect(scrolled.pieces).toBeGreaterThan(1);
+    // Every line moves with the block, the first piece's and the last piece's alike.
+    expect(scrolled.scrolled).toBeGreaterThan(0);
+    expect(scrolled.shift).toEqual({ first: scrolled.scrolled, last: scrolled.scrolled });
+    // Scrolled to its end, the block shows the end of its longest line.
+    expect(scrolled.longestEnd).toBeLessThanOrEqual(scrolled.right);
+    expect(scrolled.longestEnd).toBeGreaterThan(scrolled.left);
+  });
+}
 
 test('a long numbered list drawn in pieces reads, numbers and lays out as one list', async ({ page }) => {
   await page.goto('/markdown-test.html?bench');

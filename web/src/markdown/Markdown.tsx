@@ -1,7 +1,7 @@
 // The one renderer of untrusted text. Every piece of the source ends up as a text child of an
 // element chosen here; the only attribute taken from the source is a checked link address.
 
-import { memo, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { CopyButton } from '../overlays/views';
 import { blockPieces, KeptParses, type DrawnBlock } from './model/blockPieces';
 import type { InlineNode } from './model/inline';
@@ -78,16 +78,38 @@ const FinishedPieces = memo(function FinishedPieces({ pieces }: { pieces: readon
 });
 
 /**
+ * The last piece of a block still streaming. Its text grows by what each chunk adds: a text set
+ * anew is laid out again from its first line, one that grows from the line that changed.
+ */
+function GrowingPiece({ text }: { text: string }) {
+  const code = useRef<HTMLElement>(null);
+  useLayoutEffect(() => {
+    const element = code.current;
+    if (!element) return;
+    const shown = element.firstChild;
+    if (shown instanceof Text && text.startsWith(shown.data)) shown.appendData(text.slice(shown.data.length));
+    else element.textContent = text;
+  }, [text]);
+  if (text === '') return null;
+  return (
+    <span className="md-code-piece">
+      <code role="none" ref={code} />
+    </span>
+  );
+}
+
+/**
  * A long block is drawn in pieces, so an append to a streaming one draws only its last piece
  * again. The copy button copies the text of them all.
  */
-function CodeBlock({ parts }: { parts: readonly string[] }) {
+function CodeBlock({ parts, open }: { parts: readonly string[]; open: boolean }) {
+  const last = parts[parts.length - 1];
   return (
-    <div className="md-code">
+    <div className="md-code" data-state={open ? 'building' : undefined}>
       {/* The block reads as one code element, whatever its pieces. */}
       <pre role="code">
         <FinishedPieces pieces={parts.slice(0, -1)} />
-        <CodePiece text={parts[parts.length - 1]} />
+        {open ? <GrowingPiece text={last} /> : <CodePiece text={last} />}
       </pre>
       <CopyButton className="md-code-copy" label="copy code" getText={() => parts.join('\n')} />
     </div>
@@ -166,7 +188,7 @@ const Prose = memo(function Prose({ kind, parts }: ProseProps) {
 function Block({ block }: { block: DrawnBlock }) {
   switch (block.kind) {
     case 'code':
-      return <CodeBlock parts={block.parts} />;
+      return <CodeBlock parts={block.parts} open={block.open} />;
     case 'report':
       return <ReportCard title={block.title} building={block.building} />;
     case 'heading': {

@@ -133,6 +133,16 @@ describe('blockPieces', () => {
     }
   });
 
+  it.each(TEXTS)('%s: a code block is open while the text ends inside its fence', (_name, text) => {
+    for (let end = 0; end <= text.length; end++) {
+      const prefix = text.slice(0, end);
+      const cuts = blockPieces(prefix, undefined, 3);
+      const last = drawnBlocks(piecesOf(cuts), cuts.entries, parseRun).at(-1);
+      const fenceLines = prefix.split('\n').filter((line) => line.startsWith('```')).length;
+      expect(last?.kind === 'code' && last.open).toBe(last?.kind === 'code' && fenceLines % 2 === 1);
+    }
+  });
+
   it.each(TEXTS)('%s: a text streamed in pieces is cut as the whole text is', (_name, text) => {
     for (const step of [1, 7]) {
       let cuts = blockPieces('', undefined, 3);

@@ -26,7 +26,8 @@ export const PIECE_CHARS = 2048;
 /** A block as drawn: one that spans pieces keeps each piece's part apart, so each is drawn again only when it changes. */
 export type DrawnBlock =
   | Exclude<DocumentBlock, { kind: Continued | 'code' }>
-  | { kind: 'code'; parts: string[] }
+  /** `open`: the text ends inside the block's fence, so its last part is still growing. */
+  | { kind: 'code'; parts: string[]; open: boolean }
   | { kind: 'paragraph' | 'quote'; parts: InlineNode[][] }
   | { kind: 'bullets' | 'numbers'; parts: InlineNode[][][] };
 
@@ -180,9 +181,11 @@ export function drawnBlocks(pieces: readonly string[], entries: readonly Entry[]
   }
   const blocks: DrawnBlock[] = [];
   let goesOn: Continued | null = null;
+  let endsInCode = false;
   runs.forEach((run, index) => {
     const { entry } = run;
-    const { blocks: own, goesOnInCode, lines } = closedAfter[index] ? parse(run.pieces, entry, true) : run.plain;
+    const parsed = closedAfter[index] ? parse(run.pieces, entry, true) : run.plain;
+    const { blocks: own, goesOnInCode, lines } = parsed;
     const joins = entry === 'code' ? goesOnInCode : goesOn !== null && lines.first === goesOn;
     own.forEach((block, blockIndex) => {
       const drawn = drawnBlock(block);
@@ -192,14 +195,17 @@ export function drawnBlocks(pieces: readonly string[], entries: readonly Entry[]
       } else blocks.push(drawn);
     });
     goesOn = lines.last;
+    endsInCode = parsed.endsInCode;
   });
+  const last = blocks[blocks.length - 1] as DrawnBlock | undefined;
+  if (last?.kind === 'code') last.open = endsInCode;
   return blocks;
 }
 
 function drawnBlock(block: DocumentBlock): DrawnBlock {
   switch (block.kind) {
     case 'code':
-      return { kind: 'code', parts: [block.text] };
+      return { kind: 'code', parts: [block.text], open: false };
     case 'paragraph':
     case 'quote':
       return { kind: block.kind, parts: [block.content] };

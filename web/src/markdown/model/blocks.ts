@@ -36,12 +36,18 @@ export function fenceLine(text: string, line: number): number {
 /** An open code fence holds where its lines begin: its text is cut from the source in one piece. */
 type OpenFence = { kind: 'code'; start: number } | { kind: 'report'; title?: string };
 
+/** The blocks of a text split at its fences, and whether the text ends inside a code fence. */
+export interface Fences {
+  blocks: Block[];
+  endsInCode: boolean;
+}
+
 /**
  * Splits the text at its fences; a fence still open at the end is shown as it stands. With
  * `inCode`, the text begins inside a code fence a text before it opened: the lines before its
  * close, if any, are a code block that goes on.
  */
-export function splitFences(text: string, inCode = false): Block[] {
+export function splitFences(text: string, inCode = false): Fences {
   const blocks: Block[] = [];
   let prose: string[] = [];
   let fence: OpenFence | null = inCode ? { kind: 'code', start: 0 } : null;
@@ -92,7 +98,7 @@ export function splitFences(text: string, inCode = false): Block[] {
   }
   if (fence) emit(fence, text.length, true);
   else endProse();
-  return blocks;
+  return { blocks, endsInCode: fence?.kind === 'code' };
 }
 
 export type LineClass =

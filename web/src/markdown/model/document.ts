@@ -58,6 +58,8 @@ export interface PieceDocument {
   blocks: DocumentBlock[];
   /** Of a piece begun inside a code fence: whether its first block is lines of that fence. */
   goesOnInCode: boolean;
+  /** Whether the piece ends inside a code fence, its lines so far the last block. */
+  endsInCode: boolean;
   /** Of a piece begun inside strong text: whether its first block closes it, or holds it open to the piece's end. */
   strong?: 'closes' | 'open';
   /**
@@ -75,7 +77,7 @@ export interface PieceDocument {
  * it is read as failed: a piece that closes it into a link is parsed with the pieces it spans.
  */
 export function parsePiece(text: string, entry: Entry, closedAfter: boolean): PieceDocument {
-  const fences = splitFences(text, entry === 'code');
+  const { blocks: fences, endsInCode } = splitFences(text, entry === 'code');
   const first = fences[0] as (typeof fences)[number] | undefined;
   const lastFence = fences[fences.length - 1];
   const feed = text.indexOf('\n');
@@ -108,5 +110,5 @@ export function parsePiece(text: string, entry: Entry, closedAfter: boolean): Pi
       return renderProse(proseBlock, around);
     });
   });
-  return { blocks, goesOnInCode: first?.kind === 'code' && first.goesOn === true, strong, label, lines };
+  return { blocks, goesOnInCode: first?.kind === 'code' && first.goesOn === true, endsInCode, strong, label, lines };
 }
