@@ -31,6 +31,26 @@ describe('copies', () => {
   });
 });
 
+describe('the stored chat tree', () => {
+  it('is encoded once for every read until a save stores another', async () => {
+    const client = new FakeBridgeClient();
+    const encode = vi.spyOn(JSON, 'stringify');
+    const { body, tree } = await client.getChatsBody();
+    expect(await client.getChatsBodyIfChanged(body)).toBeUndefined();
+    expect(await client.getChatsBodyIfChanged(new Blob([await body.text()]))).toBeUndefined();
+    expect((await client.getChatsBody()).body).toBe(body);
+    expect(encode).toHaveBeenCalledTimes(1);
+
+    tree.workspaces[0].name = 'renamed';
+    await client.saveChats(tree);
+    const changed = await client.getChatsBodyIfChanged(body);
+    expect(encode).toHaveBeenCalledTimes(2);
+    encode.mockRestore();
+    expect(changed?.tree.workspaces[0].name).toBe('renamed');
+    expect(await changed?.body.text()).toBe(JSON.stringify(tree));
+  });
+});
+
 describe('engine state', () => {
   it.each([
     ['ready', 'ready', 'Engine ready'],

@@ -2,6 +2,7 @@
 import { changedBody } from '../api/core/bodyCompare';
 import type { ProductClient } from '../api/surfaces/product';
 import type { Agent, Skill } from '../api/types/catalog';
+import type { ChatTree } from '../api/types/chat';
 import { BUILTIN_AGENTS, BUILTIN_SKILLS } from './builtinCatalog';
 import { DEMO_SMART_CARD_TOKEN } from './builtinData';
 import { copy, throwIfAborted } from './copy';
@@ -27,6 +28,21 @@ type CoreProduct = Pick<
   | 'getRecommendStatus'
   | 'resolveBudgetPause'
 >;
+
+/**
+ * The body of a stored tree, made once: an engine answers a read from the bytes it stores, and a
+ * demo page that reads a year of chats again and again would otherwise encode them on each read.
+ * A tree is stored whole and never changed in place, so it names its body.
+ */
+const bodies = new WeakMap<ChatTree, Blob>();
+function storedBody(tree: ChatTree): Blob {
+  let body = bodies.get(tree);
+  if (!body) {
+    body = new Blob([JSON.stringify(tree)], { type: 'application/json' });
+    bodies.set(tree, body);
+  }
+  return body;
+}
 
 /** The items grouped by a key, the keys in order of first appearance. */
 function groupBy<T>(items: T[], key: (item: T) => string): { keys: string[]; groups: Record<string, T[]> } {
@@ -87,13 +103,13 @@ export function createFakeProductCore(state: FakeState): CoreProduct {
     },
 
     async getChatsBody() {
-      return { body: new Blob([JSON.stringify(state.chats)], { type: 'application/json' }), tree: copy(state.chats) };
+      return { body: storedBody(state.chats), tree: copy(state.chats) };
     },
 
     // In memory the copy is compared in the page.
     async getChatsBodyIfChanged(known, signal) {
       throwIfAborted(signal);
-      const body = await changedBody(new Blob([JSON.stringify(state.chats)], { type: 'application/json' }), known);
+      const body = await changedBody(storedBody(state.chats), known);
       return body && { body, tree: copy(state.chats) };
     },
 
