@@ -257,7 +257,7 @@ describe('a long list', () => {
     vi.unstubAllGlobals();
   });
 
-  // A screenful of 32 px rows in jsdom's window of 768 px: 24 rows, and as many in each frame after.
+  // A screenful of 32 px rows in jsdom's window of 768 px: 24 rows, and half as many in each frame after.
   const many = { w1: chatsOf('w1', 300), w2: chatsOf('w2', 250) };
   it.each<[string, (view: ReturnType<typeof render>) => void, number, number]>([
     ['the panel is shown (the rail expanded, the compact menu opened)', () => {}, 24, 300],

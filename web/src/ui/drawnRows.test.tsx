@@ -82,11 +82,12 @@ describe('a drawn list', () => {
   });
 
   // Each case: how far down jsdom's window of 768 px the list is laid out, the rows of 30 px that
-  // fill the rest, and those drawn two frames later: as many again, half a window's (13) at least.
-  // The frame between lays out what was drawn and draws nothing.
+  // fill the rest, and those drawn two frames later: half as many again, a quarter of a window's (7)
+  // at least. The frame between lays out what was drawn and draws nothing.
   it.each<[number, number, number]>([
-    [468, 10, 23],
-    [168, 20, 40],
+    [668, 4, 11],
+    [468, 10, 17],
+    [168, 20, 30],
   ])('a list %i px down draws first the %i rows that fit above the window foot', (top, first, afterFrame) => {
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue(new DOMRect(0, top, 400, 0));
     render(list(rowsOf(500)));

@@ -23,11 +23,13 @@ import './drawnRows.css';
 const rowsIn = (height: number, rowSize: number) => Math.ceil(height / rowSize);
 
 /**
- * The rows added by each batch after the first: as many as the list shows, so that no frame draws
- * more than its opening did, and half a window's at least, so that a list shown in a sliver still
- * has every row in a few dozen frames.
+ * The rows added by each batch after the first: half as many as the list shows, and a quarter of a
+ * window's at least, so that a list shown in a sliver still has every row in a few dozen batches.
+ * The browser draws in full the rows that come just below what shows, so a batch as large as what
+ * shows would cost as much as the opening and its own layout besides.
  */
-const batchOf = (first: number, rowSize: number) => Math.max(first, rowsIn(window.innerHeight / 2, rowSize));
+const batchOf = (first: number, rowSize: number) =>
+  Math.max(Math.ceil(first / 2), rowsIn(window.innerHeight / 4, rowSize));
 
 /**
  * Where what shows a list whose top is at `top` ends: the window's foot, or higher up the foot of
@@ -65,7 +67,7 @@ export interface DrawnRows {
   /** How many rows are drawn: the first ones, or the last ones of a list drawn from its end. */
   limit: number;
   fromEnd: boolean;
-  /** Rows are inserted at `index`: those above stay, the ones from there on come batch by batch. */
+  /** Rows are inserted at `index`: those above stay, a screenful from there is drawn at once, the rest batch by batch. */
   growFrom(index: number): void;
 }
 
@@ -137,9 +139,11 @@ export function useDrawnRows(
     });
     return () => cancelAnimationFrame(frame);
   }, [list, count, total, batch, shown]);
+  // The rows inserted show where they are: a screenful of them at once.
+  const atOnce = Math.max(first, batch);
   const growFrom = useCallback(
-    (index: number) => setDrawn((state) => (state.count < index ? state : { ...state, count: index + batch })),
-    [batch],
+    (index: number) => setDrawn((state) => (state.count < index ? state : { ...state, count: index + atOnce })),
+    [atOnce],
   );
   return { limit: count, fromEnd, growFrom };
 }
