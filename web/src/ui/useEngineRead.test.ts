@@ -1,5 +1,6 @@
 /* eslint-disable react-hooks/exhaustive-deps -- the reads are made by the test's script */
-import { act, renderHook } from '@testing-library/react';
+import { act, render, renderHook } from '@testing-library/react';
+import { createElement } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { useEngineRead } from './useEngineRead';
 
@@ -160,6 +161,32 @@ describe('an engine read on a beat', () => {
       unmount();
       await act(() => vi.advanceTimersByTimeAsync(9000));
       expect(calls).toHaveLength(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('draws nothing below it again on a beat that answers what shows, and draws a changed answer', async () => {
+    vi.useFakeTimers();
+    try {
+      const answers = [{ runs: ['a'] }, { runs: ['a'] }, { runs: ['a', 'b'] }];
+      const read = () => Promise.resolve(answers.shift() ?? { runs: [] });
+      const drawn: string[] = [];
+      const Rows = ({ runs }: { runs: string[] }) => {
+        drawn.push(runs.join());
+        return null;
+      };
+      const Poller = () => {
+        const { data, loading } = useEngineRead(read, [], { everyMs: 3000 });
+        return createElement(Rows, { runs: loading ? ['…'] : (data?.runs ?? []) });
+      };
+      render(createElement(Poller));
+      await act(() => vi.advanceTimersByTimeAsync(0));
+      expect(drawn).toEqual(['…', 'a']);
+      await act(() => vi.advanceTimersByTimeAsync(3000));
+      expect(drawn).toEqual(['…', 'a']);
+      await act(() => vi.advanceTimersByTimeAsync(3000));
+      expect(drawn).toEqual(['…', 'a', 'a,b']);
     } finally {
       vi.useRealTimers();
     }

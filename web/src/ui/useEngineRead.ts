@@ -41,7 +41,7 @@ export function useEngineRead<T>(
   deps: DependencyList,
   options: EngineReadOptions<T> = {},
 ): EngineRead<T> {
-  const [state, setState] = useState<Omit<EngineRead<T>, 'reload' | 'mark' | 'answer'>>(() => ({
+  const [state, setState] = useState<Shown<T>>(() => ({
     data: undefined,
     loading: read !== null,
     failed: false,
@@ -58,24 +58,20 @@ export function useEngineRead<T>(
   // Settles once the newest read's answer (or failure) is shown.
   const newest = useRef<Promise<void>>(Promise.resolve());
 
-  const start = useCallback((): Promise<void> => {
+  /** A beat of a poll reads quietly: the view redraws only if its answer changed something. */
+  const start = useCallback((beat = false): Promise<void> => {
     running.current?.abort();
     const { read: current } = latest.current;
     if (!current) return Promise.resolve();
     const controller = new AbortController();
     running.current = controller;
     begun.current += 1;
-    setState((shown) => (shown.loading ? shown : { ...shown, loading: true }));
+    if (!beat) setState((shown) => (shown.loading ? shown : { ...shown, loading: true }));
     const applies = () => !controller.signal.aborted;
     const settled: Promise<void> = current(controller.signal)
       .then((data) => {
         if (!applies()) return;
-        setState((shown) => ({
-          data: sameValue(shown.data, data) ? (shown.data as T) : data,
-          loading: false,
-          failed: false,
-          error: undefined,
-        }));
+        setState((shown) => shownWith(shown, data));
         latest.current.options.onAnswer?.(data);
       })
       .catch((error: unknown) => {
@@ -96,11 +92,11 @@ export function useEngineRead<T>(
     let timer: number | undefined;
     let ended = false;
     // The next beat counts from the settled read, so a slow engine is never asked twice at once.
-    const beat = () =>
-      void start().then(() => {
-        if (!ended && everyMs !== undefined) timer = window.setTimeout(beat, everyMs);
+    const beat = (first: boolean) =>
+      void start(!first).then(() => {
+        if (!ended && everyMs !== undefined) timer = window.setTimeout(() => beat(false), everyMs);
       });
-    beat();
+    beat(true);
     return () => {
       ended = true;
       window.clearTimeout(timer);
@@ -114,17 +110,22 @@ export function useEngineRead<T>(
   const answer = useCallback((data: T, since?: number) => {
     if (since !== undefined && since !== begun.current) return false;
     running.current?.abort();
-    setState((shown) => ({
-      data: sameValue(shown.data, data) ? (shown.data as T) : data,
-      loading: false,
-      failed: false,
-      error: undefined,
-    }));
+    setState((shown) => shownWith(shown, data));
     return true;
   }, []);
 
+  const reload = useCallback(() => start(), [start]);
   const inputsChanged = read !== null && !sameInputs(readFor.current, deps);
-  return { ...state, loading: state.loading || inputsChanged, reload: start, mark, answer };
+  return { ...state, loading: state.loading || inputsChanged, reload, mark, answer };
+}
+
+type Shown<T> = Omit<EngineRead<T>, 'reload' | 'mark' | 'answer'>;
+
+/** What shows once `data` answered: what showed, when the answer changes nothing of it. */
+function shownWith<T>(shown: Shown<T>, data: T): Shown<T> {
+  const same = sameValue(shown.data, data);
+  if (same && !shown.loading && !shown.failed) return shown;
+  return { data: same ? (shown.data as T) : data, loading: false, failed: false, error: undefined };
 }
 
 function sameInputs(a: DependencyList | null, b: DependencyList): boolean {
