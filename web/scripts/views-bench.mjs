@@ -8,7 +8,7 @@
 import { previewInChromium, TASK_PROBE } from './bench-support.mjs';
 import { fmt, goal, stats } from './figures.mjs';
 
-const ROUNDS = 5;
+const ROUNDS = 15;
 /** Frames watched after the click. */
 const FRAMES = 40;
 const GOAL = 1.5;
