@@ -115,14 +115,37 @@ const QUOTE = /^>\s?(.*)$/s;
 const BULLET = /^[-*+]\s+(.*)$/s;
 const NUMBERED = /^\d+\.\s+(.*)$/s;
 
+/** Whether the line from `start` to `end` is blank; most lines are told apart by their first character. */
+export function isBlank(text: string, start: number, end: number): boolean {
+  if (start === end) return true;
+  const first = text.charCodeAt(start);
+  if (first > 32 && first < 0xa0) return false;
+  return BLANK.test(text.slice(start, end));
+}
+
 export function classify(line: string): LineClass {
-  if (BLANK.test(line)) return { kind: 'blank' };
-  let match = HEADING.exec(line);
-  if (match) return { kind: 'heading', level: match[1].length as 1 | 2 | 3, text: match[2] };
-  if (RULE.test(line)) return { kind: 'rule' };
-  if ((match = QUOTE.exec(line))) return { kind: 'quote', text: match[1] };
-  if ((match = BULLET.exec(line))) return { kind: 'bullets', text: match[1] };
-  if ((match = NUMBERED.exec(line))) return { kind: 'numbers', text: match[1] };
+  // Every kind but a paragraph begins with a character of its own: the first one picks the rule to try.
+  let match: RegExpExecArray | null;
+  switch (line[0]) {
+    case '#':
+      if ((match = HEADING.exec(line))) return { kind: 'heading', level: match[1].length as 1 | 2 | 3, text: match[2] };
+      break;
+    case '-':
+    case '*':
+    case '_':
+      if (RULE.test(line)) return { kind: 'rule' };
+      if (line[0] !== '_' && (match = BULLET.exec(line))) return { kind: 'bullets', text: match[1] };
+      break;
+    case '+':
+      if ((match = BULLET.exec(line))) return { kind: 'bullets', text: match[1] };
+      break;
+    case '>':
+      if ((match = QUOTE.exec(line))) return { kind: 'quote', text: match[1] };
+      break;
+    default:
+      if (isBlank(line, 0, line.length)) return { kind: 'blank' };
+      if ((match = NUMBERED.exec(line))) return { kind: 'numbers', text: match[1] };
+  }
   return { kind: 'paragraph', text: line };
 }
 

@@ -3,21 +3,11 @@
 // documents of its segments one after the other. Cuts depend only on the text before them, so a
 // streamed text keeps its finished segments while it grows and only the last one changes.
 
-import { FENCE, fenceLine } from './blocks';
+import { FENCE, fenceLine, isBlank } from './blocks';
 import { cutLines, type Cuts } from './cuts';
 
 /** A segment is cut at the first blank line after this many characters. */
 export const SEGMENT_CHARS = 4096;
-
-const BLANK = /^\s*$/;
-
-/** Whether the line from `start` to `end` is blank; most lines are told apart by their first character. */
-function isBlank(text: string, start: number, end: number): boolean {
-  if (start === end) return true;
-  const first = text.charCodeAt(start);
-  if (first > 32 && first < 0xa0) return false;
-  return BLANK.test(text.slice(start, end));
-}
 
 export type Segmentation = Cuts;
 
