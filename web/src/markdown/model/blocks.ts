@@ -2,20 +2,23 @@
 
 import { parseReportTitleFromInfo } from './reports';
 import { parseSteps } from './scan';
+import { isWhiteSpace } from './whiteSpace';
 
 export type Block =
   /** `goesOn`: the lines of a fence the text began inside of, which a piece before it opened. */
   | { kind: 'code'; text: string; goesOn?: true }
-  | { kind: 'prose'; lines: string[] }
+  /** `text`: the lines between fences as they stand in the source. */
+  | { kind: 'prose'; text: string }
   | { kind: 'report'; title?: string; building: boolean };
 
 export type ProseBlock =
   | { kind: 'heading'; level: 1 | 2 | 3; text: string }
   | { kind: 'rule' }
-  | { kind: 'quote'; lines: string[] }
+  /** `text`: the block's inline text, its lines joined by line feeds. */
+  | { kind: 'quote'; text: string }
   | { kind: 'bullets'; items: string[] }
   | { kind: 'numbers'; items: string[] }
-  | { kind: 'paragraph'; lines: string[] };
+  | { kind: 'paragraph'; text: string };
 
 export const FENCE = '```';
 const REPORT_OPENER = /^html-report(\s|$)/;
@@ -49,13 +52,8 @@ export interface Fences {
  */
 export function splitFences(text: string, inCode = false): Fences {
   const blocks: Block[] = [];
-  let prose: string[] = [];
   let fence: OpenFence | null = inCode ? { kind: 'code', start: 0 } : null;
 
-  const endProse = () => {
-    if (prose.length > 0) blocks.push({ kind: 'prose', lines: prose });
-    prose = [];
-  };
   // The lines of a code fence joined by line feeds are the source from its first line to the line
   // feed before `end`, less one trailing line feed.
   // Of a fence the text began inside of, no line at all goes on (a close on its first line), and
@@ -72,32 +70,26 @@ export function splitFences(text: string, inCode = false): Fences {
     }
   };
 
-  // Every line, the empty one after a last line feed too; within a fence only the line that closes it.
+  // Every line, the empty one after a last line feed too, but only fence lines are looked at: the
+  // lines before one are prose outside a fence, and the lines of the fence within one.
   for (let line = 0; line <= text.length;) {
-    if (fence) {
-      line = fenceLine(text, line);
-      if (line < 0) break;
-    }
-    const feed = text.indexOf('\n', line);
+    const at = fenceLine(text, line);
+    if (!fence && at !== line) blocks.push({ kind: 'prose', text: text.slice(line, at < 0 ? text.length : at - 1) });
+    if (at < 0) break;
+    const feed = text.indexOf('\n', at);
     const end = feed < 0 ? text.length : feed;
-    parseSteps.count += end - line + 1;
-    if (text.startsWith(FENCE, line)) {
-      if (fence) {
-        emit(fence, line - 1, false);
-        fence = null;
-      } else {
-        endProse();
-        fence = opensReport(text, line, end)
-          ? { kind: 'report', title: parseReportTitleFromInfo(text.slice(line + FENCE.length, end)) }
-          : { kind: 'code', start: end + 1 };
-      }
+    parseSteps.count += end - at + 1;
+    if (fence) {
+      emit(fence, at - 1, false);
+      fence = null;
     } else {
-      prose.push(text.slice(line, end));
+      fence = opensReport(text, at, end)
+        ? { kind: 'report', title: parseReportTitleFromInfo(text.slice(at + FENCE.length, end)) }
+        : { kind: 'code', start: end + 1 };
     }
     line = end + 1;
   }
   if (fence) emit(fence, text.length, true);
-  else endProse();
   return { blocks, endsInCode: fence?.kind === 'code' };
 }
 
@@ -105,7 +97,8 @@ export type LineClass =
   | { kind: 'blank' }
   | { kind: 'heading'; level: 1 | 2 | 3; text: string }
   | { kind: 'rule' }
-  | { kind: 'quote' | 'bullets' | 'numbers' | 'paragraph'; text: string };
+  | { kind: 'quote' | 'bullets' | 'numbers'; text: string }
+  | { kind: 'paragraph'; text: string };
 
 // The rest of a line is any text: a line may still carry a carriage return or a line separator.
 const BLANK = /^\s*$/;
@@ -124,55 +117,86 @@ export function isBlank(text: string, start: number, end: number): boolean {
 }
 
 export function classify(line: string): LineClass {
-  // Every kind but a paragraph begins with a character of its own: the first one picks the rule to try.
+  const found = classifyAt(line, 0, line.length);
+  return found.kind === 'paragraph' ? { kind: 'paragraph', text: line } : found;
+}
+
+/** A line's class, where a paragraph's line is not cut out of the text. */
+type LineKind = Exclude<LineClass, { kind: 'paragraph' }> | { kind: 'paragraph' };
+
+const PARAGRAPH_LINE: LineKind = { kind: 'paragraph' };
+
+/**
+ * The class of the line from `start` to `end`. Every kind but a paragraph begins with a character
+ * of its own, and a rule or a bullet with two: most lines are told apart by those, and only a line
+ * that may be of another kind is cut out of the text for its pattern.
+ */
+function classifyAt(text: string, start: number, end: number): LineKind {
   let match: RegExpExecArray | null;
-  switch (line[0]) {
+  const first = text[start];
+  switch (start < end ? first : '') {
     case '#':
-      if ((match = HEADING.exec(line))) return { kind: 'heading', level: match[1].length as 1 | 2 | 3, text: match[2] };
-      break;
+      match = HEADING.exec(text.slice(start, end));
+      return match ? { kind: 'heading', level: match[1].length as 1 | 2 | 3, text: match[2] } : PARAGRAPH_LINE;
     case '-':
     case '*':
     case '_':
-      if (RULE.test(line)) return { kind: 'rule' };
-      if (line[0] !== '_' && (match = BULLET.exec(line))) return { kind: 'bullets', text: match[1] };
-      break;
+      if (text[start + 1] === first && text[start + 2] === first && RULE.test(text.slice(start, end)))
+        return { kind: 'rule' };
+      if (first === '_' || !isWhiteSpace(text.charCodeAt(start + 1))) return PARAGRAPH_LINE;
+      match = BULLET.exec(text.slice(start, end));
+      return match ? { kind: 'bullets', text: match[1] } : PARAGRAPH_LINE;
     case '+':
-      if ((match = BULLET.exec(line))) return { kind: 'bullets', text: match[1] };
-      break;
+      match = BULLET.exec(text.slice(start, end));
+      return match ? { kind: 'bullets', text: match[1] } : PARAGRAPH_LINE;
     case '>':
-      if ((match = QUOTE.exec(line))) return { kind: 'quote', text: match[1] };
-      break;
+      match = QUOTE.exec(text.slice(start, end));
+      return match ? { kind: 'quote', text: match[1] } : PARAGRAPH_LINE;
     default:
-      if (isBlank(line, 0, line.length)) return { kind: 'blank' };
-      if ((match = NUMBERED.exec(line))) return { kind: 'numbers', text: match[1] };
+      if (isBlank(text, start, end)) return { kind: 'blank' };
+      match = first >= '0' && first <= '9' ? NUMBERED.exec(text.slice(start, end)) : null;
+      return match ? { kind: 'numbers', text: match[1] } : PARAGRAPH_LINE;
   }
-  return { kind: 'paragraph', text: line };
 }
 
-type Group = { kind: 'quote' | 'bullets' | 'numbers' | 'paragraph'; texts: string[] };
+/** Lines of one kind that make one block: a paragraph's are its stretch of the source. */
+type Group =
+  { kind: 'paragraph'; start: number; end: number } | { kind: 'quote' | 'bullets' | 'numbers'; texts: string[] };
 
-function groupBlock({ kind, texts }: Group): ProseBlock {
-  return kind === 'bullets' || kind === 'numbers' ? { kind, items: texts } : { kind, lines: texts };
+function groupBlock(group: Group, text: string): ProseBlock {
+  switch (group.kind) {
+    case 'paragraph':
+      return { kind: 'paragraph', text: text.slice(group.start, group.end) };
+    case 'quote':
+      return { kind: 'quote', text: group.texts.join('\n') };
+    default:
+      return { kind: group.kind, items: group.texts };
+  }
 }
 
-/** Classifies each line; consecutive lines of one kind make one block, lists never nest. */
-export function parseProse(lines: readonly string[]): ProseBlock[] {
+/** Classifies each line of the prose; consecutive lines of one kind make one block, lists never nest. */
+export function parseProse(text: string): ProseBlock[] {
   const blocks: ProseBlock[] = [];
   let current = null as Group | null;
-  for (const line of lines) {
-    parseSteps.count += line.length + 1;
-    const found = classify(line);
+  for (let line = 0; line <= text.length;) {
+    const feed = text.indexOf('\n', line);
+    const end = feed < 0 ? text.length : feed;
+    parseSteps.count += end - line + 1;
+    const found = classifyAt(text, line, end);
     if (found.kind === 'blank' || found.kind === 'heading' || found.kind === 'rule') {
-      if (current) blocks.push(groupBlock(current));
+      if (current) blocks.push(groupBlock(current, text));
       current = null;
       if (found.kind !== 'blank') blocks.push(found);
-    } else if (current?.kind === found.kind) {
-      current.texts.push(found.text);
-    } else {
-      if (current) blocks.push(groupBlock(current));
-      current = { kind: found.kind, texts: [found.text] };
-    }
+    } else if (current?.kind !== found.kind) {
+      if (current) blocks.push(groupBlock(current, text));
+      current =
+        found.kind === 'paragraph'
+          ? { kind: 'paragraph', start: line, end }
+          : { kind: found.kind, texts: [found.text] };
+    } else if (current.kind === 'paragraph') current.end = end;
+    else if ('text' in found) current.texts.push(found.text);
+    line = end + 1;
   }
-  if (current) blocks.push(groupBlock(current));
+  if (current) blocks.push(groupBlock(current, text));
   return blocks;
 }

@@ -20,7 +20,7 @@ function renderProse(block: ProseBlock, around: StrongAround = {}): DocumentBloc
       return block;
     case 'quote':
     case 'paragraph':
-      return { kind: block.kind, content: parseInline(block.lines.join('\n'), around) };
+      return { kind: block.kind, content: parseInline(block.text, around) };
     case 'bullets':
     case 'numbers':
       return { kind: block.kind, items: block.items.map((item) => parseInline(item)) };
@@ -92,18 +92,22 @@ export function parsePiece(text: string, entry: Entry, closedAfter: boolean): Pi
   const blocks = fences.flatMap((block) => {
     if (block.kind === 'code') return [{ kind: 'code' as const, text: block.text }];
     if (block.kind !== 'prose') return [block];
-    const prose = parseProse(block.lines);
+    const prose = parseProse(block.text);
     return prose.map((proseBlock, index) => {
-      const goesOn = reach !== 'none' && block === first && index === 0 && 'lines' in proseBlock;
+      const goesOn =
+        reach !== 'none' &&
+        block === first &&
+        index === 0 &&
+        (proseBlock.kind === 'paragraph' || proseBlock.kind === 'quote');
       const alone = fences.length === 1 && prose.length === 1;
       const opened = goesOn && strongIn(reach);
       if (goesOn && labelIn(reach)) {
-        const inline = proseBlock.lines.join('\n');
-        if (closesLabel(inline)) label = 'links';
-        else if (alone && !inline.includes(']')) label = 'through';
+        if (closesLabel(proseBlock.text)) label = 'links';
+        else if (alone && !proseBlock.text.includes(']')) label = 'through';
       }
       if (opened) {
-        const closes = proseBlock.lines.some((line) => line.includes('**'));
+        // "**" holds no line feed: the block's text holds one where one of its lines does.
+        const closes = proseBlock.text.includes('**');
         strong = closes ? 'closes' : alone ? 'open' : undefined;
       }
       const around = { opened, closedAfter: closedAfter && block === lastFence && index === prose.length - 1 };

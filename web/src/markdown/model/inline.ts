@@ -5,6 +5,7 @@
 
 import { isSafeLinkTarget } from './links';
 import { parseSteps, Scanner, type CharSet } from './scan';
+import { isWhiteSpace } from './whiteSpace';
 
 export type InlineNode =
   | { kind: 'text'; text: string }
@@ -35,23 +36,6 @@ function isWordChar(code: number): boolean {
 
 function isWordAt(text: string, index: number): boolean {
   return index >= 0 && index < text.length && isWordChar(text.charCodeAt(index));
-}
-
-/** The characters of JavaScript's `\s`. */
-function isWhiteSpace(code: number): boolean {
-  return (
-    (code >= 9 && code <= 13) ||
-    code === 32 ||
-    code === 0xa0 ||
-    code === 0x1680 ||
-    (code >= 0x2000 && code <= 0x200a) ||
-    code === 0x2028 ||
-    code === 0x2029 ||
-    code === 0x202f ||
-    code === 0x205f ||
-    code === 0x3000 ||
-    code === 0xfeff
-  );
 }
 
 const BACKTICK = '`';
