@@ -4,7 +4,7 @@
 // all of them look ahead through one `Scanner`, which looks at each character about once.
 
 import { isSafeLinkTarget } from './links';
-import { parseSteps, Scanner, type CharSet } from './scan';
+import { charSet, parseSteps, Scanner } from './scan';
 import { isWhiteSpace } from './whiteSpace';
 
 export type InlineNode =
@@ -38,15 +38,16 @@ function isWordAt(text: string, index: number): boolean {
   return index >= 0 && index < text.length && isWordChar(text.charCodeAt(index));
 }
 
-const BACKTICK = '`';
-const CODE_END: CharSet = (code) => code === 96 || code === 10;
-const LABEL_OPEN = '[';
-const LABEL_CLOSE = ']';
-const TARGET_END: CharSet = (code) => code === 41 || isWhiteSpace(code);
+const BACKTICK = charSet('`');
+const CODE_END = charSet((code) => code === 96 || code === 10);
+const LABEL_OPEN = charSet('[');
+const LABEL_CLOSE = charSet(']');
+const TARGET_END = charSet((code) => code === 41 || isWhiteSpace(code));
 const STRONG = '**';
+const STRONG_MARK = charSet(STRONG);
 const FLANKS = {
-  '*': { marker: '*', end: (code: number) => code === 42 || code === 10 },
-  _: { marker: '_', end: (code: number) => code === 95 || code === 10 },
+  '*': { marker: '*', opens: charSet('*'), end: charSet((code) => code === 42 || code === 10) },
+  _: { marker: '_', opens: charSet('_'), end: charSet((code) => code === 95 || code === 10) },
 } as const;
 
 /** A backtick, one or more characters that are neither backtick nor line feed, a backtick. */
@@ -94,9 +95,9 @@ function findLink(scan: Scanner, from: number): InlineMatch | null {
 /** "**", the shortest run of one or more characters, "**". */
 function findStrong(scan: Scanner, from: number): InlineMatch | null {
   const { text } = scan;
-  const open = scan.next(STRONG, from);
+  const open = scan.next(STRONG_MARK, from);
   if (open === text.length) return null;
-  const close = scan.next(STRONG, open + 3);
+  const close = scan.next(STRONG_MARK, open + 3);
   // With no closer after the first opener there is none after any later one either.
   if (close === text.length) return null;
   return { rule: 'strong', start: open, end: close + 2, inner: text.slice(open + 2, close) };
@@ -106,7 +107,7 @@ function findStrong(scan: Scanner, from: number): InlineMatch | null {
 function findStrongClosedAfter(scan: Scanner, from: number): InlineMatch | null {
   const { text } = scan;
   const found = findStrong(scan, from);
-  const open = scan.next(STRONG, from);
+  const open = scan.next(STRONG_MARK, from);
   if (found || open === text.length) return found;
   return { rule: 'strong', start: open, end: text.length, inner: text.slice(open + 2) };
 }
@@ -115,7 +116,7 @@ function findStrongClosedAfter(scan: Scanner, from: number): InlineMatch | null 
 function findFlanked(scan: Scanner, from: number, flank: (typeof FLANKS)[keyof typeof FLANKS]): InlineMatch | null {
   const { text } = scan;
   const { marker } = flank;
-  let open = scan.next(marker, from);
+  let open = scan.next(flank.opens, from);
   while (open < text.length) {
     if (!isWordAt(text, open - 1)) {
       const close = scan.next(flank.end, open + 1);
@@ -128,7 +129,7 @@ function findFlanked(scan: Scanner, from: number, flank: (typeof FLANKS)[keyof t
         };
       }
     }
-    open = scan.next(marker, open + 1);
+    open = scan.next(flank.opens, open + 1);
   }
   return null;
 }
@@ -267,7 +268,7 @@ export function reachAfter(text: string, from: Reach = 'none'): Reach {
   const scan = new Scanner(text);
   const labelClose = scan.next(LABEL_CLOSE, 0);
   if (from === 'strong' || from === 'strong label') {
-    const close = scan.next(STRONG, 0);
+    const close = scan.next(STRONG_MARK, 0);
     if (close < text.length) return ownReach(text.slice(close + 2));
     // Within strong text every "[" that a "]" may follow counts, whatever match holds it.
     const label = (from === 'strong label' && labelClose === text.length) || labelLeftOpen(text);
@@ -300,7 +301,7 @@ function ownReach(text: string): Reach {
   for (const { start, end } of [...topMatches(text), { start: text.length, end: text.length }]) {
     if (label === text.length && scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1)) < start)
       label = scan.next(LABEL_OPEN, Math.max(gap, lastClose + 1));
-    if (strong === text.length && scan.next(STRONG, gap) < start) strong = scan.next(STRONG, gap);
+    if (strong === text.length && scan.next(STRONG_MARK, gap) < start) strong = scan.next(STRONG_MARK, gap);
     gap = end;
   }
   if (label < strong) return strong < text.length ? 'label strong' : 'label';

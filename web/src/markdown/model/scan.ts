@@ -6,50 +6,61 @@
 /** Characters looked at by the parser's scanners, for tests that bound how the work grows. */
 export const parseSteps = { count: 0 };
 
-/** A set of characters, or a string whose characters must come in a row. */
-export type CharSet = ((code: number) => boolean) | string;
+/**
+ * A set of characters, or a string whose characters must come in a row. Each is made once and
+ * has a slot of its own in every scanner: a scanner is made for every text a match holds, and a
+ * paragraph full of markers asks one for most of its characters, so what it knows of a set is
+ * found at once.
+ */
+export interface CharSet {
+  readonly members: ((code: number) => boolean) | string;
+  readonly slot: number;
+}
 
-interface Known {
-  /** No member begins in `from`..`found`-1; one begins at `found` (the text's length: none). */
-  from: number;
-  found: number;
+let slots = 0;
+
+export function charSet(members: CharSet['members']): CharSet {
+  return { members, slot: slots++ };
 }
 
 export class Scanner {
-  private readonly known = new Map<CharSet, Known>();
+  // By slot: no member of the set begins in `from`..`found`-1; one begins at `found` (the text's
+  // length: none). A set not asked about yet has no entry.
+  private readonly from: number[] = [];
+  private readonly found: number[] = [];
 
   constructor(readonly text: string) {}
 
   /** Where the first member of `set` at or after `from` begins; the text's length when there is none. */
   next(set: CharSet, start: number): number {
     const from = Math.min(start, this.text.length);
-    const known = this.known.get(set);
+    const { slot } = set;
+    const knownFrom = this.from[slot] as number | undefined;
+    const knownFound = this.found[slot];
     let found: number;
-    if (known && from >= known.from && from <= known.found) found = known.found;
-    else if (known && from < known.from) {
+    if (knownFrom === undefined) found = this.look(set, from, this.text.length);
+    else if (from >= knownFrom && from <= knownFound) found = knownFound;
+    else if (from < knownFrom) {
       // Only the stretch before what is known needs a look.
-      found = this.look(set, from, known.from);
-      if (found === known.from) found = known.found;
+      found = this.look(set, from, knownFrom);
+      if (found === knownFrom) found = knownFound;
     } else found = this.look(set, from, this.text.length);
-    // Kept in place: a paragraph full of markers asks this for most of its characters.
-    if (known) {
-      known.from = from;
-      known.found = found;
-    } else this.known.set(set, { from, found });
+    this.from[slot] = from;
+    this.found[slot] = found;
     return found;
   }
 
   /** The first member of `set` in `from`..`to`-1, else `to`. */
-  private look(set: CharSet, from: number, to: number): number {
+  private look({ members }: CharSet, from: number, to: number): number {
     const { text } = this;
     let at = from;
-    if (typeof set !== 'string') {
-      while (at < to && !set(text.charCodeAt(at))) at++;
+    if (typeof members !== 'string') {
+      while (at < to && !members(text.charCodeAt(at))) at++;
     } else if (to < text.length) {
       // The search must not run on past the stretch.
-      while (at < to && !text.startsWith(set, at)) at++;
+      while (at < to && !text.startsWith(members, at)) at++;
     } else {
-      const found = text.indexOf(set, from);
+      const found = text.indexOf(members, from);
       at = found < 0 ? to : found;
     }
     parseSteps.count += at - from + 1;
