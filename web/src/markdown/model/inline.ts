@@ -118,18 +118,27 @@ function findFlanked(scan: Scanner, from: number, flank: (typeof FLANKS)[keyof t
   const { marker } = flank;
   let open = scan.next(flank.opens, from);
   while (open < text.length) {
-    if (!isWordAt(text, open - 1)) {
-      const close = scan.next(flank.end, open + 1);
-      if (close < text.length && text[close] === marker && close > open + 1 && !isWordAt(text, close + 1)) {
-        return {
-          rule: marker === '*' ? 'star' : 'underscore',
-          start: open,
-          end: close + 1,
-          inner: text.slice(open + 1, close),
-        };
-      }
+    if (isWordAt(text, open - 1)) {
+      open = scan.next(flank.opens, open + 1);
+      continue;
     }
-    open = scan.next(flank.opens, open + 1);
+    // The next marker or line feed after the opener: its closer, if any, and past it the next opener.
+    const close = scan.next(flank.end, open + 1);
+    if (close === text.length) return null;
+    if (text[close] !== marker) {
+      open = scan.next(flank.opens, close + 1);
+      continue;
+    }
+    if (close > open + 1 && !isWordAt(text, close + 1)) {
+      return {
+        rule: marker === '*' ? 'star' : 'underscore',
+        start: open,
+        end: close + 1,
+        inner: text.slice(open + 1, close),
+      };
+    }
+    // No marker lies between the two, so the next opener is that closer.
+    open = close;
   }
   return null;
 }
