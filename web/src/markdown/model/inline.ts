@@ -218,8 +218,8 @@ export interface StrongAround {
   closedAfter?: boolean;
 }
 
-export function parseInline(text: string, around: StrongAround = {}): InlineNode[] {
-  if (around.opened) {
+export function parseInline(text: string, around?: StrongAround): InlineNode[] {
+  if (around?.opened) {
     const close = text.indexOf(STRONG);
     parseSteps.count += (close < 0 ? text.length : close) + 1;
     if (close < 0) {
@@ -233,7 +233,7 @@ export function parseInline(text: string, around: StrongAround = {}): InlineNode
   if (!OPENERS.test(text)) return text ? [{ kind: 'text', text }] : [];
   const nodes: InlineNode[] = [];
   let position = 0;
-  for (const match of topMatches(text, around.closedAfter)) {
+  for (const match of topMatches(text, around?.closedAfter)) {
     pushText(nodes, text.slice(position, match.start));
     const node = toNode(match, text);
     if (node.kind === 'text') pushText(nodes, node.text);
