@@ -9,7 +9,7 @@
 import { classify, FENCE, fenceLine, opensReport } from './blocks';
 import { cutLines, type Cuts } from './cuts';
 import {
-  continuedAs,
+  continuedAt,
   parsePiece,
   reachInto,
   type Continued,
@@ -90,7 +90,7 @@ export function blockPieces(text: string, previous?: Cuts<Entry>, size = PIECE_C
         look(text, line, end, start) {
           const fenceLineHere = text.startsWith(FENCE, line);
           if (fenceLineHere) fence = fence ? null : opensReport(text, line, end) ? 'report' : 'code';
-          const kind = fenceLineHere || fence ? null : continuedAs(text.slice(line, end));
+          const kind = fenceLineHere || fence ? null : continuedAt(text, line, end);
           if (kind === null || kind !== blockKind || line === start) {
             blockStart = line;
             held = line === start ? reachInto(pieceEntry, kind) : 'none';

@@ -124,6 +124,11 @@ export function classify(line: string): LineClass {
 /** A line's class, where a paragraph's line is not cut out of the text. */
 type LineKind = Exclude<LineClass, { kind: 'paragraph' }> | { kind: 'paragraph' };
 
+/** The kind of the line from `start` to `end`. */
+export function lineKindAt(text: string, start: number, end: number): LineClass['kind'] {
+  return classifyAt(text, start, end).kind;
+}
+
 const PARAGRAPH_LINE: LineKind = { kind: 'paragraph' };
 
 /**

@@ -1,6 +1,6 @@
 // The whole document of one text: fences, then prose blocks, then inline nodes.
 
-import { classify, FENCE, splitFences, parseProse, type ProseBlock } from './blocks';
+import { FENCE, lineKindAt, splitFences, parseProse, type ProseBlock } from './blocks';
 import { closesLabel, labelIn, parseInline, strongIn, type InlineNode, type Reach, type StrongAround } from './inline';
 
 export type DocumentBlock =
@@ -34,10 +34,10 @@ export function parseMarkdown(text: string): DocumentBlock[] {
 
 export type Continued = 'paragraph' | 'quote' | 'bullets' | 'numbers';
 
-/** The kind of block a line of prose would go on, or null for a line that never goes on one. */
-export function continuedAs(line: string): Continued | null {
-  if (line.startsWith(FENCE)) return null;
-  const { kind } = classify(line);
+/** The kind of block the line from `start` to `end` would go on as prose, or null for a line that never goes on one. */
+export function continuedAt(text: string, start: number, end: number): Continued | null {
+  if (text.startsWith(FENCE, start)) return null;
+  const kind = lineKindAt(text, start, end);
   return kind === 'paragraph' || kind === 'quote' || kind === 'bullets' || kind === 'numbers' ? kind : null;
 }
 
@@ -82,8 +82,8 @@ export function parsePiece(text: string, entry: Entry, closedAfter: boolean): Pi
   const lastFence = fences[fences.length - 1];
   const feed = text.indexOf('\n');
   const lines = {
-    first: continuedAs(feed < 0 ? text : text.slice(0, feed)),
-    last: continuedAs(text.slice(text.lastIndexOf('\n') + 1)),
+    first: continuedAt(text, 0, feed < 0 ? text.length : feed),
+    last: continuedAt(text, text.lastIndexOf('\n') + 1, text.length),
   };
   // A paragraph or quotation goes on from the piece before when the piece's first line is one.
   const reach = reachInto(entry, lines.first);
