@@ -170,8 +170,9 @@ export default defineConfig(({ mode }) => {
             rolldownOptions: {
               input: { main: 'index.html' },
               // The engine client's answer schemas are built by calls of the schema library at module
-              // level; they have no effects, so a schema no loaded code uses stays out of the bundle.
-              treeshake: { manualPureFunctions: ['v'] },
+              // level, and each glyph module of the icon set makes its component so; none has
+              // effects, so a schema or an icon component no loaded code uses stays out of the bundle.
+              treeshake: { manualPureFunctions: ['v', 'createLucideIcon'] },
             },
           },
     test: {

@@ -1,36 +1,34 @@
 import type { SVGProps } from 'react';
-import {
-  Bot,
-  Bug,
-  Check,
-  ChevronDown,
-  ChevronRight,
-  CircleCheck,
-  Info,
-  LayoutDashboard,
-  Library,
-  LoaderCircle,
-  Lock,
-  LockKeyhole,
-  Menu,
-  Network,
-  PanelLeftClose,
-  PanelLeftOpen,
-  PencilRuler,
-  Plug,
-  RefreshCw,
-  Settings,
-  Shield,
-  Siren,
-  SquareTerminal,
-  Trash,
-  TriangleExclamationPoint,
-  User,
-  Workflow,
-  X,
-  Zap,
-  type LucideIcon,
-} from 'lucide-react';
+import { __iconData as Bot } from 'lucide-react/icons/bot';
+import { __iconData as Bug } from 'lucide-react/icons/bug';
+import { __iconData as Check } from 'lucide-react/icons/check';
+import { __iconData as ChevronDown } from 'lucide-react/icons/chevron-down';
+import { __iconData as ChevronRight } from 'lucide-react/icons/chevron-right';
+import { __iconData as CircleCheck } from 'lucide-react/icons/circle-check';
+import { __iconData as Info } from 'lucide-react/icons/info';
+import { __iconData as LayoutDashboard } from 'lucide-react/icons/layout-dashboard';
+import { __iconData as Library } from 'lucide-react/icons/library';
+import { __iconData as LoaderCircle } from 'lucide-react/icons/loader-circle';
+import { __iconData as Lock } from 'lucide-react/icons/lock';
+import { __iconData as LockKeyhole } from 'lucide-react/icons/lock-keyhole';
+import { __iconData as Menu } from 'lucide-react/icons/menu';
+import { __iconData as Network } from 'lucide-react/icons/network';
+import { __iconData as PanelLeftClose } from 'lucide-react/icons/panel-left-close';
+import { __iconData as PanelLeftOpen } from 'lucide-react/icons/panel-left-open';
+import { __iconData as PencilRuler } from 'lucide-react/icons/pencil-ruler';
+import { __iconData as Plug } from 'lucide-react/icons/plug';
+import { __iconData as RefreshCw } from 'lucide-react/icons/refresh-cw';
+import { __iconData as Settings } from 'lucide-react/icons/settings';
+import { __iconData as Shield } from 'lucide-react/icons/shield';
+import { __iconData as Siren } from 'lucide-react/icons/siren';
+import { __iconData as SquareTerminal } from 'lucide-react/icons/square-terminal';
+import { __iconData as Trash } from 'lucide-react/icons/trash';
+import { __iconData as TriangleExclamationPoint } from 'lucide-react/icons/triangle-exclamation-point';
+import { __iconData as User } from 'lucide-react/icons/user';
+import { __iconData as Workflow } from 'lucide-react/icons/workflow';
+import { __iconData as X } from 'lucide-react/icons/x';
+import { __iconData as Zap } from 'lucide-react/icons/zap';
+import { drawGlyph, type Glyph } from './drawGlyph';
 import { LATER_ICON_NAMES, type LaterIconName } from './iconNames';
 import { lazyArea, useLoadedWhen } from './lazyArea';
 
@@ -75,7 +73,7 @@ const FIRST_GLYPHS = {
   trash: Trash,
   info: Info,
   terminal: SquareTerminal,
-} satisfies Record<string, LucideIcon>;
+} satisfies Record<string, Glyph>;
 
 export const laterGlyphs = lazyArea(() => import('./laterGlyphs'));
 
@@ -101,24 +99,28 @@ export interface IconProps extends Omit<SVGProps<SVGSVGElement>, 'name' | 'ref'>
   title?: string;
 }
 
-export function Icon({ name, size = 24, title, ...svg }: IconProps) {
-  const laterTable = useLoadedWhen(laterGlyphs, isLaterName(name))?.LATER_GLYPHS;
-  if (!isIconName(name)) return null;
-  const Glyph = isLaterName(name) ? laterTable?.[name] : FIRST_GLYPHS[name];
+/** What an icon draws besides its glyph: its accessible name, or none for decoration. */
+function glyphProps({ size = 24, title, ...svg }: Omit<IconProps, 'name'>) {
   const a11y = title
     ? { role: 'img', 'aria-label': title }
     : { 'aria-hidden': true as const, focusable: 'false' as const };
-  const label = title ? <title>{title}</title> : null;
-  // While a later glyph's code comes, its place is held at its size.
-  if (!Glyph)
-    return (
-      <svg {...svg} {...a11y} width={size} height={size} viewBox="0 0 24 24" fill="none">
-        {label}
-      </svg>
-    );
-  return (
-    <Glyph {...svg} {...a11y} size={size} strokeWidth={1.5} color="currentColor" fill="none">
-      {label}
-    </Glyph>
-  );
+  return { ...svg, ...a11y, size, label: title ? <title>{title}</title> : null };
+}
+
+// An icon is drawn by the row that holds it, without a hook or a component below it, so that a long
+// list's rows cost what their elements cost; only a later glyph whose code has not come yet waits,
+// in `AwaitedIcon`, which holds its place at its size until then.
+export function Icon({ name, ...props }: IconProps) {
+  if (isLaterName(name)) {
+    const later = laterGlyphs.loaded();
+    if (!later) return <AwaitedIcon name={name} {...props} />;
+    return drawGlyph(later.LATER_GLYPHS[name], glyphProps(props));
+  }
+  if (!isIconName(name)) return null;
+  return drawGlyph(FIRST_GLYPHS[name], glyphProps(props));
+}
+
+function AwaitedIcon({ name, ...props }: IconProps & { name: LaterIconName }) {
+  const laterTable = useLoadedWhen(laterGlyphs, true)?.LATER_GLYPHS;
+  return drawGlyph(laterTable?.[name], glyphProps(props));
 }
