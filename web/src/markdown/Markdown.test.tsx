@@ -347,6 +347,10 @@ describe('Markdown of a long reply', () => {
     ['extended across cuts', LONG.slice(0, 9000), LONG],
     ['given a fence opener before its cuts', LONG, `\`\`\`\n${LONG}`],
     ['replaced by a short text', LONG, 'short'],
+    ['with its heading given another level', '# a **b**', '## a **b**'],
+    ['with its paragraph made a quotation', 'a **b** c', '> a **b** c'],
+    ['with its long paragraph cut to one line', rows(400, (i) => `line **${i}**`), 'line **0**'],
+    ['with its one line grown into a long paragraph', 'line **0**', rows(400, (i) => `line **${i}**`)],
   ])('%s, draws the blocks of the new text alone', (_name, earlier, later) => {
     const { container, rerender } = render(<Markdown text={earlier} />);
     rerender(<Markdown text={later} />);

@@ -3,6 +3,7 @@
 
 import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { CopyButton } from '../overlays/views';
+import { drawInline, type ShownInline } from './drawInline';
 import { blockPieces, KeptParses, type DrawnBlock } from './model/blockPieces';
 import type { InlineNode } from './model/inline';
 import { piecesOf } from './model/cuts';
@@ -12,33 +13,20 @@ import { ReportCard } from './ReportCard';
 import { useCuts } from './useCuts';
 import './markdown.css';
 
-function Inline({ nodes }: { nodes: InlineNode[] }): ReactNode {
-  return nodes.map((node, index) => {
-    switch (node.kind) {
-      case 'text':
-        return node.text;
-      case 'code':
-        return <code key={index}>{node.text}</code>;
-      case 'link':
-        return (
-          <a key={index} href={node.href} target="_blank" rel="noopener noreferrer" referrerPolicy="no-referrer">
-            <Inline nodes={node.children} />
-          </a>
-        );
-      case 'strong':
-        return (
-          <strong key={index}>
-            <Inline nodes={node.children} />
-          </strong>
-        );
-      case 'emphasis':
-        return (
-          <em key={index}>
-            <Inline nodes={node.children} />
-          </em>
-        );
-    }
+/**
+ * The ref of the element that shows `nodes`, drawn into it by `drawInline` at each render, from the
+ * first node that changed (or into an element that took the place of the last one). The element
+ * has no children of React's.
+ */
+function useInline(nodes: readonly InlineNode[]): (element: Element | null) => void {
+  const element = useRef<Element | null>(null);
+  const shown = useRef<ShownInline | null>(null);
+  useLayoutEffect(() => {
+    if (element.current) shown.current = drawInline(element.current, shown.current, nodes);
   });
+  return useCallback((shows: Element | null) => {
+    element.current = shows;
+  }, []);
 }
 
 /** A run of a code block's lines, laid out on its own and drawn again only when its text changes. */
@@ -126,20 +114,16 @@ const spacesClass = (nodes: InlineNode[]) => (keepsSpaces(nodes) ? 'md-spaces' :
  */
 const InlinePart = memo(function InlinePart({ nodes }: { nodes: InlineNode[] }) {
   const spaces = spacesClass(nodes);
-  return (
-    <span className={spaces ? `md-part ${spaces}` : 'md-part'}>
-      <Inline nodes={nodes} />
-    </span>
-  );
+  return <span ref={useInline(nodes)} className={spaces ? `md-part ${spaces}` : 'md-part'} />;
 });
+
+function Item({ nodes }: { nodes: InlineNode[] }) {
+  return <li ref={useInline(nodes)} />;
+}
 
 /** One piece's items of a list, drawn again only when that piece changes. */
 const ItemsPart = memo(function ItemsPart({ items }: { items: InlineNode[][] }) {
-  return items.map((item, index) => (
-    <li key={index}>
-      <Inline nodes={item} />
-    </li>
-  ));
+  return items.map((item, index) => <Item key={index} nodes={item} />);
 });
 
 /**
@@ -164,26 +148,28 @@ interface ProseProps {
 const sameRuns = (a: ProseProps, b: ProseProps) =>
   a.kind === b.kind && a.parts.length === b.parts.length && a.parts.every((part, index) => part === b.parts[index]);
 
+/** A paragraph or quotation of one run. */
+function SingleRun({ kind, nodes }: { kind: ProseProps['kind']; nodes: InlineNode[] }) {
+  const Block = kind === 'quote' ? 'blockquote' : 'p';
+  return <Block ref={useInline(nodes)} className={spacesClass(nodes)} />;
+}
+
 /**
  * A paragraph or quotation, drawn again only when one of its pieces' runs changes. The break
  * between two runs' blocks stands for the line feed that joined them.
  */
 const Prose = memo(function Prose({ kind, parts }: ProseProps) {
-  const single = parts.length === 1;
-  const className = single ? spacesClass(parts[0]) : undefined;
-  const runs = single ? (
-    <Inline nodes={parts[0]} />
-  ) : (
-    parts.map((part, index) => <InlinePart key={index} nodes={part} />)
-  );
-  if (kind === 'quote') return <blockquote className={className}>{runs}</blockquote>;
+  if (parts.length === 1) return <SingleRun kind={kind} nodes={parts[0]} />;
+  const runs = parts.map((part, index) => <InlinePart key={index} nodes={part} />);
+  if (kind === 'quote') return <blockquote>{runs}</blockquote>;
   // Named a paragraph: the accessibility tree reads a paragraph of blocks as none.
-  return (
-    <p className={className} role={single ? undefined : 'paragraph'}>
-      {runs}
-    </p>
-  );
+  return <p role="paragraph">{runs}</p>;
 }, sameRuns);
+
+function Heading({ level, nodes }: { level: 1 | 2 | 3; nodes: InlineNode[] }) {
+  const Tag = `h${level}` as const;
+  return <Tag ref={useInline(nodes)} />;
+}
 
 function Block({ block }: { block: DrawnBlock }) {
   switch (block.kind) {
@@ -191,14 +177,8 @@ function Block({ block }: { block: DrawnBlock }) {
       return <CodeBlock parts={block.parts} open={block.open} />;
     case 'report':
       return <ReportCard title={block.title} building={block.building} />;
-    case 'heading': {
-      const Heading = `h${block.level}` as const;
-      return (
-        <Heading>
-          <Inline nodes={block.content} />
-        </Heading>
-      );
-    }
+    case 'heading':
+      return <Heading level={block.level} nodes={block.content} />;
     case 'rule':
       return <hr />;
     case 'quote':
