@@ -85,7 +85,9 @@ export function blockPieces(text: string, previous?: Cuts<Entry>, size = PIECE_C
       let { fence, blockStart, blockKind, held, labelOpen, entry: pieceEntry } = state;
       // Where the next fence line begins (-1: none), found from where it was last looked for.
       let close: number | undefined;
-      const blockText = (text: string, end: number) => inlineText(text.slice(blockStart, end).split('\n'));
+      // A paragraph's lines are its inline text as they stand; a quotation's lose their markers.
+      const blockText = (text: string, end: number) =>
+        blockKind === 'paragraph' ? text.slice(blockStart, end) : inlineText(text.slice(blockStart, end).split('\n'));
       return {
         look(text, line, end, start) {
           const fenceLineHere = text.startsWith(FENCE, line);
