@@ -9,8 +9,9 @@
 // (goal: a median frame of the code block within 16.7 ms).
 // Then inputs that make a backtracking parser go quadratic, 64 KB each, parsed beside a typical
 // reply of the same length (goal: at most 3 times its time) and beside markdown-it's parse and
-// render to HTML text; drawn beside markdown-it's HTML drawn (goal: at most 3 times; a run of
-// 64 KB without a space costs both the browser's line breaking, far more than either parser); and
+// render to HTML text; drawn beside markdown-it's HTML drawn under the same styles (goal: at most
+// 3 times; a run of 64 KB without a space costs both the browser's line breaking, far more than
+// either parser); and
 // appends to a 1 MB table, list, quotation and paragraphs whose strong text or link label is still
 // open, blocks without a blank line, beside a full markdown-it render of the same (goal: one frame
 // per append).

@@ -85,7 +85,7 @@ interface MarkdownBench {
   /** The same two as static paragraphs, one per blank-line block: what the browser alone costs. */
   showPlain(text: string): number;
   appendPlain(text: string): number;
-  /** The same text as a well-kept peer renders it, parsed and drawn as its HTML. */
+  /** The same text as a well-kept peer renders it, parsed and drawn as its HTML, under the same styles. */
   showMarkdownIt(text: string): number;
   /** The milliseconds of the parse alone, of this renderer and of the peer (to its HTML text). */
   parse(text: string): number;
@@ -102,6 +102,16 @@ declare global {
   interface Window {
     __orviaMarkdownBench?: MarkdownBench;
   }
+}
+
+/**
+ * A flow under the renderer's own styles, for what it is compared with: a paragraph there keeps
+ * its line feeds as the renderer's do, so both lay out the same lines.
+ */
+function markdownFlow(): HTMLDivElement {
+  const flow = document.createElement('div');
+  flow.className = 'markdown';
+  return flow;
 }
 
 function markdownBench(box: HTMLElement): MarkdownBench {
@@ -143,8 +153,7 @@ function markdownBench(box: HTMLElement): MarkdownBench {
     showPlain(text) {
       clear();
       return timed(() => {
-        const flow = document.createElement('div');
-        flow.className = 'markdown';
+        const flow = markdownFlow();
         for (const block of text.split('\n\n')) {
           const paragraph = flow.appendChild(document.createElement('p'));
           plain = paragraph.appendChild(document.createTextNode(block));
@@ -168,7 +177,9 @@ function markdownBench(box: HTMLElement): MarkdownBench {
       clear();
       const peer = new MarkdownIt();
       return timed(() => {
-        box.innerHTML = peer.render(text);
+        const flow = markdownFlow();
+        flow.innerHTML = peer.render(text);
+        box.append(flow);
       });
     },
     streamFrames: (chunks) =>
