@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -32,8 +33,11 @@ class Listener {
     fd_ = -1;
   }
   std::uint16_t port() const { return port_; }
-  // Accepts one client and reads until it stops sending, then answers and closes.
+  // Accepts one client and reads until it stops sending, then answers and closes. A client that
+  // never comes (it could not connect) gives nothing after a while, so the test fails, not hangs.
   std::string receive_one() {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) != 1) return {};
     const int client = ::accept(fd_, nullptr, nullptr);
     std::string got;
     char buf[256];
